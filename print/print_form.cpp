@@ -100,6 +100,14 @@ std::string StatusMessage(int16_t status, const std::string& parts, const std::s
         case 5:
             return path + "\r\n" + "は新しいバージョンで計算されています。" + "\r\n" +
                    "使用出来ません。" + parts;
+        case 6:
+            return path + "\r\n" +
+                   "は通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
+        case 7:
+            return path + "\r\n" +
+                   "の計算結果ファイルは通常のファイルではありません（フォルダ、FIFO、デバイスなど"
+                   "）。" +
+                   parts;
         case 16:
             return path + "\r\n" + "は地業が異なります。";
         default:

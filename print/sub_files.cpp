@@ -39,6 +39,17 @@ bool SubFileFound(const std::string& path) {
     }
 }
 
+// Something is there under the name, but no regular file (a folder, FIFO or device).
+bool SubFileIsNoFile(const std::string& path) {
+    try {
+        std::error_code ec;
+        const std::filesystem::path p = platform::ResolvePath(path);
+        return std::filesystem::exists(p, ec) && !ec && !std::filesystem::is_regular_file(p, ec);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool SubLineStarts(const std::string& line, const char* head) {
     return line.rfind(head, 0) == 0;
 }
@@ -100,6 +111,7 @@ int16_t SubTableState(const std::string& line) {
     if (line == ";Tstart-基礎") return kSubStateFoundation;
     if (line == ";Tstart-地中梁") return kSubStateGroundBeam;
     if (line == ";Tstart-土台") return kSubStateSill;
+    if (line == ";Tstart-除外") return kSubStateLeftOut;
     if (SubLineStarts(line, ";Tend")) return kSubStateNone;
     return -1;
 }
@@ -134,7 +146,7 @@ std::string SubResultPath(const std::string& entry) {
     return LinkedFilePath(path);
 }
 
-LinkedFileReader::LinkedFileReader(const std::string& path) {
+LinkedFileReader::LinkedFileReader(const std::string& path, uint64_t start) {
     if (!SubFileFound(path)) {
         // Read as missing either way; the reason tells a folder, FIFO or device apart.
         missing_ = true;
@@ -155,7 +167,19 @@ LinkedFileReader::LinkedFileReader(const std::string& path) {
         return;
     }
     opened_ = static_cast<bool>(in_);
-    if (!opened_) error_ = std::strerror(errno);
+    if (!opened_) {
+        error_ = std::strerror(errno);
+        return;
+    }
+    if (start > 0) {
+        const auto at = static_cast<std::streamoff>(start);
+        if (in_.rdbuf()->pubseekpos(at, std::ios::in) != std::streampos(at)) {
+            ended_ = true;
+            error_ = "ファイルの " + std::to_string(start) + " バイト目に移れません。";
+            return;
+        }
+        offset_ = start;
+    }
 }
 
 bool LinkedFileReader::Next(std::string& line) {
@@ -178,7 +202,12 @@ bool LinkedFileReader::Next(std::string& line) {
         raw_.push_back(static_cast<char>(c));
         c = buffer.sbumpc();
     }
-    if (c == '\r' && buffer.sgetc() == '\n') buffer.sbumpc();
+    offset_ += raw_.size();
+    if (c != std::char_traits<char>::eof()) ++offset_;
+    if (c == '\r' && buffer.sgetc() == '\n') {
+        buffer.sbumpc();
+        ++offset_;
+    }
     ++lineNumber_;
     line = core::Cp932ToUtf8(raw_);
     return true;
@@ -219,21 +248,24 @@ int16_t ScanSubProgramResult(const std::string& path) {
         const int16_t state = SubTableState(line);
         if (state == kSubStateMembers) flags |= 1;
         if (state >= kSubStateFoundation) flags |= 2;
+        if (state == kSubStateLeftOut) flags |= 4;
     }
     return flags;
 }
 
 int16_t SubFileStatus(int16_t kind, const std::string& file) {
     const std::string dataFile = LinkedFilePath(file);
-    if (!SubFileFound(dataFile)) return 1;
+    if (!SubFileFound(dataFile)) return SubFileIsNoFile(dataFile) ? 6 : 1;
     const char* extension = kind == 3 ? ".JDN" : kind == 4 ? ".JDO" : ".J2O";
     const std::string companion = core::StripFileExtension(dataFile) + extension;
-    if (!SubFileFound(companion)) return 2;
+    if (!SubFileFound(companion)) return SubFileIsNoFile(companion) ? 7 : 2;
     if (kind == 3) return NValueFormatStatus(companion);
     if (kind == 4) return OutputVersionStatus(companion);
     const int16_t flags = ScanSubProgramResult(companion);
-    if (kind == 1) return (flags & 1) != 0 ? 0 : 3;
-    if ((flags & 2) == 0) return 3;
+    // The table of members the sub program did not design, standing alone, is a result of
+    // either part.
+    if (kind == 1) return (flags & 5) != 0 ? 0 : 3;
+    if ((flags & 6) == 0) return 3;
     const int16_t found = subProgramLink().SubResultFoundationKind;
     if (core::plan().StructureKind == 1 && found != 0 && found != core::general().FoundationKind)
         return 16;

@@ -7,9 +7,10 @@
 // beginning "::", the body: text lines of the report (one leading blank, then the line with
 // the report engine's markup), ";P" block ends, the table marks ";Tstart-部材" (secondary
 // members), ";Tstart-基礎", ";Tstart-地中梁", ";Tstart-土台" (foundation, ground beams,
-// sills) and ";Tend", figure lines ";F-<name> n1 n2 ...", and, from the next line beginning
-// with ":", sections again (":USEBUZAI"). A table mark counts only when the whole line is
-// the mark.
+// sills), ";Tstart-除外" (the notice of members the run did not design, standing alone when no
+// table of the ground side, or none at all, holds it) and ";Tend", figure lines ";F-<name> n1 n2
+// ...", and, from the next line beginning with ":", sections again (":USEBUZAI"). A table mark
+// counts only when the whole line is the mark.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -23,9 +24,10 @@ namespace print {
 // One path helper for the whole program (the project-file writer stores with mode 2).
 using datafile::SubFilePath;
 
-// States of a result file's body: outside a table, and inside the secondary-member,
-// foundation, ground-beam and sill tables.
+// States of a result file's body: outside a table, and inside the table of members left out
+// and the secondary-member, foundation, ground-beam and sill tables.
 constexpr int16_t kSubStateNone = 0;
+constexpr int16_t kSubStateLeftOut = 5;
 constexpr int16_t kSubStateMembers = 10;
 constexpr int16_t kSubStateFoundation = 20;
 constexpr int16_t kSubStateGroundBeam = 30;
@@ -53,7 +55,9 @@ std::string SubResultPath(const std::string& entry);
 
 // Status of a linked file (kind 1 secondary members, 2 foundation, 3 N-value results of another
 // project, 4 calculation output of another project): 0 usable, 1 no data file, 2 no result
-// companion, 3 no usable results, 4 older version, 5 newer version, 16 other foundation kind.
+// companion, 3 no usable results, 4 older version, 5 newer version, 6 the data file and 7 its
+// result companion there but no regular file (a folder, FIFO or device), 16 other foundation
+// kind.
 // For kinds 1 and 2 the path is the sub program's data file (*.J2D), for 3 and 4 a project
 // file (*.Jdt), a relative one below the project's folder; the companion has the extension ".J2O",
 // ".JDN" or ".JDO" and is found without regard to letter case. Versions of kind 4 compare by their
@@ -61,19 +65,23 @@ std::string SubResultPath(const std::string& entry);
 int16_t SubFileStatus(int16_t kind, const std::string& dataFile);
 
 // Flags of a result file's body: 1 a secondary-member table, 2 a foundation, ground-beam or
-// sill table. Sets SubResultFoundationKind from the body's lines that name the "地業". A file
-// that cannot be read gives the flags found so far.
+// sill table, 4 a table of members left out. Sets
+// SubResultFoundationKind from the body's lines that name the "地業". A file that cannot be read
+// gives the flags found so far.
 int16_t ScanSubProgramResult(const std::string& path);
 
 // A linked file read line by line, found without regard to letter case: whatever the file's
 // size, only the line being read is held. Lines are CP932 on disk and UTF-8 here; CR LF, LF or a
 // lone CR ends one. A line of more than kMaxLinkedLineBytes is no line of these files: the
-// reading stops there, as it does when the file cannot be read, and Error() tells why.
+// reading stops there, as it does when the file cannot be read, and Error() tells why. The
+// programs' own work files that are read a page at a time (the report viewers' files) are read
+// through it too, each page from the place Offset() gave for its first line.
 class LinkedFileReader {
   public:
     static constexpr size_t kMaxLinkedLineBytes = size_t{1} << 20;
 
-    explicit LinkedFileReader(const std::string& path);
+    // Reading begins `start` bytes into the file (a place an earlier Offset() gave).
+    explicit LinkedFileReader(const std::string& path, uint64_t start = 0);
     // False when there is no such file (a folder or another special file counts as none) or it
     // cannot be opened; Error() then tells why.
     bool Opened() const { return opened_; }
@@ -83,8 +91,10 @@ class LinkedFileReader {
     bool Next(std::string& line);
     // Why the file could not be read to its end; empty while nothing went wrong.
     const std::string& Error() const { return error_; }
-    // The number of the line Next gave last, from 1.
+    // The number of the line Next gave last, from 1 (counted from where the reading began).
     size_t LineNumber() const { return lineNumber_; }
+    // The place in the file of the next line: the bytes read so far, line ends included.
+    uint64_t Offset() const { return offset_; }
 
   private:
     std::ifstream in_;
@@ -94,6 +104,7 @@ class LinkedFileReader {
     std::string error_;
     std::string raw_;
     size_t lineNumber_ = 0;
+    uint64_t offset_ = 0;
 };
 // The version text of a calculation output's header; empty when the file cannot be read or
 // has none.

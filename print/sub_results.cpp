@@ -113,16 +113,20 @@ void WarnSubResultStopped(const std::string& path, size_t fileLine, const std::s
         core::AddCalcMessage(calc::kWarningPrefix + text, -1, -1, -1, -1, -1, -1);
 }
 
-// Prints the body of a result file read line by line from `file`.
+// Prints the body of a result file read line by line from `file`. The table of members left out
+// (the notice of members the sub program did not design, standing after the other tables)
+// prints with a part that has no table of its own before it, which would have said it.
 void PrintSubResultBody(int16_t kind, LinkedFileReader& file) {
     std::string line;
     while (file.Next(line) && line.rfind("::", 0) != 0) {
     }
     int16_t state = kSubStateNone;
+    bool ownTable = false;
     while (file.Next(line)) {
         if (line.rfind(':', 0) == 0) break;
         if (line.rfind(';', 0) != 0) {
-            if (!SubStatePrints(kind, state)) continue;
+            const bool leftOut = state == kSubStateLeftOut && !ownTable;
+            if (!SubStatePrints(kind, state) && !leftOut) continue;
             eng::EndReportLine(SubLineText(line));
             if (kind == 2 && line.find("個別基礎幅") != std::string::npos &&
                 calc::foundationReportChoice()[0] != 0)
@@ -133,6 +137,7 @@ void PrintSubResultBody(int16_t kind, LinkedFileReader& file) {
             const int16_t next = SubTableState(line);
             if (next > kSubStateNone) eng::CheckReportPageBreak();
             if (next >= kSubStateNone) state = next;
+            ownTable = ownTable || SubStatePrints(kind, state);
         } else if (line.rfind(";F", 0) == 0) {
             eng::FlushReportBlock();
             if (SubStatePrints(kind, state)) DrawSubResultFigure(kind, line);

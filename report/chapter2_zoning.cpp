@@ -128,6 +128,11 @@ std::string ZoningStatusText(int16_t status) {
             return "は以前のバージョンで計算されています。現在のバージョンで再計算して下さい。";
         case 5:
             return "は新しいバージョンで計算されています。使用出来ません。";
+        case 6:
+            return "は通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
+        case 7:
+            return "の計算結果ファイルは通常のファイルではありません（フォルダ、FIFO、デバイスなど"
+                   "）。";
         default:
             return {};
     }

@@ -213,9 +213,15 @@ void WriteContents() {
     }
     entry(" ３．２  柱の設計 ", 67);
     entry(" ３．３  梁・桁・胴差の設計 ", 68);
-    entry(" ３．４  たる木・母屋・根太・他の設計 ", 69);
+    // The parts whose body comes from the sub program's results are listed only when they are
+    // printed: a file passed over at the print dialog's check prints nothing.
+    const eng::PrintChoices& pc = eng::printChoices();
+    if (text::PrintItemOn(34) && pc.SubReportParts[0] != 0)
+        entry(" ３．４  たる木・母屋・根太・他の設計 ", 69);
     entry(" ３．５  接合部の設計 ", 70);
-    entry(" ３．６  地盤と基礎の設計 ", 71);
+    if (core::plan().StructureKind == 1 &&
+        (text::PrintItemOn(38) || (text::PrintItemOn(40) && pc.SubReportParts[1] != 0)))
+        entry(" ３．６  地盤と基礎の設計 ", 71);
     entry(" ３．７  その他 ", 72);
     if (g.SecondaryDesign != 0) entry(" ３．８  二次設計", 73);
     entry(" ３．９  土台アンカーボルトの設計 ", 74);

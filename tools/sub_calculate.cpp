@@ -14,13 +14,16 @@
 // standard error, each naming the file it is about.
 //
 // Standard output: one line per file, "<name>.J2d: calculated", "<name>.J2d: calculated with
-// members left out" (a member of a kind code the program does not know, or one that failed its
-// input check, was not designed; standard error names each) or "<name>.J2d: NOT calculated to
-// its end", then a summary line. Exit status 0 when every file was calculated to its end with
-// every member (also when the folder holds none), 1 otherwise or when the start fails, 2 for a
+// members left out" (a member of a kind code the program does not know, of a kind it does not
+// design, or one that failed its input check, was not designed, or the general items stopped
+// the foundation and ground-beam design; standard error names each) or "<name>.J2d: NOT
+// calculated to its end" (also when anything went wrong inside the file's run, said on
+// standard error), then a summary line. Exit status 0 when every file was calculated to its end
+// with every member (also when the folder holds none), 1 otherwise or when the start fails, 2 for a
 // wrong command line.
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -119,22 +122,35 @@ int main(int argc, char** argv) {
         sub::ResetSubData();
         sub::ClearMessages();
         sub::subRun().LeftOutMembers.clear();
+        sub::subRun().FoundationWarningCount = 0;
         bool done = false;
-        if (sub::ReadSubDataFile(path) == 0) {
-            core::app().CurrentDataPath = path;
-            core::ClearFloatState();
-            sub::CalculateCurrentData();
-            done = RanToItsEnd(sub::subShell().MessageText);
-        } else {
-            sub::AppendMessage("    Error!    " + name + " を読めません。");
+        // Whatever happens inside one file ends that file's run, never the whole program's.
+        try {
+            if (sub::ReadSubDataFile(path) == 0) {
+                core::app().CurrentDataPath = path;
+                core::ClearFloatState();
+                sub::CalculateCurrentData();
+                done = RanToItsEnd(sub::subShell().MessageText);
+            } else {
+                sub::AppendMessage("    Error!    " + name + " を読めません。");
+            }
+        } catch (const std::exception& e) {
+            done = false;
+            std::cerr << "sub_calculate: " << name << ": " << e.what() << "\n";
+            sub::AppendMessage("    Error!    " + name + " の計算を終えられません。");
         }
         core::WriteMessageLogFile(stem + ".mes", sub::subShell().MessageText);
         const std::vector<std::string>& dropped = sub::subRun().LeftOutMembers;
         for (const std::string& member : dropped)
             std::cerr << "sub_calculate: " << name << ": member left out: " << member << "\n";
+        // The general items stopped the foundation and ground-beam design.
+        const bool groundStopped = sub::subRun().FoundationWarningCount != 0;
+        if (done && groundStopped)
+            std::cerr << "sub_calculate: " << name
+                      << ": foundation and ground beams not designed (general items)\n";
         if (!done) {
             std::cout << name << ": NOT calculated to its end\n";
-        } else if (!dropped.empty()) {
+        } else if (!dropped.empty() || groundStopped) {
             std::cout << name << ": calculated with members left out\n";
             ++leftOut;
         } else {

@@ -429,6 +429,9 @@ void PrintNValueReportFromFile(int16_t chapter) {
     if (core::app().PrintMode != 1) return;
     const eng::PrintItem& item = eng::printChoices().PrintItems[kNValueTablePrintItem];
     if (!item.Enabled || !item.Ticked) return;
+    // A file that failed its check before the print (and was passed over there) is not read
+    // again halfway through it.
+    if (eng::printChoices().SubReportParts[kNValueProjectEntry] == 0) return;
     eng::CloseDiagramPage();
     const std::string entry = datafile::sections().SubProgramFiles[kNValueProjectEntry];
     if (core::Trim(entry).empty()) return;

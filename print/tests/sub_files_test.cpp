@@ -78,6 +78,19 @@ TEST_F(SubFileStatus, CodesOfTheSubProgramsFiles) {
     const std::string strip = Write("s.J2D", {"data"});
     Write("s.J2O", ResultFile({";Tstart-土台", " 地業  布基礎", ";Tend"}));
     const std::string uncalculated = Write("u.J2D", {"data"});
+    // A run that designed no table of a part: the table of the members it left out stands
+    // alone and serves either part.
+    const std::string notice = Write("l.J2D", {"data"});
+    Write("l.J2O", ResultFile({";Tstart-除外", " ~R次の部材はこの計算書に含まれていません。~S",
+                               "       布基礎-1", ";Tend-除外"}));
+    const std::string noticeAfter = Write("k.J2D", {"data"});
+    Write("k.J2O",
+          ResultFile({";Tstart-部材", " 柱", ";Tend", ";Tstart-除外", " ~R通知~S", ";Tend-除外"}));
+    // Something in the place of the data file or of its result file.
+    const std::string folderData = In("d.J2D");
+    std::filesystem::create_directory(folderData);
+    const std::string fifoResult = Write("f.J2D", {"data"});
+    ASSERT_EQ(::mkfifo(In("f.J2O").c_str(), 0644), 0);
     struct Case {
         int16_t kind;
         std::string path;
@@ -92,6 +105,11 @@ TEST_F(SubFileStatus, CodesOfTheSubProgramsFiles) {
         {2, members, 3, "no foundation table"},
         {1, none, 3, "a table mark followed by a blank starts no table"},
         {2, none, 3, "a table mark inside a text line is text"},
+        {1, notice, 0, "a notice alone serves the member part"},
+        {2, notice, 0, "a notice alone serves the foundation part"},
+        {2, noticeAfter, 0, "a notice after the member table serves the foundation part"},
+        {1, folderData, 6, "a folder in place of the data file"},
+        {1, fifoResult, 7, "a FIFO in place of the result file"},
         {2, strip, 0, "the project's foundation"},
         {2, mat, 16, "a mat foundation for a project on strip footings"},
         {1, mat, 3, "no member table"},

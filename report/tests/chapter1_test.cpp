@@ -455,6 +455,39 @@ TEST_F(ChapterOnePrinted, AxialForceEntriesFollowThePrintItems) {
     EXPECT_TRUE(HasRowStarting(rows, "         (1) 柱の鉛直軸力一覧 "));
 }
 
+// The parts whose body is the sub program's result are listed only when they print: unticked,
+// or passed over at the print dialog's check of their file (Ignore), they print nothing.
+TEST_F(ChapterOnePrinted, SubProgramPartsAreListedOnlyWhenTheyPrint) {
+    constexpr const char* kMembers = " ３．４  たる木・母屋・根太・他の設計 ";
+    constexpr const char* kGround = " ３．６  地盤と基礎の設計 ";
+    struct Case {
+        const char* name;
+        std::vector<int> items;
+        int16_t membersFile, groundFile;  // the print dialog's check: -1 passed, 0 passed over
+        int16_t structure;
+        bool members, ground;
+    };
+    const Case cases[] = {
+        {"both sub parts printed", {34, 40}, -1, -1, 1, true, true},
+        {"both files passed over", {34, 40}, 0, 0, 1, false, false},
+        {"the main program's ground checks", {34, 38}, 0, 0, 1, false, true},
+        {"sub parts not ticked", {}, -1, -1, 1, false, false},
+        {"no timber ground storey", {38, 40}, -1, -1, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartPrinter();
+        for (auto& item : eng::printChoices().PrintItems) item.Enabled = item.Ticked = false;
+        for (int i : c.items) TickItems({i});
+        eng::printChoices().SubReportParts = {c.membersFile, c.groundFile, 0};
+        core::plan().StructureKind = c.structure;
+        const Lines rows = ContentsRows();
+        EXPECT_TRUE(HasRowStarting(rows, " ３．５  接合部の設計 "));
+        EXPECT_EQ(HasRowStarting(rows, kMembers), c.members);
+        EXPECT_EQ(HasRowStarting(rows, kGround), c.ground);
+    }
+}
+
 TEST_F(ChapterOnePrinted, CoverTitleAndProjectLines) {
     SetStoreys(1);
     auto& g = core::general();

@@ -2,6 +2,7 @@
 // tables with their failure counts, the zoning study on small output files, and the brace
 // reduction of tall storeys.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -470,6 +471,31 @@ TEST_F(Zoning, AFileThatCannotServeIsNamedAndTheStudyLeftOut) {
              Name(z.Project("a"), z.Project("b"));
          },
          {b + Project("b") + "] に有効な計算データは在りません。"}},
+        // Something in the place of a file is named with what it is, not taken for a file
+        // never calculated or never there.
+        {"zone B's output a FIFO",
+         [](Zoning& z) {
+             std::filesystem::remove(z.dir_ / "b.JDO");
+             ASSERT_EQ(::mkfifo((z.dir_ / "b.JDO").c_str(), 0644), 0);
+             Name(z.Project("a"), z.Project("b"));
+         },
+         {b + Project("b") +
+          "] の計算結果ファイルは通常のファイルではありません（フォルダ、FIFO、デバイスなど）。"}},
+        {"zone B's output a folder",
+         [](Zoning& z) {
+             std::filesystem::remove(z.dir_ / "b.JDO");
+             std::filesystem::create_directory(z.dir_ / "b.JDO");
+             Name(z.Project("a"), z.Project("b"));
+         },
+         {b + Project("b") +
+          "] の計算結果ファイルは通常のファイルではありません（フォルダ、FIFO、デバイスなど）。"}},
+        {"zone B's project a folder",
+         [](Zoning& z) {
+             std::filesystem::remove(z.dir_ / "b.Jdt");
+             std::filesystem::create_directory(z.dir_ / "b.Jdt");
+             Name(z.Project("a"), z.Project("b"));
+         },
+         {b + Project("b") + "] は通常のファイルではありません（フォルダ、FIFO、デバイスなど）。"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

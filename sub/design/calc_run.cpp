@@ -1,10 +1,13 @@
 #include "sub/design/calc_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <random>
 #include <string>
 #include <system_error>
@@ -15,6 +18,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/run_error.h"
+#include "core/text.h"
 #include "platform/files.h"
 #include "sub/design/design_steps.h"
 #include "sub/design/input_checks.h"
@@ -88,6 +92,48 @@ void WriteUnknownKindMessages() {
     }
 }
 
+// The run ends here: no report, no results to look at.
+void EndRunWithError(const std::string& error) {
+    subReport().File = nullptr;
+    AppendMessage("    Error!    " + error);
+    ScrollToEnd();
+    DropEarlierResults();
+}
+
+// The ground-side members no step designs in this run, each named in the messages under the
+// heading its family step would give it: the kinds no step designs (the second mat slab,
+// isolated and pile footings), a strip footing under a mat foundation or a mat slab under a
+// strip footing, and every footing, slab and ground beam when the general items stop the
+// foundation and ground-beam design.
+void NameUndesignedGroundMembers() {
+    SubRunState& r = subRun();
+    const SubData& d = subData();
+    const bool stopped = r.FoundationWarningCount != 0;
+    if (stopped) r.GroundLeftOut = true;
+    const bool strip = d.FoundationKind == 1;
+    std::array<int16_t, kKindCount> numbers{};
+    for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
+        const MemberRecord& m = d.Members[i];
+        if (m.Kind < 15 || m.Kind > 23 || m.Kind == 21) continue;
+        const int16_t number = ++numbers[static_cast<size_t>(m.Kind)];
+        const char* why = nullptr;
+        if (m.Kind >= 18 && m.Kind <= 20)
+            why = "この種類の部材は設計しません。";
+        else if (stopped)
+            why = "基礎、地中梁の計算は行えないため、この部材は計算しません。";
+        else if ((m.Kind == 15 || m.Kind == 16) && !strip)
+            why = "べた基礎の建物では布基礎の部材は計算しません。";
+        else if (m.Kind == 17 && strip)
+            why = "布基礎の建物ではべた基礎の部材は計算しません。";
+        if (why == nullptr) continue;
+        const std::string heading = MemberHeading(m.Kind, number, m.Name, m.Kind >= 22 ? 15 : 13);
+        AppendMessage(heading);
+        AppendMessage(std::string("      Warning!  ") + why);
+        r.LeftOutMembers.push_back(core::Trim(heading));
+        r.GroundLeftOut = true;
+    }
+}
+
 void DefaultCloseMessageWindow() {
     core::WriteMessageLogFile(subShell().MessageTempFile, subShell().MessageText);
 }
@@ -111,6 +157,7 @@ void PrepareCalculation() {
     r.InputErrorCount = 0;
     r.FoundationWarningCount = 0;
     r.LeftOutMembers.clear();
+    r.GroundLeftOut = false;
     r.SecondaryMembersDesigned = r.FoundationDesigned = r.GroundBeamsDesigned = r.SillsDesigned = 0;
     r.SecondaryMembersPresent = 0;
     r.MemberGroupPresent.fill(0);
@@ -145,6 +192,7 @@ void RunDesignSteps() {
     }
     AppendMessage("部材入力のチェックを行います。");
     WriteUnknownKindMessages();
+    NameUndesignedGroundMembers();
     core::CheckFloatState();
     ComputeVelocityPressure();
     core::CheckFloatState();
@@ -173,11 +221,11 @@ void CalculateAll() {
         else
             DropEarlierResults();
     } catch (const core::RunError& e) {
-        // The run ends here: no report, no results to look at.
-        subReport().File = nullptr;
-        AppendMessage("    Error!    " + e.text);
-        ScrollToEnd();
-        DropEarlierResults();
+        EndRunWithError(e.text);
+    } catch (const std::bad_alloc&) {
+        EndRunWithError("メモリが足りません。");
+    } catch (const std::exception& e) {
+        EndRunWithError(e.what());
     }
     if (auto& messages = subRunHooks().enableMessageCommand) messages();
 }

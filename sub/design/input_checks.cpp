@@ -45,6 +45,13 @@ int16_t RunFieldChecks(int16_t mode, const std::string& heading,
     return result;
 }
 
+// A ground-side member's check: one that fails in the check pass leaves the ground side with
+// something not designed.
+int16_t GroundCheck(int16_t mode, int16_t result) {
+    if (mode == 0 && result == 0) subRun().GroundLeftOut = true;
+    return result;
+}
+
 const std::string& Caption(int16_t kind, int field) {
     return subTables().MemberFieldLabels[static_cast<size_t>(kind)][static_cast<size_t>(field)];
 }
@@ -207,14 +214,14 @@ int16_t CheckMatSlab(int16_t mode, MemberRecord& m, const std::string& heading) 
     const float lx = m.Values[0], ly = m.Values[1];
     int16_t result = RunFieldChecks(
         mode, heading, {{0, Caption(17, 0), lx, 0.1f, 100}, {1, Caption(17, 1), ly, 0.1f, 100}});
-    if (result == 0) return 0;
+    if (result == 0) return GroundCheck(mode, 0);
     if (lx > ly) {
         if (mode == 0) {
             AppendMessage(heading);
             subRun().LeftOutMembers.push_back(core::Trim(heading));
             AppendMessage(std::string(kFieldError) + "      Lx < Ly で入力して下さい。");
         }
-        return 0;
+        return GroundCheck(mode, 0);
     }
     return -1;
 }
@@ -252,7 +259,7 @@ int16_t CheckGroundBeam(int16_t mode, MemberRecord& m, const std::string& headin
     checks.push_back({7, "上部主筋", barCode(7), 0.1f, 32767});
     checks.push_back({8, "下部主筋", barCode(8), 0.1f, 32767});
     checks.push_back({9, "ＳＴ", roundBars(box(9)), -32768, 32767});
-    return RunFieldChecks(mode, heading, checks);
+    return GroundCheck(mode, RunFieldChecks(mode, heading, checks));
 }
 
 int16_t CheckSill(int16_t mode, MemberRecord& m, const std::string& heading) {
@@ -265,7 +272,7 @@ int16_t CheckSill(int16_t mode, MemberRecord& m, const std::string& heading) {
         checks.push_back({4, Caption(kind, 4), v[4], 1, 1000});
     else
         v[4] = 0;
-    return RunFieldChecks(mode, heading, checks);
+    return GroundCheck(mode, RunFieldChecks(mode, heading, checks));
 }
 
 int16_t CheckStripFooting(int16_t mode, MemberRecord& m, const std::string& heading) {
@@ -277,7 +284,7 @@ int16_t CheckStripFooting(int16_t mode, MemberRecord& m, const std::string& head
         checks.push_back({5, Caption(kind, 5), v[5], 0.1f, 1000});
     else
         v[5] = 0;
-    return RunFieldChecks(mode, heading, checks);
+    return GroundCheck(mode, RunFieldChecks(mode, heading, checks));
 }
 
 }  // namespace sub

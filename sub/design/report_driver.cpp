@@ -88,6 +88,16 @@ void WriteSections() {
     RunSection(r.FoundationDesigned, 1, steps.WriteFoundationSection);
     RunSection(r.GroundBeamsDesigned, 2, steps.WriteGroundBeamSection);
     RunSection(r.SillsDesigned, 3, steps.WriteSillSection);
+    // Something of the ground side not designed and no section of the ground side written to
+    // say so, or no section written at all: the notice stands on its own, after every part.
+    if (r.GroundLeftOutNoticeDue && (r.GroundLeftOut || !AnySectionDesigned()) &&
+        (!r.LeftOutMembers.empty() || r.FoundationWarningCount != 0)) {
+        OutputReportPage();
+        WriteReportFileLine(";Tstart-除外");
+        WriteGroundLeftOutNotice();
+        OutputReportPage();
+        WriteReportFileLine(";Tend-除外");
+    }
 }
 
 }  // namespace
@@ -96,8 +106,6 @@ void WriteReport() {
     if (!ReportToPrinter()) {
         OpenReportRun();
         WriteSections();
-        // With no section to hold it, the notice stands on its own.
-        if (!AnySectionDesigned()) WriteLeftOutNotice();
         FinishReportRun();
         AppendMessage("終了しました。");
         if (!subRun().LeftOutMembers.empty()) AppendMessage(LeftOutMembersLine());
@@ -164,9 +172,15 @@ std::string LeftOutMembersLine() {
 
 void WriteLeftOutNotice() {
     const std::vector<std::string>& members = subRun().LeftOutMembers;
-    if (members.empty()) return;
+    const bool groundStopped = subRun().FoundationWarningCount != 0;
+    if (members.empty() && !groundStopped) return;
     ReportLine();
-    ReportLine("~R入力値が不正か種類が分からないため、次の部材はこの計算書に含まれていません。~S");
+    if (groundStopped)
+        ReportLine("~R一般事項の基礎の値が不正なため、基礎と地中梁は計算していません。~S");
+    if (members.empty()) return;
+    ReportLine(
+        "~R入力値が不正か、種類が分からないか設計しない種類のため、次の部材はこの計算書に含まれて"
+        "いません。~S");
     for (const std::string& member : members) ReportLine("      " + member);
 }
 

@@ -17,10 +17,13 @@ void WriteMemberDesigns();
 // Appends `name` with the report line ReportLineNumber - offset to the figure table (file mode).
 void RecordFigureLine(const std::string& name, int16_t offset);
 // The members the run's check pass left out (subRun().LeftOutMembers), as the report says it:
-// an empty line, a red line saying they are not in this report, one line per member; nothing
-// when none were left out. The member section writes it below its heading, the ground side's
-// first section of a pass below its own (WriteGroundLeftOutNotice), and a report without any
-// section holds it alone, so that it is shown and printed with either part of the report.
+// an empty line, a red line when the general items stopped the foundation and ground-beam
+// design, a red line saying the members are not in this report, one line per member; nothing
+// when nothing was left out. The member section writes it below its heading, the ground side's
+// first section of a pass below its own (WriteGroundLeftOutNotice); when something of the
+// ground side was left out and no section of it was written, or no section at all was, it
+// stands alone after every part, so that it is shown and printed with either part of the
+// report.
 void WriteLeftOutNotice();
 void WriteGroundLeftOutNotice();
 // The last line of a run that left members out: "計算から除いた部材があります：" and them.

@@ -25,6 +25,9 @@ struct SubRunState {
     std::vector<std::string> LeftOutMembers;
     // The report pass: the ground side's first section has yet to name them.
     bool GroundLeftOutNoticeDue = false;
+    // Something of the ground side is not designed: a footing, slab, ground beam or sill left
+    // out, or the whole foundation and ground-beam design stopped by the general items.
+    bool GroundLeftOut = false;
     // Report-part flags, 0 or -1.
     int16_t SecondaryMembersDesigned = 0;
     int16_t FoundationDesigned = 0;

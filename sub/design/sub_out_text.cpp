@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <limits>
 
 #include "core/app_services.h"
 #include "core/app_state.h"
@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "print/metafile.h"
+#include "print/sub_files.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
 #include "sub/shell/sub_data.h"
@@ -39,26 +40,16 @@ std::string FirstCharacters(const std::string& s, int count) {
     return s;
 }
 
-// One physical line of the viewer file without its line end, decoded from CP932.
-bool ReadViewerLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = core::Cp932ToUtf8(line);
-    return true;
-}
-
 int32_t WheelLinesPerNotch() {
     const auto& lines = core::screenHooks().SystemWheelScrollLines;
     const int32_t n = lines ? lines() : 3;
     return n > 0 ? n : 3;
 }
 
-// The viewer file ("prints.tmp"), opened only when it is a regular file: closed otherwise.
-std::ifstream OpenViewFile() {
-    const std::string path = platform::ResolvePath(subShell().PrintTempFile).string();
-    std::ifstream in;
-    if (platform::IsRegularFile(path)) in.open(path, std::ios::binary);
-    return in;
+// The viewer file ("prints.tmp") from `start` bytes on, read as a linked file is: only a
+// regular file is opened, and a line beyond any report line's length ends the text there.
+print::LinkedFileReader OpenViewFile(uint64_t start = 0) {
+    return print::LinkedFileReader(subShell().PrintTempFile, start);
 }
 
 }  // namespace
@@ -137,11 +128,11 @@ void SubOutTextView::LoadViewerText() {
     lineCount_ = 0;
     // Read a page at a time, as the main program's viewer does; only a regular file is opened,
     // so that nothing else in its place can hold the window.
-    std::ifstream in = OpenViewFile();
+    print::LinkedFileReader in = OpenViewFile();
     std::string line;
-    while (in) {
-        const int64_t position = static_cast<int64_t>(in.tellg()) + 1;
-        if (!ReadViewerLine(in, line)) break;
+    while (lineCount_ < std::numeric_limits<int32_t>::max() - kPageLines) {
+        const int64_t position = static_cast<int64_t>(in.Offset()) + 1;
+        if (!in.Next(line)) break;
         if (line.rfind(":USEBUZAI", 0) == 0) break;
         if (line.rfind(";", 0) == 0) continue;
         const int32_t a = lineCount_++;
@@ -168,11 +159,11 @@ void SubOutTextView::LoadPage(std::vector<std::string>& cache, int32_t& cachePag
     cache.assign(kPageLines, std::string());
     cachePage = page;
     if (static_cast<size_t>(page) >= pageOffsets_.size()) return;
-    std::ifstream in = OpenViewFile();
-    in.seekg(pageOffsets_[static_cast<size_t>(page)] - 1);
+    print::LinkedFileReader in =
+        OpenViewFile(static_cast<uint64_t>(pageOffsets_[static_cast<size_t>(page)] - 1));
     std::string line;
     int slot = 0;
-    while (slot < kPageLines && ReadViewerLine(in, line)) {
+    while (slot < kPageLines && in.Next(line)) {
         if (line.rfind(":USEBUZAI", 0) == 0) break;
         if (line.rfind(";", 0) == 0) continue;
         cache[static_cast<size_t>(slot++)] = FirstCharacters(line, kLineChars);

@@ -19,6 +19,8 @@ constexpr int kSpeciesColumns = 9;
 constexpr const char* kProgramTitle = "TML-sub";
 constexpr const char* kCurrentVersion = "Version 6.10";
 constexpr const char* kUntitled = "無題";
+// The characters a member's name box holds; a longer name in a file is read to this length.
+constexpr int32_t kMemberNameChars = 32767;
 
 struct MemberRecord {
     int16_t Kind = 0;

@@ -1,6 +1,7 @@
 #include "sub/shell/sub_file.h"
 
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -190,25 +191,45 @@ struct UnknownKindMember {
     int16_t code;
 };
 
-void ReadMembers(datafile::FileChannel& in, const std::string& version,
-                 std::vector<UnknownKindMember>& unknown) {
+// What a read of a file found to tell about it, told in one box at its end; and where the
+// reading is, for a refusal.
+struct ReadNotes {
+    bool oldFormat = false;
+    std::vector<UnknownKindMember> unknown;
+    // Members of the second mat-slab kind: kept in the list, never designed.
+    std::vector<std::string> undesigned;
+    // Members whose name was longer than its box holds (the name as read).
+    std::vector<std::string> cutNames;
+    std::string section;  // the section key being read
+    int32_t member = 0;   // the member being read, from 1; 0 outside the member list
+};
+
+void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNotes& notes) {
     auto& d = subData();
     const int16_t count = in.ReadShort();
     // A count below 0, or one whose table would not fit 16 bits, is no member list.
     if (count < 0 || count + 10 > 32767)
-        throw core::RunError(core::errors::kOverflow, "オーバーフローしました。");
+        throw core::RunError(core::errors::kOverflow,
+                             "部材数 " + std::to_string(count) + " は扱えません。");
     if (count >= d.MemberCount[1]) {
         d.Members.Create(count + 10);
         d.MemberCount[1] = static_cast<int16_t>(count + 10);
     }
     d.MemberCount[0] = 0;
     for (int i = 0; i < count; ++i) {
+        notes.member = i + 1;
         MemberRecord m;
         in.SkipRestOfLine();
-        m.Name = in.ReadLine();
+        // A name is read to what its box holds: every later use of it (the list, the report
+        // lines, the boxes) then stays within that.
+        {
+            const std::string name = in.ReadLine();
+            m.Name = core::LeftChars(name, kMemberNameChars);
+            if (m.Name.size() < name.size()) notes.cutNames.push_back(m.Name);
+        }
         const int16_t code = in.ReadShort();
         m.Kind = KindOfCode(code);
-        if (m.Kind == 0) unknown.push_back({m.Name, code});
+        if (m.Kind == 0) notes.unknown.push_back({m.Name, code});
         m.Species = in.ReadShort();
         // The species indexes the strength table: one outside it reads as species 1.
         if (m.Species < 1 || m.Species > kSpeciesCount) m.Species = 1;
@@ -218,10 +239,11 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version,
         for (int f = 3; f <= 9; ++f) m.Values[f] = in.ReadSingle();
         m.GroundBeamType = in.ReadShort();
         for (int r = 0; r < 4; ++r) (void)in.ReadSingle();
-        if (m.Kind == 18) core::ShowFatalError(361);
+        if (m.Kind == 18) notes.undesigned.push_back(m.Name);
         d.Members[i] = std::move(m);
         d.MemberCount[0] = static_cast<int16_t>(i + 1);
     }
+    notes.member = 0;
     for (int i = 0; i < count; ++i) {
         MemberRecord& m = d.Members[i];
         if (version <= "Version 4.01" && m.Kind == 17) m.Values[9] = 0;
@@ -235,13 +257,13 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version,
 }
 
 // The sections of the file, in whatever order they come; unknown lines are passed over.
-void ReadSections(datafile::FileChannel& in, const std::string& version,
-                  std::vector<UnknownKindMember>& unknown) {
+void ReadSections(datafile::FileChannel& in, const std::string& version, ReadNotes& notes) {
     while (!in.AtEnd()) {
         const std::string line = in.ReadLine();
         if (line.empty()) continue;
         const std::string key = WithoutLastChar(line);
         const char last = line.back();
+        notes.section = line;
         if (key == ":GENERAL" && last >= '1' && last <= '5') {
             switch (last) {
                 case '1':
@@ -265,29 +287,77 @@ void ReadSections(datafile::FileChannel& in, const std::string& version,
         } else if (key == ":ORYOKUD") {
             ReadSpecies(in, version);
         } else if (key == ":BUZAI") {
-            ReadMembers(in, version, unknown);
+            ReadMembers(in, version, notes);
         } else {
+            notes.section.clear();
             continue;
         }
         in.SkipRestOfLine();
+        notes.section.clear();
     }
 }
 
-// One box for the members of unknown kind of a file read: the file, why, and the members
-// (the first ones of a long list, with how many more).
-void ShowUnknownKindMembers(const std::string& path,
-                            const std::vector<UnknownKindMember>& unknown) {
-    if (unknown.empty()) return;
+// The members of a list as a box names them: the first ones of a long list, with how many more.
+std::string MemberListLines(const std::vector<std::string>& names) {
     constexpr size_t kListed = 10;
-    std::string text =
-        path + kLineBreak + "種類コードの分からない部材があります。これらの部材は計算しません。";
-    for (size_t i = 0; i < unknown.size() && i < kListed; ++i)
-        text += std::string(kLineBreak) + "　" + unknown[i].name + "（種類コード " +
-                std::to_string(unknown[i].code) + "）";
-    if (unknown.size() > kListed)
-        text += std::string(kLineBreak) + "　ほか " + std::to_string(unknown.size() - kListed) +
-                " 部材";
-    SubWarn(text);
+    std::string text;
+    for (size_t i = 0; i < names.size() && i < kListed; ++i)
+        text += std::string(kLineBreak) + "　" + names[i];
+    if (names.size() > kListed)
+        text +=
+            std::string(kLineBreak) + "　ほか " + std::to_string(names.size() - kListed) + " 部材";
+    return text;
+}
+
+// One box for what a file read found to tell: the file, then the old format, the members of a
+// kind that is not designed, the members of unknown kind and the names cut to their box.
+void ShowReadNotes(const std::string& path, const ReadNotes& notes) {
+    std::string text;
+    if (notes.oldFormat)
+        text += std::string(kLineBreak) + kOldFormat + kLineBreak +
+                "保管時には新しい形式に変更します。";
+    if (!notes.undesigned.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& name : notes.undesigned) names.push_back(ShownFileText(name));
+        text += std::string(kLineBreak) + "致命的エラー F361" + kLineBreak +
+                "種類「べた基礎３」の部材があります。この種類の部材は設計しません。" +
+                MemberListLines(names);
+    }
+    if (!notes.unknown.empty()) {
+        std::vector<std::string> names;
+        for (const UnknownKindMember& m : notes.unknown)
+            names.push_back(ShownFileText(m.name) + "（種類コード " + std::to_string(m.code) +
+                            "）");
+        text += std::string(kLineBreak) +
+                "種類コードの分からない部材があります。これらの部材は計算しません。" +
+                MemberListLines(names);
+    }
+    if (!notes.cutNames.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& name : notes.cutNames) names.push_back(ShownFileText(name));
+        text += std::string(kLineBreak) + "部材名が長すぎるため、初めの " +
+                std::to_string(kMemberNameChars) + " 文字を読み込みました。" +
+                MemberListLines(names);
+    }
+    if (text.empty()) return;
+    const bool onlyOldFormat =
+        notes.undesigned.empty() && notes.unknown.empty() && notes.cutNames.empty();
+    SubBox(path + text, platform::BoxButtons::Ok,
+           onlyOldFormat ? platform::BoxIcon::Information : platform::BoxIcon::Warning);
+}
+
+// The refusal of a file whose content this program cannot read: the file, the words of the
+// format box and why.
+void ShowBadFormat(const std::string& path, const std::string& why) {
+    SubWarn(path + kLineBreak + kBadFormat + kLineBreak + why);
+}
+
+// Where a read stopped and why, as the format box gives it.
+std::string StopReason(const ReadNotes& notes, const std::string& error) {
+    std::string where = notes.section.empty() ? std::string("セクションの外")
+                                              : "セクション " + ShownFileText(notes.section);
+    if (notes.member > 0) where += " の " + std::to_string(notes.member) + " 番目の部材";
+    return where + "：" + ShownFileText(error);
 }
 
 // ---- writing ----
@@ -339,6 +409,12 @@ void WriteNumbersLine(datafile::FileChannel& out, std::initializer_list<float> v
 }
 
 }  // namespace
+
+std::string ShownFileText(const std::string& text) {
+    constexpr int32_t kShownChars = 40;
+    const std::string shown = core::LeftChars(text, kShownChars);
+    return shown.size() < text.size() ? shown + "…" : shown;
+}
 
 void ResetSubData() {
     auto& d = subData();
@@ -423,28 +499,32 @@ int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path) {
     // The version: line 2, or line 1 when the file has no header line.
     std::string first;
     std::string versionLine;
+    bool firstRead = false;
     try {
         first = in->ReadLine();
+        firstRead = true;
         versionLine = StartsWith(first, "Ver") ? first : in->ReadLine();
     } catch (const core::RunError& e) {
         shell.LoadedVersionText = StartsWith(first, "Ver") ? core::Trim(first) : "";
-        SubWarn(e.text);
+        SubWarn(path + kLineBreak + e.text +
+                (firstRead ? "（バージョンの行がありません）" : "（ファイルが空です）"));
         return -1;
     }
     const std::string version = StartsWith(versionLine, "Ver") ? core::Trim(versionLine) : "";
     shell.LoadedVersionText = version;
 
+    ReadNotes notes;
     if (Listed(version, kRefusedVersions)) {
-        SubBox(std::string(kOldFormat) + kLineBreak + "このプログラムでは使用できません。",
+        SubBox(path + kLineBreak + kOldFormat + "（" + version + "）" + kLineBreak +
+                   "このプログラムでは使用できません。",
                platform::BoxButtons::Ok, platform::BoxIcon::Information);
         return -1;
     }
     if (Listed(version, kConvertedVersions)) {
-        SubBox(std::string(kOldFormat) + kLineBreak + "保管時には新しい形式に変更します。",
-               platform::BoxButtons::Ok, platform::BoxIcon::Information);
+        notes.oldFormat = true;
     } else if (version == kCurrentVersion) {
         if (!StartsWith(first, "ZS0")) {
-            SubWarn(kBadFormat);
+            ShowBadFormat(path, "1 行目が「ZS0」で始まっていません。");
             return -1;
         }
     } else if (version > kCurrentVersion) {
@@ -453,24 +533,31 @@ int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path) {
                platform::BoxButtons::Ok, platform::BoxIcon::Critical);
         return -1;
     } else {
-        SubWarn(kBadFormat);
+        ShowBadFormat(path, version.empty() ? "バージョンの行がありません。"
+                                            : "バージョン「" + ShownFileText(version) +
+                                                  "」のファイルは読めません。");
         return -1;
     }
 
     const std::string importedBefore = subData().ImportedMainFile;
-    std::vector<UnknownKindMember> unknown;
+    std::string stopped;
     try {
         in->Seek(0);
-        ReadSections(*in, version, unknown);
-    } catch (const core::RunError&) {
+        ReadSections(*in, version, notes);
+    } catch (const core::RunError& e) {
+        stopped = StopReason(notes, e.text);
+    } catch (const std::exception& e) {
+        stopped = StopReason(notes, e.what());
+    }
+    if (!stopped.empty()) {
         // A section cut short, a field that is no number or a member list too large: nothing
         // of the file is kept, not even the imported path it named.
         subData().ImportedMainFile = importedBefore;
         ResetSubData();
-        SubWarn(kBadFormat);
+        ShowBadFormat(path, stopped);
         return -1;
     }
-    ShowUnknownKindMembers(path, unknown);
+    ShowReadNotes(path, notes);
     SetCurrentDataPath(path);
     return 0;
 }

@@ -21,6 +21,9 @@ void SetCurrentDataPath(const std::string& path);
 // `openWindows` the input windows the settings ask for. A file that cannot be read or whose
 // content is refused leaves the open data, its path and its changed mark as they were.
 void OpenSubDataFile(const std::string& path, bool openWindows);
+// A text of a file (a name, a version, a section key) as a box shows it: its first 40
+// characters, and "…" when it goes on.
+std::string ShownFileText(const std::string& text);
 // Why a file could not be read, as the boxes say it; empty for None.
 std::string FileReadRefusal(platform::FileReadFault fault);
 // The whole file's bytes (found without regard to letter case) through the one bounded reader

@@ -1,15 +1,16 @@
 #include "sub/shell/sub_import.h"
 
+#include <exception>
 #include <memory>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
-#include "core/fatal_error.h"
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
 #include "datafile/file_channel.h"
 #include "datafile/read_file.h"
+#include "datafile/section_state.h"
 #include "datafile/section_order.h"
 #include "datafile/versions.h"
 #include "platform/files.h"
@@ -84,11 +85,15 @@ void ReadImportGeneral6(datafile::FileChannel& in, MainProjectValues& v) {
         v.FoundationLiveLoad = in.ReadSingle();
         v.FloorWeightsRead = true;
     }
-    // The foundation kind of this file's :GENERAL1 (which the main program writes first).
+    // The foundation kind of this file's :GENERAL1 (which the main program writes first). A
+    // kind the main program does not know is read as it reads it, a strip footing, and told.
+    if (v.FoundationKind != 1 && v.FoundationKind != 2) {
+        v.Notice = "致命的エラー F400\r\n基礎の種類 " + std::to_string(v.FoundationKind) +
+                   " は分かりません。布基礎として読み込みました。";
+        v.FoundationKind = 1;
+    }
     if (v.FoundationKind == 1) {
         v.SlabWeight = 0;
-    } else if (v.FoundationKind != 2) {
-        core::ShowFatalError(400);
     } else if (v.VersionText <= "Version 4.862a") {
         v.FoundationWallWeight = 0;
     }
@@ -167,10 +172,11 @@ void ReadImportSpecies(datafile::FileChannel& in, MainProjectValues& v) {
     v.SpeciesRead = true;
 }
 
-void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v) {
+void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::string& section) {
     while (!in.AtEnd()) {
         const std::string line = in.ReadLine();
         if (line.empty() || line[0] != ':') continue;
+        section = line;
         std::string name;
         int32_t number = 0;
         datafile::SplitTrailingNumber(line, name, number);
@@ -206,6 +212,12 @@ void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v) {
     }
 }
 
+// The refusal of a file this import cannot read: the format box with the file, and why.
+void ShowImportBadFormat(const std::string& path, const std::string& why) {
+    ImportBox(std::string(datafile::kBadFormatText) + "\r\n(" + path + ")\r\n" + why,
+              platform::BoxIcon::Warning);
+}
+
 }  // namespace
 
 MainProjectValues& importedMainValues() {
@@ -218,7 +230,7 @@ SubImportHooks& subImportHooks() {
     return hooks;
 }
 
-int16_t ReadMainDataFile(const std::string& path) {
+int16_t ReadMainDataFile(const std::string& path, bool showNotice) {
     MainProjectValues& v = importedMainValues();
     v = MainProjectValues{};
     std::string bytes, error;
@@ -233,14 +245,18 @@ int16_t ReadMainDataFile(const std::string& path) {
         first = in->ReadLine();
         version = BeginsWith(first, "Ver") ? first : in->ReadLine();
     } catch (const core::RunError& e) {
-        ImportBox(e.text, platform::BoxIcon::Warning);
+        ImportBox(path + "\r\n" + e.text +
+                      (first.empty() && in->AtEnd() ? "（ファイルが空です）"
+                                                    : "（バージョンの行がありません）"),
+                  platform::BoxIcon::Warning);
         return -1;
     }
     if (!BeginsWith(version, "Ver")) version.clear();
     const bool header = BeginsWith(first, "Z02");
     const std::string headerText = header ? first : std::string(10, ' ');
     if (headerText.size() < 7 || (headerText[6] != '0' && headerText[6] != '1')) {
-        datafile::ShowBadFormat(path);
+        ShowImportBadFormat(path, header ? "1 行目の 7 文字目が「0」でも「1」でもありません。"
+                                         : "1 行目が「Z02」で始まっていません。");
         return -1;
     }
     version = datafile::NormaliseVersionText(version);
@@ -250,22 +266,35 @@ int16_t ReadMainDataFile(const std::string& path) {
         return -1;
     }
     if (!VersionAccepted(version) || !header) {
-        datafile::ShowBadFormat(path);
+        ShowImportBadFormat(path, version.empty() ? "バージョンの行がありません。"
+                                                  : "バージョン「" + ShownFileText(version) +
+                                                        "」のファイルはインポートできません。");
         return -1;
     }
 
     // The sections, from the top of the file again.
     in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
+    std::string section, stopped;
     try {
-        ReadImportSections(*in, v);
-    } catch (const core::RunError&) {
+        ReadImportSections(*in, v, section);
+    } catch (const core::RunError& e) {
+        stopped = e.text;
+    } catch (const std::exception& e) {
+        stopped = e.what();
+    }
+    if (!stopped.empty()) {
         // A file that ends inside a section or holds a field that is no number: nothing of it
         // is taken.
         const std::string versionText = v.VersionText;
         v = MainProjectValues{};
         v.VersionText = versionText;
-        datafile::ShowBadFormat(path);
+        ShowImportBadFormat(path,
+                            "セクション " + ShownFileText(section) + "：" + ShownFileText(stopped));
         return -1;
+    }
+    if (!v.Notice.empty()) {
+        v.Notice = path + "\r\n" + v.Notice;
+        if (showNotice) ImportBox(v.Notice, platform::BoxIcon::Warning);
     }
     return 0;
 }
@@ -405,13 +434,17 @@ bool ImportDialog::Accept() {
     if (typed != shownAtActivation_) core::app().DataModified = -1;
 
     const std::string& path = subData().ImportedMainFile;
-    if (ReadMainDataFile(path) != 0) {
+    if (ReadMainDataFile(path, false) != 0) {
         ImportBox(kImportFailed, platform::BoxIcon::Warning);
         return false;
     }
     MapImportedItems();
     const bool output = ReadMainOutputFile(core::StripFileExtension(path) + ".Jdo") == 0;
-    ImportBox(output ? kImportedWithOutput : kImportedInputOnly, platform::BoxIcon::Information);
+    // What the read found to tell comes with the outcome, in one box.
+    const std::string& notice = importedMainValues().Notice;
+    ImportBox(std::string(output ? kImportedWithOutput : kImportedInputOnly) +
+                  (notice.empty() ? "" : "\r\n\r\n" + notice),
+              notice.empty() ? platform::BoxIcon::Information : platform::BoxIcon::Warning);
     return true;
 }
 

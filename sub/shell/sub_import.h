@@ -61,6 +61,9 @@ struct MainProjectValues {
     bool SpeciesRead = false;  // names and values of all twelve species; values stored x 100
     std::array<std::string, kSpeciesCount + 1> SpeciesNames{};
     std::array<std::array<float, kSpeciesColumns>, kSpeciesCount + 1> SpeciesValues{};
+    // What the read found to tell, beginning with the file's path (a foundation kind the main
+    // program does not know, read as a strip footing); empty when nothing.
+    std::string Notice;
 };
 
 // What the last ReadMainDataFile read.
@@ -69,7 +72,9 @@ MainProjectValues& importedMainValues();
 // 0 when the main program's data file at `path` was read; -1 when it cannot be read (a box
 // names it and the reason: missing, no regular file, too large, unreadable) or was refused (a
 // box has been shown). Fills importedMainValues() anew.
-int16_t ReadMainDataFile(const std::string& path);
+// What the read found to tell (MainProjectValues::Notice) is shown in a box of its own, or, with
+// `showNotice` false, left for the caller's closing box.
+int16_t ReadMainDataFile(const std::string& path, bool showNotice = true);
 // The read values into the general items and the species table (weights N -> kN, embedment
 // m -> cm, species values / 100), then the data marked changed.
 void MapImportedItems();

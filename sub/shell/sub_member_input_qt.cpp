@@ -248,7 +248,7 @@ QWidget* MemberInputWindow::BuildEditor() {
     panel->addWidget(Named("Label0", new QLabel(editorPanel_)), 0, 0, 1, 2);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(Named("Label10", new QLabel(QStringLiteral("タイトル"), editorPanel_)));
-    auto* title = Named("Text1", new InputBox(32767, editorPanel_));
+    auto* title = Named("Text1", new InputBox(kMemberNameChars, editorPanel_));
     connect(title, &QLineEdit::textEdited, this, [this](const QString& text) {
         form_.TypeTitle(text.toStdString());
         RefreshList();

@@ -124,6 +124,44 @@ TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWit
         << messages;
 }
 
+// The sample with a footing safety factor out of range: the general items stop the foundation
+// and ground-beam design, and the file counts apart with its footings and ground beams named.
+// A first member's name far longer than its box holds is read to what the box holds: the file
+// is calculated, and its one box says so.
+TEST_F(SubCalculateProcess, FoundationsNotDesignedCountApartAndALongNameIsReadToItsBox) {
+    const fs::path in = dir_ / "in";
+    const std::string sample =
+        filetest::ReadAll(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d");
+    std::string ground = sample;
+    const std::string factor = "  0  1  160.524 ";
+    ASSERT_NE(ground.find(factor), std::string::npos);
+    ground.replace(ground.find(factor), factor.size(), "  0  .5  160.524 ");
+    std::ofstream(in / "ground.J2d", std::ios::binary) << ground;
+    std::string longName = sample;
+    const std::string first = core::Utf8ToCp932("垂木 R1\r\n");
+    ASSERT_NE(longName.find(first), std::string::npos);
+    longName.replace(longName.find(first), first.size(), std::string(100000, '\xB1') + "\r\n");
+    std::ofstream(in / "long.J2d", std::ios::binary) << longName;
+
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 1) << out << err;
+    EXPECT_NE(out.find("ground.J2d: calculated with members left out\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("long.J2d: calculated\n"), std::string::npos) << out;
+    EXPECT_NE(err.find("sub_calculate: ground.J2d: foundation and ground beams not designed"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("sub_calculate: ground.J2d: member left out: 布基礎-1"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("sub_calculate: long.J2d: box: TML-sub: " + (in / "long.J2d").string() +
+                       " 部材名が長すぎるため、初めの 32767 文字を読み込みました。"),
+              std::string::npos)
+        << err;
+    const std::string messages = core::Cp932ToUtf8(filetest::ReadAll(in / "ground.mes"));
+    EXPECT_NE(messages.find("終了しました。\r\n計算から除いた部材があります： 布基礎-1"),
+              std::string::npos)
+        << messages;
+}
+
 TEST_F(SubCalculateProcess, TheShippedSampleAloneEndsWithZero) {
     fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d",
                   dir_ / "in" / "a.J2d");

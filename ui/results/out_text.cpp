@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <string>
 
 #include "core/app_services.h"
@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "print/beam_figure.h"
+#include "print/sub_files.h"
 #include "print/metafile.h"
 #include "report/report_run.h"
 #include "report_engine/line_engine.h"
@@ -30,14 +31,6 @@ namespace {
 // Whole pixels, a half to the even neighbour.
 int32_t Px(double x) {
     return static_cast<int32_t>(std::nearbyint(x));
-}
-
-// Reads one line of a report file (CR LF or LF ends), decoded from CP932. False at the end.
-bool ReadFileLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = core::Cp932ToUtf8(line);
-    return true;
 }
 
 // Characters (not bytes) of a UTF-8 text.
@@ -211,15 +204,15 @@ void OutTextView::LoadViewText() {
     pageB_.assign(kPageLines, std::string());
     lineCount_ = 0;
     loadedSize_ = -1;
-    // The report is read a page at a time, whatever its size; only a regular file is opened,
-    // so that nothing else in its place can hold the window.
-    std::ifstream in;
-    if (platform::IsRegularFile(viewFilePath_)) in.open(viewFilePath_, std::ios::binary);
-    if (in && FileStamp(viewFilePath_, loadedSize_, loadedTime_)) {
+    // The report is read a page at a time, whatever its size, as a linked file is: only a
+    // regular file is opened, so that nothing else in its place can hold the window, and a line
+    // beyond any report line's length ends the text there.
+    print::LinkedFileReader in(viewFilePath_);
+    if (in.Opened() && FileStamp(viewFilePath_, loadedSize_, loadedTime_)) {
         std::string line;
-        for (int32_t i = 0;; ++i) {
-            const int64_t at = static_cast<int64_t>(in.tellg());
-            if (!ReadFileLine(in, line)) break;
+        for (int32_t i = 0; i < std::numeric_limits<int32_t>::max() - kPageLines; ++i) {
+            const int64_t at = static_cast<int64_t>(in.Offset());
+            if (!in.Next(line)) break;
             if (i % kPageLines == 0) {
                 const size_t page = static_cast<size_t>(i / kPageLines);
                 if (page >= pageOffsets_.size()) pageOffsets_.resize(page + 1, 0);
@@ -258,13 +251,10 @@ void OutTextView::LoadTextPage(std::vector<std::string>& buffer, int32_t& pageNu
     buffer.assign(kPageLines, std::string());
     pageNumber = page;
     if (page < 0 || static_cast<size_t>(page) >= pageOffsets_.size()) return;
-    if (!platform::IsRegularFile(viewFilePath_)) return;
-    std::ifstream in(viewFilePath_, std::ios::binary);
-    if (!in) return;
-    in.seekg(pageOffsets_[static_cast<size_t>(page)]);
+    print::LinkedFileReader in(viewFilePath_,
+                               static_cast<uint64_t>(pageOffsets_[static_cast<size_t>(page)]));
     std::string line;
-    for (int k = 0; k < kPageLines && ReadFileLine(in, line); ++k)
-        buffer[static_cast<size_t>(k)] = line;
+    for (int k = 0; k < kPageLines && in.Next(line); ++k) buffer[static_cast<size_t>(k)] = line;
 }
 
 const std::string& OutTextView::LineText(int32_t n) {

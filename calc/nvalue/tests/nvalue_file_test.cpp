@@ -324,6 +324,12 @@ TEST_F(NValueFile, AStoppedReadingNamesTheFileAndLine) {
     auto& item = report::engine::printChoices().PrintItems[37];
     item.Enabled = item.Ticked = true;
     core::app().PrintMode = 1;
+    // Passed over at the print dialog's check of its file (Ignore): the part is not read at all.
+    report::engine::printChoices().SubReportParts[2] = 0;
+    calc::PrintNValueReportFromFile(0x3520);
+    EXPECT_TRUE(platform::headless()->Shown().empty());
+    // Passed by the check, the file is read and stops at its damaged line.
+    report::engine::printChoices().SubReportParts[2] = -1;
     calc::PrintNValueReportFromFile(0x3520);
     const auto& shown = platform::headless()->Shown();
     ASSERT_EQ(shown.size(), 1u);
@@ -495,6 +501,7 @@ TEST_F(NValueFile, TheChapterFromItsResultFileDrawsTheFiguresOfTheRun) {
     item.Enabled = true;
     item.Ticked = true;
     datafile::sections().SubProgramFiles[2] = (folder_ / "house.Jdt").string();
+    report::engine::printChoices().SubReportParts[2] = -1;
     StartPrinterRun();
     calc::PrintNValueReportFromFile(0);
     EXPECT_TRUE(platform::headless()->Shown().empty());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "core/checked_table.h"
 #include "core/general_items.h"
@@ -173,6 +176,36 @@ TEST_F(SubCalculationRun, AFailedWriteIsAnErrorLineAndNoResults) {
     EXPECT_EQ(resultCommand_, std::vector<bool>{false});
     EXPECT_EQ(sub::subPrintItems().CheckEnabled, (std::array<int16_t, 4>{}));
     EXPECT_EQ(messageCommand_, 1);
+}
+
+// Whatever a step of the run throws (memory running out, a failure of the standard library)
+// ends that run as a run-time error does: an Error line, no results, the earlier report file
+// gone; the program goes on.
+TEST_F(SubCalculationRun, AnyExceptionOfAStepEndsTheRunWithAnErrorLine) {
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"memory", [] { throw std::bad_alloc(); }, "    Error!    メモリが足りません。"},
+        {"a length", [] { throw std::length_error("basic_string::_M_create"); },
+         "    Error!    basic_string::_M_create"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddRafterAndSill();
+        sub::CalculateCurrentData();
+        ASSERT_TRUE(fs::exists(ReportPath()));
+        resultCommand_.clear();
+        sub::subDesignSteps().SillStep = [&c](int16_t) { c.fail(); };
+        sub::CalculateCurrentData();
+        EXPECT_EQ(MessageLines().back(), c.line);
+        EXPECT_FALSE(fs::exists(ReportPath()));
+        EXPECT_EQ(resultCommand_, std::vector<bool>{false});
+        sub::subData().MemberCount[0] = 0;
+        sub::subDesignSteps().SillStep = [](int16_t) {};
+    }
 }
 
 TEST_F(SubCalculationRun, TheProgramsOwnStepsFinishTheRun) {

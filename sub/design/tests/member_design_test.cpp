@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "core/text.h"
 #include "datafile/section_state.h"
 #include "print/metafile.h"
+#include "print/sub_files.h"
 #include "print/sub_results.h"
 #include "report_engine/line_engine.h"
 #include "sub/design/design_steps.h"
@@ -524,7 +526,8 @@ TEST_F(SubMemberDesign, MembersLeftOutAreNamedAtTheRunsEndAndInEveryPartOfTheRep
               "計算から除いた部材があります： X9、たる木一般-2 R0、土台隅角部-2 S0");
 
     const std::string notice =
-        "入力値が不正か種類が分からないため、次の部材はこの計算書に含まれていません。";
+        "入力値が不正か、種類が分からないか設計しない種類のため、次の部材はこの計算書に含まれて"
+        "いません。";
     const Lines report = FileLines(Work() + "house.J2O");
     for (const char* section : {"部材", "土台"}) {
         const Lines part = SectionOf(report, section);
@@ -553,6 +556,111 @@ TEST_F(SubMemberDesign, MembersLeftOutAreNamedAtTheRunsEndAndInEveryPartOfTheRep
     ASSERT_NE(body, alone.end());
     EXPECT_TRUE(AnyHolds(Lines(body, alone.end()), notice));
     EXPECT_EQ(MessageLines().back(), "計算から除いた部材があります： たる木一般-1 R0");
+}
+
+// Footings, slabs and ground beams the run does not design are members left out as any other:
+// the general items stopping the foundation and ground-beam design (a footing safety factor out
+// of range, or an import that left the riser and the base slab at 0), a strip footing under a
+// mat foundation, and the kinds no step designs. The run's last line names them, the report
+// says so where the ground side's part of it is shown and printed (inside its first section,
+// or alone after every part when the ground side has no section), and the main program's print
+// of the foundation part shows it.
+TEST_F(SubMemberDesign, FoundationsNotDesignedAreNamedInTheLogTheReportAndThePrints) {
+    const std::string stopped = "一般事項の基礎の値が不正なため、基礎と地中梁は計算していません。";
+    struct Case {
+        const char* name;
+        std::function<void()> items;
+        bool sill;                  // a sill is among the members
+        bool otherKinds;            // the kinds no step designs, beside a strip footing
+        const char* groundSection;  // the section holding the ground side's notice
+        std::vector<std::string> leftOut;
+        bool groundStopped;
+    };
+    const Case cases[] = {
+        {"footing safety factor out of range",
+         [] { sub::subData().FootingSafetyFactor = 0.5f; },
+         true,
+         false,
+         "土台",
+         {"布基礎-1     F1", "地中梁(長期)-1 G1"},
+         true},
+        {"riser and base slab left at 0 by an import",
+         [] {
+             sub::SubData& d = sub::subData();
+             d.StripRiserHeight = d.StripRiserWidth = d.SlabThickness = 0;
+         },
+         false,
+         false,
+         "除外",
+         {"布基礎-1     F1", "地中梁(長期)-1 G1"},
+         true},
+        {"kinds no step designs",
+         [] {},
+         false,
+         true,
+         "基礎",
+         {"べた基礎３-1 M3", "独立基礎-1   I1", "杭基礎-1     P1"},
+         false},
+        {"a strip footing under a mat foundation",
+         [] {
+             sub::SubData& d = sub::subData();
+             d.FoundationKind = 2;
+             d.MatSlabArea = 60;
+             d.MatSlabWeight = 100;
+         },
+         true,
+         false,
+         "基礎",
+         {"布基礎-1     F1"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sub::subData().MemberCount[0] = 0;
+        ValidGeneralItems();
+        c.items();
+        AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
+        if (c.otherKinds) {
+            AddMember(15, "F1", 0, {0, 0, 0, 30, 10, 0, 6, 0, 0, 0});
+            AddMember(18, "M3", 0, {3, 4, 0, 0, 0, 0, 6, 0, 0, 0});
+            AddMember(19, "I1", 0, {});
+            AddMember(20, "P1", 0, {});
+        } else {
+            AddMember(15, "F1", 0, {0, 0, 0, 30, 10, 0, 6, 0, 0, 0});
+            AddMember(22, "G1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
+        }
+        if (c.sill) AddMember(24, "S1", 3, {10, 12, 0, 90, 0});
+        std::string data = Work() + "house.J2d";
+        ASSERT_TRUE(sub::SaveSubDataFile(data));
+        sub::CalculateCurrentData();
+
+        std::string line = "計算から除いた部材があります：";
+        for (size_t i = 0; i < c.leftOut.size(); ++i) line += (i == 0 ? " " : "、") + c.leftOut[i];
+        EXPECT_EQ(MessageLines().back(), line);
+        EXPECT_EQ(sub::subRun().FoundationWarningCount != 0, c.groundStopped);
+
+        // The ground side's notice: inside its first section, or in a table of its own after
+        // every part.
+        const Lines report = FileLines(Work() + "house.J2O");
+        for (const Lines& part : {SectionOf(report, "部材"), SectionOf(report, c.groundSection)}) {
+            EXPECT_EQ(AnyHolds(part, "~R" + stopped + "~S"), c.groundStopped);
+            for (const std::string& member : c.leftOut)
+                EXPECT_TRUE(AnyHolds(part, member)) << member;
+        }
+        EXPECT_TRUE(AnyHolds(FileLines(Work() + "prints.tmp"), c.leftOut.back()));
+
+        // The main program: the file passes the print dialog's check of either part, and each
+        // part's print names the members.
+        datafile::sections().SubProgramFiles[0] = data;
+        datafile::sections().SubProgramFiles[1] = data;
+        for (const int16_t kind : {1, 2}) {
+            EXPECT_EQ(print::SubFileStatus(kind, data), 0) << kind;
+            const Lines printed = designtest::MainProgramPrint(kind);
+            EXPECT_EQ(AnyHolds(printed, stopped), c.groundStopped) << kind;
+            for (const std::string& member : c.leftOut)
+                EXPECT_TRUE(AnyHolds(printed, member)) << kind << " " << member;
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/cp932.h"
+#include "core/text.h"
 #include "datafile/file_channel.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/tests/sub_test_util.h"
@@ -55,30 +56,42 @@ struct VersionCase {
     const char* version;
     const char* firstLine;  // "" for a file that begins with its version
     int16_t result;
-    const char* box;  // the one box expected, "" for none
+    const char* box;  // the one box expected after the file's path, "" for none
 };
 
 constexpr const char* kConverted =
     "このファイルは以前の書式です。\r\n保管時には新しい形式に変更します。";
-constexpr const char* kRefused =
-    "このファイルは以前の書式です。\r\nこのプログラムでは使用できません。";
 constexpr const char* kBadFormat = "ファイルの書式が不正です";
 
 using SubFileTest = subtest::SubFixture;
 
 TEST_F(SubFileTest, EveryVersionReadsWithItsConversions) {
     const VersionCase cases[] = {
-        {"Version 3.5", "ZS00000", -1, kRefused},    {"Version 1.0", "ZS00000", -1, kRefused},
-        {"Version 3.51", "ZS00000", 0, kConverted},  {"Version 4.0", "ZS00000", 0, kConverted},
-        {"Version 4.01", "ZS00000", 0, kConverted},  {"Version 4.1", "ZS00000", 0, kConverted},
-        {"Version 5.00", "ZS00000", 0, kConverted},  {"Version 5.10", "ZS00000", 0, kConverted},
-        {"Version 5.11", "ZS00000", 0, kConverted},  {"Version 5.30", "ZS00000", 0, kConverted},
-        {"Version 5.31", "ZS00000", 0, kConverted},  {"Version 5.32", "ZS00000", 0, kConverted},
-        {"Version 5.33", "", 0, kConverted},         {"Version 5.90", "ZS00000", 0, kConverted},
-        {"Version 5.91", "", 0, kConverted},         {"Version 6.01", "ZS00000", 0, kConverted},
-        {"Version 6.10", "ZS00000", 0, ""},          {"Version 6.10", "", -1, kBadFormat},
-        {"Version 6.10", "XS00000", -1, kBadFormat}, {"Version 5.5", "ZS00000", -1, kBadFormat},
-        {"Data 6.10", "ZS00000", -1, kBadFormat},
+        {"Version 3.5", "ZS00000", -1,
+         "このファイルは以前の書式です。（Version 3.5）\r\nこのプログラムでは使用できません。"},
+        {"Version 1.0", "ZS00000", -1,
+         "このファイルは以前の書式です。（Version 1.0）\r\nこのプログラムでは使用できません。"},
+        {"Version 3.51", "ZS00000", 0, kConverted},
+        {"Version 4.0", "ZS00000", 0, kConverted},
+        {"Version 4.01", "ZS00000", 0, kConverted},
+        {"Version 4.1", "ZS00000", 0, kConverted},
+        {"Version 5.00", "ZS00000", 0, kConverted},
+        {"Version 5.10", "ZS00000", 0, kConverted},
+        {"Version 5.11", "ZS00000", 0, kConverted},
+        {"Version 5.30", "ZS00000", 0, kConverted},
+        {"Version 5.31", "ZS00000", 0, kConverted},
+        {"Version 5.32", "ZS00000", 0, kConverted},
+        {"Version 5.33", "", 0, kConverted},
+        {"Version 5.90", "ZS00000", 0, kConverted},
+        {"Version 5.91", "", 0, kConverted},
+        {"Version 6.01", "ZS00000", 0, kConverted},
+        {"Version 6.10", "ZS00000", 0, ""},
+        {"Version 6.10", "", -1, "ファイルの書式が不正です\r\n1 行目が「ZS0」で始まっていません。"},
+        {"Version 6.10", "XS00000", -1,
+         "ファイルの書式が不正です\r\n1 行目が「ZS0」で始まっていません。"},
+        {"Version 5.5", "ZS00000", -1,
+         "ファイルの書式が不正です\r\nバージョン「Version 5.5」のファイルは読めません。"},
+        {"Data 6.10", "ZS00000", -1, "ファイルの書式が不正です\r\nバージョンの行がありません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.version) + " / " + c.firstLine);
@@ -90,7 +103,7 @@ TEST_F(SubFileTest, EveryVersionReadsWithItsConversions) {
             sub::ReadSubDataBytes(core::Utf8ToCp932(VersionFile(v, c.firstLine)), "/data/a.J2d");
         EXPECT_EQ(result, c.result);
         std::vector<std::string> boxes;
-        if (*c.box) boxes.push_back(c.box);
+        if (*c.box) boxes.push_back(std::string("/data/a.J2d\r\n") + c.box);
         const std::string expectedVersion = v.rfind("Ver", 0) == 0 ? v : "";
         EXPECT_EQ(sub::subShell().LoadedVersionText, expectedVersion);
         if (c.result != 0) {
@@ -180,22 +193,65 @@ TEST_F(SubFileTest, NewerVersionNamesTheFileAndTheVersion) {
     EXPECT_EQ(sub::subShell().LoadedVersionText, "Version 7.00");
 }
 
-// A member whose kind code the program does not know is kept as kind 0, and one box names the
-// file, the reason and the member with its code.
+// A member whose kind code the program does not know is kept as kind 0, one of the second
+// mat-slab kind is kept as it is, and one box names the file, the reason and the members: the
+// internal error's number stays, with the member and what becomes of it.
 TEST_F(SubFileTest, UnknownKindCodeAndTheSecondMatSlabKindAreReportedAndKept) {
     std::string text = VersionFile("Version 6.10");
     text.replace(text.find(" 101  3"), 7, " 999  3");
     text.replace(text.find(" 303  2"), 7, " 304  2");
     EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "/data/a.J2d"), 0);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                           "致命的エラー F361",
-                           "/data/a.J2d\r\n種類コードの分からない部材があります。"
+                           "/data/a.J2d\r\n致命的エラー F361\r\n"
+                           "種類「べた基礎３」の部材があります。この種類の部材は設計しません。"
+                           "\r\n　床版\r\n"
+                           "種類コードの分からない部材があります。"
                            "これらの部材は計算しません。\r\n　垂木（種類コード 999）"}));
     const auto& d = sub::subData();
     ASSERT_EQ(d.MemberCount[0], 4);
     EXPECT_EQ(d.Members[0].Kind, 0);
     EXPECT_EQ(d.Members[1].Kind, 18);
     EXPECT_EQ(d.Members[1].Values[2], 0.0f);
+}
+
+// A member name longer than its box holds is read to what the box holds; whatever a file read
+// finds to tell (its old format, a member of a kind not designed, a name cut) comes in one box
+// that names the file, and the second mat-slab member this program saved reads back the same.
+TEST_F(SubFileTest, OneBoxTellsWhatAReadFoundAndALongNameIsReadToItsBox) {
+    const std::string longName(40000, '\xB1');  // half-width katakana "ｱ" in CP932
+    std::string text = VersionFile("Version 6.01");
+    text.replace(text.find(" 303  2"), 7, " 304  2");
+    std::string bytes = core::Utf8ToCp932(text);
+    bytes.replace(bytes.find(core::Utf8ToCp932("垂木\r\n")), 4, longName);
+    ASSERT_EQ(sub::ReadSubDataBytes(bytes, "/data/old.J2d"), 0);
+    const auto& d = sub::subData();
+    ASSERT_EQ(d.MemberCount[0], 4);
+    EXPECT_EQ(core::CharCount(d.Members[0].Name), sub::kMemberNameChars);
+    EXPECT_EQ(d.Members[0].Name, core::Cp932ToUtf8(longName.substr(0, sub::kMemberNameChars)));
+    const std::string shown = core::Cp932ToUtf8(longName.substr(0, 40)) + "…";
+    const std::string told = "/data/old.J2d\r\n" + std::string(kConverted) +
+                             "\r\n致命的エラー F361\r\n"
+                             "種類「べた基礎３」の部材があります。この種類の部材は設計しません。"
+                             "\r\n　床版\r\n"
+                             "部材名が長すぎるため、初めの 32767 文字を読み込みました。\r\n　" +
+                             shown;
+    ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+    EXPECT_EQ(platform::headless()->Shown()[0].text, told);
+    EXPECT_EQ(platform::headless()->Shown()[0].icon, platform::BoxIcon::Warning);
+
+    // Saved and opened again: the box names the member of the kind not designed, nothing else.
+    subtest::TempDir dir("second-mat-slab");
+    core::app().WorkFolder = dir.path().string() + "/";
+    std::string path = (dir.path() / "saved.J2d").string();
+    ASSERT_TRUE(sub::SaveSubDataFile(path));
+    ClearBoxes();
+    sub::OpenSubDataFile(path, false);
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{
+                  path + "\r\n致命的エラー F361\r\n"
+                         "種類「べた基礎３」の部材があります。この種類の部材は設計しません。"
+                         "\r\n　床版"});
+    EXPECT_EQ(sub::subData().Members[1].Kind, 18);
 }
 
 // Indexes into fixed tables that a file could set out of range are mapped on reading.
@@ -241,35 +297,46 @@ TEST_F(SubFileTest, OutOfRangeIndexesAreMappedOnReading) {
     EXPECT_EQ(sub::subData().Members[0].Species, 1);
 }
 
-// A file cut short, a field that is no number or a member list too large: the format box, -1,
-// and nothing of the file kept.
+// A file cut short, a field that is no number or a member list too large: the format box naming
+// the file, the section (and member) where the reading stopped and why, -1, and nothing of the
+// file kept.
 TEST_F(SubFileTest, MalformedFilesLeaveTheDataReset) {
     const std::string good = VersionFile("Version 6.10");
-    std::vector<std::pair<std::string, std::string>> cases;
-    cases.push_back({"cut inside :GENERAL4", good.substr(0, good.find(" 9.9  8.8"))});
-    cases.push_back({"cut inside a member", good.substr(0, good.find("地中梁"))});
-    cases.push_back({"cut after a section key", good.substr(0, good.find(":TMLFILE") + 10)});
+    const std::string pastEnd = "ファイルの終わりを越えて読み込もうとしました。";
+    struct Case {
+        std::string name, text, where;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"cut inside :GENERAL4", good.substr(0, good.find(" 9.9  8.8")),
+                     "セクション :GENERAL4：" + pastEnd});
+    cases.push_back({"cut inside a member", good.substr(0, good.find("地中梁")),
+                     "セクション :BUZAIX の 4 番目の部材：" + pastEnd});
+    cases.push_back({"cut after a section key", good.substr(0, good.find(":TMLFILE") + 10),
+                     "セクション :TMLFILE：" + pastEnd});
     std::string word = good;
     word.replace(word.find(" 150  230"), 5, " abc ");
-    cases.push_back({"a word for a number", word});
+    cases.push_back({"a word for a number", word, "セクション :GENERAL4：型が一致しません。: abc"});
     std::string big = good;
     big.replace(big.find(":BUZAIX\r\n 4 "), 12, ":BUZAIX\r\n 32758 ");
-    cases.push_back({"count past 16 bits with its table", big});
+    cases.push_back({"count past 16 bits with its table", big,
+                     "セクション :BUZAIX：部材数 32758 は扱えません。"});
     std::string negative = good;
     negative.replace(negative.find(":BUZAIX\r\n 4 "), 12, ":BUZAIX\r\n -1 ");
-    cases.push_back({"negative count", negative});
+    cases.push_back({"negative count", negative, "セクション :BUZAIX：部材数 -1 は扱えません。"});
     std::string overflow = good;
     overflow.replace(overflow.find(" 2  34 "), 7, " 2  99999 ");
-    cases.push_back({"integer out of range", overflow});
+    cases.push_back({"integer out of range", overflow, "セクション :GENERAL1："});
 
     sub::subData().ImportedMainFile = "kept.Jdt";
     const std::string resetDump = subtest::Dump(sub::subData());
-    for (const auto& [name, text] : cases) {
-        SCOPED_TRACE(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ClearBoxes();
         sub::ResetSubData();
-        EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "/data/a.J2d"), -1);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{kBadFormat});
+        EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(c.text), "/data/a.J2d"), -1);
+        const std::string head = std::string("/data/a.J2d\r\n") + kBadFormat + "\r\n" + c.where;
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].substr(0, head.size()), head) << Boxes()[0];
         EXPECT_EQ(subtest::Dump(sub::subData()), resetDump);
         EXPECT_EQ(core::app().CurrentDataPath, "無題");
     }
@@ -282,7 +349,9 @@ TEST_F(SubFileTest, UnreadableAndEmptyFilesAreRefused) {
     ClearBoxes();
     subtest::PutFile(dir.path() / "empty.J2d", "");
     EXPECT_EQ(sub::ReadSubDataFile((dir.path() / "empty.J2d").string()), -1);
-    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{(dir.path() / "empty.J2d").string() +
+                                                "\r\nファイルの終わりを越えて読み込もうとしました。"
+                                                "（ファイルが空です）"});
     EXPECT_EQ(sub::subShell().LoadedVersionText, "");
     ClearBoxes();
     subtest::PutFile(dir.path() / "one.J2d", core::Utf8ToCp932(VersionFile("Version 6.10")));
@@ -592,7 +661,11 @@ TEST_F(SubFileTest, ARefusedFileLeavesTheOpenDataAndSaysWhichFileAndWhy) {
         sub::OpenSubDataFile(f.path.string(), false);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         const std::string box =
-            f.reason.empty() ? "ファイルの書式が不正です" : f.reason + ": " + f.path.string();
+            f.reason.empty()
+                ? f.path.string() +
+                      "\r\nファイルの書式が不正です\r\nセクション "
+                      ":BUZAIX の 1 番目の部材：ファイルの終わりを越えて読み込もうとしました。"
+                : f.reason + ": " + f.path.string();
         EXPECT_EQ(Boxes(), std::vector<std::string>{box});
         EXPECT_EQ(subtest::Dump(sub::subData()), before);
         EXPECT_EQ(core::app().CurrentDataPath, open);

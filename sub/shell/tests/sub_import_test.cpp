@@ -360,13 +360,37 @@ TEST_F(SubImport, AFileCutShortIsRefusedWithNothingTaken) {
     MainFile file;
     file.cutShort = true;
     sub::subData().EavesHeight = 5;
-    const std::vector<std::string> boxes = Import(Put("short.Jdt", file.Text()));
+    const std::string path = Put("short.Jdt", file.Text());
+    const std::vector<std::string> boxes = Import(path);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].substr(0, 39), "ファイルの書式が不正です。");
+    // The file, and where and why its reading stopped.
+    EXPECT_EQ(boxes[0],
+              "ファイルの書式が不正です。\r\n(" + path +
+                  ")\r\nセクション :GENERAL3：ファイルの終わりを越えて読み込もうとしました。");
     EXPECT_EQ(boxes[1], "インポートに失敗しました。");
     EXPECT_FALSE(sub::importedMainValues().General1Read);
     EXPECT_FLOAT_EQ(sub::subData().EavesHeight, 5);
     EXPECT_EQ(sub::subData().FoundationKind, 1);
+}
+
+// A foundation kind the main program does not know: its number stays in the box, which names the
+// file and what was done (read as the main program reads such a file, a strip footing), and
+// the import tells it in its one closing box.
+TEST_F(SubImport, AnUnknownFoundationKindIsToldWithTheFileAndReadAsAStripFooting) {
+    MainFile file;
+    file.foundationKind = 3;
+    const std::string path = Put("kind3.Jdt", file.Text());
+    const std::string told =
+        path + "\r\n致命的エラー F400\r\n基礎の種類 3 は分かりません。布基礎として読み込みました。";
+    ASSERT_EQ(sub::ReadMainDataFile(path), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{told});
+
+    sub::subData().FoundationKind = 2;
+    sub::subData().MatSlabWeight = 9;
+    EXPECT_EQ(Import(path),
+              std::vector<std::string>{"インポートに成功しました。(入力)\r\n\r\n" + told});
+    EXPECT_EQ(sub::subData().FoundationKind, 1);
+    EXPECT_FLOAT_EQ(sub::subData().MatSlabWeight, 0);
 }
 
 TEST_F(SubImport, OutputFileGivesWeightsAndSnowLoads) {

@@ -389,7 +389,8 @@ TEST_F(SubWindowTest, AMemberLeftOutOfAWindowRunIsNamedAtItsEndAndInItsReport) {
     ASSERT_NE(end, std::string::npos);
     const std::string part = text.substr(start, end - start);
     const std::string notice =
-        "入力値が不正か種類が分からないため、次の部材はこの計算書に含まれていません。";
+        "入力値が不正か、種類が分からないか設計しない種類のため、次の部材はこの計算書に含まれて"
+        "いません。";
     EXPECT_NE(part.find(" ~R" + notice + "~S\r\n       たる木一般-1 垂木 R1\r\n"),
               std::string::npos)
         << part;
