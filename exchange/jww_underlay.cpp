@@ -4,10 +4,8 @@
 #include <cmath>
 #include <new>
 
-#include "core/app_state.h"
 #include "exchange/jww_blocks.h"
 #include "exchange/jww_reader.h"
-#include "platform/ui.h"
 
 namespace exchange {
 
@@ -95,11 +93,11 @@ bool TakeUnderlayFrom(const JwwDocument& document) {
         ExtractUnderlayLines(document, document.Main, false, budget);
     } catch (const std::bad_alloc&) {
         // A machine short of memory refuses the drawing as an exhausted expansion does.
-        platform::ui().MessageBox("読み込みエラーです\r\n(" + document.Path + ")",
-                                  core::app().ProgramTitle, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Warning);
         budget.Exhausted = true;
+        budget.OutOfMemory = true;
     }
+    // One box for the whole drawing, however many references were passed over.
+    ShowBlockFaults(document, budget);
     if (budget.Exhausted) {
         ResetUnderlayLines();
         return false;

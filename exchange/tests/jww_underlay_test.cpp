@@ -203,9 +203,70 @@ TEST_F(JwwUnderlayTest, BlockReferencesAreBoundedForTheWholeDrawing) {
 
     Load(drawing(300));
     ASSERT_EQ(ui_->Shown().size(), 1u);
-    EXPECT_EQ(ui_->Shown()[0].text, "ブロックデータが不正です");
+    EXPECT_EQ(ui_->Shown()[0].text,
+              "読み込みエラーです\r\nブロックが配置するデータが 200000 "
+              "個を超えるので、図面を読み込みません。\r\n(" +
+                  Path("u.jww") + ")");
     EXPECT_TRUE(exchange::underlay().Lines.empty());
     EXPECT_EQ(exchange::underlay().DataLoaded, 0);
+}
+
+// References that place nothing (to a block the drawing does not define, to a definition that
+// holds such a reference, to a block that holds itself) are passed over: the drawing loads with
+// the rest, after one box that names the reason, how many references were passed over and the
+// file.
+TEST_F(JwwUnderlayTest, PassedOverBlockReferencesGiveOneBoxPerDrawing) {
+    constexpr int kReferences = 40;
+    // A line (class 1), then the references (class 3) to block `target`; definition 1 holds a
+    // line and a reference to block `nested`.
+    auto drawing = [](int32_t target, int32_t nested) {
+        jwwtest::JwwBuilder f;
+        f.header(600);
+        f.count(1 + kReferences);
+        f.newClass("CDataSen");
+        f.line(0, 0, 10, 0);
+        f.newClass("CDataBlock");
+        f.blockRef(0, 10, 1, 1, 0, target);
+        for (int k = 1; k < kReferences; ++k) {
+            f.tag(0x8003);
+            f.blockRef(k, 10, 1, 1, 0, target);
+        }
+        f.count(1);
+        f.listClass();
+        f.definition(1, "b");
+        f.count(2);
+        f.tag(0x8001);
+        f.line(0, 0, 0, 10);
+        f.tag(0x8003);
+        f.blockRef(0, 0, 1, 1, 0, nested);
+        f.l(0);
+        return f;
+    };
+    const std::string undefined =
+        "ブロックデータが不正です\r\n定義のないブロックへの参照 40 個を読み飛ばしました。";
+    struct Case {
+        const char* what;
+        int32_t target, nested;
+        size_t lines;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"references to an undefined block", 7, 8, 1, undefined},
+        {"a definition that refers to an undefined block", 1, 8, 1 + kReferences, undefined},
+        {"a definition that holds itself", 1, 1, 1,
+         "ブロックデータが不正です\r\n自身を含むか、入れ子が 32 "
+         "段を超えるブロックへの参照 40 個を読み飛ばしました。"},
+    };
+    exchange::underlay().ReadBlocks = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->Clear();
+        Load(drawing(c.target, c.nested));
+        ASSERT_EQ(ui_->Shown().size(), 1u);
+        EXPECT_EQ(ui_->Shown()[0].text, c.box + "\r\n(" + Path("u.jww") + ")");
+        EXPECT_EQ(exchange::underlay().Lines.size(), c.lines);
+        EXPECT_EQ(exchange::underlay().DataLoaded, -1);
+    }
 }
 
 // The point snap as the list of every end and every crossing would give it: the nearest point
