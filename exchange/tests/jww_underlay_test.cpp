@@ -4,7 +4,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "exchange/exchange_state.h"
 #include "exchange/jww_underlay.h"
@@ -269,24 +273,37 @@ TEST_F(JwwUnderlayTest, PassedOverBlockReferencesGiveOneBoxPerDrawing) {
     }
 }
 
-// The point snap as the list of every end and every crossing would give it: the nearest point
-// below the tolerance, of equal ones the first in the list.
-std::optional<exchange::SnapPoint> SnapByTheWholeList(float px, float py, float tolerance2) {
-    const auto& u = exchange::underlay();
+// Every end and every crossing, as the snap's list holds them.
+std::vector<exchange::SnapPoint> TheWholeList() {
     exchange::InitSnapPointList();
     exchange::BuildSnapPoints();
-    std::optional<exchange::SnapPoint> best;
+    std::vector<exchange::SnapPoint> points = exchange::underlay().Points;
+    exchange::FreeSnapPointList();
+    return points;
+}
+
+// The point snap gives what a walk over the whole list gives: the nearest point below the
+// tolerance, of equal ones the first in the list.
+void ExpectTheSnapOfTheList(const std::vector<exchange::SnapPoint>& points, float px, float py,
+                            float tolerance2) {
+    const auto& u = exchange::underlay();
+    std::optional<exchange::SnapPoint> expected;
     float bestDistance = tolerance2;
-    for (const auto& p : u.Points) {
+    for (const auto& p : points) {
         const float d = exchange::PointDistance2(px, py, static_cast<float>(p.X - u.OriginX),
                                                  static_cast<float>(p.Y - u.OriginY));
         if (d < bestDistance) {
             bestDistance = d;
-            best = p;
+            expected = p;
         }
     }
-    exchange::FreeSnapPointList();
-    return best;
+    const auto found = exchange::FindSnapPoint(px, py, tolerance2);
+    const std::string where =
+        std::to_string(px) + "," + std::to_string(py) + " " + std::to_string(tolerance2);
+    ASSERT_EQ(found.has_value(), expected.has_value()) << where;
+    if (!found) return;
+    EXPECT_EQ(found->X, expected->X) << where;
+    EXPECT_EQ(found->Y, expected->Y) << where;
 }
 
 // The point snap finds what the whole list of ends and crossings would give, on drawings
@@ -311,18 +328,89 @@ TEST_F(JwwUnderlayTest, PointSnapGivesThePointTheWholeListGives) {
             exchange::AddUnderlayLine(x1, y1, x2, y2);
             if (k % 17 == 0) exchange::AddUnderlayLine(x1, y1, x2, y2);
         }
+        const auto all = TheWholeList();
         for (int probe = 0; probe < 80; ++probe) {
             const float px = next(220) * 0.05f - 0.5f - static_cast<float>(u.OriginX);
             const float py = next(220) * 0.05f - 0.5f - static_cast<float>(u.OriginY);
-            for (float tolerance2 : {0.0004f, 0.04f, 1.0f, 400.0f}) {
-                const auto expected = SnapByTheWholeList(px, py, tolerance2);
-                const auto found = exchange::FindSnapPoint(px, py, tolerance2);
-                ASSERT_EQ(found.has_value(), expected.has_value())
-                    << px << "," << py << " " << tolerance2;
-                if (!found) continue;
-                EXPECT_EQ(found->X, expected->X) << px << "," << py << " " << tolerance2;
-                EXPECT_EQ(found->Y, expected->Y) << px << "," << py << " " << tolerance2;
+            for (float tolerance2 : {0.0004f, 0.04f, 1.0f, 400.0f})
+                ExpectTheSnapOfTheList(all, px, py, tolerance2);
+        }
+    }
+}
+
+// The point snap finds what the whole list of ends and crossings gives, on random drawings made
+// of what the snap's lookup keeps apart: copies of one line (some reversed), lines moved
+// parallel, lines of no length, lines with a coordinate that is no finite number, crossings
+// off any lattice, and coordinates far from the origin; the pointer near ends, crossings,
+// lines or nothing, reaches from a hair to the whole drawing.
+TEST_F(JwwUnderlayTest, PointSnapOverCopiesAndParallelLinesGivesWhatTheWholeListGives) {
+    std::mt19937 random(20240611);
+    auto uniform = [&random](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    auto pick = [&random](size_t n) {
+        return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+    };
+    const float notFinite[] = {std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN()};
+    const double far[] = {0.0, -37.25, 4096.0, 123456.75};
+    for (int drawing = 0; drawing < 12; ++drawing) {
+        SCOPED_TRACE(drawing);
+        exchange::ClearUnderlay();
+        auto& u = exchange::underlay();
+        const double base = far[static_cast<size_t>(drawing) % 4];
+        u.OriginX = base + uniform(-2, 2);
+        u.OriginY = base + uniform(-2, 2);
+        std::vector<exchange::UnderlayLine> lines;
+        for (int k = 0; k < 140; ++k) {
+            exchange::UnderlayLine l;
+            const size_t kind = lines.empty() ? 0 : pick(8);
+            if (kind <= 1) {  // anywhere, or on a half-metre lattice
+                auto at = [&](void) {
+                    return static_cast<float>(kind == 0
+                                                  ? base + uniform(0, 8)
+                                                  : base + 0.5 * static_cast<int>(uniform(0, 16)));
+                };
+                l = {at(), at(), at(), at()};
+            } else if (kind <= 3) {  // a copy, or the reverse of one
+                l = lines[pick(lines.size())];
+                if (kind == 3) l = {l.X2, l.Y2, l.X1, l.Y1};
+            } else if (kind == 4) {  // moved parallel
+                l = lines[pick(lines.size())];
+                const auto dx = static_cast<float>(uniform(-1, 1)),
+                           dy = static_cast<float>(uniform(-1, 1));
+                l = {l.X1 + dx, l.Y1 + dy, l.X2 + dx, l.Y2 + dy};
+            } else if (kind == 5) {  // no length
+                const auto x = static_cast<float>(base + uniform(0, 8)),
+                           y = static_cast<float>(base + uniform(0, 8));
+                l = {x, y, x, y};
+            } else if (kind == 6) {  // one coordinate not a finite number
+                l = lines[pick(lines.size())];
+                float* c[] = {&l.X1, &l.Y1, &l.X2, &l.Y2};
+                *c[pick(4)] = notFinite[pick(3)];
+            } else {  // through an end of another
+                const auto& o = lines[pick(lines.size())];
+                l = {o.X1, o.Y1, static_cast<float>(base + uniform(0, 8)),
+                     static_cast<float>(base + uniform(0, 8))};
             }
+            lines.push_back(l);
+            exchange::AddUnderlayLine(l.X1, l.Y1, l.X2, l.Y2);
+        }
+        const auto all = TheWholeList();
+        for (int probe = 0; probe < 60; ++probe) {
+            // Near a listed point (an end or a crossing), or anywhere over the drawing.
+            double x = base + uniform(-1, 9), y = base + uniform(-1, 9);
+            if (probe % 2 == 0) {
+                const auto& p = all[pick(all.size())];
+                x = p.X + uniform(-0.05, 0.05);
+                y = p.Y + uniform(-0.05, 0.05);
+            }
+            const auto px = static_cast<float>(x - u.OriginX),
+                       py = static_cast<float>(y - u.OriginY);
+            for (float tolerance2 : {0.0f, 1e-8f, 0.0004f, 0.04f, 1.0f, 400.0f,
+                                     std::numeric_limits<float>::infinity()})
+                ExpectTheSnapOfTheList(all, px, py, tolerance2);
         }
     }
 }
