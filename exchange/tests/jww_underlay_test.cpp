@@ -416,17 +416,28 @@ TEST_F(JwwUnderlayTest, PointSnapOverCopiesAndParallelLinesGivesWhatTheWholeList
 }
 
 // A point snap on a drawing of 30,000 lines answers at once, and does not build the list of
-// every crossing.
+// every crossing. The drawing is loaded as the user loads it: the lookup of its lines is made
+// then, not at the first click.
 TEST_F(JwwUnderlayTest, PointSnapOnALargeDrawingAnswersQuickly) {
-    exchange::ClearUnderlay();
-    // 150 by 100 cells of 1 m, each with a short cross: 30,000 lines.
+    // 150 by 100 cells of 1 m, each with a short cross: 30,000 lines (drawing units of 0.1 m).
+    jwwtest::JwwBuilder f;
+    f.header(600);
+    f.count(30000);
+    f.newClass("CDataSen");
+    bool first = true;
     for (int i = 0; i < 150; ++i) {
         for (int j = 0; j < 100; ++j) {
-            exchange::AddUnderlayLine(i + 0.1f, j + 0.5f, i + 0.9f, j + 0.5f);
-            exchange::AddUnderlayLine(i + 0.5f, j + 0.1f, i + 0.5f, j + 0.9f);
+            if (!first) f.tag(0x8001);
+            first = false;
+            f.line(i * 10 + 1, j * 10 + 5, i * 10 + 9, j * 10 + 5);
+            f.tag(0x8001);
+            f.line(i * 10 + 5, j * 10 + 1, i * 10 + 5, j * 10 + 9);
         }
     }
+    f.count(0);
+    Load(f);
     auto& u = exchange::underlay();
+    ASSERT_EQ(u.Lines.size(), 30000u);
     u.OriginX = u.OriginY = 0;
     const auto start = std::chrono::steady_clock::now();
     const auto p = exchange::FindSnapPoint(70.45f, 40.55f, 0.04f);
