@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "core/app_state.h"
@@ -17,11 +19,6 @@ struct JwwBadBlock {
     bool undefined = false;
     bool exhausted = false;
 };
-
-void ShowBadBlock() {
-    platform::ui().MessageBox("ブロックデータが不正です", core::app().ProgramTitle,
-                              platform::BoxButtons::Ok, platform::BoxIcon::Warning);
-}
 
 // What placing a copy of the set costs: its records, and its texts by their length.
 size_t PlacementCost(const JwwDataSet& s) {
@@ -80,7 +77,7 @@ class BlockExpander {
             } catch (const JwwBadBlock& bad) {
                 // An undefined nested block places nothing; the rest of the definition stays.
                 if (!bad.undefined) throw;
-                ShowBadBlock();
+                ++budget_.Undefined;
             }
             if ((inner.Head.LineType & 0x40) == 0)
                 AssignLayer(e, inner.Head.LayerGroup, inner.Head.Layer);
@@ -109,17 +106,48 @@ JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& 
         BlockExpander expander(document, budget);
         return expander.expand(reference, 0);
     } catch (const JwwBadBlock& bad) {
-        budget.Exhausted = bad.exhausted;
+        if (bad.exhausted)
+            budget.Exhausted = true;
+        else if (bad.undefined)
+            ++budget.Undefined;
+        else
+            ++budget.Damaged;
     } catch (const std::bad_alloc&) {
         budget.Exhausted = true;
+        budget.OutOfMemory = true;
     }
-    ShowBadBlock();
     return JwwDataSet{};
 }
 
 JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference) {
     JwwBlockBudget budget;
-    return ExpandBlockReference(document, reference, budget);
+    JwwDataSet placed = ExpandBlockReference(document, reference, budget);
+    ShowBlockFaults(document, budget);
+    return placed;
+}
+
+void ShowBlockFaults(const JwwDocument& document, const JwwBlockBudget& budget) {
+    std::string text;
+    if (budget.Exhausted) {
+        text = "読み込みエラーです\r\n";
+        text += budget.OutOfMemory
+                    ? "メモリ不足です。"
+                    : "ブロックが配置するデータが " + std::to_string(kMaxBlockRecords) +
+                          " 個を超えるので、図面を読み込みません。";
+    }
+    if (budget.Undefined > 0 || budget.Damaged > 0) {
+        text += text.empty() ? "ブロックデータが不正です" : "\r\nブロックデータが不正です";
+        if (budget.Undefined > 0)
+            text += "\r\n定義のないブロックへの参照 " + std::to_string(budget.Undefined) +
+                    " 個を読み飛ばしました。";
+        if (budget.Damaged > 0)
+            text += "\r\n自身を含むか、入れ子が " + std::to_string(kMaxBlockDepth) +
+                    " 段を超えるブロックへの参照 " + std::to_string(budget.Damaged) +
+                    " 個を読み飛ばしました。";
+    }
+    if (text.empty()) return;
+    platform::ui().MessageBox(text + "\r\n(" + document.Path + ")", core::app().ProgramTitle,
+                              platform::BoxButtons::Ok, platform::BoxIcon::Warning);
 }
 
 void MergeDataSets(JwwDataSet& a, const JwwDataSet& b) {

@@ -15,21 +15,32 @@ namespace exchange {
 constexpr int kMaxBlockDepth = 32;
 constexpr size_t kMaxBlockRecords = 200000;
 
-// What the references of one drawing have placed so far.
+// What the references of one drawing have placed so far, and what they passed over. The
+// expansion shows nothing: the drawing's reader tells the user once (ShowBlockFaults).
 struct JwwBlockBudget {
     size_t Placed = 0;
-    // Set once the bound was passed or memory ran out: the message was shown, every later
-    // reference places nothing, and the drawing is not to be used.
+    // References passed over, each placing nothing: to a block the drawing does not define,
+    // and to a damaged one (referring to itself, or nested deeper than kMaxBlockDepth).
+    size_t Undefined = 0;
+    size_t Damaged = 0;
+    // Set once the bound was passed or memory ran out: every later reference places nothing,
+    // and the drawing is not to be used.
     bool Exhausted = false;
+    bool OutOfMemory = false;
 };
 
 // The placed contents of reference R (no block references in the result), counted against
-// the drawing's budget. An undefined or damaged block shows "ブロックデータが不正です" once and
-// gives an empty set; so does passing the budget, which is shown only the first time.
+// the drawing's budget. An undefined or damaged block, nested or not, places nothing and is
+// counted; passing the budget gives an empty set.
 JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference,
                                 JwwBlockBudget& budget);
-// The same with a budget of its own.
+// The same with a budget of its own, and its box (ShowBlockFaults) when something was passed
+// over.
 JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference);
+// The one box about the drawing's block references, when they passed any over or were
+// refused: the reason of each kind, how many references it passed over, and the file. None
+// when the budget holds nothing to tell.
+void ShowBlockFaults(const JwwDocument& document, const JwwBlockBudget& budget);
 
 // a with b's records appended after its own, kind by kind and in the order list.
 void MergeDataSets(JwwDataSet& a, const JwwDataSet& b);

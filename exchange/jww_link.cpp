@@ -7,11 +7,13 @@
 #include <sstream>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "core/paths.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
+#include "core/command_error.h"
 #include "core/cp932.h"
 #include "core/general_items.h"
 #include "core/levels.h"
@@ -38,6 +40,10 @@ constexpr double kOnGrid = 0.1;     // mm
 // many as any one-line box, the comment's 80.
 constexpr int32_t kProjectNameChars = 32767;
 constexpr int32_t kCommentChars = 80;
+// The longest line a record can be: a title of as many double-byte characters as the project
+// name holds, with the record's words, quotes and blanks. A longer line is no record of this
+// program's, and is refused before any of it is copied.
+constexpr size_t kMaxRecordBytes = 2 * static_cast<size_t>(kProjectNameChars) + 1024;
 
 struct LinkMark {
     double x = 0, y = 0, size = 0;
@@ -51,6 +57,11 @@ struct LinkGrid {
     double position = 0;
     std::string name;
 };
+// A project text as the general items will hold it, and whether the file's was longer.
+struct LinkFileText {
+    std::string text;
+    bool cut = false;
+};
 
 // What one link file holds.
 struct LinkFile {
@@ -58,7 +69,7 @@ struct LinkFile {
     std::array<size_t, 2> gridRecords{};        // all of them
     std::vector<LinkMark> circles, boxes;
     std::array<std::vector<LinkLine>, 4> lines;  // kinds 1-4
-    std::optional<std::string> title, comment;
+    std::optional<LinkFileText> title, comment;
 };
 
 // The members the file gives, by grid indices, ready to enter.
@@ -102,16 +113,27 @@ bool RecordLine(std::string_view raw) {
     return true;
 }
 
-// The records of the file; nothing when it holds more column marks or member lines of a kind
-// than the import's tables take (the reading stops there: a file far too large is refused at
-// once). Grid records beyond the tables' size are counted, not kept.
-std::optional<LinkFile> ParseLinkFile(const std::string& bytes) {
+// A project text from the file, cut to what its box in the general items holds.
+LinkFileText CutProjectText(const std::string& text, int32_t maxChars) {
+    LinkFileText t{core::LeftChars(text, maxChars), false};
+    t.cut = t.text.size() < text.size();
+    return t;
+}
+
+// Reads the records of the file into f, or gives the refusal: a record line longer than any
+// record can be (the reading stops there, before the line is copied), or more column marks or
+// member lines of a kind than the import's tables take (the reading stops there too: a file far
+// too large is refused at once). Grid records beyond the tables' size are counted, not kept.
+std::optional<std::string> ParseLinkFile(const std::string& bytes, const std::string& path,
+                                         LinkFile& f) {
     const auto& plan = core::plan();
     const size_t limit = static_cast<size_t>(std::max<int16_t>(plan.MaxGrid, 0)) *
                              static_cast<size_t>(std::max<int16_t>(plan.MaxGrid, 0)) +
                          1;
-    LinkFile f;
+    const std::string tooMany =
+        "部材数または部材寸法が本プログラムで扱える範囲を超えています。(" + path + ")";
     size_t at = 0;
+    size_t lineNumber = 0;
     while (at < bytes.size()) {
         // A line ends in CR LF, LF or CR alone (CP932 never has either byte inside a character).
         size_t end = bytes.find_first_of("\r\n", at);
@@ -119,7 +141,12 @@ std::optional<LinkFile> ParseLinkFile(const std::string& bytes) {
         const std::string_view raw(bytes.data() + at, end - at);
         at = end + 1;
         if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++at;
+        ++lineNumber;
         if (!RecordLine(raw)) continue;
+        if (raw.size() > kMaxRecordBytes)
+            return "リンクファイルの " + std::to_string(lineNumber) + " 行目が長すぎます（" +
+                   std::to_string(raw.size()) + " バイト、1 行は " +
+                   std::to_string(kMaxRecordBytes) + " バイトまで）。(" + path + ")";
         const std::string line = core::UpperCase(core::Trim(core::Cp932ToUtf8(std::string(raw))));
         if (!line.starts_with("JWW")) continue;
         const size_t open = line.find('('), close = line.rfind(')');
@@ -135,24 +162,24 @@ std::optional<LinkFile> ParseLinkFile(const std::string& bytes) {
             ++f.gridRecords[static_cast<size_t>(d)];
         } else if (has("JWWTML.BOXC") || has("JWWTML.CIRCLEC")) {
             const auto v = Numbers(args, 4);
-            if (f.circles.size() + f.boxes.size() >= limit) return std::nullopt;
+            if (f.circles.size() + f.boxes.size() >= limit) return tooMany;
             (has("JWWTML.BOXC") ? f.boxes : f.circles)
                 .push_back({v[0], v[1], v[2], StoreyOf(v[3])});
         } else if (has("JWWTML.TITLE")) {
-            f.title = QuotedText(args);
+            f.title = CutProjectText(QuotedText(args), kProjectNameChars);
         } else if (has("JWWTML.COMMENT")) {
-            f.comment = QuotedText(args);
+            f.comment = CutProjectText(QuotedText(args), kCommentChars);
         } else {
             for (int kind = 1; kind <= 4; ++kind) {
                 if (!has(("JWWTML.LINE" + std::to_string(kind)).c_str())) continue;
                 const auto v = Numbers(args, 5);
                 auto& lines = f.lines[static_cast<size_t>(kind - 1)];
-                if (lines.size() >= limit) return std::nullopt;
+                if (lines.size() >= limit) return tooMany;
                 lines.push_back({v[0], v[1], v[2], v[3], StoreyOf(v[4])});
             }
         }
     }
-    return f;
+    return std::nullopt;
 }
 
 // The file's grid indices (from 1) of the first intersection within 0.1 mm of (x, y).
@@ -303,12 +330,10 @@ std::optional<std::string> CollectMembers(const LinkFile& f, const std::string& 
     return std::nullopt;
 }
 
-// A project text from the file, cut to what its box in the general items holds; the message log
-// says so when it was cut.
-void SetProjectText(size_t entry, const std::string& text, int32_t maxChars, const char* name) {
-    std::string& field = core::general().ProjectTexts[entry];
-    field = core::LeftChars(text, maxChars);
-    if (field.size() < text.size())
+// Sets a project text the file gives; the message log says so when it was cut.
+void SetProjectText(size_t entry, const LinkFileText& text, int32_t maxChars, const char* name) {
+    core::general().ProjectTexts[entry] = text.text;
+    if (text.cut)
         core::AddMessageLine(std::string(kLogPrefix) + name + "が長すぎるので、初めの " +
                              std::to_string(maxChars) + " 文字を読み込みました。");
 }
@@ -358,6 +383,93 @@ size_t ApplyLinkFile(const LinkFile& f, const LinkMembers& m) {
     return m.log.size() + removed.size();
 }
 
+// What an import changes, as it was before: the plan, the two project texts, the modified
+// flag and the message log. An import that fails half-way puts it all back.
+class ProjectBeforeImport {
+  public:
+    ProjectBeforeImport()
+        : plan_(core::plan()),
+          title_(core::general().ProjectTexts[0]),
+          comment_(core::general().ProjectTexts[7]),
+          dataModified_(core::app().DataModified),
+          messageText_(core::app().MessageText),
+          messageLinks_(core::app().CalcMessageLinks),
+          messageCount_(core::app().MessageCount),
+          errorLines_(core::app().ErrorLineCount) {}
+
+    void PutBack() noexcept {
+        static_assert(std::is_nothrow_move_assignable_v<core::Plan>);
+        core::plan() = std::move(plan_);
+        core::general().ProjectTexts[0].swap(title_);
+        core::general().ProjectTexts[7].swap(comment_);
+        auto& a = core::app();
+        a.DataModified = dataModified_;
+        a.MessageText.swap(messageText_);
+        a.CalcMessageLinks.swap(messageLinks_);
+        a.MessageCount = messageCount_;
+        a.ErrorLineCount = errorLines_;
+    }
+
+  private:
+    core::Plan plan_;
+    std::string title_, comment_;
+    int16_t dataModified_;
+    std::string messageText_;
+    std::vector<core::CalcMessageLink> messageLinks_;
+    int16_t messageCount_;
+    int32_t errorLines_;
+};
+
+// Reads, checks and applies the file; false after the refusal's box. The project changes only
+// in the last step, and comes back whole when that step fails.
+bool ImportLinkBytes(const std::string& path, const std::string& bytes) {
+    LinkFile f;
+    if (auto refusal = ParseLinkFile(bytes, path, f)) {
+        ShowLinkMessage(*refusal);
+        return false;
+    }
+    if (auto refusal = CheckGrid(f, path)) {
+        ShowLinkMessage(*refusal);
+        return false;
+    }
+    LinkMembers m;
+    if (auto refusal = CollectMembers(f, path, m)) {
+        ShowLinkMessage(*refusal);
+        return false;
+    }
+    size_t leftOut = 0;
+    {
+        ProjectBeforeImport before;
+        try {
+            leftOut = ApplyLinkFile(f, m);
+        } catch (...) {
+            before.PutBack();
+            if (const auto& repaint = core::messageWindowHooks().RepaintMessages) repaint();
+            throw;
+        }
+    }
+    // One box for all the members left out, however many: the log names each. The import is
+    // done by now; a failure to show the list is told as what it is.
+    if (leftOut > 0) {
+        try {
+            if (jwwLinkHooks().showMessageWindow) jwwLinkHooks().showMessageWindow();
+            ShowLinkMessage("入力できない部材 " + std::to_string(leftOut) +
+                            " 個を読み込みませんでした。一覧はメッセージウィンドウにあります。(" +
+                            path + ")");
+        } catch (const std::exception& e) {
+            ShowLinkMessage(core::CommandErrorText(e));
+        }
+    }
+    return true;
+}
+
+// The box for an import that failed: the file, and why.
+void ShowImportFailure(const std::string& path, const std::exception* e) {
+    std::string text = "リンクファイルを読み込めませんでした。(" + path + ")";
+    if (e != nullptr) text += "\r\n" + core::CommandErrorText(*e);
+    ShowLinkMessage(text);
+}
+
 }  // namespace
 
 JwwLinkHooks& jwwLinkHooks() {
@@ -385,35 +497,26 @@ std::string JwwLinkPath() {
 }
 
 bool ReadJwwLinkBytes(const std::string& path, const std::string& bytes) {
-    const std::optional<LinkFile> f = ParseLinkFile(bytes);
-    if (!f) {
-        ShowLinkMessage("部材数または部材寸法が本プログラムで扱える範囲を超えています。(" + path +
-                        ")");
-        return false;
+    // No failure of the import ends the command, nor leaves the project half-changed.
+    try {
+        return ImportLinkBytes(path, bytes);
+    } catch (const std::exception& e) {
+        ShowImportFailure(path, &e);
+    } catch (...) {
+        ShowImportFailure(path, nullptr);
     }
-    if (auto refusal = CheckGrid(*f, path)) {
-        ShowLinkMessage(*refusal);
-        return false;
-    }
-    LinkMembers m;
-    if (auto refusal = CollectMembers(*f, path, m)) {
-        ShowLinkMessage(*refusal);
-        return false;
-    }
-    // One box for all the members left out, however many: the log names each.
-    if (const size_t leftOut = ApplyLinkFile(*f, m); leftOut > 0) {
-        if (jwwLinkHooks().showMessageWindow) jwwLinkHooks().showMessageWindow();
-        ShowLinkMessage("入力できない部材 " + std::to_string(leftOut) +
-                        " 個を読み込みませんでした。一覧はメッセージウィンドウにあります。(" +
-                        path + ")");
-    }
-    return true;
+    return false;
 }
 
 bool ReadJwwLinkFile(const std::string& path) {
     // Only a regular file is read; a folder or FIFO cannot be opened as a link file.
-    const platform::WholeFile file =
-        platform::ReadRegularFile(path, platform::kMaxOutsideFileBytes);
+    platform::WholeFile file;
+    try {
+        file = platform::ReadRegularFile(path, platform::kMaxOutsideFileBytes);
+    } catch (const std::exception& e) {
+        ShowImportFailure(path, &e);
+        return false;
+    }
     if (file.fault == platform::FileReadFault::Missing) {
         ShowLinkMessage("ファイルが見つかりません。(" + path + ")");
         return false;

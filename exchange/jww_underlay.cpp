@@ -1,13 +1,15 @@
 #include "exchange/jww_underlay.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <new>
+#include <utility>
 
-#include "core/app_state.h"
 #include "exchange/jww_blocks.h"
 #include "exchange/jww_reader.h"
-#include "platform/ui.h"
 
 namespace exchange {
 
@@ -72,8 +74,205 @@ void FindUnderlayOrigin(const JwwDocument& doc) {
     u.OriginY = oy;
 }
 
+// The lines of the underlay as the point snap looks them up. Lines alike in all four
+// coordinates are kept once, with the indices of all their copies; the distinct lines are
+// found near the pointer through a tree of bounding boxes, packed once for the lines. It is
+// made when a drawing is loaded, or at the first snap after lines were added.
+class SnapIndex {
+  public:
+    struct Line {
+        UnderlayLine ends;
+        uint32_t first = 0, count = 0;  // its copies: copies_[first .. first + count)
+    };
+
+    void Build(const std::vector<UnderlayLine>& lines);
+    bool Fits(const std::vector<UnderlayLine>& lines) const {
+        return built_ && lineCount_ == lines.size() && linesAt_ == lines.data();
+    }
+    // After a line was added: built again at the next snap.
+    void Stale() { built_ = false; }
+    // After the lines were emptied: nothing kept.
+    void Forget() { *this = SnapIndex{}; }
+
+    // The distinct lines, in no particular order.
+    const std::vector<Line>& Lines() const { return distinct_; }
+    // The ascending indices of a line's copies: the first is its place in the list.
+    const uint32_t* CopiesBegin(const Line& l) const { return copies_.data() + l.first; }
+    const uint32_t* CopiesEnd(const Line& l) const { return copies_.data() + l.first + l.count; }
+    // The largest magnitude of a finite coordinate.
+    double Magnitude() const { return magnitude_; }
+    // The distinct lines (by their place in Lines()) whose bounding box reaches into the square
+    // of half side r around (x, y), and every line with a coordinate that is no finite number.
+    void Near(double x, double y, double r, std::vector<uint32_t>& out) const;
+
+  private:
+    struct Box {
+        float minX, minY, maxX, maxY;
+        uint32_t first, count;  // children: boxes of the level below, or entries of leaves_
+    };
+    static constexpr uint32_t kFanOut = 16;
+
+    bool built_ = false;
+    size_t lineCount_ = 0;
+    const UnderlayLine* linesAt_ = nullptr;
+    std::vector<Line> distinct_;
+    std::vector<uint32_t> copies_;          // line indices, grouped by distinct line
+    std::vector<uint32_t> leaves_;          // distinct lines with finite ends, in packing order
+    std::vector<uint32_t> loose_;           // distinct lines with a coordinate not finite
+    std::vector<std::vector<Box>> levels_;  // levels_[0] boxes hold leaves_, the last one root
+    double magnitude_ = 0;
+};
+
+bool FiniteLine(const UnderlayLine& l) {
+    return std::isfinite(l.X1) && std::isfinite(l.Y1) && std::isfinite(l.X2) && std::isfinite(l.Y2);
+}
+
+void SnapIndex::Build(const std::vector<UnderlayLine>& lines) {
+    *this = SnapIndex{};
+    lineCount_ = lines.size();
+    linesAt_ = lines.data();
+
+    // Copies of one line side by side (by the bits of their coordinates), each group in the
+    // order of the list: a distinct line for each group.
+    struct Copy {
+        uint64_t start, end;
+        uint32_t index;
+        auto operator<=>(const Copy&) const = default;
+    };
+    std::vector<Copy> sorted(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const UnderlayLine& l = lines[i];
+        sorted[i] = {uint64_t{std::bit_cast<uint32_t>(l.X1)} << 32 | std::bit_cast<uint32_t>(l.Y1),
+                     uint64_t{std::bit_cast<uint32_t>(l.X2)} << 32 | std::bit_cast<uint32_t>(l.Y2),
+                     static_cast<uint32_t>(i)};
+    }
+    std::sort(sorted.begin(), sorted.end());
+    copies_.resize(lines.size());
+    distinct_.reserve(lines.size());
+    for (size_t k = 0; k < sorted.size(); ++k) {
+        copies_[k] = sorted[k].index;
+        if (k == 0 || sorted[k].start != sorted[k - 1].start || sorted[k].end != sorted[k - 1].end)
+            distinct_.push_back({lines[sorted[k].index], static_cast<uint32_t>(k), 0});
+        ++distinct_.back().count;
+    }
+    sorted = {};
+
+    // The tree: leaves of kFanOut lines in the order of their centres along a Z-shaped curve
+    // over the drawing (lines near each other share leaves), then each level kFanOut boxes of
+    // the one below.
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (size_t k = 0; k < distinct_.size(); ++k) {
+        const UnderlayLine& l = distinct_[k].ends;
+        if (!FiniteLine(l)) {
+            loose_.push_back(static_cast<uint32_t>(k));
+            continue;
+        }
+        for (float v : {l.X1, l.Y1, l.X2, l.Y2})
+            magnitude_ = std::max(magnitude_, std::fabs(static_cast<double>(v)));
+        minX = std::min({minX, l.X1, l.X2});
+        minY = std::min({minY, l.Y1, l.Y2});
+        maxX = std::max({maxX, l.X1, l.X2});
+        maxY = std::max({maxY, l.Y1, l.Y2});
+    }
+    // A centre's place on 65,536 steps of each side, its bits interleaved.
+    auto step = [](double v, double low, double high) {
+        const double at = high > low ? (v - low) / (high - low) * 65535.0 : 0.0;
+        return static_cast<uint32_t>(std::clamp(at, 0.0, 65535.0));
+    };
+    auto spread = [](uint32_t v) {
+        v = (v | (v << 8)) & 0x00FF00FFu;
+        v = (v | (v << 4)) & 0x0F0F0F0Fu;
+        v = (v | (v << 2)) & 0x33333333u;
+        return (v | (v << 1)) & 0x55555555u;
+    };
+    std::vector<uint64_t> curve;
+    curve.reserve(distinct_.size() - loose_.size());
+    for (size_t k = 0; k < distinct_.size(); ++k) {
+        const UnderlayLine& l = distinct_[k].ends;
+        if (!FiniteLine(l)) continue;
+        const uint32_t x = step((double(l.X1) + l.X2) / 2, minX, maxX);
+        const uint32_t y = step((double(l.Y1) + l.Y2) / 2, minY, maxY);
+        curve.push_back(uint64_t{spread(x) | spread(y) << 1} << 32 | k);
+    }
+    std::sort(curve.begin(), curve.end());
+    leaves_.reserve(curve.size());
+    for (const uint64_t c : curve) leaves_.push_back(static_cast<uint32_t>(c));
+    curve = {};
+    // Boxes of kFanOut entries each, around the boxes `bounds` gives for the entries.
+    auto pack = [](size_t entries, const auto& bounds) {
+        std::vector<Box> boxes;
+        for (size_t at = 0; at < entries; at += kFanOut) {
+            Box b{INFINITY,
+                  INFINITY,
+                  -INFINITY,
+                  -INFINITY,
+                  static_cast<uint32_t>(at),
+                  static_cast<uint32_t>(std::min<size_t>(kFanOut, entries - at))};
+            for (uint32_t k = b.first; k < b.first + b.count; ++k) {
+                const Box e = bounds(k);
+                b.minX = std::min(b.minX, e.minX);
+                b.minY = std::min(b.minY, e.minY);
+                b.maxX = std::max(b.maxX, e.maxX);
+                b.maxY = std::max(b.maxY, e.maxY);
+            }
+            boxes.push_back(b);
+        }
+        return boxes;
+    };
+    std::vector<Box> level = pack(leaves_.size(), [this](uint32_t k) {
+        const UnderlayLine& l = distinct_[leaves_[k]].ends;
+        return Box{std::min(l.X1, l.X2),
+                   std::min(l.Y1, l.Y2),
+                   std::max(l.X1, l.X2),
+                   std::max(l.Y1, l.Y2),
+                   0,
+                   0};
+    });
+    while (!level.empty()) {
+        levels_.push_back(std::move(level));
+        const std::vector<Box>& below = levels_.back();
+        if (below.size() == 1) break;
+        level = pack(below.size(), [&below](uint32_t k) { return below[k]; });
+    }
+    built_ = true;
+}
+
+void SnapIndex::Near(double x, double y, double r, std::vector<uint32_t>& out) const {
+    out = loose_;
+    if (levels_.empty()) return;
+    auto meets = [&](float minX, float minY, float maxX, float maxY) {
+        return minX <= x + r && maxX >= x - r && minY <= y + r && maxY >= y - r;
+    };
+    std::vector<std::pair<size_t, uint32_t>> open;  // (level, box)
+    const size_t top = levels_.size() - 1;
+    for (uint32_t k = 0; k < levels_[top].size(); ++k) open.emplace_back(top, k);
+    while (!open.empty()) {
+        const auto [level, k] = open.back();
+        open.pop_back();
+        const Box& b = levels_[level][k];
+        if (!meets(b.minX, b.minY, b.maxX, b.maxY)) continue;
+        for (uint32_t c = b.first; c < b.first + b.count; ++c) {
+            if (level > 0) {
+                open.emplace_back(level - 1, c);
+                continue;
+            }
+            const UnderlayLine& l = distinct_[leaves_[c]].ends;
+            if (meets(std::min(l.X1, l.X2), std::min(l.Y1, l.Y2), std::max(l.X1, l.X2),
+                      std::max(l.Y1, l.Y2)))
+                out.push_back(leaves_[c]);
+        }
+    }
+}
+
+// The index of the current lines, built at the first snap after they changed.
+SnapIndex& snapIndex() {
+    static SnapIndex index;
+    return index;
+}
+
 void ResetUnderlayLines() {
     Underlay& u = underlay();
+    snapIndex().Forget();
     u.Lines.clear();
     u.Lines.shrink_to_fit();
     u.MinX = u.MinY = kUnderlayEmptyMin;
@@ -95,17 +294,24 @@ bool TakeUnderlayFrom(const JwwDocument& document) {
         ExtractUnderlayLines(document, document.Main, false, budget);
     } catch (const std::bad_alloc&) {
         // A machine short of memory refuses the drawing as an exhausted expansion does.
-        platform::ui().MessageBox("読み込みエラーです\r\n(" + document.Path + ")",
-                                  core::app().ProgramTitle, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Warning);
         budget.Exhausted = true;
+        budget.OutOfMemory = true;
     }
+    // One box for the whole drawing, however many references were passed over.
+    ShowBlockFaults(document, budget);
     if (budget.Exhausted) {
         ResetUnderlayLines();
         return false;
     }
     FindUnderlayOrigin(document);
     underlay().DataLoaded = -1;
+    // The snaps' lookup is made with the drawing, so that the first click answers as fast as
+    // the others; short of memory, the first snap makes it.
+    try {
+        snapIndex().Build(underlay().Lines);
+    } catch (const std::bad_alloc&) {
+        snapIndex().Forget();
+    }
     return true;
 }
 
@@ -122,6 +328,7 @@ void ClearUnderlay() {
 
 void AddUnderlayLine(float x1, float y1, float x2, float y2) {
     Underlay& u = underlay();
+    snapIndex().Stale();
     u.Lines.push_back({x1, y1, x2, y2});
     auto lower = [](double& bound, float a, float b) {
         if (a < static_cast<float>(bound)) bound = a;
@@ -197,19 +404,26 @@ float PointDistance2(float px, float py, float qx, float qy) {
 
 // The snap point nearest to the pointer among every line's ends and the crossings of every
 // pair of lines, as BuildSnapPoints lists them, without building that list: a point within
-// the tolerance lies on a line that passes within it, so only such lines are looked at, their
-// crossings taken nearest line first until no nearer point can follow. Of equal distances the
-// point the list holds first is taken, as a walk over the whole list would.
+// the tolerance lies on a line that passes within it, so only such lines are looked at (found
+// through the index), their crossings taken nearest line first until no nearer point can
+// follow. Of equal distances the point the list holds first is taken, as a walk over the whole
+// list would.
 std::optional<SnapPoint> FindSnapPoint(float px, float py, float tolerance2) {
     const Underlay& u = underlay();
-    const auto& lines = u.Lines;
+    // The pointer in underlay coordinates. A distance is taken only when it is below the
+    // tolerance: none is when the tolerance is no positive number or the pointer no finite one.
+    const double qx = px + u.OriginX, qy = py + u.OriginY;
+    if (!(tolerance2 > 0) || !std::isfinite(qx) || !std::isfinite(qy)) return std::nullopt;
+    SnapIndex& index = snapIndex();
+    if (!index.Fits(u.Lines)) index.Build(u.Lines);
+    const auto& lines = index.Lines();
+
     auto distance2 = [&](const SnapPoint& p) {
         return PointDistance2(px, py, static_cast<float>(p.X - u.OriginX),
                               static_cast<float>(p.Y - u.OriginY));
     };
-    // The pointer in underlay coordinates, and what the single-precision roundings of a
-    // point and of its distance may take off a distance computed here in double precision.
-    const double qx = px + u.OriginX, qy = py + u.OriginY;
+    // What the single-precision roundings of a point and of its distance may take off a
+    // distance computed here in double precision.
     const double scale =
         std::fabs(qx) + std::fabs(qy) + std::fabs(u.OriginX) + std::fabs(u.OriginY) + 1.0;
     auto lowerBound = [&](const UnderlayLine& l) {
@@ -227,21 +441,33 @@ std::optional<SnapPoint> FindSnapPoint(float px, float py, float tolerance2) {
         return static_cast<float>(bound * bound) * 0.999f > best;
     };
 
+    // Every line whose lower bound is within the tolerance has its box within this reach of
+    // the pointer: the reach holds the tolerance with a margin, and the slack of any line.
+    const double slack = 1e-5 * (scale + 4 * index.Magnitude());
+    const double reach = 1.01 * std::sqrt(static_cast<double>(tolerance2)) + slack +
+                         2e-6 * (scale + index.Magnitude());
+    std::vector<uint32_t> found;
+    index.Near(qx, qy, reach, found);
+    // In the order of the lines' first copies.
+    std::sort(found.begin(), found.end(), [&](uint32_t a, uint32_t b) {
+        return *index.CopiesBegin(lines[a]) < *index.CopiesBegin(lines[b]);
+    });
+
     struct NearLine {
-        size_t index;
+        uint32_t line;
         double bound;
     };
     std::vector<NearLine> near;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const double bound = lowerBound(lines[i]);
-        if (!beyond(bound, tolerance2)) near.push_back({i, bound});
+    for (const uint32_t k : found) {
+        const double bound = lowerBound(lines[k].ends);
+        if (!beyond(bound, tolerance2)) near.push_back({k, bound});
     }
 
     std::optional<SnapPoint> best;
     float bestDistance = tolerance2;
-    // The ends come first in the list, line by line.
+    // The ends come first in the list, line by line; a copy's ends come after the first's.
     for (const NearLine& n : near) {
-        const UnderlayLine& l = lines[n.index];
+        const UnderlayLine& l = lines[n.line].ends;
         for (const SnapPoint p : {SnapPoint{l.X1, l.Y1}, SnapPoint{l.X2, l.Y2}}) {
             const float d = distance2(p);
             if (d < bestDistance) {
@@ -250,28 +476,78 @@ std::optional<SnapPoint> FindSnapPoint(float px, float py, float tolerance2) {
             }
         }
     }
-    // Then the crossings, pair (i, j) with i < j in the order of i, then j.
-    std::stable_sort(near.begin(), near.end(),
-                     [](const NearLine& a, const NearLine& b) { return a.bound < b.bound; });
-    std::optional<std::pair<size_t, size_t>> bestPair;
-    for (size_t b = 1; b < near.size(); ++b) {
-        if (beyond(near[b].bound, bestDistance)) break;
-        for (size_t a = 0; a < b; ++a) {
-            const size_t i = std::min(near[a].index, near[b].index),
-                         j = std::max(near[a].index, near[b].index);
-            const UnderlayLine& li = lines[i];
-            const UnderlayLine& lj = lines[j];
-            const auto p =
-                SegmentIntersection(li.X1, li.Y1, li.X2, li.Y2, lj.X1, lj.Y1, lj.X2, lj.Y2);
-            if (!p) continue;
-            const float d = distance2(*p);
-            const bool earlier = bestPair && d == bestDistance && std::pair{i, j} < *bestPair;
-            if (d < bestDistance || earlier) {
-                bestDistance = d;
-                best = p;
-                bestPair = std::pair{i, j};
+
+    // Then the crossings, pair (i, j) with i < j in the order of i, then j. A pair of distinct
+    // lines stands in the list for every pair of their copies: one copy of each before the other
+    // gives the crossing computed with that line first, and the earliest such pair is its place.
+    std::optional<std::pair<uint32_t, uint32_t>> bestPair;
+    auto take = [&](const SnapIndex::Line& a, const SnapIndex::Line& b) {
+        const uint32_t i = *index.CopiesBegin(a);
+        if (!(i < *(index.CopiesEnd(b) - 1))) return;
+        const uint32_t j = *std::upper_bound(index.CopiesBegin(b), index.CopiesEnd(b), i);
+        const auto p = SegmentIntersection(a.ends.X1, a.ends.Y1, a.ends.X2, a.ends.Y2, b.ends.X1,
+                                           b.ends.Y1, b.ends.X2, b.ends.Y2);
+        if (!p) return;
+        const float d = distance2(*p);
+        const bool earlier = bestPair && d == bestDistance && std::pair{i, j} < *bestPair;
+        if (d < bestDistance || earlier) {
+            bestDistance = d;
+            best = p;
+            bestPair = std::pair{i, j};
+        }
+    };
+    // Two lines of one direction (the same differences of their ends in double precision, or
+    // both negated) never cross: the determinant of the crossing is then exactly zero, as it is
+    // for a line of no length; a line with a coordinate that is no finite number gives no
+    // crossing at a finite distance. Such pairs are not compared, so that many copies of a line
+    // or many parallel lines within reach cost no more than one.
+    struct Crosser {
+        uint32_t line;
+        double bound;
+        double dx, dy;
+        uint32_t direction;
+    };
+    std::vector<Crosser> crossers;
+    for (const NearLine& n : near) {
+        const UnderlayLine& l = lines[n.line].ends;
+        if (!FiniteLine(l)) continue;
+        double dx = double(l.X2) - double(l.X1), dy = double(l.Y2) - double(l.Y1);
+        if (dx == 0 && dy == 0) continue;
+        if (dx < 0 || (dx == 0 && dy < 0)) dx = -dx, dy = -dy;
+        crossers.push_back({n.line, n.bound, dx, dy, 0});
+    }
+    {
+        std::vector<Crosser*> byDirection;
+        for (Crosser& c : crossers) byDirection.push_back(&c);
+        std::sort(byDirection.begin(), byDirection.end(), [](const Crosser* a, const Crosser* b) {
+            return a->dx != b->dx ? a->dx < b->dx : a->dy < b->dy;
+        });
+        for (size_t k = 1; k < byDirection.size(); ++k) {
+            const Crosser& a = *byDirection[k - 1];
+            Crosser& b = *byDirection[k];
+            b.direction = a.direction + (a.dx != b.dx || a.dy != b.dy ? 1 : 0);
+        }
+    }
+    std::stable_sort(crossers.begin(), crossers.end(),
+                     [](const Crosser& a, const Crosser& b) { return a.bound < b.bound; });
+    // The lines taken so far, by direction.
+    std::vector<std::pair<uint32_t, std::vector<uint32_t>>> taken;
+    for (const Crosser& c : crossers) {
+        if (beyond(c.bound, bestDistance)) break;
+        const SnapIndex::Line& b = lines[c.line];
+        auto own = taken.end();
+        for (auto group = taken.begin(); group != taken.end(); ++group) {
+            if (group->first == c.direction) {
+                own = group;
+                continue;
+            }
+            for (const uint32_t k : group->second) {
+                take(lines[k], b);
+                take(b, lines[k]);
             }
         }
+        if (own == taken.end()) own = taken.insert(own, {c.direction, {}});
+        own->second.push_back(c.line);
     }
     return best;
 }

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <vector>
 
 #include "core/app_state.h"
+#include "core/app_services.h"
 #include "core/choice_lists.h"
 #include "core/cp932.h"
 #include "core/general_items.h"
@@ -319,6 +322,131 @@ std::string DescribePlan() {
     }
     return out + "title " + core::general().ProjectTexts[0] + "\ncomment " +
            core::general().ProjectTexts[7] + "\n";
+}
+
+// A line longer than any record can be is refused with the line, its length and the file named,
+// before any of it is copied, and the project stays as it was; a record at the bound is read,
+// and a long line that is no record is passed over.
+TEST_F(JwwLinkTest, AnOverLongRecordIsRefusedAndTheProjectStays) {
+    const size_t bound = 2 * 32767 + 1024;
+    const std::string grid = Grid({0, 1820}) + "JWWTML.BOXC(0,0,105,1)\r\n";  // five lines
+    auto title = [](size_t lineBytes) {
+        return "JWWTML.TITLE(\"" + std::string(lineBytes - 16, 'n') + "\")\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string refusal;  // empty: the file is read
+    };
+    const Case cases[] = {
+        {"a title one byte over", grid + title(bound + 1),
+         "リンクファイルの 6 行目が長すぎます（66559 バイト、1 行は 66558 バイトまで）。"
+         "(tmldata.txt)"},
+        {"a grid name far over, first",
+         "JWWTML.SETXTORI(0,0,\"" + std::string(3 * bound, 'g') + "\")\r\n" + grid,
+         "リンクファイルの 1 行目が長すぎます（199697 バイト、1 行は 66558 バイトまで）。"
+         "(tmldata.txt)"},
+        {"blanks before a record", grid + std::string(bound, ' ') + "JWWTML.LINE2(0,0,1820,0,1)\n",
+         "リンクファイルの 6 行目が長すぎます（66584 バイト、1 行は 66558 バイトまで）。"
+         "(tmldata.txt)"},
+        {"a title at the bound", grid + title(bound), ""},
+        {"a long line that is no record", grid + "REM " + std::string(3 * bound, 'x') + "\r\n", ""},
+    };
+    auto& plan = core::plan();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->Clear();
+        datafile::ClearMemberCounts();
+        plan.ColumnTable[1][0].X = 1;
+        plan.ColumnCount[1] = 1;
+        core::general().ProjectTexts[0] = "OLD";
+        plan.GridNamesTyped(0, 1) = "old";
+        core::app().DataModified = 0;
+        const std::string before = DescribePlan();
+        const bool read = Read(c.text);
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(read);
+            EXPECT_TRUE(ui_->Shown().empty());
+            EXPECT_EQ(plan.GridNamesTyped(0, 1), "X1");
+            continue;
+        }
+        EXPECT_FALSE(read);
+        ASSERT_EQ(ui_->Shown().size(), 1u);
+        EXPECT_EQ(ui_->Shown()[0].text, c.refusal);
+        EXPECT_EQ(DescribePlan(), before);
+        EXPECT_EQ(core::general().ProjectTexts[0], "OLD");
+        EXPECT_EQ(core::app().DataModified, 0);
+    }
+}
+
+// The occupancy marks of the first grid lines, every level.
+std::vector<int32_t> OccupancyNearTheOrigin() {
+    std::vector<int32_t> marks;
+    for (int level = 0; level <= 8; ++level)
+        for (int x = 0; x <= 24; ++x)
+            for (int y = 0; y <= 24; ++y) marks.push_back(core::plan().OccupancyMap(level, x, y));
+    return marks;
+}
+
+// A failure while the plan is being replaced (memory running out in a window the import
+// calls) ends the import with a box naming the file and the reason, and every part of the
+// project the import touches is as it was: members, grid, storeys, texts, occupancy, log.
+TEST_F(JwwLinkTest, AFailureWhileThePlanIsReplacedLeavesTheProjectAsItWas) {
+    struct Case {
+        const char* where;
+        void (*arm)();
+    };
+    const Case cases[] = {
+        {"the storeys' windows closing",
+         [] { core::planHooks().closeLevelWindows = [] { throw std::bad_alloc(); }; }},
+        {"the result commands greyed",
+         [] {
+             core::mainWindowHooks().SetResultCommandsEnabled = [](bool) {
+                 throw std::bad_alloc();
+             };
+         }},
+    };
+    const std::string next = Grid({0, 910, 2730}) +
+                             "JWWTML.CIRCLEC(910,910,120,3)\r\n"
+                             "JWWTML.LINE2(0,0,2730,0,1)\r\nJWWTML.LINE2(0,0,910,0,1)\r\n"
+                             "JWWTML.LINE3(0,910,2730,910,2)\r\nJWWTML.TITLE(\"next\")\r\n"
+                             "JWWTML.COMMENT(\"" +
+                             std::string(100, 'c') + "\")\r\n";
+    const core::MainWindowHooks mainWindow = core::mainWindowHooks();
+    const core::PlanHooks planWindows = core::planHooks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ui_->Clear();
+        core::ClearCalcMessages();
+        ASSERT_TRUE(Read(Grid({0, 1820}) +
+                         "JWWTML.BOXC(0,0,105,1)\r\nJWWTML.LINE1(0,0,0,910,1)\r\n"
+                         "JWWTML.LINE3(0,910,1820,910,1)\r\nJWWTML.TITLE(\"first\")\r\n"));
+        core::AddMessageLine("before");
+        core::app().DataModified = 0;
+        const std::string plan = DescribePlan();
+        const std::vector<int32_t> occupancy = OccupancyNearTheOrigin();
+        const std::string log = core::app().MessageText;
+        const auto texts = core::general().ProjectTexts;
+
+        c.arm();
+        EXPECT_FALSE(Read(next));
+        core::mainWindowHooks() = mainWindow;
+        core::planHooks() = planWindows;
+        ASSERT_EQ(ui_->Shown().size(), 1u);
+        EXPECT_EQ(ui_->Shown()[0].text,
+                  "リンクファイルを読み込めませんでした。(tmldata.txt)\r\nメモリ不足です。");
+        EXPECT_EQ(DescribePlan(), plan);
+        EXPECT_EQ(OccupancyNearTheOrigin(), occupancy);
+        EXPECT_EQ(core::app().MessageText, log);
+        EXPECT_EQ(core::general().ProjectTexts, texts);
+        EXPECT_EQ(core::app().DataModified, 0);
+
+        // Nothing is left of the failed import: the same file goes in whole afterwards.
+        ui_->Clear();
+        ASSERT_TRUE(Read(next));
+        EXPECT_EQ(core::plan().StoreyCount, 3);
+        EXPECT_EQ(core::general().ProjectTexts[0], "NEXT");
+    }
 }
 
 // CR LF, LF and CR alone end a line alike: the three forms of one file give one plan.

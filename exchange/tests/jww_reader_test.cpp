@@ -334,6 +334,7 @@ class JwwBlockTest : public JwwReaderTest {
     // (1, 1)-(2, 2), group 4, and a reference to 1 at (5, 0) of the given line type, group 5).
     exchange::JwwDocument TwoDefinitions(uint8_t innerType) {
         exchange::JwwDocument doc;
+        doc.Path = "b.jww";
         exchange::JwwBlockDefinition a;
         a.Number = 1;
         a.Data.Lines.push_back({{0, 0, 0, 0, 0, 3, 0}, 0, 0, 1, 0});
@@ -415,17 +416,24 @@ TEST_F(JwwBlockTest, KeepLayersBit) {
     }
 }
 
+// A reference alone passes over undefined and damaged blocks with one box naming the reason,
+// how many references it passed over and the file.
 TEST_F(JwwBlockTest, UndefinedAndSelfReferringBlocks) {
     auto doc = TwoDefinitions(0);
     EXPECT_TRUE(exchange::ExpandBlockReference(doc, Ref(9, 0, 1, 1, 0)).Order.empty());
     EXPECT_EQ(ui_->Shown().size(), 1u);
-    EXPECT_EQ(LastMessage(), "ブロックデータが不正です");
+    EXPECT_EQ(LastMessage(),
+              "ブロックデータが不正です\r\n定義のないブロックへの参照 1 個を読み飛ばしました。"
+              "\r\n(b.jww)");
     // Definition 1 refers to 2, which refers to 1.
     doc.Definitions[0].Data.Blocks.push_back(Ref(2, 0, 1, 1, 0));
     doc.Definitions[0].Data.Order.push_back({exchange::jww_kind::kBlock, 0});
     ui_->Clear();
     EXPECT_TRUE(exchange::ExpandBlockReference(doc, Ref(2, 0, 1, 1, 0)).Order.empty());
     EXPECT_EQ(ui_->Shown().size(), 1u);
+    EXPECT_EQ(LastMessage(),
+              "ブロックデータが不正です\r\n自身を含むか、入れ子が 32 "
+              "段を超えるブロックへの参照 1 個を読み飛ばしました。\r\n(b.jww)");
     // A nested reference to an undefined block places nothing; the rest stays.
     doc = TwoDefinitions(0);
     doc.Definitions[1].Data.Blocks[0].Number = 9;
@@ -459,6 +467,9 @@ TEST_F(JwwBlockTest, ExponentialNestingStopsAtTheBound) {
     }
     EXPECT_TRUE(exchange::ExpandBlockReference(doc, Ref(30, 0, 1, 1, 0)).Order.empty());
     EXPECT_EQ(ui_->Shown().size(), 1u);
+    EXPECT_EQ(LastMessage(),
+              "読み込みエラーです\r\nブロックが配置するデータが 200000 "
+              "個を超えるので、図面を読み込みません。\r\n()");
     EXPECT_EQ(exchange::ExpandBlockReference(doc, Ref(10, 0, 1, 1, 0)).Lines.size(), 1023u);
 }
 

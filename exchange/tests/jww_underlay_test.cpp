@@ -4,7 +4,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "exchange/exchange_state.h"
 #include "exchange/jww_underlay.h"
@@ -203,29 +207,103 @@ TEST_F(JwwUnderlayTest, BlockReferencesAreBoundedForTheWholeDrawing) {
 
     Load(drawing(300));
     ASSERT_EQ(ui_->Shown().size(), 1u);
-    EXPECT_EQ(ui_->Shown()[0].text, "ブロックデータが不正です");
+    EXPECT_EQ(ui_->Shown()[0].text,
+              "読み込みエラーです\r\nブロックが配置するデータが 200000 "
+              "個を超えるので、図面を読み込みません。\r\n(" +
+                  Path("u.jww") + ")");
     EXPECT_TRUE(exchange::underlay().Lines.empty());
     EXPECT_EQ(exchange::underlay().DataLoaded, 0);
 }
 
-// The point snap as the list of every end and every crossing would give it: the nearest point
-// below the tolerance, of equal ones the first in the list.
-std::optional<exchange::SnapPoint> SnapByTheWholeList(float px, float py, float tolerance2) {
-    const auto& u = exchange::underlay();
+// References that place nothing (to a block the drawing does not define, to a definition that
+// holds such a reference, to a block that holds itself) are passed over: the drawing loads with
+// the rest, after one box that names the reason, how many references were passed over and the
+// file.
+TEST_F(JwwUnderlayTest, PassedOverBlockReferencesGiveOneBoxPerDrawing) {
+    constexpr int kReferences = 40;
+    // A line (class 1), then the references (class 3) to block `target`; definition 1 holds a
+    // line and a reference to block `nested`.
+    auto drawing = [](int32_t target, int32_t nested) {
+        jwwtest::JwwBuilder f;
+        f.header(600);
+        f.count(1 + kReferences);
+        f.newClass("CDataSen");
+        f.line(0, 0, 10, 0);
+        f.newClass("CDataBlock");
+        f.blockRef(0, 10, 1, 1, 0, target);
+        for (int k = 1; k < kReferences; ++k) {
+            f.tag(0x8003);
+            f.blockRef(k, 10, 1, 1, 0, target);
+        }
+        f.count(1);
+        f.listClass();
+        f.definition(1, "b");
+        f.count(2);
+        f.tag(0x8001);
+        f.line(0, 0, 0, 10);
+        f.tag(0x8003);
+        f.blockRef(0, 0, 1, 1, 0, nested);
+        f.l(0);
+        return f;
+    };
+    const std::string undefined =
+        "ブロックデータが不正です\r\n定義のないブロックへの参照 40 個を読み飛ばしました。";
+    struct Case {
+        const char* what;
+        int32_t target, nested;
+        size_t lines;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"references to an undefined block", 7, 8, 1, undefined},
+        {"a definition that refers to an undefined block", 1, 8, 1 + kReferences, undefined},
+        {"a definition that holds itself", 1, 1, 1,
+         "ブロックデータが不正です\r\n自身を含むか、入れ子が 32 "
+         "段を超えるブロックへの参照 40 個を読み飛ばしました。"},
+    };
+    exchange::underlay().ReadBlocks = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->Clear();
+        Load(drawing(c.target, c.nested));
+        ASSERT_EQ(ui_->Shown().size(), 1u);
+        EXPECT_EQ(ui_->Shown()[0].text, c.box + "\r\n(" + Path("u.jww") + ")");
+        EXPECT_EQ(exchange::underlay().Lines.size(), c.lines);
+        EXPECT_EQ(exchange::underlay().DataLoaded, -1);
+    }
+}
+
+// Every end and every crossing, as the snap's list holds them.
+std::vector<exchange::SnapPoint> TheWholeList() {
     exchange::InitSnapPointList();
     exchange::BuildSnapPoints();
-    std::optional<exchange::SnapPoint> best;
+    std::vector<exchange::SnapPoint> points = exchange::underlay().Points;
+    exchange::FreeSnapPointList();
+    return points;
+}
+
+// The point snap gives what a walk over the whole list gives: the nearest point below the
+// tolerance, of equal ones the first in the list.
+void ExpectTheSnapOfTheList(const std::vector<exchange::SnapPoint>& points, float px, float py,
+                            float tolerance2) {
+    const auto& u = exchange::underlay();
+    std::optional<exchange::SnapPoint> expected;
     float bestDistance = tolerance2;
-    for (const auto& p : u.Points) {
+    for (const auto& p : points) {
         const float d = exchange::PointDistance2(px, py, static_cast<float>(p.X - u.OriginX),
                                                  static_cast<float>(p.Y - u.OriginY));
         if (d < bestDistance) {
             bestDistance = d;
-            best = p;
+            expected = p;
         }
     }
-    exchange::FreeSnapPointList();
-    return best;
+    const auto found = exchange::FindSnapPoint(px, py, tolerance2);
+    const std::string where =
+        std::to_string(px) + "," + std::to_string(py) + " " + std::to_string(tolerance2);
+    ASSERT_EQ(found.has_value(), expected.has_value()) << where;
+    if (!found) return;
+    EXPECT_EQ(found->X, expected->X) << where;
+    EXPECT_EQ(found->Y, expected->Y) << where;
 }
 
 // The point snap finds what the whole list of ends and crossings would give, on drawings
@@ -250,34 +328,116 @@ TEST_F(JwwUnderlayTest, PointSnapGivesThePointTheWholeListGives) {
             exchange::AddUnderlayLine(x1, y1, x2, y2);
             if (k % 17 == 0) exchange::AddUnderlayLine(x1, y1, x2, y2);
         }
+        const auto all = TheWholeList();
         for (int probe = 0; probe < 80; ++probe) {
             const float px = next(220) * 0.05f - 0.5f - static_cast<float>(u.OriginX);
             const float py = next(220) * 0.05f - 0.5f - static_cast<float>(u.OriginY);
-            for (float tolerance2 : {0.0004f, 0.04f, 1.0f, 400.0f}) {
-                const auto expected = SnapByTheWholeList(px, py, tolerance2);
-                const auto found = exchange::FindSnapPoint(px, py, tolerance2);
-                ASSERT_EQ(found.has_value(), expected.has_value())
-                    << px << "," << py << " " << tolerance2;
-                if (!found) continue;
-                EXPECT_EQ(found->X, expected->X) << px << "," << py << " " << tolerance2;
-                EXPECT_EQ(found->Y, expected->Y) << px << "," << py << " " << tolerance2;
+            for (float tolerance2 : {0.0004f, 0.04f, 1.0f, 400.0f})
+                ExpectTheSnapOfTheList(all, px, py, tolerance2);
+        }
+    }
+}
+
+// The point snap finds what the whole list of ends and crossings gives, on random drawings made
+// of what the snap's lookup keeps apart: copies of one line (some reversed), lines moved
+// parallel, lines of no length, lines with a coordinate that is no finite number, crossings
+// off any lattice, and coordinates far from the origin; the pointer near ends, crossings,
+// lines or nothing, reaches from a hair to the whole drawing.
+TEST_F(JwwUnderlayTest, PointSnapOverCopiesAndParallelLinesGivesWhatTheWholeListGives) {
+    std::mt19937 random(20240611);
+    auto uniform = [&random](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    auto pick = [&random](size_t n) {
+        return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+    };
+    const float notFinite[] = {std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN()};
+    const double far[] = {0.0, -37.25, 4096.0, 123456.75};
+    for (int drawing = 0; drawing < 12; ++drawing) {
+        SCOPED_TRACE(drawing);
+        exchange::ClearUnderlay();
+        auto& u = exchange::underlay();
+        const double base = far[static_cast<size_t>(drawing) % 4];
+        u.OriginX = base + uniform(-2, 2);
+        u.OriginY = base + uniform(-2, 2);
+        std::vector<exchange::UnderlayLine> lines;
+        for (int k = 0; k < 140; ++k) {
+            exchange::UnderlayLine l;
+            const size_t kind = lines.empty() ? 0 : pick(8);
+            if (kind <= 1) {  // anywhere, or on a half-metre lattice
+                auto at = [&](void) {
+                    return static_cast<float>(kind == 0
+                                                  ? base + uniform(0, 8)
+                                                  : base + 0.5 * static_cast<int>(uniform(0, 16)));
+                };
+                l = {at(), at(), at(), at()};
+            } else if (kind <= 3) {  // a copy, or the reverse of one
+                l = lines[pick(lines.size())];
+                if (kind == 3) l = {l.X2, l.Y2, l.X1, l.Y1};
+            } else if (kind == 4) {  // moved parallel
+                l = lines[pick(lines.size())];
+                const auto dx = static_cast<float>(uniform(-1, 1)),
+                           dy = static_cast<float>(uniform(-1, 1));
+                l = {l.X1 + dx, l.Y1 + dy, l.X2 + dx, l.Y2 + dy};
+            } else if (kind == 5) {  // no length
+                const auto x = static_cast<float>(base + uniform(0, 8)),
+                           y = static_cast<float>(base + uniform(0, 8));
+                l = {x, y, x, y};
+            } else if (kind == 6) {  // one coordinate not a finite number
+                l = lines[pick(lines.size())];
+                float* c[] = {&l.X1, &l.Y1, &l.X2, &l.Y2};
+                *c[pick(4)] = notFinite[pick(3)];
+            } else {  // through an end of another
+                const auto& o = lines[pick(lines.size())];
+                l = {o.X1, o.Y1, static_cast<float>(base + uniform(0, 8)),
+                     static_cast<float>(base + uniform(0, 8))};
             }
+            lines.push_back(l);
+            exchange::AddUnderlayLine(l.X1, l.Y1, l.X2, l.Y2);
+        }
+        const auto all = TheWholeList();
+        for (int probe = 0; probe < 60; ++probe) {
+            // Near a listed point (an end or a crossing), or anywhere over the drawing.
+            double x = base + uniform(-1, 9), y = base + uniform(-1, 9);
+            if (probe % 2 == 0) {
+                const auto& p = all[pick(all.size())];
+                x = p.X + uniform(-0.05, 0.05);
+                y = p.Y + uniform(-0.05, 0.05);
+            }
+            const auto px = static_cast<float>(x - u.OriginX),
+                       py = static_cast<float>(y - u.OriginY);
+            for (float tolerance2 : {0.0f, 1e-8f, 0.0004f, 0.04f, 1.0f, 400.0f,
+                                     std::numeric_limits<float>::infinity()})
+                ExpectTheSnapOfTheList(all, px, py, tolerance2);
         }
     }
 }
 
 // A point snap on a drawing of 30,000 lines answers at once, and does not build the list of
-// every crossing.
+// every crossing. The drawing is loaded as the user loads it: the lookup of its lines is made
+// then, not at the first click.
 TEST_F(JwwUnderlayTest, PointSnapOnALargeDrawingAnswersQuickly) {
-    exchange::ClearUnderlay();
-    // 150 by 100 cells of 1 m, each with a short cross: 30,000 lines.
+    // 150 by 100 cells of 1 m, each with a short cross: 30,000 lines (drawing units of 0.1 m).
+    jwwtest::JwwBuilder f;
+    f.header(600);
+    f.count(30000);
+    f.newClass("CDataSen");
+    bool first = true;
     for (int i = 0; i < 150; ++i) {
         for (int j = 0; j < 100; ++j) {
-            exchange::AddUnderlayLine(i + 0.1f, j + 0.5f, i + 0.9f, j + 0.5f);
-            exchange::AddUnderlayLine(i + 0.5f, j + 0.1f, i + 0.5f, j + 0.9f);
+            if (!first) f.tag(0x8001);
+            first = false;
+            f.line(i * 10 + 1, j * 10 + 5, i * 10 + 9, j * 10 + 5);
+            f.tag(0x8001);
+            f.line(i * 10 + 5, j * 10 + 1, i * 10 + 5, j * 10 + 9);
         }
     }
+    f.count(0);
+    Load(f);
     auto& u = exchange::underlay();
+    ASSERT_EQ(u.Lines.size(), 30000u);
     u.OriginX = u.OriginY = 0;
     const auto start = std::chrono::steady_clock::now();
     const auto p = exchange::FindSnapPoint(70.45f, 40.55f, 0.04f);
