@@ -260,7 +260,7 @@ void WriteSeismicForceTable() {
                     .At(69, SenseMark(d, f))
                     .At(73, core::FormatRight2(CheckedWallStrength(s, d, f) / 1000.0f, 8))
                     .At(83, core::FormatRight3(ratio, 8));
-                if (ratio > 1.0f && !printer) ng = true;
+                if (eng::RatioCheckFails(ratio) && !printer) ng = true;
                 rows.push_back(row.Text() + eng::RatioCheckText(ratio));
                 if (hasAdded && (a != 0 || d == 0))
                     while (rows.size() < 5) rows.emplace_back(kSeismicBody);

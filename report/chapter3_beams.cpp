@@ -346,7 +346,9 @@ std::string BeamDeflectionVerdict(const calc::CurrentBeamBlock& b) {
 
 void BeamBlockMessages(const calc::CurrentBeamBlock& b, const BeamBlockState& st,
                        int16_t strengthNg) {
-    if (b.DesignMoments[0] < kBeamBlockTiny && b.DesignMoments[1] < kBeamBlockTiny) {
+    // Unloaded only when both moments are nothing in size: an upward load is checked too.
+    if (std::fabs(b.DesignMoments[0]) < kBeamBlockTiny &&
+        std::fabs(b.DesignMoments[1]) < kBeamBlockTiny) {
         BeamBlockMessage(
             BeamBlockPrefix(0) + " の横架材の荷重は０です。検定の必要は有りません。(個別)", false);
         return;
@@ -378,7 +380,9 @@ void BeamHardwareChecks(const calc::CurrentBeamBlock& b, const BeamBlockState& s
         const bool withShear = j.ShearCapacity > 0;
         std::string line = "     " + (withShear ? "Q" + l + "/sQa" + l + " + " : core::Blanks(9)) +
                            "TN" + l + "/Ta" + l + "    = ";
-        if (withShear) line += Fx(j.Shear / 1000, 3) + "/" + Fx(j.ShearCapacity / 1000, 3) + " + ";
+        // The shear adds by its size, as the ratio takes it.
+        if (withShear)
+            line += Fx(std::fabs(j.Shear) / 1000, 3) + "/" + Fx(j.ShearCapacity / 1000, 3) + " + ";
         line += Fx(j.Tension / 1000, 3) + "/" + Fx(j.TensionCapacity / 1000, 3) + " = " +
                 core::FormatUpToDecimals(j.Ratio, 2);
         eng::AppendFigureText(line);

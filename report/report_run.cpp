@@ -337,7 +337,7 @@ void RunReport(const ReportRunFlags& flags, const ReportChapters& chapters) {
     if (flags.MemberDesignDone == -1) resultDataHooks().WriteResultData();
     // The verdict of the run: "ＯＫ！" follows no error line, whatever check wrote it (beams,
     // diaphragms, footings, zoning and uplift hardware log errors that NgCount leaves out).
-    core::AddOkLineUnlessErrorLogged();
+    eng::AddClosingOkLine();
     core::AddCalcMessage("終了しました。", -1, -1, -1, -1, -1, -1);
     core::ScrollMessagesToEnd();
     ReloadResultText();

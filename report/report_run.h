@@ -124,9 +124,10 @@ void ResetReportState();
 void InstallReportHooks();
 
 // The whole report in the current PrintMode. File mode: the run ends with "    ＯＫ！" when the
-// calculation logged no error line, then "終了しました。"; an error of a chapter ends the run
-// with its files closed and its print items enabled, and goes on to the caller. Printer
-// mode: an error is shown in a box (a cancel silently) and the document ends or is dropped.
+// calculation failed no check (no error line, NgCount 0), then "終了しました。"; an error of a
+// chapter ends the run with its files closed and its print items enabled, and goes on to the
+// caller. Printer mode: an error is shown in a box (a cancel silently) and the document ends
+// or is dropped.
 void RunReport(const ReportRunFlags& flags);
 // The same with the chapters of `chapters`.
 void RunReport(const ReportRunFlags& flags, const ReportChapters& chapters);

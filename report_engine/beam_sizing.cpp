@@ -208,7 +208,7 @@ float SectionListFactor(int16_t materialClass, int16_t allowableStressRoute,
         const std::array<float, 8> ratios = designAtDepth(depths[i]);
         bool passes = true;
         for (int k = 0; k <= lastCase; ++k)
-            if (k != 6 && ratios[k] > 1.0f) passes = false;
+            if (k != 6 && RatioCheckFails(ratios[k])) passes = false;
         if (passes) return std::min(factors[i], 1.0f);
     }
     return 0;

@@ -614,24 +614,30 @@ void OutputHeading(const std::string& text) {
 
 namespace {
 const std::string kNg = kNgMark;
-}
-
-namespace {
-// The text that ends a ratio check: r <= 1.0 passes.
 }  // namespace
 
+bool RatioCheckFails(float ratio) {
+    // A force against the usual sense (an upward load) gives a negative ratio: its size is what
+    // the member carries. A ratio that is not a number fails too.
+    return !(std::fabs(ratio) <= 1.0f);
+}
+
 std::string RatioCheckText(float ratio) {
-    return ratio <= 1.0f ? " ≦ 1.0 OK" : " ＞ 1.0 " + kNg;
+    return RatioCheckFails(ratio) ? " ＞ 1.0 " + kNg : " ≦ 1.0 OK";
 }
 
 int16_t CheckRatioLine(float ratio) {
     EndReportLine(RatioCheckText(ratio));
-    return ratio <= 1.0f ? 0 : 1;
+    return RatioCheckFails(ratio) ? 1 : 0;
 }
 
 int16_t CheckRatioFigureText(float ratio) {
     AddReportFigureRef(RatioCheckText(ratio));
-    return ratio <= 1.0f ? 0 : 1;
+    return RatioCheckFails(ratio) ? 1 : 0;
+}
+
+void AddClosingOkLine() {
+    if (lineEngine().NgCount == 0) core::AddOkLineUnlessErrorLogged();
 }
 
 bool LimitCheckFails(float value, float limit, float threshold) {

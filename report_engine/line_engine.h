@@ -160,7 +160,11 @@ void OutputTextRange(const std::vector<std::string>& lines, int32_t first, int32
                      int32_t anchorIndex, int32_t closingIndex);
 void OutputHeading(const std::string& text);
 
-// The text a ratio check line ends with: " ≦ 1.0 OK", or " ＞ 1.0 " and the NG mark above 1.0.
+// Whether a ratio check fails: the ratio is above 1.0 in size (a negative ratio, from a force
+// against the usual sense, is judged as much as a positive one).
+bool RatioCheckFails(float ratio);
+// The text a ratio check line ends with: " ≦ 1.0 OK", or " ＞ 1.0 " and the NG mark when the
+// check fails.
 std::string RatioCheckText(float ratio);
 // The text a limit check line ends with: nothing when |limit| is below `threshold`, else " ＞ "
 // or " ≦ " and the limit with two decimals, then the NG mark or " OK". A value of 0 (a
@@ -177,6 +181,11 @@ int16_t CheckRatioFigureText(float ratio);
 int16_t CheckLimitLine(float value, float limit);
 int16_t CheckSpanRatioLine(float ratio, float n);
 int16_t CheckMinRatioLine(float value);
+
+// The closing "    ＯＫ！" of a calculation, or of a check that may be its last step: only when
+// the report counted no failed check (NgCount, which also counts the failures logged as
+// warnings, such as the stiffness ratio) and the calculation logged no error line.
+void AddClosingOkLine();
 
 // ---- figure-text list
 void AppendFigureText(const std::string& text);

@@ -16,6 +16,7 @@
 #include "geometry/lines.h"
 #include "geometry/outlines.h"
 #include "geometry/polygon_set.h"
+#include "report_engine/line_engine.h"
 
 namespace calc {
 
@@ -220,7 +221,7 @@ int16_t TransformDiagonalWalls() {
     if (failures == 0) {
         core::SortAllMemberTables();
         // Errors of the general items stop the run after this step: its "ＯＫ！" follows none.
-        core::AddOkLineUnlessErrorLogged();
+        report::engine::AddClosingOkLine();
         return 0;
     }
     core::AddMessageLine(kDiagonalStopLine);

@@ -25,7 +25,7 @@ void CountDiagonalWallsPerColumn();
 // counts, and without diagonal walls answers 0 and writes nothing. Otherwise replaces every
 // diagonal bearing wall and then every diagonal wall and answers the number that could not be
 // replaced (each with its Error line); when that is 0 the tables are sorted and the log says
-// "    ＯＫ！" (unless the calculation logged an error line before), else a closing line says
+// "    ＯＫ！" (unless the calculation failed something before), else a closing line says
 // the calculation stops and the members generated for the others stay until the next
 // normalisation.
 int16_t TransformDiagonalWalls();

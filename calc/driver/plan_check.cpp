@@ -12,6 +12,7 @@
 #include "core/general_prep.h"
 #include "core/message_log.h"
 #include "core/plan.h"
+#include "report_engine/line_engine.h"
 
 namespace calc {
 
@@ -95,7 +96,7 @@ void RunPlanCheck(int16_t recordSides) {
     CheckBearingWallWidths();
     // An error of this check or of the general items before it stops the run here, so the
     // check's "ＯＫ！" would close the calculation: it follows none.
-    if (d.CalcAbort == 0) core::AddOkLineUnlessErrorLogged();
+    if (d.CalcAbort == 0) report::engine::AddClosingOkLine();
 }
 
 }  // namespace calc

@@ -25,7 +25,8 @@ void ResetPlanCheckState();
 // Runs the whole check. recordSides -1 stores each wall's outside-side classification in the
 // wall records, 0 clears it. Errors add to driver().CalcAbort (the hardware-required error to
 // CheckErrorCount); the caller decides whether to go on. The closing "    ＯＫ！" comes when
-// CalcAbort is 0 and the calculation has logged no error line.
+// CalcAbort is 0 and the calculation has failed nothing so far
+// (report::engine::AddClosingOkLine).
 void RunPlanCheck(int16_t recordSides);
 
 }  // namespace calc

@@ -151,8 +151,7 @@ void AnalyseCombined() {
         }
     }
     for (std::size_t i = 0; i < kDeflectionCases; ++i)
-        b.DesignShearMax[i] = b.DesignShearStart[i] > b.DesignShearEnd[i] ? b.DesignShearStart[i]
-                                                                          : b.DesignShearEnd[i];
+        b.DesignShearMax[i] = LargerInSize(b.DesignShearEnd[i], b.DesignShearStart[i]);
 }
 
 // The moment line of a point load at grid index p, at station s: full at the load, straight down
@@ -204,6 +203,13 @@ float Combination(int c, const SnowFactors& snow, const auto& v) {
 float LargestFromZero(const std::array<float, kLoadCombinations>& values, int from, int to) {
     float m = 0;
     for (int c = from; c <= to; ++c) m = std::max(m, values[static_cast<std::size_t>(c)]);
+    return m;
+}
+
+// Largest in size of the values from..to, starting from 0, its sign kept.
+float LargestInSizeFromZero(const std::array<float, kLoadCombinations>& values, int from, int to) {
+    float m = 0;
+    for (int c = from; c <= to; ++c) m = LargerInSize(m, values[static_cast<std::size_t>(c)]);
     return m;
 }
 
@@ -285,7 +291,8 @@ void AnalyseStations() {
         for (const auto& [i, from, to] : kMomentCombinations) {
             float m = 0;
             for (int16_t s = firstStation; s <= lastStation; ++s)
-                for (int c = from; c <= to; ++c) m = std::max(m, b.CombinedStationMoments(c, s));
+                for (int c = from; c <= to; ++c)
+                    m = LargerInSize(m, b.CombinedStationMoments(c, s));
             b.DesignMoments[static_cast<std::size_t>(i)] = m;
         }
     } else {
@@ -302,9 +309,9 @@ void AnalyseStations() {
     // Shears and deflections.
     const auto shearsAndDeflections = [&](std::size_t i, int from, int to, bool single) {
         b.DesignShearStart[i] = single ? b.CombinedReactionsStart[static_cast<std::size_t>(from)]
-                                       : LargestFromZero(b.CombinedReactionsStart, from, to);
+                                       : LargestInSizeFromZero(b.CombinedReactionsStart, from, to);
         b.DesignShearEnd[i] = single ? b.CombinedReactionsEnd[static_cast<std::size_t>(from)]
-                                     : LargestFromZero(b.CombinedReactionsEnd, from, to);
+                                     : LargestInSizeFromZero(b.CombinedReactionsEnd, from, to);
         b.DesignDeflections[i] = single ? b.CombinedDeflections[static_cast<std::size_t>(from)]
                                         : LargestFromZero(b.CombinedDeflections, from, to);
     };
@@ -318,7 +325,7 @@ void AnalyseStations() {
     for (std::size_t i : {std::size_t{0}, std::size_t{4}, std::size_t{6}})
         b.DesignDeflections[i] = core::SafeDivide(b.DesignDeflections[i], b.YoungsModulusFactor);
     for (std::size_t i = 0; i < kDeflectionCases; ++i)
-        b.DesignShearMax[i] = std::max(b.DesignShearStart[i], b.DesignShearEnd[i]);
+        b.DesignShearMax[i] = LargerInSize(b.DesignShearStart[i], b.DesignShearEnd[i]);
 }
 
 }  // namespace
@@ -336,6 +343,10 @@ void ClearStationResults() {
     b.ComponentReactionsStart.fill(0);
     b.ComponentReactionsEnd.fill(0);
     b.ComponentDeflections.fill(0);
+}
+
+float LargerInSize(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
 }
 
 float BeamDistance(int16_t q, int16_t p) {

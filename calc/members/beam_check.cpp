@@ -94,9 +94,10 @@ void BeamCheckSection(CurrentBeamBlock& b) {
     }
 }
 
+// The largest in size, starting from 0: a ratio of an upward load counts by its size.
 float BeamCheckLargest(std::initializer_list<float> values) {
     float m = 0;
-    for (float v : values) m = std::max(m, v);
+    for (float v : values) m = std::max(m, std::fabs(v));
     return m;
 }
 
@@ -196,7 +197,8 @@ void SummariseBeamRatios() {
     b.DeflectionRatioMax = {};
     b.DeflectionRatiosAbsolute = {};
     b.DeflectionRatiosSpan = {};
-    if (b.DesignMoments[0] < 0.0001f && b.DesignMoments[1] < 0.0001f) return;
+    // Unloaded only when both moments are nothing in size: an upward load is a load.
+    if (std::fabs(b.DesignMoments[0]) < 0.0001f && std::fabs(b.DesignMoments[1]) < 0.0001f) return;
 
     const auto& m = b.BendingRatios;
     b.BendingRatioMax[0] = BeamCheckLargest({m[0], m[4]});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "calc/beams/design_records.h"
@@ -140,12 +141,14 @@ int16_t ChooseEndJointNumber(const DesignBeamRecord& r, int16_t level, int16_t e
         if (h.MaxDepth != 0 && h.MaxDepth < r.Depth) continue;
         lastInRange = n;
         float k = core::SafeDivide(j.Tension, h.Tension);
-        if (h.Shear > 0) k += core::SafeDivide(j.Shear, h.Shear);
+        // The end shear counts by its size: an upward load pulls on the hardware as much.
+        if (h.Shear > 0) k += core::SafeDivide(std::fabs(j.Shear), h.Shear);
         float s = 0;
         if (h.Shear > 0) {
             for (std::size_t g = 0; g <= 5; ++g) {
                 const auto& ab = b.CapacityFactors[g];
-                s = std::max(s, core::SafeDivide(EndJointCaseShear(e, g) * ab[1], h.Shear * ab[0]));
+                s = std::max(s, core::SafeDivide(std::fabs(EndJointCaseShear(e, g)) * ab[1],
+                                                 h.Shear * ab[0]));
             }
         }
         if (k <= limit && s <= limit) return n;
@@ -309,7 +312,7 @@ void CheckEndJoints(int16_t level, int16_t entry, int16_t stationModeUsed) {
         if (j.ShearCapacity > 0 || r.HardwareToChoose[static_cast<std::size_t>(e)] != 0) {
             j.ShearChecked = -1;
             j.Ratio = core::SafeDivide(j.Tension, j.TensionCapacity) +
-                      core::SafeDivide(j.Shear, j.ShearCapacity);
+                      core::SafeDivide(std::fabs(j.Shear), j.ShearCapacity);
         } else {
             j.ShearChecked = 0;
             j.Ratio = core::SafeDivide(j.Tension, j.TensionCapacity);
@@ -352,7 +355,8 @@ void CheckEndJoints(int16_t level, int16_t entry, int16_t stationModeUsed) {
             b.JointShearRatios[g][ue] =
                 core::SafeDivide(EndJointCaseShear(e, g), b.JointShearCapacities[g][ue]);
             if (g != 3)
-                b.EndJointRatios[ue] = std::max(b.EndJointRatios[ue], b.JointShearRatios[g][ue]);
+                b.EndJointRatios[ue] =
+                    std::max(b.EndJointRatios[ue], std::fabs(b.JointShearRatios[g][ue]));
         }
     }
 }

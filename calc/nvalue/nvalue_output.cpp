@@ -85,7 +85,7 @@ void RunNValueReportToFiles() {
     run.EndReportRun(NValueRunFlags());
     // A result file that could not be written in full leaves the previous one in place and
     // says so instead of "ＯＫ！"; an uplift the report found too large leaves it out too.
-    if (WriteNValueFile()) core::AddOkLineUnlessErrorLogged();
+    if (WriteNValueFile()) eng::AddClosingOkLine();
     run.ReloadResultText();
 }
 

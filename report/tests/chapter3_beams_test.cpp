@@ -483,6 +483,35 @@ TEST_F(BeamBlocks, AZeroLoadBeamGetsItsBlockAndOnlyTheWarning) {
                                  "の横架材の荷重は０です。検定の必要は有りません。(個別)"}));
 }
 
+// A beam is unloaded only when both moments are nothing in size: moments of an upward load
+// (negative) are a load, judged as any other.
+TEST_F(BeamBlocks, OnlyMomentsOfNoSizeMakeAnUnloadedBeam) {
+    const std::string unloaded =
+        "    Warning!  2階梁    Y3通り    X1 -    X4 "
+        "の横架材の荷重は０です。検定の必要は有りません。(個別)";
+    const std::string weak =
+        "    Error!    2階梁    Y3通り    X1 -    X4 の横架材の耐力が不足しています。(個別)";
+    const struct {
+        float moment0, moment1;
+        int16_t ng;
+        Lines messages;
+    } cases[] = {
+        {-0.00005f, 0.00005f, 1, {unloaded}},
+        {-1029636, -1029636, 1, {weak}},
+        {-0.0002f, 0, 0, {}},
+        {0, -5000, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.moment0) + " " + std::to_string(c.moment1));
+        Again();
+        Block().DesignMoments[0] = c.moment0;
+        Block().DesignMoments[1] = c.moment1;
+        strengthNg = c.ng;
+        Run();
+        EXPECT_EQ(Messages(), c.messages);
+    }
+}
+
 TEST_F(BeamBlocks, ADepthOutsideTheRangeIsLoggedBesideTheOtherVerdicts) {
     calc::beamDesign().DesignBeamTable[2][entry].CheckFlags = 0x10;
     strengthNg = 1;

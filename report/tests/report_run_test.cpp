@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/horizontal/eccentricity_tables.h"
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/plan.h"
@@ -120,38 +121,47 @@ TEST_F(ReportRun, AFullCalculationWritesEveryChapterAndTheOutputFile) {
     EXPECT_TRUE(Enabled(41));
 }
 
-// The closing "ＯＫ！" follows every error line of the calculation, whether the report counted
-// the failure or not (footings, beams, diaphragms, zoning and uplift hardware are not counted),
-// and only error lines: a counted failure logged as a warning (the stiffness ratio) or a
-// warning alone leaves it. Error lines of an earlier calculation do not count.
-TEST_F(ReportRun, TheClosingOkFollowsNoErrorLineOfTheCalculation) {
+// The closing "ＯＫ！" follows no failure of the calculation: no error line, whether the report
+// counted the failure or not (footings, beams, diaphragms, zoning and uplift hardware are not
+// counted), and no failed check the report counted, though it logged it as a warning (the
+// stiffness ratio). A warning that is no failed check leaves it. Error lines of an earlier
+// calculation do not count.
+TEST_F(ReportRun, TheClosingOkFollowsNoFailureOfTheCalculation) {
     const struct {
         const char* what;
         const char* logged;  // the line a chapter logs, if any
-        int16_t ngCount;
+        bool counted;        // logged as a failed check the report counts
         bool ok;
     } cases[] = {
-        {"nothing found", nullptr, 0, true},
-        {"an uncounted error", "    Error!    地耐力が不足しています。", 0, false},
-        {"a counted error", "    Error!    １階Ｘ方向の地震力に対する壁量が不足しています。", 1,
+        {"nothing found", nullptr, false, true},
+        {"an uncounted error", "    Error!    地耐力が不足しています。", false, false},
+        {"a counted error", "    Error!    １階Ｘ方向の地震力に対する壁量が不足しています。", true,
          false},
-        {"a warning", "    Warning!  １階Ｘ方向(→)の剛性率が不足しています。", 1, true},
+        {"a failed stiffness ratio, logged as a warning",
+         "    Warning!  １階Ｘ方向(→)の剛性率が不足しています。", true, false},
+        {"a warning that fails nothing",
+         "    Warning!  ２階   X1 通り   Y1 -    Y3 "
+         "の横架材の荷重は０です。検定の必要は有りません。(個別)",
+         false, true},
         {"an error in a message of several lines",
-         "見出し\r\n    Error!    梁の耐力が不足しています。", 0, false},
+         "見出し\r\n    Error!    梁の耐力が不足しています。", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         core::ClearCalcMessages();
         core::AddMessageLine("    Error!    前の計算の誤り");
         core::RestartErrorLineCount();  // a new calculation begins
+        eng::lineEngine().NgCount = 0;
         StartFileRun();
         eng::CloseReportFiles(false);
         RecordWriters();
-        const char* logged = c.logged;
-        chapters.WriteChapter3 = [logged] {
-            if (logged != nullptr) core::AddMessageLine(logged);
+        chapters.WriteChapter3 = [&c] {
+            if (c.logged == nullptr) return;
+            if (c.counted)
+                calc::ReportCheckFailure(c.logged);
+            else
+                core::AddMessageLine(c.logged);
         };
-        eng::lineEngine().NgCount = c.ngCount;
         Run({-1, -1, 1});
         const std::string& log = core::app().MessageText;
         EXPECT_EQ(log.find("  |    ＯＫ！\r\n  |終了しました。\r\n") != std::string::npos, c.ok)

@@ -119,6 +119,9 @@ TEST_F(LineEngineTest, CheckLinesEndTheLineWithTheirStandardText) {
     const std::vector<Case> cases{
         {[] { return eng::CheckRatioLine(1.0f); }, "≦ 1.0 OK", 0},
         {[] { return eng::CheckRatioLine(1.01f); }, "＞ 1.0 ~RNG !!!!!~S", 1},
+        // A ratio of a force against the usual sense (an upward load) is judged by its size.
+        {[] { return eng::CheckRatioLine(-1.0f); }, "≦ 1.0 OK", 0},
+        {[] { return eng::CheckRatioLine(-8.2f); }, "＞ 1.0 ~RNG !!!!!~S", 1},
         {[] { return eng::CheckLimitLine(3, 0); }, "", 0},
         // A deflection of nothing is within its limit.
         {[] { return eng::CheckLimitLine(0, 2.5f); }, "≦ 2.50 OK", 0},
@@ -139,6 +142,8 @@ TEST_F(LineEngineTest, CheckLinesEndTheLineWithTheirStandardText) {
     // The figure-text twin collects its text instead of ending a line.
     EXPECT_EQ(eng::CheckRatioFigureText(2), 1);
     EXPECT_EQ(eng::lineEngine().FigureTextList[0], " ＞ 1.0 ~RNG !!!!!~S");
+    EXPECT_EQ(eng::CheckRatioFigureText(-9.52f), 1);
+    EXPECT_EQ(eng::lineEngine().FigureTextList[1], " ＞ 1.0 ~RNG !!!!!~S");
 }
 
 TEST_F(LineEngineTest, FigureTextsCollectGrowAndComeOutOneBlockEach) {

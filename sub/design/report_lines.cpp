@@ -246,7 +246,7 @@ void CheckSubReportPageBreak() {
 
 int16_t SubCheckRatioLine(float ratio) {
     ReportLine(report::engine::RatioCheckText(ratio));
-    return ratio <= 1.0f ? 0 : 1;
+    return report::engine::RatioCheckFails(ratio) ? 1 : 0;
 }
 
 int16_t SubCheckLimitLine(float value, float limit) {

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -60,6 +61,9 @@ const char* const kDetailed = "two_storey_detailed";
 // The two-storey house on ground that bears nothing once the footing's embedment is taken off:
 // its footing fails with Error lines that no count of failed checks holds.
 const char* const kWeakGround = "two_storey_weak_ground";
+// The two-storey house with two roof beams lifted by an added line load: their moments and
+// shears turn upward (negative).
+const char* const kUpwardLoads = "two_storey_upward_loads";
 
 // What one write of the report saw of the failed-check count and the message log.
 struct CountedSection {
@@ -195,46 +199,65 @@ std::vector<std::string> ErrorLines(const SampleRun& run) {
 
 // ---- the runs
 
-// The two-storey house on the ordinary route, every column and two floor beams registered
-// for the detailed checks of the report.
-void WriteDetailedVariant(const fs::path& target) {
+// Writes to `target` the two-storey house as `change` leaves it.
+void WriteVariant(const fs::path& target, const std::function<void()>& change) {
     datafile::ResetDataFileState();
     datafile::modelReset() = filetest::ResetModel;
     filetest::ResetModel();
     ASSERT_EQ(datafile::ReadDataFile(SamplePath("two_storey_house").string()), 0);
-    core::general().TorsionMethod = 256;
+    change();
+    std::ofstream(target, std::ios::binary) << core::Utf8ToCp932(
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+}
+
+// Registers `beams` for their output in 3.3.2 (no notch), in the order a calculation leaves
+// them, so that the output file's data part is the file.
+void RegisterCheckBeams(const std::vector<core::CheckBeamRecord>& beams, int16_t detailed) {
     auto& plan = core::plan();
-    for (int16_t level = plan.LowestStorey; level <= plan.TopStorey; ++level)
-        for (int16_t k = 0; k < plan.ColumnCount[level]; ++k)
-            plan.ColumnTable[level][k].OutputResult = -1;
-    const std::vector<core::CheckBeamRecord> beams = {
-        {.Level = 2, .StartX = 1, .EndX = 1, .StartY = 1, .EndY = 3},
-        {.Level = 2, .StartX = 3, .EndX = 5, .StartY = 2, .EndY = 2},
-    };
     for (core::CheckBeamRecord beam : beams) {
         ASSERT_LT(plan.CheckBeamCount, plan.CheckBeamCapacity);
         beam.SpanNotchKind = 3;
-        beam.DetailedCheck = -1;
+        beam.DetailedCheck = detailed;
         beam.OutputResults = -1;
         plan.CheckBeamList[plan.CheckBeamCount++] = beam;
     }
-    // In the order a calculation leaves them, so that the output file's data part is this file.
     core::SortCheckBeamList(0, static_cast<int16_t>(plan.CheckBeamCount - 1));
-    std::ofstream(target, std::ios::binary) << core::Utf8ToCp932(
-        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+}
+
+// The two-storey house on the ordinary route, every column and two floor beams registered
+// for the detailed checks of the report.
+void WriteDetailedVariant(const fs::path& target) {
+    WriteVariant(target, [] {
+        core::general().TorsionMethod = 256;
+        auto& plan = core::plan();
+        for (int16_t level = plan.LowestStorey; level <= plan.TopStorey; ++level)
+            for (int16_t k = 0; k < plan.ColumnCount[level]; ++k)
+                plan.ColumnTable[level][k].OutputResult = -1;
+        RegisterCheckBeams({{.Level = 2, .StartX = 1, .EndX = 1, .StartY = 1, .EndY = 3},
+                            {.Level = 2, .StartX = 3, .EndX = 5, .StartY = 2, .EndY = 2}},
+                           -1);
+    });
 }
 
 // The two-storey house with a soil bearing capacity of 1 kN/m2: no bearing is left after the
 // embedment, so the footing width cannot be had.
 void WriteWeakGroundVariant(const fs::path& target) {
-    datafile::ResetDataFileState();
-    datafile::modelReset() = filetest::ResetModel;
-    filetest::ResetModel();
-    ASSERT_EQ(datafile::ReadDataFile(SamplePath("two_storey_house").string()), 0);
-    core::general().SoilBearingCapacity = 1;
-    ASSERT_LT(core::general().SoilBearingCapacity - 20 * core::general().FootingEmbedment, 0);
-    std::ofstream(target, std::ios::binary) << core::Utf8ToCp932(
-        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    WriteVariant(target, [] {
+        core::general().SoilBearingCapacity = 1;
+        ASSERT_LT(core::general().SoilBearingCapacity - 20 * core::general().FootingEmbedment, 0);
+    });
+}
+
+// The two-storey house with an added line load of -10 kN/m on the roof beam X3 Y1-Y3 (its own
+// load less than a tenth of that) and of -1 kN/m on Y2 X1-X3 (which carries a fifth of that
+// of its own), both printed in 3.3.2.
+void WriteUpwardLoadsVariant(const fs::path& target) {
+    WriteVariant(target, [] {
+        RegisterCheckBeams(
+            {{.Level = 2, .StartX = 3, .EndX = 3, .StartY = 1, .EndY = 3, .AddedLineLoad = -10000},
+             {.Level = 2, .StartX = 1, .EndX = 3, .StartY = 2, .EndY = 2, .AddedLineLoad = -1000}},
+            0);
+    });
 }
 
 // The file being calculated, by the output path the batch set for it.
@@ -330,6 +353,7 @@ void RunEverything() {
     }
     WriteDetailedVariant(batch / (std::string(kDetailed) + ".Jdt"));
     WriteWeakGroundVariant(batch / (std::string(kWeakGround) + ".Jdt"));
+    WriteUpwardLoadsVariant(batch / (std::string(kUpwardLoads) + ".Jdt"));
 
     // The batch, in this process as the program starts it.
     fs::create_directories(batch / "runtime");
@@ -338,8 +362,9 @@ void RunEverything() {
     apptest::QtApp();
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
     o.batch = app::CalculateFolder(batch.string(), BuiltFolder().string(), WatchCountedSections);
-    for (const std::string& name : {std::string(kShipped[0]), std::string(kShipped[1]),
-                                    std::string(kDetailed), std::string(kWeakGround)}) {
+    for (const std::string& name :
+         {std::string(kShipped[0]), std::string(kShipped[1]), std::string(kDetailed),
+          std::string(kWeakGround), std::string(kUpwardLoads)}) {
         SampleRun& run = o.runs[name];
         const fs::path base = batch / "outdata" / name;
         run.report = ReadAll(base.string() + ".out");
@@ -374,9 +399,10 @@ class SampleRuns : public ::testing::Test {
     }
     static const SampleRun& RunOf(const std::string& name) { return outputs().runs[name]; }
     static std::vector<std::string> AllRuns() { return {kShipped[0], kShipped[1], kDetailed}; }
-    // Every file of the batch: the runs above and the house on weak ground.
+    // Every file of the batch: the runs above, the house on weak ground and the house with
+    // upward loads.
     static std::vector<std::string> BatchRuns() {
-        return {kShipped[0], kShipped[1], kDetailed, kWeakGround};
+        return {kShipped[0], kShipped[1], kDetailed, kWeakGround, kUpwardLoads};
     }
 };
 
@@ -452,10 +478,11 @@ TEST_F(SampleRuns, TheMessageLogEndsWithTheVerdictOfEveryErrorLine) {
         int counted = 0;
         for (const auto& [section, c] : run.counted) counted += c.ngAfter - c.ngBefore;
         EXPECT_GE(run.finalNgCount, counted);
-        // "ＯＫ！" closes a calculation only when it logged no error line, counted or not; no
-        // "ＯＫ！" of a check follows one either.
+        // "ＯＫ！" closes a calculation only when it logged no error line, counted or not, and
+        // the report counted no failed check (some are logged as warnings); no "ＯＫ！" of a
+        // check follows an error line either.
         const bool errors = !ErrorLines(run).empty();
-        EXPECT_EQ(log[log.size() - 2] == "    ＯＫ！", !errors);
+        EXPECT_EQ(log[log.size() - 2] == "    ＯＫ！", !errors && run.finalNgCount == 0);
         bool errorSeen = false;
         for (const std::string& l : log) {
             errorSeen = errorSeen || l.rfind("    Error!", 0) == 0;
@@ -482,6 +509,69 @@ TEST_F(SampleRuns, AFailedFootingKeepsTheCalculationFromEndingOk) {
     const Lines sound = MessageLines(RunOf("two_storey_house"));
     ASSERT_GE(sound.size(), 2u);
     EXPECT_EQ(sound[sound.size() - 2], "    ＯＫ！");
+}
+
+// Every ratio checked against 1.0 is judged by its size: a line reads OK only when the ratio
+// before its check text is at most 1.0 in size, and NG only when it is above.
+TEST_F(SampleRuns, EveryRatioIsJudgedByItsSize) {
+    const std::string ok = " ≦ 1.0 OK", ng = " ＞ 1.0 ";
+    for (const std::string& name : BatchRuns()) {
+        SCOPED_TRACE(name);
+        for (const std::string& line : ReportLines(RunOf(name))) {
+            size_t at = line.rfind(ok);
+            const bool passes = at != std::string::npos && at + ok.size() == line.size();
+            if (!passes) at = line.rfind(ng);
+            if (at == std::string::npos) continue;
+            const std::string before = core::Trim(line.substr(0, at));
+            const size_t cut = before.find_last_of(" =");
+            const std::string value = before.substr(cut == std::string::npos ? 0 : cut + 1);
+            char* end = nullptr;
+            const double ratio = std::strtod(value.c_str(), &end);
+            if (value.empty() || end != value.c_str() + value.size()) continue;
+            EXPECT_EQ(std::fabs(ratio) <= 1.0, passes) << line;
+        }
+    }
+}
+
+// A beam lifted by its loads is a loaded beam: both are checked, and sized, by the size of
+// their moments, shears and deflections, which the blocks print with their sign. Neither is
+// passed over as unloaded; the beam under -10 kN/m (sized to carry it) bends upward more than
+// its long-term creep limit allows and says so, and the calculation does not end "ＯＫ！".
+TEST_F(SampleRuns, BeamsUnderUpwardLoadsAreCheckedByTheSizeOfTheirRatios) {
+    const SampleRun& run = RunOf(kUpwardLoads);
+    const Lines log = MessageLines(run);
+    for (const std::string& l : log)
+        EXPECT_EQ(l.find("の横架材の荷重は０です。"), std::string::npos) << l;
+    const std::vector<std::string> errors = ErrorLines(run);
+    EXPECT_NE(std::find(errors.begin(), errors.end(),
+                        "小屋梁    X3通り    Y1 -    Y3 "
+                        "の横架材のたわみが大きすぎます。(個別)（長期）"),
+              errors.end());
+    for (const std::string& e : errors) EXPECT_EQ(e.find("Y2通り"), std::string::npos) << e;
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_NE(log[log.size() - 2], "    ＯＫ！");
+
+    const Lines lines = ReportLines(run);
+    for (const char* heading :
+         {"階、位置： 小屋梁   X3通りY1 - Y3", "階、位置： 小屋梁   Y2通りX1 - X3"}) {
+        SCOPED_TRACE(heading);
+        const Lines block = Section(lines, heading, {"階、位置：", "3.5."});
+        ASSERT_FALSE(block.empty());
+        bool bending = false, shear = false;
+        for (const std::string& l : block) {
+            if (l.find("Mmax/(Z×fb×Cf)    = -") != std::string::npos) {
+                bending = true;
+                EXPECT_TRUE(l.ends_with(" ≦ 1.0 OK")) << l;
+            }
+            if (l.find("(α×Qmax)/(Ae×fs) = (") != std::string::npos &&
+                l.find("×-") != std::string::npos) {
+                shear = true;
+                EXPECT_TRUE(l.ends_with(" ≦ 1.0 OK")) << l;
+            }
+        }
+        EXPECT_TRUE(bending);
+        EXPECT_TRUE(shear);
+    }
 }
 
 TEST_F(SampleRuns, HeadingsAppearOnceEachAndInTheirOrder) {

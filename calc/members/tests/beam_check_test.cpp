@@ -193,6 +193,47 @@ TEST_F(BeamCheck, UnloadedBeamLeavesEveryMaximumAtZero) {
     EXPECT_EQ(b.EndJointRatios, (std::array<float, 2>{}));
 }
 
+// An upward load is a load: the design moment and shear keep their sign (upward is negative)
+// and the maxima of the summary take their size, in both analyses, small or large.
+TEST_F(BeamCheck, AnUpwardLoadIsCheckedByItsSize) {
+    const struct {
+        float load;       // N/m
+        int16_t station;  // the analysis asked for
+    } cases[] = {{-1000, 0}, {-10000, 0}, {-1000, 1}, {-10000, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.load) + " N/m, analysis " + std::to_string(c.station));
+        auto& r = Record(150);
+        r.AddedUniformLoad = c.load;
+        int16_t used = -5;
+        calc::DesignBeam(1, LastEntry(1), c.station, used, 0, 0);
+        ASSERT_EQ(used, c.station);
+        const auto& b = calc::currentBeamBlock();
+        const float span = 4 * 91.0f;
+        const float w = c.load / 100;  // N/cm
+        const float moment = w * span * span / 8;
+        EXPECT_NEAR(b.DesignMoments[0], moment, std::fabs(moment) * 1e-5);
+        EXPECT_NEAR(b.DesignShearMax[0], w * span / 2, std::fabs(w * span / 2) * 1e-5);
+        EXPECT_LT(b.BendingRatios[0], 0);
+        EXPECT_FLOAT_EQ(b.BendingRatioMax[0], std::fabs(b.BendingRatios[0]));
+        EXPECT_FLOAT_EQ(b.ShearRatioMax[0], std::fabs(b.ShearRatios[14]));
+        EXPECT_GT(b.BendingRatioMax[2], 0);
+    }
+}
+
+// The larger end shear is the larger in size: under a load that lifts one end more than the
+// other, the check takes that end's shear.
+TEST_F(BeamCheck, TheLargerEndShearIsTheLargerInSize) {
+    auto& r = Record(300);
+    r.AddedUniformLoad = 0;
+    calc::polyLoads().BeamEndNodeLoads(1, 2, 3, 0) = -4000;  // near the start
+    int16_t used = -5;
+    calc::DesignBeam(1, LastEntry(1), 0, used, 0, 0);
+    const auto& b = calc::currentBeamBlock();
+    ASSERT_LT(b.DesignShearStart[0], b.DesignShearEnd[0]);
+    EXPECT_EQ(b.DesignShearMax[0], b.DesignShearStart[0]);
+    EXPECT_NEAR(b.DesignShearStart[0], -3000, 1e-2);
+}
+
 TEST_F(BeamCheck, TwoPointLoadsForceTheStationAnalysis) {
     auto& beams = calc::polyLoads().BeamEndNodeLoads;
     auto& r = Record(300);

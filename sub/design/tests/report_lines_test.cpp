@@ -210,6 +210,11 @@ TEST_F(SubReportLines, CheckLinesTakeLimitsBelowOneMillionthAsAbsent) {
     EXPECT_EQ(sub::SubCheckRatioLine(1.0f), 0);
     EXPECT_EQ(sub::SubCheckRatioLine(1.01f), 1);
     EXPECT_EQ(core::TrimRight(sub::subReport().PageBuffer.back()), " ＞ 1.0 ~RNG !!!!!~S");
+    // A ratio of an upward load counts by its size, in the verdict as in the text.
+    EXPECT_EQ(sub::SubCheckRatioLine(-1.5f), 1);
+    EXPECT_EQ(core::TrimRight(sub::subReport().PageBuffer.back()), " ＞ 1.0 ~RNG !!!!!~S");
+    EXPECT_EQ(sub::SubCheckRatioLine(-0.5f), 0);
+    EXPECT_EQ(core::TrimRight(sub::subReport().PageBuffer.back()), " ≦ 1.0 OK");
 }
 
 TEST_F(SubReportLines, HeadingsAreListedWithTheirLineNumbersInFileModeOnly) {
