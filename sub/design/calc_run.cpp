@@ -161,6 +161,7 @@ void PrepareCalculation() {
     r.SecondaryMembersDesigned = r.FoundationDesigned = r.GroundBeamsDesigned = r.SillsDesigned = 0;
     r.SecondaryMembersPresent = 0;
     r.MemberGroupPresent.fill(0);
+    r.MemberGroupDesigned.fill(0);
     const SubData& d = subData();
     r.LoadCaseFactors = {
         {{d.HeavySnowArea == -1 ? 1.3f : 1.0f, 1.1f}, {1.0f, 2.0f}, {1.0f, 1.1f}, {0.8f, 2.0f}}};

@@ -207,6 +207,7 @@ int16_t CheckSecondaryMember(int16_t mode) {
     }
     const int16_t result = RunFieldChecks(mode, s.Heading, checks);
     subRun().MemberGroupPresent[static_cast<size_t>(group)] = -1;
+    if (result != 0) subRun().MemberGroupDesigned[static_cast<size_t>(group)] = -1;
     return result;
 }
 

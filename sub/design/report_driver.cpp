@@ -283,7 +283,8 @@ void SyncPrintItems(int16_t mode) {
     const SubRunState& r = subRun();
     if (r.SecondaryMembersPresent == -1) p.MemberEnabled[0] = -1;
     for (size_t k = 1; k <= 7; ++k)
-        if (r.MemberGroupPresent[k - 1] == -1) p.MemberEnabled[k] = -1;
+        if (r.MemberGroupPresent[k - 1] == -1 && r.MemberGroupDesigned[k - 1] == -1)
+            p.MemberEnabled[k] = -1;
 }
 
 }  // namespace sub

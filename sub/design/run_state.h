@@ -36,6 +36,9 @@ struct SubRunState {
     int16_t SecondaryMembersPresent = 0;
     // Rafters, purlins, ridge beams, joists, studs, posts, beams.
     std::array<int16_t, kMemberGroups> MemberGroupPresent{};
+    // The groups with a member that passed its check, and so has a part in the report: a group
+    // whose members were all left out has nothing to print.
+    std::array<int16_t, kMemberGroups> MemberGroupDesigned{};
 
     // Load cases 0 long-term, 1 short-term, 2 long-term without snow, 3 short-term with snow:
     // the allowable stress of case j is F/3 × a × b.

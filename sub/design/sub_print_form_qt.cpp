@@ -210,12 +210,15 @@ void SubPrintDialog::Sync() {
     syncing_ = true;
     const SubPrintItems& p = subPrintItems();
     for (int i = 0; i < 4; ++i) {
-        sections_[i]->setChecked(p.CheckValue[static_cast<size_t>(i)] != 0);
-        sections_[i]->setEnabled(p.CheckEnabled[static_cast<size_t>(i)] != 0);
+        // A box that cannot be chosen shows no tick; the dialog keeps it for when it can.
+        const bool enabled = p.CheckEnabled[static_cast<size_t>(i)] != 0;
+        sections_[i]->setChecked(enabled && p.CheckValue[static_cast<size_t>(i)] != 0);
+        sections_[i]->setEnabled(enabled);
     }
     for (int i = 0; i < 8; ++i) {
-        members_[i]->setChecked(p.MemberValue[static_cast<size_t>(i)] != 0);
-        members_[i]->setEnabled(p.MemberEnabled[static_cast<size_t>(i)] != 0);
+        const bool enabled = p.MemberEnabled[static_cast<size_t>(i)] != 0;
+        members_[i]->setChecked(enabled && p.MemberValue[static_cast<size_t>(i)] != 0);
+        members_[i]->setEnabled(enabled);
     }
     const SubPrintForm& form = subPrintForm();
     if (QAbstractButton* b = modes_->button(form.PageMode)) b->setChecked(true);

@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "sub/design/input_checks.h"
+#include "sub/design/report_driver.h"
 #include "sub/design/member_state.h"
 #include "sub/design/tests/design_test_util.h"
 
@@ -212,6 +213,24 @@ TEST_F(SubInputChecks, TheCheckSetsSpansClearsUnusedInputsAndMarksTheGroup) {
     EXPECT_EQ(s.DesignSnowLoadShort, 0);
     EXPECT_EQ(s.WindCoefficient, 0);
     EXPECT_EQ(sub::subRun().MemberGroupPresent[3], -1);
+}
+
+// A group whose members were all left out by their checks has nothing in the report: the print
+// dialog offers its box only when one of its members passed.
+TEST_F(SubInputChecks, AGroupWhoseMembersWereAllLeftOutIsNotOfferedForPrinting) {
+    auto& r = sub::subRun();
+    r.MemberGroupPresent.fill(0);
+    r.MemberGroupDesigned.fill(0);
+    ASSERT_EQ(CheckMember(2, {10.5f, 4.5f, 50, 45, 600, 0, -1, 1, 0, 4}), -1);
+    ASSERT_EQ(CheckMember(6, {1, 4.5f, 91, 30, 600, 1800, 1, 1, 0, 0}), 0);
+    EXPECT_EQ(r.MemberGroupDesigned[0], -1);
+    EXPECT_EQ(r.MemberGroupPresent[3], -1);
+    EXPECT_EQ(r.MemberGroupDesigned[3], 0);
+    r.SecondaryMembersPresent = -1;
+    sub::SetPrintItemsEnabled(1);
+    const auto& p = sub::subPrintItems();
+    EXPECT_EQ(p.MemberEnabled[1], -1) << "the group with a member designed";
+    EXPECT_EQ(p.MemberEnabled[4], 0) << "the group whose only member was left out";
 }
 
 TEST_F(SubInputChecks, AKindWithoutANameIsNeverDesigned) {

@@ -63,6 +63,7 @@ class SubPrintDialog : public designtest::DesignFixture {
         r.SillsDesigned = sills;
         r.SecondaryMembersPresent = members;
         r.MemberGroupPresent = {members, members, 0, 0, 0, 0, 0};
+        r.MemberGroupDesigned = r.MemberGroupPresent;
         sub::SetPrintItemsEnabled(1);
     }
     std::unique_ptr<platform::PrinterDevice> saved_;
