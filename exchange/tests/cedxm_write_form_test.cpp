@@ -150,8 +150,8 @@ TEST_F(CedxmWriteFormTest, OkStoresOriginAndOptionsThenExports) {
     form.EditOrigin(0, "  X2 ");
     form.EditOrigin(1, "１０００");
     form.EditOrigin(3, "north");
-    form.EditOption(0, "104.5");
-    form.EditOption(4, "105.5");
+    form.EditOption(0, "104");
+    form.EditOption(4, "106");
     form.ClickCheck1(false);
     EXPECT_FALSE(form.OptionsEnabled());
     EXPECT_EQ(form.ClickOk(), CedxmWriteOutcome::Chosen);

@@ -15,7 +15,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -220,14 +222,21 @@ TEST_F(WindowFit, EveryWindowOfTheMainProgram) {
                         if (!box->isVisibleTo(planWindow) || box->focusPolicy() == Qt::NoFocus ||
                             !(qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box)))
                             continue;
-                        column->ensureWidgetVisible(box, 0, 0);
+                        // Scrolled as a user would, until the whole box is in view.
+                        const QPoint centre = box->mapTo(
+                            column->widget(), QPoint(box->width() / 2, box->height() / 2));
+                        column->ensureVisible(centre.x(), centre.y(), box->width() / 2,
+                                              box->height() / 2);
                         QApplication::processEvents();
                         const QRect shown(box->mapToGlobal(QPoint(0, 0)), box->size());
                         EXPECT_TRUE(view.contains(shown) && window.contains(shown) &&
                                     screen.contains(shown))
                             << "height " << height << ", stage " << stage << ", mode " << mode
                             << ": " << box->objectName().toStdString() << " at " << shown.x() << ","
-                            << shown.y() << " out of reach";
+                            << shown.y() << " out of reach (column " << column->height()
+                            << " high, its panels " << column->widget()->height() << ", scrolls to "
+                            << column->verticalScrollBar()->maximum() << ", window " << window.y()
+                            << "+" << window.height() << ")";
                     }
                 }
             }
@@ -318,7 +327,10 @@ TEST_F(WindowFit, EveryWindowOfTheSubProgram) {
                 if (!box->isVisibleTo(members) ||
                     !(qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box)))
                     continue;
-                const_cast<QScrollArea*>(scroll)->ensureWidgetVisible(box, 0, 0);
+                const QPoint centre =
+                    box->mapTo(scroll->widget(), QPoint(box->width() / 2, box->height() / 2));
+                const_cast<QScrollArea*>(scroll)->ensureVisible(
+                    centre.x(), centre.y(), box->width() / 2, box->height() / 2);
                 QApplication::processEvents();
                 const QRect shown(box->mapToGlobal(QPoint(0, 0)), box->size());
                 const QRect view(scroll->viewport()->mapToGlobal(QPoint(0, 0)),
