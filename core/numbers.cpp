@@ -571,6 +571,12 @@ double ParseNumberOf(const std::string& text) {
     return ParseNumber(copy);
 }
 
+double ParseNumberUncapped(const std::string& text) {
+    std::string copy = text;
+    NormaliseNumberText(copy);
+    return ReadNumber(copy);
+}
+
 int16_t IntegerField(const std::string& text, int32_t n) {
     if (n < 1) return 0;
     std::string framed(1, ' ');

@@ -29,6 +29,9 @@ int32_t ToLong(double x);
 double ParseNumber(std::string& text);
 // Same on a copy, for callers that do not want their text normalised.
 double ParseNumberOf(const std::string& text);
+// The number as written, without the cap: beyond the double range it is an infinity. For the
+// boxes, which refuse what their item cannot hold instead of storing the cap.
+double ParseNumberUncapped(const std::string& text);
 // "０".."９", "．", "。" and "　" to their ASCII forms; in place and as result.
 std::string NormaliseNumberText(std::string& text);
 // NormaliseNumberText and also "＝", "：", "＋" to "=", ":", "+"; in place and as result.

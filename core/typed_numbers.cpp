@@ -1,6 +1,7 @@
 #include "core/typed_numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -78,7 +79,11 @@ TypedNumberKind KindOfTypedText(const std::string& text) {
 std::optional<double> TypedNumber(const std::string& text) {
     const TypedNumberKind kind = KindOfTypedText(text);
     if (kind != TypedNumberKind::Number && kind != TypedNumberKind::Empty) return std::nullopt;
-    return ParseNumberOf(text);
+    // The number as typed: the reader's cap would store 1e39 as 1e30, and a number beyond the
+    // double range is no number a box can hold.
+    const double v = ParseNumberUncapped(text);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 bool IsBeingTyped(const std::string& text) {
@@ -96,6 +101,9 @@ std::optional<int32_t> TypedInteger(const std::string& text, double scale, Integ
     if (!typed) return std::nullopt;
     const double v = *typed * scale;
     if (!(v >= range.low - 0.5 && v <= range.high + 0.5)) return std::nullopt;
+    // A box of whole numbers (its number stored as typed) takes no decimal: 38.5 is no wind
+    // speed of 38.
+    if (scale == 1 && v != std::floor(v)) return std::nullopt;
     const int32_t rounded = ToLong(v);
     if (rounded < range.low || rounded > range.high) return std::nullopt;
     return rounded;

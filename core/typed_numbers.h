@@ -50,7 +50,8 @@ inline constexpr IntegerRange kShortRange{-32768, 32767};
 inline constexpr IntegerRange kLongItemRange{-9999999, 9999999};
 // The box's number times `scale`, rounded to an integer as the item is stored (halves to even);
 // nothing for a text that is no number or a value outside the range. A typed value is never cut
-// to fit: what the item cannot hold is refused.
+// to fit: what the item cannot hold is refused. With `scale` 1 the box holds whole numbers, and a
+// number with a fraction ("38.5") is refused as well.
 std::optional<int32_t> TypedInteger(const std::string& text, double scale, IntegerRange range);
 // TypedInteger, or InvalidBoxValue thrown.
 int32_t IntegerOfBox(const std::string& text, double scale, IntegerRange range);

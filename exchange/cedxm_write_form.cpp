@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "exchange/cedxm_export.h"
 #include "platform/ui.h"
 
@@ -65,14 +66,12 @@ void CedxmWriteForm::EditOption(int box, const std::string& text) {
 }
 
 std::optional<int16_t> CedxmWriteForm::OptionValue(int box, const std::string& text) {
-    std::string trimmed = core::Trim(text);
-    if (trimmed.empty()) return std::nullopt;
-    const double v = core::ParseNumber(trimmed);
-    if (!std::isfinite(v) || v < -32768.5 || v > 32767.5) return std::nullopt;
-    const double rounded = std::nearbyint(v);  // the default rounding: halves to even
+    // Whole numbers from 1: a decimal, a text that is no number or one still being typed is
+    // refused, never taken as another value.
     const int high = box == 1 || box == 3 ? 12 : 9999;
-    if (rounded < 1 || rounded > high) return std::nullopt;
-    return static_cast<int16_t>(rounded);
+    const std::optional<int32_t> v = core::TypedInteger(text, 1, {1, high});
+    if (!v) return std::nullopt;
+    return static_cast<int16_t>(*v);
 }
 
 CedxmWriteOutcome CedxmWriteForm::ClickOk() {

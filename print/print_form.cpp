@@ -3,6 +3,7 @@
 #include <array>
 #include <cfenv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "calc/driver/driver_state.h"
@@ -14,6 +15,7 @@
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "datafile/section_state.h"
 #include "datafile/sub_file_path.h"
 #include "platform/printer_device.h"
@@ -449,9 +451,14 @@ PrintOutcome PrintForm::ClickOk() {
     eng::PrintChoices& pc = eng::printChoices();
     eng::LineEngine& e = eng::lineEngine();
     // A first page number the report cannot count from is refused before anything changes.
-    std::string firstText = FirstPageText;
-    const double first = std::nearbyint(core::ParseNumber(firstText));
-    if (!(first >= -32768.0 && first <= 32767.0)) {
+    // A text that is no whole number is refused as every number box refuses it.
+    const std::optional<double> typed = core::TypedNumber(FirstPageText);
+    if (!typed || *typed != std::floor(*typed)) {
+        core::ShowInvalidValue(a.ProductName);
+        return PrintOutcome::Aborted;
+    }
+    const std::optional<int32_t> first = core::TypedInteger(FirstPageText, 1, core::kShortRange);
+    if (!first) {
         platform::ui().MessageBox("先頭ページ番号は -32768 から 32767 の範囲で指定して下さい。",
                                   a.ProductName, platform::BoxButtons::Ok,
                                   platform::BoxIcon::Warning);
@@ -460,7 +467,7 @@ PrintOutcome PrintForm::ClickOk() {
     e.PrintOptions[2] = PageNumberFieldsEnabled && ContentsPageNumbers ? 1 : 0;
     e.PrintOptions[1] = PrintTime ? 1 : 0;
     a.PageNumbering = PageNumberingOption;
-    a.FirstPageNumber[1] = static_cast<int16_t>(first);
+    a.FirstPageNumber[1] = static_cast<int16_t>(*first);
 
     const bool nValue = calc::driver().RunMode == 2;
     const bool program = eng::DiagramProgramPresent();

@@ -315,7 +315,7 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
 }
 
 // The page settings as the dialog takes them, seen on paper: "Ｐとページ" numbers the marked
-// pages from the first page typed (12.5 rounds half to even, to 12), puts the page numbers in
+// pages from the first page typed, puts the page numbers in
 // the contents (then printed last) and, with the time ticked, the date and time at each page's
 // foot; "Ｐのみ" prints the bare marks, the contents without numbers (its contents box is off
 // whatever it shows) and no time.
@@ -330,7 +330,7 @@ TEST_F(PrintDialogQt, ThePageSettingsReachThePaper) {
         bool time;
         int firstMark;  // the number of the first marked page; -1 for bare marks
     };
-    const Case cases[] = {{"numbers from 12.5 with the time", 2, "12.5", true, 12},
+    const Case cases[] = {{"numbers from 12 with the time", 2, "12", true, 12},
                           {"bare marks", 1, "7", false, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

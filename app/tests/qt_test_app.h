@@ -177,4 +177,30 @@ class DialogAnswer {
     std::unique_ptr<WhenReady> answer_;
 };
 
+// The folder of a test's single-instance socket, under the test program's temporary folder
+// (CTest's TMPDIR) with a short name, since a local socket's path is limited to about 100
+// bytes; XDG_RUNTIME_DIR names it while it lives, and it goes when the test ends, however it
+// ends.
+class RuntimeFolder {
+  public:
+    RuntimeFolder() {
+        path_ = std::filesystem::temp_directory_path() / ("rt" + std::to_string(::getpid()));
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        std::filesystem::create_directories(path_);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+    }
+    ~RuntimeFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    RuntimeFolder(const RuntimeFolder&) = delete;
+    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 }  // namespace apptest

@@ -31,7 +31,7 @@ TEST(TypedNumber, TellsNumbersNumbersBeingTypedAndTextsThatAreNoNumber) {
         {"&H1F", TypedNumberKind::Number, 31},
         {"&o17", TypedNumberKind::Number, 15},
         {"3。5", TypedNumberKind::Number, 3.5},
-        {"1e40", TypedNumberKind::Number, 1e30},
+        {"1e40", TypedNumberKind::Number, 1e40},  // as typed: the reader's cap stores 1e30
         // An empty box stands for 0.
         {"", TypedNumberKind::Empty, 0},
         // Numbers on their way: not stored, refused once the box is left.
@@ -89,8 +89,12 @@ TEST(TypedNumber, AnIntegerItemRefusesWhatItCannotHold) {
     };
     const Case cases[] = {
         {"30", 1, core::kItemRange, 30},
-        {"12.5", 1, core::kItemRange, 12},
-        {"13.5", 1, core::kItemRange, 14},
+        {"12.5", 1, core::kItemRange, {}},  // a box of whole numbers takes no decimal
+        {"38.5", 1, core::kItemRange, {}},
+        {"38.0", 1, core::kItemRange, 38},
+        {"3.8e1", 1, core::kItemRange, 38},
+        {"12.25", 10, core::kItemRange, 122},  // a tenth's box stores whole tenths, halves to even
+        {"12.35", 10, core::kItemRange, 124},
         {"999.9", 10, core::kItemRange, 9999},
         {"-999.9", 10, core::kItemRange, -9999},
         {"", 10, core::kItemRange, 0},
@@ -120,6 +124,14 @@ TEST(TypedNumber, AnIntegerItemRefusesWhatItCannotHold) {
     EXPECT_EQ(core::ShortOfBox("45"), 45);
     EXPECT_THROW(core::ShortOfBox("99999", 1, core::kLongItemRange), core::InvalidBoxValue)
         << "16 bits hold no more";
+}
+
+// Beyond the double range there is no number a box can hold, whatever its sign.
+TEST(TypedNumber, ANumberBeyondTheDoubleRangeIsRefused) {
+    for (const char* text : {"1e400", "-1e400"}) {
+        EXPECT_FALSE(core::TypedNumber(text).has_value()) << text;
+        EXPECT_THROW(core::NumberOfBox(text), core::InvalidBoxValue) << text;
+    }
 }
 
 TEST(TypedNumber, TheGateAsksTheOpenWindowsUntilOneRefuses) {

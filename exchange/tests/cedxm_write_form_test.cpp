@@ -43,18 +43,31 @@ class CedxmWriteFormTest : public cedxmtest::ExchangeFixture {
     bool exportWorks = true;
 };
 
-TEST_F(CedxmWriteFormTest, OptionBoxesRoundHalvesToEvenWithinTheirRanges) {
+// The option boxes hold whole numbers within their ranges: a decimal is refused, not rounded.
+TEST_F(CedxmWriteFormTest, OptionBoxesTakeWholeNumbersWithinTheirRanges) {
     struct Case {
         int box;
         const char* text;
         std::optional<int16_t> value;
     };
     const Case cases[] = {
-        {0, "104.5", 104},       {0, "105.5", 106},        {0, " 105 ", 105},
-        {0, "１２０", 120},      {0, "", std::nullopt},    {0, "abc", std::nullopt},
-        {0, "0", std::nullopt},  {4, "9999", 9999},        {4, "10000", std::nullopt},
-        {0, "-5", std::nullopt}, {0, "1e9", std::nullopt}, {1, "12", 12},
-        {1, "13", std::nullopt}, {3, "0.5", std::nullopt}, {3, "1.5", 2},
+        {0, "104.5", std::nullopt},
+        {0, "105.0", 105},
+        {0, " 105 ", 105},
+        {0, "1e", std::nullopt},
+        {0, "1e2", 100},
+        {0, "１２０", 120},
+        {0, "", std::nullopt},
+        {0, "abc", std::nullopt},
+        {0, "0", std::nullopt},
+        {4, "9999", 9999},
+        {4, "10000", std::nullopt},
+        {0, "-5", std::nullopt},
+        {0, "1e9", std::nullopt},
+        {1, "12", 12},
+        {1, "13", std::nullopt},
+        {3, "0.5", std::nullopt},
+        {3, "1.5", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CedxmWriteForm::OptionValue(c.box, c.text), c.value) << c.box << " " << c.text;
@@ -137,8 +150,8 @@ TEST_F(CedxmWriteFormTest, OkStoresOriginAndOptionsThenExports) {
     form.EditOrigin(0, "  X2 ");
     form.EditOrigin(1, "１０００");
     form.EditOrigin(3, "north");
-    form.EditOption(0, "104.5");
-    form.EditOption(4, "105.5");
+    form.EditOption(0, "104");
+    form.EditOption(4, "106");
     form.ClickCheck1(false);
     EXPECT_FALSE(form.OptionsEnabled());
     EXPECT_EQ(form.ClickOk(), CedxmWriteOutcome::Chosen);

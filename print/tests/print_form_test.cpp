@@ -286,14 +286,48 @@ TEST_F(PrintFormTest, WithoutTheDiagramProgramNothingOfItsIsOfferedOrStarted) {
     EXPECT_NE(core::app().MessageText.find("TMLRUN.EXE が無いため"), std::string::npos);
 }
 
-TEST_F(PrintFormTest, AFirstPageBeyondSixteenBitsIsRefusedBeforeAnythingChanges) {
-    form().FirstPageText = "40000";
-    core::app().PageNumbering = 2;
-    form().ClickPageNumbering(0);
-    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Aborted);
-    EXPECT_EQ(Boxes().Shown().size(), 1u);
-    EXPECT_EQ(core::app().PageNumbering, 2);
-    EXPECT_TRUE(runs_.empty());
+// A first page the report cannot count from is refused before anything changes: a text that
+// is no whole number as every number box refuses it, a number beyond 16 bits with its range.
+TEST_F(PrintFormTest, AFirstPageThatIsNoPageNumberIsRefusedBeforeAnythingChanges) {
+    const struct {
+        const char* text;
+        const char* box;
+    } cases[] = {{"40000", "先頭ページ番号は -32768 から 32767 の範囲で指定して下さい。"},
+                 {"abc", "入力値が不正です。"},
+                 {"1e", "入力値が不正です。"},
+                 {"12.5", "入力値が不正です。"},
+                 {"1e400", "入力値が不正です。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Boxes().Clear();
+        form().FirstPageText = c.text;
+        core::app().PageNumbering = 2;
+        core::app().FirstPageNumber[1] = 3;
+        form().ClickPageNumbering(0);
+        EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Aborted);
+        ASSERT_EQ(Boxes().Shown().size(), 1u);
+        EXPECT_EQ(Boxes().Shown()[0].text, c.box);
+        EXPECT_EQ(core::app().PageNumbering, 2);
+        EXPECT_EQ(core::app().FirstPageNumber[1], 3);
+        EXPECT_TRUE(runs_.empty());
+    }
+}
+
+// The column option prints the column tables as the section-check table: the diagram section
+// of the column tables is chosen and the table form the report asks for is that one.
+TEST_F(PrintFormTest, TheColumnOptionChoosesTheSectionCheckTableForTheColumns) {
+    PlaceDiagramProgram();
+    TickOnly({0, 2, 29, 31});
+    form().OptionAA1 = true;
+    form().FileBoxes = {"", "", ""};
+    form().Services.ChoosePdfFile = [](const std::string& offered) { return offered; };
+    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Printed);
+    const auto& chosen = eng::printChoices().DiagramSectionsChosen;
+    EXPECT_EQ(chosen[2], 1);
+    EXPECT_EQ(chosen[3], 0);
+    print::InstallTableFormServices();
+    EXPECT_EQ(eng::tableFormHooks().ColumnTableForm(), 1);
+    EXPECT_EQ(eng::tableFormHooks().BeamTableForm(), 0);
 }
 
 // The files of the parts merged into the report are checked before anything is printed, and

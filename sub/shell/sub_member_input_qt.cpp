@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTimer>
@@ -84,12 +85,18 @@ MemberInputWindow::MemberInputWindow(QWidget* parent) : InputWindowBase(2, paren
     splitter_->setHandleWidth(7);
     listSide_ = BuildListSide();
     editorArea_ = BuildEditor();
+    // The editor of some kinds is taller than the window: it scrolls inside the window, which
+    // keeps its size, rather than growing the window past the screen's bottom.
+    editorScroll_ = Named("PictureScroll", new QScrollArea(this));
+    editorScroll_->setWidgetResizable(true);
+    editorScroll_->setFrameShape(QFrame::NoFrame);
+    editorScroll_->setWidget(editorArea_);
     splitter_->addWidget(listSide_);
-    splitter_->addWidget(editorArea_);
+    splitter_->addWidget(editorScroll_);
     const double tpp = uigeneral::TwipsPerPixelOf(this);
     // The splitter is accepted from 500 twips to the window width less 500.
     listSide_->setMinimumWidth(static_cast<int>(500 / tpp));
-    editorArea_->setMinimumWidth(static_cast<int>(450 / tpp));
+    editorScroll_->setMinimumWidth(static_cast<int>(450 / tpp));
     splitter_->setSizes({static_cast<int>(3500 / tpp), static_cast<int>(width() - 3500 / tpp)});
     layout->addWidget(splitter_, 1);
     SetMemberTabOrder();
@@ -454,7 +461,7 @@ void MemberInputWindow::RefreshEditor() {
 void MemberInputWindow::Refresh() {
     const bool chosen = form_.Kind() != 0;
     listSide_->setVisible(chosen);
-    editorArea_->setVisible(chosen);
+    editorScroll_->setVisible(chosen);
     for (int kind = 1; kind < kKindCount; ++kind)
         if (kindActions_[static_cast<size_t>(kind)])
             kindActions_[static_cast<size_t>(kind)]->setChecked(kind == form_.Kind());

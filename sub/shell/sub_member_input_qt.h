@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSplitter;
 class QToolBar;
 class QTreeWidget;
@@ -75,6 +76,7 @@ class MemberInputWindow : public InputWindowBase {
     QWidget* listSide_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QWidget* editorArea_ = nullptr;
+    QScrollArea* editorScroll_ = nullptr;
     QWidget* editorPanel_ = nullptr;
     QGridLayout* values_ = nullptr;
     FigureBox* figure_ = nullptr;

@@ -10,9 +10,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -39,8 +44,10 @@
 #include "sub/design/sub_print_form.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_main_window_qt.h"
+#include "sub/shell/sub_member_input_qt.h"
 #include "sub/shell/sub_program_qt.h"
 #include "ui/general/general_window_qt.h"
+#include "ui/planedit/plan_editor_qt.h"
 
 namespace fs = std::filesystem;
 
@@ -185,6 +192,58 @@ TEST_F(WindowFit, EveryWindowOfTheMainProgram) {
     for (const char* command : {"TextInputItem", "GraphInputItem", "GaiInputItem", "MessageItem",
                                 "AnsTextItem", "AnsNsItem", "AnsAreaItem", "AnsQmItem"})
         OpenAndCheck(command, [&] { form.RunCommand({command, -1}); });
+    // The framing-plan window's option panels: in each mode of a storey and of a roof level,
+    // at the window's first size and made low, every box can be reached (scrolled to, it lies
+    // inside the panel column, the window and the screen).
+    {
+        ui::planedit::PlanEditorWindow* planWindow = nullptr;
+        for (QWidget* w : ShownWindows())
+            if (auto* p = dynamic_cast<ui::planedit::PlanEditorWindow*>(w)) planWindow = p;
+        ASSERT_NE(planWindow, nullptr);
+        auto* column = planWindow->findChild<QScrollArea*>("PanelColumn");
+        ASSERT_NE(column, nullptr);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize firstSize = planWindow->size();
+        for (const int height : {firstSize.height(), 420}) {
+            planWindow->resize(firstSize.width(), height);
+            QApplication::processEvents();
+            for (const int stage : {2, 5}) {
+                for (int mode = 0; mode < 7; ++mode) {
+                    if (!planWindow->StageSelect(stage)->isEnabled() ||
+                        !planWindow->ModeSelect(mode)->isEnabled())
+                        continue;
+                    planWindow->StageSelect(stage)->click();
+                    planWindow->ModeSelect(mode)->click();
+                    QApplication::processEvents();
+                    const QRect view(column->viewport()->mapToGlobal(QPoint(0, 0)),
+                                     column->viewport()->size());
+                    const QRect window(planWindow->mapToGlobal(QPoint(0, 0)), planWindow->size());
+                    for (QWidget* box : column->widget()->findChildren<QWidget*>()) {
+                        if (!box->isVisibleTo(planWindow) || box->focusPolicy() == Qt::NoFocus ||
+                            !(qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box)))
+                            continue;
+                        // Scrolled as a user would, until the whole box is in view.
+                        const QPoint centre = box->mapTo(
+                            column->widget(), QPoint(box->width() / 2, box->height() / 2));
+                        column->ensureVisible(centre.x(), centre.y(), box->width() / 2,
+                                              box->height() / 2);
+                        QApplication::processEvents();
+                        const QRect shown(box->mapToGlobal(QPoint(0, 0)), box->size());
+                        EXPECT_TRUE(view.contains(shown) && window.contains(shown) &&
+                                    screen.contains(shown))
+                            << "height " << height << ", stage " << stage << ", mode " << mode
+                            << ": " << box->objectName().toStdString() << " at " << shown.x() << ","
+                            << shown.y() << " out of reach (column " << column->height()
+                            << " high, its panels " << column->widget()->height() << ", scrolls to "
+                            << column->verticalScrollBar()->maximum() << ", window " << window.y()
+                            << "+" << window.height() << ")";
+                    }
+                }
+            }
+        }
+        planWindow->resize(firstSize);
+        QApplication::processEvents();
+    }
     // The dialogs of the general-items window.
     uigeneral::GeneralItemsWindow* general = nullptr;
     for (QWidget* w : ShownWindows())
@@ -216,12 +275,9 @@ TEST_F(WindowFit, EveryWindowOfTheMainProgram) {
 TEST_F(WindowFit, EveryWindowOfTheSubProgram) {
     const fs::path work =
         fs::temp_directory_path() / ("tmlsub_window_fit_" + std::to_string(::getpid()));
-    const fs::path runtime = fs::path("/tmp") / ("tmlsub_fit_" + std::to_string(::getpid()));
+    const apptest::RuntimeFolder runtime;
     fs::remove_all(work);
     fs::create_directories(work);
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all);
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d",
                   work / "house.J2d");
     sub::ResetSubState();
@@ -249,6 +305,43 @@ TEST_F(WindowFit, EveryWindowOfTheSubProgram) {
         EXPECT_GE(opened->frameGeometry().top(), barsBottom)
             << title << " over the main window's bars";
     }
+    // Each member kind picked in the member window: the window stays on the screen and every box
+    // of the kind can be reached (scrolled to, it lies inside the window and on the screen).
+    {
+        sub::MemberInputWindow* members = sub::OpenedMemberInputWindow();
+        ASSERT_NE(members, nullptr);
+        const auto* kinds = members->findChild<QToolBar*>("ToolbarBz");
+        const auto* scroll = members->findChild<QScrollArea*>("PictureScroll");
+        ASSERT_NE(kinds, nullptr);
+        ASSERT_NE(scroll, nullptr);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        int picked = 0;
+        for (QAction* kind : kinds->actions()) {
+            if (!kind->isCheckable()) continue;
+            const std::string name = kind->text().toStdString();
+            kind->trigger();
+            QApplication::processEvents();
+            ++picked;
+            CheckShown("picking " + name);
+            for (QWidget* box : scroll->widget()->findChildren<QWidget*>()) {
+                if (!box->isVisibleTo(members) ||
+                    !(qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box)))
+                    continue;
+                const QPoint centre =
+                    box->mapTo(scroll->widget(), QPoint(box->width() / 2, box->height() / 2));
+                const_cast<QScrollArea*>(scroll)->ensureVisible(
+                    centre.x(), centre.y(), box->width() / 2, box->height() / 2);
+                QApplication::processEvents();
+                const QRect shown(box->mapToGlobal(QPoint(0, 0)), box->size());
+                const QRect view(scroll->viewport()->mapToGlobal(QPoint(0, 0)),
+                                 scroll->viewport()->size());
+                EXPECT_TRUE(view.contains(shown) && screen.contains(shown))
+                    << name << ": " << box->objectName().toStdString() << " at " << shown.x() << ","
+                    << shown.y() << " out of reach";
+            }
+        }
+        EXPECT_GT(picked, 0);
+    }
     for (const app::ItemId& id : std::vector<app::ItemId>{{"MessageItem", -1},
                                                           {"AnsTextItem", -1},
                                                           {"InportItem", -1},
@@ -265,7 +358,6 @@ TEST_F(WindowFit, EveryWindowOfTheSubProgram) {
     sub::ResetSubState();
     std::error_code ec;
     fs::remove_all(work, ec);
-    fs::remove_all(runtime, ec);
 }
 
 }  // namespace

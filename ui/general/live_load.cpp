@@ -30,10 +30,9 @@ std::string LiveLoadForm::LoadBox(int kind, int use) {
 std::optional<std::string> LiveLoadForm::Accept() {
     for (int u = 1; u <= kUses; ++u) {
         for (int j = 0; j < kKinds; ++j) {
-            const std::optional<double> value = core::TypedNumber(Load(j, u));
-            // A load entry holds -32768..32767; a value past either end is refused, and so
-            // is a text that is no number.
-            if (!value || *value > 32767 || *value < -32768) {
+            // A load entry holds whole newtons -32768..32767; a value past either end is
+            // refused, and so are a decimal and a text that is no number.
+            if (!core::TypedInteger(Load(j, u), 1, core::kShortRange)) {
                 core::ShowInvalidValue();
                 return LoadBox(j, u);
             }
@@ -44,7 +43,7 @@ std::optional<std::string> LiveLoadForm::Accept() {
         g.UserLiveLoadNames[static_cast<std::size_t>(u - 1)] = core::StripLineBreaks(Name(u));
         for (int j = 0; j < kKinds; ++j)
             g.UserLiveLoads[static_cast<std::size_t>(j * 4 + u - 1)] =
-                core::ToShort(core::ParseNumberOf(Load(j, u)));
+                static_cast<int16_t>(*core::TypedInteger(Load(j, u), 1, core::kShortRange));
     }
     core::InvalidateResults(0);
     return std::nullopt;

@@ -278,7 +278,7 @@ bool BeamPropModel::FieldRefused(int code) const {
         std::string t = TrimBlanks(Field(code).Text);
         for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         if (t == "A" || t == "AUTO") return false;
-        return RefusedForShortField(Field(code).Text, 10);
+        return RefusedForMemberSize(Field(code).Text, true);
     }
     return PropDialogModel::FieldRefused(code);
 }

@@ -4,6 +4,7 @@
 
 #include "core/app_services.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
 
 namespace ui::members {
 
@@ -232,6 +233,20 @@ bool BearingWallPropModel::Ok() {
     }
     core::InvalidateResults(0);
     return true;
+}
+
+bool BearingWallPropModel::FieldRefused(int code) const {
+    if (code == wall_field::kSheathing || code == wall_field::kHigh || code == wall_field::kLow) {
+        // A multiplier is held from 0 to 30: what lies outside is refused, not taken to the
+        // nearer end, and so is a text longer than the box takes.
+        const std::string& text = Field(code).Text;
+        if (WallTextLength(text) > 10) return true;
+        const std::optional<double> v = core::TypedNumber(text);
+        return !v || *v < 0 || WallOneDecimal(*v) > 30.0f;
+    }
+    if (code == wall_field::kStiffness)
+        return !core::TypedInteger(Field(code).Text, 1, core::kItemRange);
+    return PropDialogModel::FieldRefused(code);
 }
 
 void BearingWallPropModel::Copy() {

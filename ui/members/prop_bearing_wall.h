@@ -27,6 +27,7 @@ class BearingWallPropModel : public PropDialogModel {
     const std::vector<DialogControl>& Controls() const override { return controls_; }
     void Activate() override;
     bool Ok() override;
+    bool FieldRefused(int code) const override;
     void Copy() override;
     void Paste() override;
 

@@ -313,7 +313,7 @@ bool ColumnPropModel::FieldRefused(int code) const {
     const std::string& text = Field(code).Text;
     switch (code) {
         case column_field::kSize:
-            return RefusedForShortField(text, 10);
+            return RefusedForMemberSize(text, false);
         case column_field::kBetaX:
         case column_field::kBetaY:
             return RefusedForShortField(text, 100);

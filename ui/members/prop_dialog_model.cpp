@@ -233,6 +233,11 @@ bool RefusedForShortField(const std::string& text, double scale) {
     return !v || std::fabs(*v * scale) > 9999.5;
 }
 
+bool RefusedForMemberSize(const std::string& text, bool zeroIsAuto) {
+    const std::optional<int32_t> mm = core::TypedInteger(text, 10, core::kItemRange);
+    return !mm || *mm < 0 || (*mm == 0 && !zeroIsAuto);
+}
+
 std::string TrimBlanks(const std::string& text) {
     const size_t a = text.find_first_not_of(' ');
     if (a == std::string::npos) return {};

@@ -196,6 +196,10 @@ double NumberOf(const std::string& text);
 // Whether a text is no number, or a number that times `scale` leaves -9999..9999 (a 16-bit
 // field of the dialogs, which is never clamped silently).
 bool RefusedForShortField(const std::string& text, double scale);
+// A member's size typed in cm, stored in whole mm: refused when it is no number, beyond the
+// item, or no size at all (below a millimetre; 0 only where it stands for the design's own
+// size, as a beam's does).
+bool RefusedForMemberSize(const std::string& text, bool zeroIsAuto);
 // Leading and trailing half-width blanks removed.
 std::string TrimBlanks(const std::string& text);
 

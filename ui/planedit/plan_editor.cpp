@@ -122,8 +122,7 @@ LevelOptions ComputeLevelOptions(int16_t selected) {
 
 std::optional<float> ParseColumnSize(const std::string& text) {
     // Placed as whole millimetres within ±9999: a size that rounds to none is no size.
-    const std::optional<int32_t> mm = core::TypedInteger(text, 10, core::kItemRange);
-    if (!mm || *mm <= 0) return std::nullopt;
+    if (ui::members::RefusedForMemberSize(text, false)) return std::nullopt;
     return static_cast<float>(*core::TypedNumber(text));
 }
 
@@ -148,9 +147,8 @@ std::optional<float> ParseBraceMultiplier(const std::string& text) {
 std::optional<int16_t> ParseBeamSection(const std::string& text) {
     // "A" (the list's first entry) is Auto, as in the floor box; so is 0.
     if (ui::members::FloorTextIsAuto(text)) return int16_t{0};
-    const std::optional<int32_t> mm = core::TypedInteger(text, 10, core::kItemRange);
-    if (!mm || *mm < 0) return std::nullopt;
-    return static_cast<int16_t>(*mm);
+    if (ui::members::RefusedForMemberSize(text, true)) return std::nullopt;
+    return static_cast<int16_t>(*core::TypedInteger(text, 10, core::kItemRange));
 }
 
 int16_t NextGridMode(int16_t mode, int16_t bendCount) {

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyle>
@@ -91,6 +92,9 @@ int16_t PlanOwnKeyCode(int qtKey) {
 // Pixels of the left column's controls.
 constexpr int kRowHeight = 20;
 constexpr int kColumnWidth = 168;
+// The option panels' left edge in their column, and the width of the column's scroll bar.
+constexpr int kColumnLeft = 2;
+constexpr int kColumnBarWidth = 7;
 
 }  // namespace
 
@@ -154,6 +158,18 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     grip_ = new QSizeGrip(this);
     grip_->setObjectName(QStringLiteral("PictureC"));
 
+    // The left column of option panels scrolls when the window is too low for the panels of a
+    // mode (its scroll bar narrow enough to stand in the column beside them).
+    column_ = new QScrollArea(this);
+    column_->setObjectName(QStringLiteral("PanelColumn"));
+    column_->setFrameShape(QFrame::NoFrame);
+    column_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    column_->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kColumnBarWidth));
+    columnContent_ = new QWidget;
+    columnContent_->setObjectName(QStringLiteral("PanelColumnContent"));
+    column_->setWidget(columnContent_);
     BuildLevelFrame();
     BuildMemberFrame();
     BuildPanels();
@@ -262,7 +278,7 @@ QImage PlanEditorWindow::Snapshot() {
 }
 
 void PlanEditorWindow::BuildLevelFrame() {
-    frame1_ = new QGroupBox(QStringLiteral("階"), this);
+    frame1_ = new QGroupBox(QStringLiteral("階"), columnContent_);
     frame1_->setObjectName(QStringLiteral("Frame1"));
     for (int i = 0; i <= 10; ++i) {
         auto* b = new QRadioButton(frame1_);
@@ -294,11 +310,11 @@ void PlanEditorWindow::BuildLevelFrame() {
     button("Command2", "階ｺﾋﾟｰ...", "", 78, 84)->setEnabled(false);
     connect(command4_, &QPushButton::clicked, this, [this] { editor_->Command4Click(); });
     connect(c3, &QPushButton::clicked, this, [this] { editor_->Command3Click(); });
-    frame1_->setGeometry(4, 4, kColumnWidth, buttons + 28);
+    frame1_->setGeometry(kColumnLeft, 4, kColumnWidth, buttons + 28);
 }
 
 void PlanEditorWindow::BuildMemberFrame() {
-    frame2_ = new QGroupBox(QStringLiteral("部材"), this);
+    frame2_ = new QGroupBox(QStringLiteral("部材"), columnContent_);
     frame2_->setObjectName(QStringLiteral("Frame2"));
     // Rows in the order 柱, 耐力壁, 壁, 梁, 床, 線荷重, 床面外周: the mode option, its layer check
     // and the label checks of the member group under the columns K S W H.
@@ -352,13 +368,13 @@ void PlanEditorWindow::BuildMemberFrame() {
         if (id.first == 1) box->setToolTip(QString::fromUtf8(tips[id.second]));
         if (id.first == 3) box->setToolTip(QString::fromUtf8(beamTips[id.second]));
     }
-    frame2_->setGeometry(4, frame1_->geometry().bottom() + 4, kColumnWidth,
+    frame2_->setGeometry(kColumnLeft, frame1_->geometry().bottom() + 4, kColumnWidth,
                          28 + kRowHeight * 7 + 6);
 }
 
 QGroupBox* PlanEditorWindow::NewPanel(PlanPanel p, const char* name, const char* caption,
                                       int height) {
-    auto* g = new QGroupBox(QString::fromUtf8(caption), this);
+    auto* g = new QGroupBox(QString::fromUtf8(caption), columnContent_);
     g->setObjectName(QString::fromUtf8(name));
     g->resize(kColumnWidth, height);
     g->hide();
@@ -688,14 +704,27 @@ void PlanEditorWindow::Sync() {
 
     // The panels of the mode stack below the member panel, each below the one before.
     int top = frame2_->geometry().bottom() + 4;
+    int right = frame2_->geometry().right();
     for (std::size_t p = 0; p < panels_.size(); ++p) {
         QGroupBox* g = panels_[p];
         const bool shown = e.PanelVisible(static_cast<PlanPanel>(p));
         g->setVisible(shown);
         if (!shown) continue;
-        g->move(4, top);
+        g->move(kColumnLeft, top);
         top += g->height() + 4;
+        right = std::max(right, g->geometry().right());
     }
+    // The column takes the left of the window down to its bottom edge; a panel wider than the
+    // column stands over the ruler beside it, as it always has.
+    columnContent_->resize(right + 1, top);
+    const int columnHeight = height();
+    const bool scrolls = top > columnHeight;
+    column_->setGeometry(0, 0,
+                         std::max(ToPixelsX(PlanEditorLayout::kLeftColumn),
+                                  right + 1 + (scrolls ? kColumnBarWidth : 0)),
+                         columnHeight);
+    command1_->raise();  // the mode button at the column's edge, over the ruler's corner
+    if (hover.Visible) info_->raise();
     syncing_ = false;
 }
 

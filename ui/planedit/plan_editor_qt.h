@@ -21,6 +21,7 @@ class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QScrollBar;
 
 namespace ui::planedit {
@@ -73,6 +74,8 @@ class PlanEditorWindow : public DrawingWindow {
     ZoomCanvasWidget* xRuler_ = nullptr;
     ZoomCanvasWidget* yRuler_ = nullptr;
     ZoomCanvasWidget* info_ = nullptr;
+    QScrollArea* column_ = nullptr;
+    QWidget* columnContent_ = nullptr;
     QGroupBox* frame1_ = nullptr;
     QGroupBox* frame2_ = nullptr;
     std::array<QRadioButton*, 11> stages_{};

@@ -42,15 +42,16 @@ TEST_F(SubGeneralItems, LoadingFillsTheControlsAndStoresNothing) {
     EXPECT_EQ(core::app().GeneralItemsWindowOpen, 0);
 }
 
-TEST_F(SubGeneralItems, WindSpeedTextsStoreTheirWholeNumber) {
+TEST_F(SubGeneralItems, WindSpeedTextsStoreOnlyAWholeNumber) {
+    // A decimal is refused like a letter: 36.5 is no speed of 36.
     struct Case {
         const char* typed;
         int16_t stored;
         bool wrong;
-    } cases[] = {{"34.5", 34, false},     {"35.5", 36, false},     {"３４", 34, false},
-                 {"abc", 34, true},       {"３４．５", 34, false}, {"9999", 9999, false},
-                 {"-9999", -9999, false}, {"123456", -9999, true}, {"-20000", -9999, true},
-                 {"3O", -9999, true}};
+    } cases[] = {{"34.5", 46, true},      {"36", 36, false},       {"36.5", 36, true},
+                 {"３４", 34, false},     {"abc", 34, true},       {"３４．５", 34, true},
+                 {"9999", 9999, false},   {"-9999", -9999, false}, {"123456", -9999, true},
+                 {"-20000", -9999, true}, {"3O", -9999, true}};
     form.Load();
     for (const Case& c : cases) {
         core::app().DataModified = 0;
@@ -64,6 +65,21 @@ TEST_F(SubGeneralItems, WindSpeedTextsStoreTheirWholeNumber) {
     form.ChooseListItem(gi::kWindSpeed, -1, 2);
     EXPECT_EQ(form.Text(gi::kWindSpeed), "34");
     EXPECT_EQ(sub::subData().BaseWindSpeed, 34);
+}
+
+// A value beyond what a single-precision item holds is refused whatever its sign: 1e39 was
+// stored as the number reader's cap of 1E+30 while -1e39 was refused.
+TEST_F(SubGeneralItems, ANumberBeyondASingleIsRefusedEitherSign) {
+    form.Load();
+    form.TypeText(gi::kBuilding, 0, "12.5");
+    ASSERT_FLOAT_EQ(sub::subData().BuildingWeight, 12.5f);
+    for (const char* typed : {"1e39", "-1e39", "1e400"}) {
+        form.TypeText(gi::kBuilding, 0, typed);
+        EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, 12.5f) << typed;
+        EXPECT_TRUE(form.Wrong(gi::kBuilding, 0)) << typed;
+    }
+    form.TypeText(gi::kBuilding, 0, "1e30");
+    EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, 1e30f);
 }
 
 TEST_F(SubGeneralItems, AChangeDisablesThePrintItemsOrGoesToTheHook) {

@@ -117,13 +117,17 @@ TEST_F(SubSettingsTest, OptionsDialog) {
     o.PagePosition = 1;
     o.OpenMembers = 1;
     o.RememberSizes = 1;
-    // The first page: rounded, a half to the even neighbour.
+    // The first page: a whole number; a decimal is refused, not rounded.
     for (const auto& [text, first] :
-         std::vector<std::pair<std::string, int16_t>>{{"12.5", 12}, {"13.5", 14}, {"3", 3}}) {
+         std::vector<std::pair<std::string, int16_t>>{{"12", 12}, {"3", 3}}) {
         o.FirstPage = text;
         sub::ApplySubOptions(o);
         EXPECT_EQ(a.FirstPageNumber, (std::array<int16_t, 2>{first, first})) << text;
     }
+    o.FirstPage = "12.5";
+    EXPECT_TRUE(o.FirstPageRefused());
+    EXPECT_FALSE(sub::ApplySubOptions(o));
+    EXPECT_EQ(a.FirstPageNumber, (std::array<int16_t, 2>{3, 3}));
     // A first page the item cannot hold is refused, and nothing of the dialog is applied.
     o.FirstPage = "40000";
     EXPECT_TRUE(o.FirstPageRefused());

@@ -114,7 +114,7 @@ TEST_F(EnvSettingsQt, ControlsFollowTheUsersClicks) {
     // Typed into the font size, "了解" applies it.
     dialog->Tabs()->setCurrentIndex(1);
     size->lineEdit()->selectAll();
-    QTest::keyClicks(size, "7.5");
+    QTest::keyClicks(size, "8");
     QTest::mouseClick(Control<QPushButton>("OkButton"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(core::app().PrinterFigureFontSize[0], 8);

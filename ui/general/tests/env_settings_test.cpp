@@ -132,12 +132,12 @@ TEST_F(EnvSettingsTest, GreyScaleAloneMarksNothingWhilePrintFigureValuesDo) {
 
 // A value beyond 16 bits, a text that is no number and a number still being typed are refused
 // (nothing applied), never held at the end of the range.
-TEST_F(EnvSettingsTest, TypedNumbersAreRoundedHalvesToEvenAndRefusedBeyond16Bits) {
+TEST_F(EnvSettingsTest, TypedWholeNumbersAreTakenAndDecimalsAndValuesBeyond16BitsRefused) {
     struct Case {
         const char* typed;
         int16_t stored;  // after the cases before for a text refused
         bool applied;
-    } cases[] = {{"7.5", 8, true},       {"6.5", 6, true},         {"８", 8, true},
+    } cases[] = {{"8", 8, true},         {"7.5", 8, false},        {"６", 6, true},
                  {"", 0, true},          {"abc", 0, false},        {"32767", 32767, true},
                  {"9e99", 32767, false}, {"-32768", -32768, true}, {"-9e99", -32768, false},
                  {"-", -32768, false}};

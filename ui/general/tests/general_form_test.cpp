@@ -118,10 +118,13 @@ TEST_F(GeneralFormTest, SitePageConversions) {
     form.Fill();
     EXPECT_EQ(form.State(1080, -1).text, "05");
 
-    // Wind speed: nearest integer, ties to even.
-    form.Type(1070, -1, "50.5");
+    // Wind speed: a whole number; a decimal is refused, never stored as another speed.
+    form.Type(1070, -1, "50");
     EXPECT_EQ(g.BaseWindSpeed, 50);
-    form.Type(1070, -1, "51.5");
+    form.Type(1070, -1, "38.5");
+    EXPECT_EQ(g.BaseWindSpeed, 50);
+    EXPECT_TRUE(form.State(1070, -1).wrong);
+    form.Type(1070, -1, "52");
     EXPECT_EQ(g.BaseWindSpeed, 52);
     // Beyond ±9999 the speed is refused, not held at the limit.
     form.Type(1070, -1, "20000");
@@ -297,8 +300,11 @@ TEST_F(GeneralFormTest, FoundationPageConversions) {
     EXPECT_EQ(form.State(7020, 1).text, "12.0");
     form.Type(7050, 1, "3");
     EXPECT_FLOAT_EQ(g.SeismicDisplacement[1], 0.03f);
+    form.Type(7070, 1, "200");
+    EXPECT_EQ(g.AllowableDriftDenominators[1], 200);
     form.Type(7070, 1, "200.4");
     EXPECT_EQ(g.AllowableDriftDenominators[1], 200);
+    EXPECT_TRUE(form.State(7070, 1).wrong);
     // Beyond ±9999: refused, not held at the limit.
     const int16_t first = g.AllowableDriftDenominators[0];
     form.Type(7070, 1, "20000");

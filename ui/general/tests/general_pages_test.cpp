@@ -365,7 +365,7 @@ TEST_F(PagesFormTest, OwnTextKeptAtTheTopOnce) {
 
 class LiveLoadFormTest : public PagesFormTest {};
 
-TEST_F(LiveLoadFormTest, LoadsShowAsIntegersAndStoreRounded) {
+TEST_F(LiveLoadFormTest, LoadsShowAsIntegersAndStoreWholeNewtons) {
     g.UserLiveLoads[1] = -120;  // floors of use 2
     g.UserLiveLoadNames[3] = "倉庫";
     uigeneral::LiveLoadForm dialog;
@@ -374,8 +374,7 @@ TEST_F(LiveLoadFormTest, LoadsShowAsIntegersAndStoreRounded) {
     struct Case {
         const char* text;
         int16_t stored;
-    } cases[] = {{"", 0},         {"1800.5", 1800}, {"1801.5", 1802},
-                 {"１２０", 120}, {"32767", 32767}, {"-32768", -32768}};
+    } cases[] = {{"", 0}, {"1800", 1800}, {"１２０", 120}, {"32767", 32767}, {"-32768", -32768}};
     for (const Case& c : cases) {
         dialog.Load(1, 3) = c.text;
         Settle();
@@ -389,8 +388,8 @@ TEST_F(LiveLoadFormTest, LoadsShowAsIntegersAndStoreRounded) {
     EXPECT_EQ(uigeneral::LiveLoadForm::LoadBox(2, 2), "Text3(2)");
 }
 
-TEST_F(LiveLoadFormTest, AValuePastTheEntryIsRefusedAndNothingStored) {
-    for (const char* bad : {"40000", "32767.5", "-1e9", "-32769"}) {
+TEST_F(LiveLoadFormTest, AValuePastTheEntryOrADecimalIsRefusedAndNothingStored) {
+    for (const char* bad : {"40000", "32767.5", "-1e9", "-32769", "1800.5"}) {
         SCOPED_TRACE(bad);
         uigeneral::LiveLoadForm dialog;
         dialog.Name(1) = "changed";

@@ -50,15 +50,16 @@ TEST_F(BeamProps, EndHardwareItemsAndCodes) {
 }
 
 TEST_F(BeamProps, WidthTextsAsOkStoresThem) {
-    // A width its 16-bit field of mm cannot hold, and a text that is no number, are refused
-    // (the width stays); "A" and "Auto" are the design's own width.
+    // A width its 16-bit field of mm cannot hold, a negative width and a text that is no number
+    // are refused (the width stays); "A", "Auto" and 0 are the design's own width.
     const struct {
         const char* text;
         int16_t stored;
         bool refused;
     } cases[] = {{"10.25", 102, false}, {"10.75", 108, false}, {"999.9", 9999, false},
                  {"1500", 120, true},   {"A", 0, false},       {"Auto", 0, false},
-                 {"", 0, false},        {"１２", 120, false},  {"12O", 120, true}};
+                 {"", 0, false},        {"１２", 120, false},  {"12O", 120, true},
+                 {"-10.5", 120, true},  {"-0.1", 120, true},   {"0", 0, false}};
     for (const auto& c : cases) {
         core::plan().BeamCount[2] = 0;
         AddBeam(2, 1, 1, 3, 1).Width = 120;

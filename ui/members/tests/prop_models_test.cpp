@@ -89,6 +89,28 @@ TEST_F(ColumnProps, TypedSizeMakesTheFieldKnownAndClamps) {
     }
 }
 
+// A size is refused as the toolbar refuses it: no size (0, negative, below a millimetre), beyond
+// the item, or no number; the columns keep theirs.
+TEST_F(ColumnProps, ASizeThatIsNoSizeIsRefusedAndTheColumnsKeepTheirs) {
+    const struct {
+        const char* text;
+        int16_t stored;  // 0: refused
+    } cases[] = {{"-10.5", 0}, {"0", 0},      {"0.04", 0}, {"", 0},        {"1000", 0},
+                 {"x", 0},     {"10.5", 105}, {"0.1", 1},  {"999.9", 9999}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        core::plan().ColumnCount[2] = 0;
+        AddColumn(2, 1, 1, 120);
+        ColumnPropModel m(Select(2, {0}));
+        m.Activate();
+        m.Field(column_field::kSize).Text = c.text;
+        m.Edit(column_field::kSize);
+        EXPECT_EQ(m.Accept(), c.stored != 0);
+        EXPECT_EQ(m.RefusedField, c.stored != 0 ? -1 : column_field::kSize);
+        EXPECT_EQ(core::plan().ColumnTable[2][0].Size, c.stored != 0 ? c.stored : 120);
+    }
+}
+
 TEST_F(ColumnProps, NameOfAColumnWithLoadsAndTheNameRules) {
     AddColumn(2, 1, 1, 120).AddLoadG = 1000;
     core::ColumnRecord& named = AddColumn(2, 2, 1, 120);
@@ -204,23 +226,23 @@ TEST_F(WallProps, BraceArrangementAndKindKeepWhatWasNotEdited) {
     }
 }
 
-TEST_F(WallProps, SheathingRoundsToEvenTenthsAndLimits) {
+TEST_F(WallProps, SheathingRoundsToEvenTenthsAndRefusesWhatLiesOutside) {
     const struct {
         const char* text;
         float stored;
-    } cases[] = {{"2.25", 2.2f}, {"2.75", 2.8f}, {"35", 30}, {"-1", 0}, {"12345678901", 30}};
-    {
-        // A text that is no number is refused before anything is written.
-        AddWall(1, 1, 1, 1, 2);
+    } cases[] = {{"2.25", 2.2f}, {"2.75", 2.8f}, {"30", 30}, {"0", 0}};
+    // A text that is no number, a multiplier beyond 0..30 and a text longer than the box takes
+    // are refused before anything is written: never taken to the nearer end.
+    for (const char* refused : {"x", "35", "31", "30.06", "-1", "-0.01", "12345678901"}) {
+        core::plan().BearingWallCount[0] = 0;
+        AddWall(1, 1, 1, 1, 2).SheathingMultiplier = 2.5f;
         BearingWallPropModel m(Select(1, {0}));
         m.Activate();
-        const core::BearingWallRecord before = core::plan().BearingWallTable[1][0];
-        m.Field(wall_field::kSheathing).Text = "x";
+        m.Field(wall_field::kSheathing).Text = refused;
         m.Edit(wall_field::kSheathing);
-        EXPECT_FALSE(m.Accept());
-        EXPECT_EQ(m.RefusedField, wall_field::kSheathing);
-        EXPECT_FLOAT_EQ(core::plan().BearingWallTable[1][0].SheathingMultiplier,
-                        before.SheathingMultiplier);
+        EXPECT_FALSE(m.Accept()) << refused;
+        EXPECT_EQ(m.RefusedField, wall_field::kSheathing) << refused;
+        EXPECT_FLOAT_EQ(core::plan().BearingWallTable[1][0].SheathingMultiplier, 2.5f) << refused;
     }
     for (const auto& c : cases) {
         core::plan().BearingWallCount[0] = 0;

@@ -46,10 +46,11 @@ TEST_F(SummaryFormTest, TypedNumbersStoreAndShowAsTheWindowReadsThem) {
         // A text that is no number is not stored, and the box keeps it through a fill.
         {1, "", 0, "0"},
         {1, "abc", 0, "abc"},
-        // Storeys: rounded to the nearest, halves to the even neighbour; past 16 bits refused,
-        // as a number still being typed is.
-        {3, "2.5", 2, "2"},
-        {3, "3.5", 4, "4"},
+        // Storeys: whole numbers; a decimal and a value past 16 bits are refused, as a number
+        // still being typed is.
+        {3, "2", 2, "2"},
+        {3, "2.5", 2, "2.5"},
+        {3, "4", 4, "4"},
         {3, "-1", -1, "-1"},
         {3, "", 0, "0"},
         {3, "32767", 32767, "32767"},
@@ -67,8 +68,8 @@ TEST_F(SummaryFormTest, TypedNumbersStoreAndShowAsTheWindowReadsThem) {
         EXPECT_FLOAT_EQ(static_cast<float>(stored), static_cast<float>(c.stored));
         // What was not stored does not change the project.
         const std::string typed = c.typed;
-        const bool refused =
-            typed == "abc" || typed == "99999" || typed == "-70000" || typed == "-";
+        const bool refused = typed == "abc" || typed == "99999" || typed == "-70000" ||
+                             typed == "-" || typed == "2.5";
         EXPECT_EQ(core::app().DataModified, refused ? 0 : -1);
         form.Fill();
         EXPECT_EQ(form.At(30000, c.index).text, c.shown);
