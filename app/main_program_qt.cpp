@@ -552,6 +552,7 @@ int RunMainProgram(int argc, char** argv) {
 
     if (silentRun) {
         platform::SetUi(std::make_unique<platform::HeadlessUi>());
+        platform::SetUnattended(true);
     } else {
         platform::SetUi(platform::MakeQtUi());
     }

@@ -1,12 +1,12 @@
 #include "core/message_log.h"
 
-#include <fstream>
 #include <limits>
 #include <vector>
 
 #include "core/cp932.h"
 
 #include "core/numbers.h"
+#include "platform/replacing_write.h"
 #include "platform/ui.h"
 
 namespace core {
@@ -117,11 +117,15 @@ void YieldAndCheckAbort() {
         throw RunError(errors::kPrintCancelled, "印刷が中止されました。");
 }
 
-void WriteMessageLogFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out << Utf8ToCp932(text);
-    if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) out << "\r\n";
+bool WriteMessageLogFile(const std::string& path, const std::string& text) {
+    std::string bytes = Utf8ToCp932(text);
+    if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) bytes += "\r\n";
+    std::string error;
+    if (platform::WriteFileReplacing(path, bytes, error)) return true;
+    platform::ui().MessageBox("メッセージファイルに書き込めません。\r\n" + error + ": " + path,
+                              app().ProductName, platform::BoxButtons::Ok,
+                              platform::BoxIcon::Warning);
+    return false;
 }
 
 }  // namespace core

@@ -28,9 +28,11 @@ void RestartErrorLineCount();
 void ScrollMessagesToEnd();
 // The one writer of the message-log file (a batch run's ".mes", the message window's copy
 // of its text): `text` as the log keeps it, in CP932, ending in exactly one added CR LF when
-// its last line has none (an empty log gives one CR LF). A file that cannot be opened is
-// left alone: the file is only a copy of the log.
-void WriteMessageLogFile(const std::string& path, const std::string& text);
+// its last line has none (an empty log gives one CR LF). The file is replaced through a
+// temporary file (platform::WriteFileReplacing): a write that fails leaves the previous file
+// whole, shows a warning box naming the file and the reason (recorded, never waited for, in a
+// run without a window) and gives false.
+bool WriteMessageLogFile(const std::string& path, const std::string& text);
 // The link of line `line` (from 1) of the message window, or nullptr when the line leads
 // nowhere or there is no such line.
 const CalcMessageLink* MessageLinkOfLine(int line);

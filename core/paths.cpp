@@ -1,12 +1,15 @@
 #include "core/paths.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <array>
 #include <filesystem>
 #include <vector>
 
 #include "core/text.h"
 #include "platform/files.h"
+#include "platform/replacing_write.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -171,7 +174,11 @@ std::string LongPathName(const std::string& path) {
 }
 
 int32_t ShellFileOperation(intptr_t /*owner*/, const std::string& from, const std::string& to,
-                           int32_t /*flags*/) {
+                           int32_t /*flags*/, std::string* why) {
+    auto fail = [why](int32_t code, const std::string& reason) {
+        if (why != nullptr) *why = reason;
+        return code;
+    };
     constexpr int32_t kOk = 0, kFileNotFound = 2, kPathNotFound = 3, kCopyFailed = 5;
     fs::path source = platform::ResolvePath(from);
     std::string pattern = source.filename().string();
@@ -189,7 +196,7 @@ int32_t ShellFileOperation(intptr_t /*owner*/, const std::string& from, const st
     } else if (fs::is_regular_file(source, ec)) {
         sources.push_back(source);
     }
-    if (sources.empty()) return kFileNotFound;
+    if (sources.empty()) return fail(kFileNotFound, std::strerror(ENOENT) + (": " + from));
 
     fs::path target = platform::ResolvePath(to);
     bool intoFolder = fs::is_directory(target, ec);
@@ -197,13 +204,15 @@ int32_t ShellFileOperation(intptr_t /*owner*/, const std::string& from, const st
         fs::path parent = target.parent_path();
         if (sources.size() > 1 || !target.has_filename() ||
             (!parent.empty() && !fs::is_directory(parent, ec))) {
-            return kPathNotFound;
+            return fail(kPathNotFound, std::strerror(ENOENT) + (": " + to));
         }
     }
     for (const auto& s : sources) {
-        fs::path dest = intoFolder ? target / s.filename() : target;
-        if (!fs::copy_file(s, dest, fs::copy_options::overwrite_existing, ec) || ec)
-            return kCopyFailed;
+        // Through a temporary file: a copy that fails leaves the file it would replace whole.
+        const fs::path dest = intoFolder ? target / s.filename() : target;
+        std::string reason;
+        if (!platform::CopyFileReplacing(s.string(), dest.string(), reason))
+            return fail(kCopyFailed, reason + ": " + dest.string());
     }
     return kOk;
 }

@@ -47,10 +47,13 @@ std::string TrimAtNul(const std::string& text);
 std::string LongPathName(const std::string& path);
 // Copies the file(s) of `from` (the file name may hold "*" and "?") to `to` (a folder, or a
 // file name for one source file), replacing existing files. `owner` and `flags` (confirmation
-// and progress options of the windowed copy) have no effect here. Returns 0 on success, 2 when
-// no source file exists, 3 when the target folder does not exist, 5 when a copy failed.
+// and progress options of the windowed copy) have no effect here. Each copy goes through a
+// temporary file (platform::CopyFileReplacing), so a failed one leaves the file it would
+// replace as it was. Returns 0 on success, 2 when no source file exists, 3 when the target
+// folder does not exist, 5 when a copy failed; `why` (when given) then gets the reason and the
+// file: "<reason>: <path>".
 int32_t ShellFileOperation(intptr_t owner, const std::string& from, const std::string& to,
-                           int32_t flags);
+                           int32_t flags, std::string* why = nullptr);
 
 // Deletes the file when it exists. Returns 0, or -1 after an error box naming the path when
 // the deletion failed. A missing file is no failure.

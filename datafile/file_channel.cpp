@@ -1,6 +1,5 @@
 #include "datafile/file_channel.h"
 
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -10,6 +9,7 @@
 #include "core/run_error.h"
 #include "datafile/number_form.h"
 #include "platform/files.h"
+#include "platform/replacing_write.h"
 
 namespace datafile {
 
@@ -189,14 +189,11 @@ void FileChannel::WriteDouble(double v) {
 void FileChannel::Close() {
     if (reading_ || closed_ || path_.empty()) return;
     closed_ = true;
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw core::RunError(core::errors::kPathNotFound, "ファイルに書き込めません。: " + path_);
-    std::string bytes = core::Utf8ToCp932(text_);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        throw core::RunError(core::errors::kPathNotFound, "ファイルに書き込めません。: " + path_);
+    // Through a temporary file: a write that fails leaves the previous file whole.
+    std::string error;
+    if (!platform::WriteFileReplacing(path_, core::Utf8ToCp932(text_), error))
+        throw core::RunError(core::errors::kPathNotFound,
+                             "ファイルに書き込めません（" + error + "）: " + path_);
 }
 
 FileChannel& Channel() {

@@ -65,7 +65,9 @@ class FileChannel {
     // The text written so far (memory channels; a file channel holds it until Close).
     const std::string& Text() const { return text_; }
     std::string TakeText() { return std::move(text_); }
-    // Writes a file channel's text to its file in CP932; a failure is a RunError.
+    // Writes a file channel's text to its file in CP932, through a temporary file that replaces
+    // the previous one only when complete; a failure is a RunError naming the file and the
+    // reason, and the previous file stays as it was.
     void Close();
 
   private:

@@ -27,6 +27,7 @@
 #include "datafile/read_file.h"
 #include "datafile/write_file.h"
 #include "platform/files.h"
+#include "platform/replacing_write.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -50,10 +51,6 @@ void Call(const std::function<void()>& f) {
     if (f) f();
 }
 
-std::string ErrorText(int err) {
-    return std::strerror(err);
-}
-
 // Creates (replacing) a small text file of the working folder; false when it cannot be created.
 bool WriteSmallFile(const std::string& path, const std::string& utf8) {
     std::string error;
@@ -66,60 +63,15 @@ void EndWithCannotWrite(const std::string& path) {
     Call(dataFileHooks().endProgram);
 }
 
-// Mode of a new file: that of the file it replaces, else what the process creates files with.
-mode_t NewFileMode(const std::string& nativePath) {
-    struct stat st {};
-    if (::stat(nativePath.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes `bytes` completely to a new temporary file next to `target`; its name in `temp`.
-// 0 on success, else the error number (nothing is left behind); `created` tells whether the
-// file could be made at all.
-int WriteTempFile(const fs::path& target, const std::string& bytes, std::string& temp,
-                  bool& created) {
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const mode_t mode = NewFileMode(target.string());
-    created = false;
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return errno != 0 ? errno : EIO;
-    created = true;
-    temp.assign(name.data());
-    int err = 0;
-    std::size_t done = 0;
-    while (err == 0 && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno != EINTR) err = errno;
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        temp.clear();
-    }
-    return err;
-}
-
-// Repeats a step while the user answers Retry; false when the user cancels.
+// Repeats a step while the user answers Retry; false when the user cancels. The step returns
+// why it failed, the empty text when it succeeded.
 template <class Step>
 bool WithRetry(const std::string& shownPath, Step step) {
     for (;;) {
-        std::error_code ec;
-        step(ec);
-        if (!ec) return true;
-        const auto answer = Box(ec.message() + " \"" + shownPath + "\" ",
-                                platform::BoxButtons::RetryCancel, platform::BoxIcon::Warning);
+        const std::string why = step();
+        if (why.empty()) return true;
+        const auto answer = Box(NamedReason(why, shownPath), platform::BoxButtons::RetryCancel,
+                                platform::BoxIcon::Warning);
         if (answer != platform::BoxAnswer::Retry) return false;
     }
 }
@@ -128,19 +80,16 @@ bool WithRetry(const std::string& shownPath, Step step) {
 
 bool WriteFileReplacing(const std::string& nativePath, const std::string& bytes,
                         std::string& error) {
-    std::string temp;
-    bool created = false;
-    const int err = WriteTempFile(fs::path(nativePath), bytes, temp, created);
-    if (err != 0) {
-        error = ErrorText(err);
-        return false;
-    }
-    if (::rename(temp.c_str(), nativePath.c_str()) != 0) {
-        error = ErrorText(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return platform::WriteFileReplacing(nativePath, bytes, error);
+}
+
+std::string NamedReason(const std::string& reason, const std::string& path) {
+    return reason + " \"" + path + "\" ";
+}
+
+std::string TooLargeToSaveText() {
+    return "データが大きすぎます（" + std::to_string(platform::kMaxOutsideFileBytes >> 20) +
+           " MB を超えています）。保存すると開けなくなるため、保存しません。";
 }
 
 std::string BackupPath(const std::string& path) {
@@ -194,49 +143,53 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
 
     const fs::path target = platform::ResolvePath(path);
     const fs::path backup = platform::ResolvePath(BackupPath(path));
-
-    // The new file, complete, under a temporary name in the target's folder.
-    std::string temp;
-    bool created = false;
-    const int err = WriteTempFile(target, bytes, temp, created);
-    if (err != 0) {
+    // A save refused before anything was written: one box naming the file and the reason.
+    auto refused = [&](const std::string& reason) {
         setDataPath(previousDataPath);
-        Warn(ErrorText(err));
-        // A file that cannot even be made ends the save here; one that failed while being
-        // written ends it the usual way.
-        if (!created) return;
+        Warn(NamedReason(reason, path));
+    };
+    // A save that fails later ends the usual way; it too leaves every file as it was.
+    auto notSaved = [&](const std::string& reason) {
+        setDataPath(previousDataPath);
+        Warn(NamedReason(reason, path));
         Warn(kNotSaved);
         finish();
-        return;
-    }
+    };
 
-    // Keep the previous file as the backup, then put the new one in its place.
+    // Only a regular file is replaced: a folder, FIFO or device of that name stays, unmoved.
+    if (const std::string refusal = platform::ReplaceRefusal(target.string()); !refusal.empty())
+        return refused(refusal);
+    // A file the reader would refuse is not written: the project could not be opened again.
+    if (bytes.size() > platform::kMaxOutsideFileBytes) return refused(TooLargeToSaveText());
+
+    // Temporary files of an earlier save that was killed midway.
+    platform::RemoveLeftoverTemporaries(target.string());
+
+    // The new file, complete, under a temporary name in the target's folder.
+    platform::ReplacingFile file(target.string());
+    std::string error;
+    if (!file.Create(error)) return refused(error);
+    if (!file.Write(bytes.data(), bytes.size(), error)) return notSaved(error);
+
+    // The previous file stays under its name; its copy is the backup. A copy that fails
+    // leaves the previous backup as it was.
     std::error_code probe;
-    const bool hadFile = fs::exists(target, probe);
-    if (hadFile) {
-        const bool kept = WithRetry(path, [&](std::error_code& ec) {
-            if (fs::exists(backup, ec) && !ec) fs::remove(backup, ec);
-            if (!ec) fs::rename(target, backup, ec);
+    if (fs::is_regular_file(target, probe)) {
+        const bool kept = WithRetry(BackupPath(path), [&] {
+            std::string why;
+            platform::CopyFileReplacing(target.string(), backup.string(), why);
+            return why;
         });
         if (!kept) {
-            ::unlink(temp.c_str());
+            file.Discard();
             setDataPath(previousDataPath);
             finish();
             return;
         }
     }
-    const bool placed = WithRetry(path, [&](std::error_code& ec) { fs::rename(temp, target, ec); });
-    if (!placed) {
-        ::unlink(temp.c_str());
-        if (hadFile) {
-            std::error_code ec;
-            fs::rename(backup, target, ec);
-        }
-        setDataPath(previousDataPath);
-        Warn(kNotSaved);
-        finish();
-        return;
-    }
+    // The new file takes the old one's place in one step: the name holds the old file or the
+    // new one, never neither.
+    if (!file.Commit(error)) return notSaved(error);
     pf.SaveSucceeded = -1;
 
     if (data) {
@@ -275,7 +228,10 @@ void CopyToBackupFolders(const std::string& path) {
         if (!pf.BackupFolderOk[i] || !written[i]) continue;
         const fs::path probe = platform::ResolvePath(testFile(pf.BackupFolders[i]));
         if (!fs::exists(probe, ec)) continue;
-        core::ShellFileOperation(0, path, pf.BackupFolders[i], 0);
+        // A copy that fails keeps the folder's previous copy whole; the user is told which.
+        std::string why;
+        if (core::ShellFileOperation(0, path, pf.BackupFolders[i], 0, &why) != 0)
+            Warn("バックアップフォルダにコピーできません。\r\n" + why);
         fs::remove(probe, ec);
     }
 }

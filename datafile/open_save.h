@@ -2,9 +2,11 @@
 // The data file as a whole: opening a file into a freshly reset model, saving with a backup of
 // the previous file, copies into extra backup folders and the remembered last folder.
 //
-// A save never destroys the previous file before the new one is complete: the data is written
-// to a temporary file in the same folder; only then is the previous file kept as <name>.BAK and
-// the new one renamed into place.
+// A save never leaves the name without a whole file: the data is written to a temporary file in
+// the same folder (platform/replacing_write.h); the previous file is copied to <name>.BAK, and
+// only then does the new one take the previous one's place in one rename. A target that is not
+// a regular file, or a project text beyond what the reader opens, is refused before anything
+// is written.
 #include <cstdint>
 #include <string>
 
@@ -30,9 +32,14 @@ void CopyToBackupFolders(const std::string& path);
 // written while no working folder is known.
 void RememberLastFolder(const std::string& path);
 
+// The text of a box about a file: the reason, then the file's name in quotes.
+std::string NamedReason(const std::string& reason, const std::string& path);
+// Why a save refuses a project whose file would be beyond the bound of the project reader.
+std::string TooLargeToSaveText();
+
 // Writes `bytes` to `nativePath` through a temporary file in the same folder that replaces
-// the target only once it is complete. False (and `error` set) when anything failed; the
-// target is then as it was.
+// the target only once it is complete (platform::WriteFileReplacing). False (and `error` set)
+// when anything failed; the target is then as it was.
 bool WriteFileReplacing(const std::string& nativePath, const std::string& bytes,
                         std::string& error);
 

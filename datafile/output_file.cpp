@@ -309,14 +309,21 @@ bool WriteResultData(const std::string& path, const ZoneRatioRows& zone, const S
     try {
         bytes = core::Utf8ToCp932(ResultDataText(zone, snow, members));
     } catch (const core::RunError& e) {
+        // The file is not written either way; a run nobody watches fails with the reason.
+        if (platform::Unattended()) throw;
         platform::ui().MessageBox(e.text, BoxTitle(), platform::BoxButtons::Ok,
                                   platform::BoxIcon::Warning);
         return false;
     }
+    const std::string target = platform::ResolvePath(path).string();
     for (;;) {
         std::string error;
-        if (WriteFileReplacing(platform::ResolvePath(path).string(), bytes, error)) return true;
-        const auto answer = platform::ui().MessageBox(error + " \"" + path + "\" ", BoxTitle(),
+        if (WriteFileReplacing(target, bytes, error)) return true;
+        // Nobody can answer in a run without a window: the run fails and its log says why.
+        if (platform::Unattended())
+            throw core::RunError(core::errors::kPathFileAccess,
+                                 "計算結果ファイルに書き込めません（" + error + "）: " + path);
+        const auto answer = platform::ui().MessageBox(NamedReason(error, path), BoxTitle(),
                                                       platform::BoxButtons::RetryCancel,
                                                       platform::BoxIcon::Warning);
         if (answer != platform::BoxAnswer::Retry) return false;

@@ -108,7 +108,9 @@ std::string ResultDataPath(const std::string& dataPath);
 std::string ResultDataText(const ZoneRatioRows& zone = {}, const SnowLoadValues& snow = {},
                            const MemberResultRows& members = {});
 // Writes the file through a temporary file that replaces the previous one only when complete.
-// A failure shows a box with the error and Retry / Cancel; false when nothing was written.
+// A failure shows a box with the error, the file and Retry / Cancel; false when nothing was
+// written. In a run nobody watches (platform::Unattended) a failure asks nothing: it is a
+// RunError naming the file and the reason, which fails the run; the previous file stays whole.
 bool WriteResultData(const std::string& path, const ZoneRatioRows& zone = {},
                      const SnowLoadValues& snow = {}, const MemberResultRows& members = {});
 

@@ -1,4 +1,4 @@
-#include <QFile>
+#include <QCoreApplication>
 #include <QImage>
 #include <QFont>
 #include <QFontMetricsF>
@@ -8,9 +8,13 @@
 #include <QPainterPath>
 #include <QPrinter>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "platform/qt_backends.h"
+#include "platform/replacing_write.h"
+#include "platform/ui.h"
 
 namespace platform {
 
@@ -147,12 +151,21 @@ struct QtPrinterSurface::Impl {
     QString pdfPath;
     bool ended = false;
     QFont font;
+    // A PDF document is written to a temporary file beside its target, which takes the
+    // target's place only once the document is complete: a failed or cancelled print leaves
+    // the previous PDF whole.
+    std::unique_ptr<ReplacingFile> pdfFile;
+    std::string pdfError;  // why the document cannot be written, once known
+    QImage scratch;        // what is drawn while the PDF cannot be written goes nowhere
 
     // The painter starts with the first drawing, so that a document with nothing on it
     // does not open a print job.
     QPainter& P(const QtPrinterSurface& s) {
         if (!painter.isActive() && !ended) {
-            painter.begin(printer);
+            if (BeginTarget())
+                painter.begin(printer);
+            else
+                painter.begin(&scratch);
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setFont(font);
             painter.setPen(QPen(ColorOf(s.CurrentPen().color), s.CurrentPen().width,
@@ -160,6 +173,41 @@ struct QtPrinterSurface::Impl {
             painter.setBrush(Qt::NoBrush);
         }
         return painter;
+    }
+    // Points the printer at the PDF's temporary file; false when that cannot be made.
+    bool BeginTarget() {
+        if (pdfPath.isEmpty()) return true;
+        pdfFile = std::make_unique<ReplacingFile>(pdfPath.toStdString());
+        if (!pdfFile->Create(pdfError)) {
+            pdfFile.reset();
+            scratch = QImage(1, 1, QImage::Format_RGB32);
+            return false;
+        }
+        printer->setOutputFileName(QString::fromStdString(pdfFile->TempPath()));
+        return true;
+    }
+    // Ends the document: a complete PDF replaces its target, otherwise the target stays and a
+    // box names the file and the reason.
+    void Finish(bool complete, bool cancelled) {
+        if (pdfPath.isEmpty()) return;
+        if (pdfFile) {
+            if (cancelled) {
+                pdfFile->Discard();
+            } else if (!complete) {
+                pdfFile->Discard();
+                pdfError = std::strerror(EIO);
+            } else {
+                pdfFile->Commit(pdfError);
+            }
+            pdfFile.reset();
+        }
+        printer->setOutputFileName(pdfPath);
+        if (!cancelled && !pdfError.empty())
+            ui().MessageBox(
+                "PDF ファイルに書き込めません。\r\n" + pdfError + ": " + pdfPath.toStdString(),
+                QCoreApplication::applicationName().toStdString(), BoxButtons::Ok,
+                BoxIcon::Warning);
+        pdfError.clear();
     }
     double Resolution() const { return printer->resolution(); }
 };
@@ -191,6 +239,8 @@ QtPrinterSurface::QtPrinterSurface(const std::string& pdfPath, float pageWidthTw
 }
 
 QtPrinterSurface::~QtPrinterSurface() {
+    // A document begun and never ended is ended here, as the painter's end would.
+    if (impl_->painter.isActive() && !impl_->ended) EndDoc();
     if (impl_->painter.isActive()) impl_->painter.end();
 }
 
@@ -324,15 +374,18 @@ void QtPrinterSurface::NewPage() {
 }
 
 void QtPrinterSurface::EndDoc() {
-    if (impl_->painter.isActive()) impl_->painter.end();
+    const bool began = impl_->painter.isActive();
+    // The painter's end writes the document out; false when that failed.
+    const bool complete = began ? impl_->painter.end() : true;
     impl_->ended = true;
+    if (began) impl_->Finish(complete, false);
 }
 
 void QtPrinterSurface::KillDoc() {
     impl_->printer->abort();
     if (impl_->painter.isActive()) impl_->painter.end();
     impl_->ended = true;
-    if (!impl_->pdfPath.isEmpty()) QFile::remove(impl_->pdfPath);  // no half document
+    impl_->Finish(false, true);  // no half document; a previous PDF stays as it was
 }
 
 // --- screen back end

@@ -8,7 +8,12 @@ std::unique_ptr<Ui>& active() {
     return backend;
 }
 
-BoxAnswer FirstButton(BoxButtons buttons) {
+bool& unattendedRun() {
+    static bool unattended = false;
+    return unattended;
+}
+
+BoxAnswer DefaultAnswer(BoxButtons buttons) {
     switch (buttons) {
         case BoxButtons::Ok:
         case BoxButtons::OkCancel:
@@ -17,7 +22,7 @@ BoxAnswer FirstButton(BoxButtons buttons) {
         case BoxButtons::YesNoCancel:
             return BoxAnswer::Yes;
         case BoxButtons::RetryCancel:
-            return BoxAnswer::Retry;
+            return BoxAnswer::Cancel;
         case BoxButtons::AbortRetryIgnore:
             return BoxAnswer::Abort;
     }
@@ -27,7 +32,7 @@ BoxAnswer FirstButton(BoxButtons buttons) {
 
 BoxAnswer HeadlessUi::MessageBox(const std::string& text, const std::string& title,
                                  BoxButtons buttons, BoxIcon icon) {
-    BoxAnswer answer = FirstButton(buttons);
+    BoxAnswer answer = DefaultAnswer(buttons);
     if (!script_.empty()) {
         answer = script_.front();
         script_.erase(script_.begin());
@@ -48,6 +53,14 @@ std::unique_ptr<Ui> SetUi(std::unique_ptr<Ui> backend) {
 
 HeadlessUi* headless() {
     return dynamic_cast<HeadlessUi*>(active().get());
+}
+
+void SetUnattended(bool unattended) {
+    unattendedRun() = unattended;
+}
+
+bool Unattended() {
+    return unattendedRun();
 }
 
 }  // namespace platform

@@ -32,7 +32,8 @@ struct ShownBox {
 };
 
 // Headless back end: records every box and answers from a script, else with the default
-// answer of the buttons (Ok, Yes, Retry, Abort: the first button).
+// answer of the buttons: Ok, Yes, Abort (the first button), and Cancel for Retry / Cancel, since
+// retrying unanswered would only repeat what failed, for ever.
 class HeadlessUi : public Ui {
   public:
     BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
@@ -65,5 +66,12 @@ Ui& ui();
 std::unique_ptr<Ui> SetUi(std::unique_ptr<Ui> backend);
 // The headless back end when it is the active one, else nullptr.
 HeadlessUi* headless();
+
+// A run nobody watches (the calculation from the command line without a window, the batch
+// runners): nothing in it may wait for an answer. Where a window would ask (Retry / Cancel on a
+// file that cannot be written), such a run fails instead and its message log says why. Off
+// until the run's program turns it on.
+void SetUnattended(bool unattended);
+bool Unattended();
 
 }  // namespace platform

@@ -17,9 +17,12 @@
 // Standard output: the batch's time and peak memory, then one summary line
 //   batch_calculate: <n> data files: <c> calculated, <s> stopped, <r> refused
 // Standard error: one line per file that was refused or stopped, naming it, and the message
-// boxes the program showed. Exit status 0 when every file was calculated to its end (also
-// when the folder holds none), 1 when a file was refused or its calculation stopped, or the
-// program could not start; 2 for a wrong command line.
+// boxes the program showed. An output that cannot be written (a folder in the place of
+// <name>.JDO, a folder that cannot be written) asks nothing: the file's calculation fails with
+// an Error line naming the output and the reason, counted as stopped, and the batch goes on
+// with the next file. Exit status 0 when every file was calculated to its end (also when the
+// folder holds none), 1 when a file was refused or its calculation stopped or left an output
+// unwritten, or the program could not start; 2 for a wrong command line.
 #include <QApplication>
 #include <sys/resource.h>
 
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");  // numbers with "." whatever the locale, as the program
     QApplication::setQuitOnLastWindowClosed(false);
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    platform::SetUnattended(true);
 
     std::chrono::steady_clock::time_point start;
     long startKb = 0;
@@ -134,8 +138,19 @@ int main(int argc, char** argv) {
         }
         for (const std::string& text : file.said)
             std::cerr << app::FileMessageLine(kTool, file.path, text) << "\n";
-        if (file.outcome == app::BatchOutcome::Calculated) {
+        // A message log that could not be written (its box is among the lines above) leaves
+        // the file's outputs incomplete: it does not count as calculated.
+        const std::string log = "outdata/" + fs::path(file.path).stem().string() + ".mes";
+        std::error_code logError;
+        const bool logWritten = fs::is_regular_file(folder / log, logError);
+        if (file.outcome == app::BatchOutcome::Calculated && logWritten) {
             ++calculated;
+        } else if (file.outcome == app::BatchOutcome::Calculated) {
+            ++stopped;
+            std::cerr << app::FileMessageLine(
+                             kTool, file.path,
+                             "calculated, but its message log " + log + " could not be written")
+                      << "\n";
         } else {
             ++stopped;
             std::cerr << app::FileMessageLine(kTool, file.path,

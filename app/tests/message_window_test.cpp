@@ -34,7 +34,7 @@ TEST(MessageWindow, TextSurvivesClosingAndReopening) {
     EXPECT_EQ(bytesOf(), "\r\n");
     fs::remove(file);
     EXPECT_EQ(app::ReadMessageText(file.string()), "");
-    core::WriteMessageLogFile("/nonexistent-folder/MESSAGE.TMP", text);  // ignored
+    EXPECT_FALSE(core::WriteMessageLogFile("/nonexistent-folder/MESSAGE.TMP", text));
 }
 
 TEST(MessageWindow, CaretLineCountsCharactersNotBytes) {

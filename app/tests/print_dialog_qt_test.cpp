@@ -433,12 +433,19 @@ TEST_F(PrintDialogQt, AStoppedPrintLeavesNoFile) {
     PlaceDiagramStandIn();
     Calculate(calc::calc_mode::kAll);
     print::PrintForm& form = TickEverything();
-    // The stop button is pressed once the document has begun.
+    // The stop button is pressed once the document has begun: it grows in a temporary file
+    // beside the PDF, which takes the PDF's name only when the document ends.
     struct StoppingUi : platform::HeadlessUi {
         fs::path pdf;
         bool begun = false;
+        bool Growing() const {
+            const std::string prefix = "." + pdf.filename().string() + ".";
+            for (const auto& e : fs::directory_iterator(pdf.parent_path()))
+                if (e.path().filename().string().rfind(prefix, 0) == 0) return true;
+            return false;
+        }
         void ProcessEvents() override {
-            if (!begun && fs::exists(pdf)) {
+            if (!begun && Growing()) {
                 begun = true;
                 print::printForm().ClickStop();
             }
@@ -451,6 +458,7 @@ TEST_F(PrintDialogQt, AStoppedPrintLeavesNoFile) {
     form.ClickOk();
     EXPECT_TRUE(ui->begun);
     EXPECT_FALSE(fs::exists(pdf_));
+    EXPECT_FALSE(ui->Growing());  // nor a half document beside it
     EXPECT_TRUE(platform::headless()->Shown().empty());
     EXPECT_EQ(core::app().PrintMode, 0);
 }

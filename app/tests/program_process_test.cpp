@@ -370,4 +370,36 @@ TEST_F(ProgramProcesses, ACommandLineRunThatStopsSaysSoAndFails) {
     EXPECT_FALSE(fs::exists(dir_ / "PRINT.TMP"));
 }
 
+// A run whose calculation output cannot be written (a folder of its name beside the data file,
+// a data file whose name holds "\", so that the output's folder does not exist) asks nothing and
+// ends: the log names the file and the reason, "AutoCal.end" is not the 0 of a finished run and
+// the exit status tells the failure. What stood in the output's place is untouched.
+TEST_F(ProgramProcesses, ACommandLineRunThatCannotWriteItsOutputEndsAndFails) {
+    fs::create_directories(dir_ / "house.JDO" / "inside");
+    fs::copy_file(dir_ / "penthouse.Jdt", dir_ / "a\\b.Jdt");
+    struct Case {
+        std::string data, output, reason;
+    };
+    const Case cases[] = {
+        {"house.Jdt", "house.JDO", "Is a directory"},
+        {"a\\b.Jdt", "a\\b.JDO", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        fs::remove(dir_ / "AutoCal.end");
+        QProcess* run = Start({"/R-", QString::fromStdString((dir_ / c.data).string())});
+        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+        const std::string said = run->readAllStandardError().toStdString();
+        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
+        EXPECT_NE(run->exitCode(), 0);
+        EXPECT_NE(said.find("tml:     Error!    計算結果ファイルに書き込めません（" + c.reason +
+                            "）: " + (dir_ / c.output).string() + "\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("終了しました。"), std::string::npos) << said;
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "house.JDO" / "inside"));
+    EXPECT_FALSE(fs::exists(dir_ / "a"));
+}
+
 }  // namespace

@@ -327,7 +327,9 @@ void RunCalculation() {
         StopRun(e.what());
     }
     core::mainWindowHooks().CalculationEnded();
-    if (hooks.commandLineRun()) hooks.finishBatchRun(0, RunStopped());
+    // A run that could not complete a step, or not write its results, left no output of its
+    // own for the caller to read: its marker is not the 0 of a finished run.
+    if (hooks.commandLineRun()) hooks.finishBatchRun(driver().RunFailed ? 1 : 0, RunStopped());
 }
 
 void CalcLoadsAndWalls() {

@@ -96,7 +96,8 @@ void ResetCalcSteps();
 // The defaults are right for a program without windows: no run is a command-line run, the
 // work files stay, the export is not available ("not implemented").
 // The end of a run started from the command line: such a run ends the program through
-// finishBatchRun with code 0, `stopped` telling whether it stopped at its checks or failed.
+// finishBatchRun with code 0 (1 when a step failed, RunFailed: its results were not written),
+// `stopped` telling whether it stopped at its checks or failed.
 struct CommandLineRunHooks {
     std::function<bool()> commandLineRun;
     std::function<void(int16_t code, bool stopped)> finishBatchRun;

@@ -1,6 +1,13 @@
 #include "core/message_log.h"
 #include "core/tests/appsvc_test_env.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/replacing_write.h"
+
 namespace {
 
 using core::beamLookupHooks;
@@ -156,6 +163,28 @@ TEST_F(MessageLog, BeamEndsComeFromThePlanBeamTable) {
                                               int16_t) -> int16_t { return 0; };
     core::AddCalcMessage("梁", 1, 2, 30, 40, 70, 40);
     EXPECT_EQ(core::app().CalcMessageLinks[1], (CalcMessageLink{1, 2, 3, 4, 7, 4}));
+}
+
+// The message file that cannot be written keeps its previous text whole (never a cut or empty
+// file) and a box names the file and the reason.
+TEST_F(MessageLog, AMessageFileThatCannotBeWrittenKeepsItsTextAndSaysWhy) {
+    const std::string path = (dir_ / "house.mes").string();
+    std::ofstream(path, std::ios::binary) << "previous log\r\n";
+    core::app().ProductName = "tml";
+    platform::replaceFaultHook() = [&](platform::ReplaceStep step, const std::string& target) {
+        return target == path && step == platform::ReplaceStep::Write ? ENOSPC : 0;
+    };
+    EXPECT_FALSE(core::WriteMessageLogFile(path, "  |    Error!    new\r\n"));
+    platform::replaceFaultHook() = nullptr;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "previous log\r\n");
+    ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+    EXPECT_EQ(platform::headless()->Shown()[0].text, "メッセージファイルに書き込めません。\r\n" +
+                                                         std::string(std::strerror(ENOSPC)) + ": " +
+                                                         path);
+    EXPECT_TRUE(core::WriteMessageLogFile(path, "  |ok"));
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "  |ok\r\n");
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/run_error.h"
+#include "platform/replacing_write.h"
 
 namespace {
 
@@ -116,6 +119,39 @@ TEST(FileChannel, OnlyARegularFileIsRead) {
         }
         EXPECT_FALSE(datafile::ChannelOpen());
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A report file that cannot be written (the disk full midway, a folder in its place) keeps
+// the previous file whole; the failure names the file and the reason.
+TEST(FileChannel, AWriteThatFailsKeepsThePreviousFileAndSaysWhy) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tml_channel_w_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder.out");
+    const std::string full = (dir / "full.out").string();
+    std::ofstream(full, std::ios::binary) << "previous report";
+    platform::replaceFaultHook() = [&](platform::ReplaceStep step, const std::string& target) {
+        return target == full && step == platform::ReplaceStep::Write ? ENOSPC : 0;
+    };
+    struct Case {
+        std::string path, reason;
+    };
+    for (const Case& c : {Case{full, std::strerror(ENOSPC)},
+                          Case{(dir / "folder.out").string(), std::strerror(EISDIR)}}) {
+        auto ch = FileChannel::ForWriting(c.path);
+        ch->WriteLine("new report");
+        try {
+            ch->Close();
+            ADD_FAILURE() << c.path << " was written";
+        } catch (const core::RunError& e) {
+            EXPECT_EQ(e.text, "ファイルに書き込めません（" + c.reason + "）: " + c.path);
+        }
+    }
+    platform::replaceFaultHook() = nullptr;
+    std::ifstream in(full, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "previous report");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.out"));
     std::filesystem::remove_all(dir);
 }
 

@@ -2,19 +2,24 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
+#include "core/general_items.h"
 #include "core/plan.h"
 #include "datafile/new_project.h"
 #include "datafile/tests/file_test_util.h"
 #include "datafile/tests/sample_houses.h"
 #include "datafile/write_file.h"
 #include "platform/files.h"
+#include "platform/replacing_write.h"
 
 namespace {
 
@@ -118,6 +123,121 @@ TEST_F(OpenSave, SaveIntoAMissingFolderReportsAndWritesNothing) {
     EXPECT_EQ(core::app().CurrentDataPath, datafile::kUntitledPath);
 }
 
+// A write that fails at any step of the new file or of the backup copy keeps the previous
+// file whole under its name and the backup whole (never an empty one: the previous backup, or
+// once the copy is done, the copy of the file the name still holds); the box names the file
+// that could not be written and the reason; no temporary file is left.
+TEST_F(OpenSave, AWriteThatFailsAtAnyStepKeepsTheFileAndTheBackup) {
+    using Step = platform::ReplaceStep;
+    struct Case {
+        std::string failingFile;  // the target whose write fails
+        Step step;
+        std::string backupAfter;
+    };
+    const std::string path = folder / "house.Jdt";
+    const std::string backup = folder / "house.BAK";
+    // The new file is written, the old one copied to the backup, then the new one flushed and
+    // renamed over the old.
+    const Case cases[] = {
+        {path, Step::Create, "older backup"},   {path, Step::Write, "older backup"},
+        {path, Step::Flush, "previous"},        {path, Step::Rename, "previous"},
+        {backup, Step::Create, "older backup"}, {backup, Step::Write, "older backup"},
+        {backup, Step::Flush, "older backup"},  {backup, Step::Rename, "older backup"},
+    };
+    samples::BuildTwoStoreyHouse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failingFile + " step " + std::to_string(static_cast<int>(c.step)));
+        WriteAll(path, "previous");
+        WriteAll(backup, "older backup");
+        platform::headless()->Clear();
+        platform::replaceFaultHook() = [&](Step step, const std::string& target) {
+            return target == c.failingFile && step == c.step ? ENOSPC : 0;
+        };
+        std::string p = path;
+        datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+        platform::replaceFaultHook() = nullptr;
+        EXPECT_EQ(datafile::projectFile().SaveSucceeded, 0);
+        EXPECT_EQ(ReadAll(path), "previous");
+        EXPECT_EQ(ReadAll(backup), c.backupAfter);
+        EXPECT_EQ(Files(), (std::vector<std::string>{"house.BAK", "house.Jdt"}));
+        const auto boxes = filetest::BoxTexts();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0], std::string(std::strerror(ENOSPC)) + " \"" + c.failingFile + "\" ");
+        EXPECT_EQ(core::app().CurrentDataPath, datafile::kUntitledPath);
+    }
+}
+
+// The previous file stays under its name until the new one replaces it in one step: a save
+// killed at any moment leaves the old file or the new one there, and the backup is a whole
+// copy before the name changes hands. What a killed save left goes with the next save.
+TEST_F(OpenSave, AKilledSaveLeavesTheOldOrTheNewFileUnderItsName) {
+    const std::string path = folder / "house.Jdt";
+    WriteAll(path, "previous");
+    WriteAll(folder / ".house.Jdt.k1LLed", "what a killed save left");
+    std::vector<std::string> underTheName, backups;
+    platform::replaceFaultHook() = [&](platform::ReplaceStep, const std::string& target) {
+        if (target != path && target != folder / "house.BAK") return 0;  // LASTDIR.TDF
+        underTheName.push_back(ReadAll(path));
+        backups.push_back(ReadAll(folder / "house.BAK"));
+        return 0;
+    };
+    std::string p = path;
+    samples::BuildTwoStoreyHouse();
+    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    platform::replaceFaultHook() = nullptr;
+    EXPECT_EQ(datafile::projectFile().SaveSucceeded, -1);
+    ASSERT_FALSE(underTheName.empty());
+    for (const std::string& held : underTheName) EXPECT_EQ(held, "previous");
+    // The last step is the rename of the new file: the backup is whole by then.
+    EXPECT_EQ(backups.back(), "previous");
+    EXPECT_EQ(ReadAll(path).substr(0, 10), "Z02I100SD3");
+    EXPECT_EQ(ReadAll(folder / "house.BAK"), "previous");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"house.BAK", "house.Jdt"}));
+}
+
+// A folder or FIFO of the file's name is refused with its name and the reason; nothing is
+// moved and no backup is touched.
+TEST_F(OpenSave, SavingOverAFolderOrAFifoIsRefusedAndMovesNothing) {
+    struct Case {
+        std::string name, reason;
+    };
+    fs::create_directories(folder.path() / "folder.Jdt" / "inside");
+    ASSERT_EQ(::mkfifo((folder / "fifo.Jdt").c_str(), 0600), 0);
+    WriteAll(folder / "folder.BAK", "backup of folder");
+    WriteAll(folder / "fifo.BAK", "backup of fifo");
+    for (const Case& c :
+         {Case{"folder.Jdt", std::strerror(EISDIR)}, Case{"fifo.Jdt", "Not a regular file"}}) {
+        platform::headless()->Clear();
+        std::string p = folder / c.name;
+        datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+        EXPECT_EQ(datafile::projectFile().SaveSucceeded, 0);
+        EXPECT_EQ(filetest::BoxTexts(),
+                  std::vector<std::string>{c.reason + " \"" + (folder / c.name) + "\" "});
+        EXPECT_EQ(core::app().CurrentDataPath, datafile::kUntitledPath);
+    }
+    EXPECT_TRUE(fs::exists(folder.path() / "folder.Jdt" / "inside"));
+    EXPECT_EQ(ReadAll(folder / "folder.BAK"), "backup of folder");
+    EXPECT_EQ(ReadAll(folder / "fifo.BAK"), "backup of fifo");
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"fifo.BAK", "fifo.Jdt", "folder.BAK", "folder.Jdt"}));
+}
+
+// A project whose file would be beyond what the reader opens is not saved: the old file stays
+// and the box names the file and why.
+TEST_F(OpenSave, AProjectTheReaderWouldRefuseIsNotSaved) {
+    const std::string path = folder / "house.Jdt";
+    WriteAll(path, "previous");
+    core::general().StructuralFeaturesText.assign(platform::kMaxOutsideFileBytes, 'x');
+    std::string p = path;
+    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    core::general().StructuralFeaturesText.clear();
+    EXPECT_EQ(datafile::projectFile().SaveSucceeded, 0);
+    EXPECT_EQ(ReadAll(path), "previous");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"house.Jdt"}));
+    EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{datafile::NamedReason(
+                                        datafile::TooLargeToSaveText(), path)});
+}
+
 TEST_F(OpenSave, OlderFormatSaveMarksTheDataCurrent) {
     std::string p = folder / "house.Jdt";
     datafile::state().LoadedVersionText = "Version 6.50";
@@ -213,6 +333,29 @@ TEST_F(OpenSave, CopiesIntoBackupFolders) {
     EXPECT_EQ(ReadAll(extra / "house.Jdt"), ReadAll(p));
     EXPECT_FALSE(fs::exists(extra / "$dummy$.tmp"));
     EXPECT_EQ(Files(), (std::vector<std::string>{"house.Jdt"}));
+    pf = datafile::ProjectFileState{};
+}
+
+// A copy into a backup folder that fails keeps that folder's previous copy whole and says
+// which copy failed and why; the save itself is done.
+TEST_F(OpenSave, ABackupFolderCopyThatFailsKeepsThePreviousCopy) {
+    filetest::TempFolder extra("extra_failing");
+    WriteAll(extra / "house.Jdt", "previous copy");
+    auto& pf = datafile::projectFile();
+    pf.BackupFolders = {extra / ""};
+    pf.BackupFolderOk = {true};
+    const std::string copy = (extra.path() / "house.Jdt").string();
+    platform::replaceFaultHook() = [&](platform::ReplaceStep step, const std::string& target) {
+        return target == copy && step == platform::ReplaceStep::Write ? ENOSPC : 0;
+    };
+    std::string p = folder / "house.Jdt";
+    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, true, 0);
+    platform::replaceFaultHook() = nullptr;
+    EXPECT_EQ(datafile::projectFile().SaveSucceeded, -1);
+    EXPECT_EQ(ReadAll(copy), "previous copy");
+    EXPECT_EQ(filetest::BoxTexts(),
+              std::vector<std::string>{"バックアップフォルダにコピーできません。\r\n" +
+                                       std::string(std::strerror(ENOSPC)) + ": " + copy});
     pf = datafile::ProjectFileState{};
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,7 +13,10 @@
 #include "core/plan.h"
 #include "datafile/tests/file_test_util.h"
 #include "datafile/tests/sample_houses.h"
+#include "core/run_error.h"
+#include "datafile/open_save.h"
 #include "datafile/write_file.h"
+#include "platform/replacing_write.h"
 
 namespace {
 
@@ -211,6 +216,55 @@ TEST_F(OutputFile, WrittenThroughATemporaryFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// An output file that cannot be written (a folder in its place, a folder that does not exist,
+// a write that fails midway) keeps what stood there. In the window the box names the file and
+// offers Retry / Cancel; a box nobody answers is not retried. In a run nobody watches nothing
+// is asked: the run fails with the file and the reason.
+TEST_F(OutputFile, AnOutputThatCannotBeWrittenIsToldAndNeverRetriedUnanswered) {
+    filetest::TempFolder folder("jdo_unwritable");
+    std::filesystem::create_directories(folder.path() / "folder.JDO" / "inside");
+    std::ofstream(folder / "full.JDO", std::ios::binary) << "previous";
+    platform::replaceFaultHook() = [&](platform::ReplaceStep step, const std::string& target) {
+        return target == folder / "full.JDO" && step == platform::ReplaceStep::Write ? ENOSPC : 0;
+    };
+    struct Case {
+        std::string path, reason;
+    };
+    const Case cases[] = {{folder / "folder.JDO", std::strerror(EISDIR)},
+                          {folder / "missing/house.JDO", std::strerror(ENOENT)},
+                          {folder / "full.JDO", std::strerror(ENOSPC)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // The window: Retry tries again, Cancel ends; unanswered, the box is not retried.
+        platform::headless()->Clear();
+        platform::headless()->QueueAnswer(platform::BoxAnswer::Retry);
+        EXPECT_FALSE(datafile::WriteResultData(c.path));
+        const auto& shown = platform::headless()->Shown();
+        ASSERT_EQ(shown.size(), 2u);
+        for (const auto& box : shown) {
+            EXPECT_EQ(box.text, datafile::NamedReason(c.reason, c.path));
+            EXPECT_EQ(box.buttons, platform::BoxButtons::RetryCancel);
+        }
+        EXPECT_EQ(shown[1].answer, platform::BoxAnswer::Cancel);
+
+        // A run nobody watches: no box, a failure naming the file and the reason.
+        platform::headless()->Clear();
+        platform::SetUnattended(true);
+        try {
+            datafile::WriteResultData(c.path);
+            ADD_FAILURE() << "no failure";
+        } catch (const core::RunError& e) {
+            EXPECT_EQ(e.text, "計算結果ファイルに書き込めません（" + c.reason + "）: " + c.path);
+        }
+        platform::SetUnattended(false);
+        EXPECT_TRUE(platform::headless()->Shown().empty());
+    }
+    platform::replaceFaultHook() = nullptr;
+    EXPECT_EQ(filetest::ReadAll(folder / "full.JDO"), "previous");
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "folder.JDO" / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
 }
 
 }  // namespace

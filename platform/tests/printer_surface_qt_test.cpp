@@ -6,12 +6,16 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/qt_backends.h"
+#include "platform/replacing_write.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -113,7 +117,8 @@ TEST(QtPrinterDevice, AKilledPdfDocumentLeavesNoFile) {
         doc->Line(0, 0, 1000, 1000);
         doc->NewPage();
         doc->Line(0, 0, 1000, 1000);
-        EXPECT_TRUE(std::filesystem::exists(killed));
+        // The document grows beside its target, which it replaces only once it has ended.
+        EXPECT_FALSE(std::filesystem::exists(killed));
         doc->KillDoc();
     }
     EXPECT_FALSE(std::filesystem::exists(killed));
@@ -125,6 +130,83 @@ TEST(QtPrinterDevice, AKilledPdfDocumentLeavesNoFile) {
     }
     EXPECT_TRUE(std::filesystem::exists(ended));
     std::filesystem::remove(ended);
+}
+
+std::string Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A PDF that cannot be written (a folder in its place, the disk full as it is flushed or
+// renamed) and a document that is killed leave the previous PDF whole; a failure is told in a
+// box naming the file and the reason. A document that ends replaces it whole.
+TEST(QtPrinterSurface, APdfThatCannotBeWrittenKeepsThePreviousOne) {
+    App();
+    platform::SetUi(nullptr);
+    const auto folder = TempFile("pdf_targets");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "folder.pdf" / "inside");
+    const std::string previous = (folder / "previous.pdf").string();
+    auto draw = [](platform::QtPrinterSurface& s) {
+        s.SetFont({"ＭＳ ゴシック", 12});
+        s.CurrentX = 1440;
+        s.CurrentY = 1440;
+        s.PrintLine("新しい計算書");
+    };
+    struct Case {
+        std::string path;
+        platform::ReplaceStep failing;
+        int error;  // 0: nothing injected
+    };
+    const Case cases[] = {{(folder / "folder.pdf").string(), platform::ReplaceStep::Create, 0},
+                          {previous, platform::ReplaceStep::Flush, ENOSPC},
+                          {previous, platform::ReplaceStep::Rename, EACCES}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.error));
+        std::ofstream(previous, std::ios::binary) << "previous document";
+        platform::headless()->Clear();
+        platform::replaceFaultHook() = [&](platform::ReplaceStep step, const std::string&) {
+            return step == c.failing ? c.error : 0;
+        };
+        {
+            platform::QtPrinterSurface s(c.path);
+            draw(s);
+            s.EndDoc();
+        }
+        platform::replaceFaultHook() = nullptr;
+        EXPECT_EQ(Bytes(previous), "previous document");
+        const std::string reason = std::strerror(c.error != 0 ? c.error : EISDIR);
+        ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+        EXPECT_EQ(platform::headless()->Shown()[0].text,
+                  "PDF ファイルに書き込めません。\r\n" + reason + ": " + c.path);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "folder.pdf" / "inside"));
+    // A killed document: the previous PDF stays, nothing is told.
+    platform::headless()->Clear();
+    {
+        platform::QtPrinterSurface s(previous);
+        draw(s);
+        s.KillDoc();
+    }
+    EXPECT_EQ(Bytes(previous), "previous document");
+    EXPECT_TRUE(platform::headless()->Shown().empty());
+    // An ended one replaces it whole.
+    {
+        platform::QtPrinterSurface s(previous);
+        draw(s);
+        s.EndDoc();
+    }
+    EXPECT_TRUE(platform::headless()->Shown().empty());
+    const std::string pdf = Bytes(previous);
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+    EXPECT_NE(pdf.find("%%EOF", pdf.size() > 16 ? pdf.size() - 16 : 0), std::string::npos);
+    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0)
+        EXPECT_NE(PdfText(previous).find("新しい計算書"), std::string::npos);
+    // No temporary document is left beside them.
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        EXPECT_TRUE(e.path().filename() == "previous.pdf" || e.path().filename() == "folder.pdf")
+            << e.path();
+    std::filesystem::remove_all(folder);
 }
 
 // Grey level (0 black .. 255 white) of the pixel at (x, y) twips of the first page.

@@ -16,6 +16,7 @@
 #include "datafile/number_form.h"
 #include "datafile/open_save.h"
 #include "platform/files.h"
+#include "platform/replacing_write.h"
 #include "platform/ui.h"
 #include "sub/shell/sub_data.h"
 
@@ -684,26 +685,40 @@ bool SaveSubDataFile(std::string& path) {
         return false;
     }
 
-    // The previous file stays where it is until the new one replaces it; its copy is the backup.
+    // Nothing on disk changes when the save is refused or fails: the box names the file and why.
     const fs::path target = platform::ResolvePath(path);
     const fs::path backup = platform::ResolvePath(datafile::BackupPath(path));
+    auto refuse = [&](const std::string& reason) {
+        SubWarn(datafile::NamedReason(reason, path));
+        return false;
+    };
+    // Only a regular file is replaced: a folder, FIFO or device of that name stays, unmoved.
+    if (const std::string refusal = platform::ReplaceRefusal(target.string()); !refusal.empty())
+        return refuse(refusal);
+    // A file the reader would refuse is not written: the data could not be opened again.
+    if (bytes.size() > platform::kMaxOutsideFileBytes)
+        return refuse(datafile::TooLargeToSaveText());
+    platform::RemoveLeftoverTemporaries(target.string());
+
+    // The new file, complete, under a temporary name beside the target.
+    platform::ReplacingFile file(target.string());
+    std::string error;
+    if (!file.Create(error) || !file.Write(bytes.data(), bytes.size(), error)) return refuse(error);
+    // The previous file stays under its name; its copy is the backup, made through a temporary
+    // file too, so a copy that fails leaves the previous backup whole and no empty one.
     std::error_code probe;
-    if (fs::exists(target, probe)) {
+    if (fs::is_regular_file(target, probe)) {
         for (;;) {
-            std::error_code ec;
-            if (fs::exists(backup, ec) && !ec) fs::remove(backup, ec);
-            if (!ec) fs::copy_file(target, backup, fs::copy_options::overwrite_existing, ec);
-            if (!ec) break;
-            if (SubBox(ec.message(), platform::BoxButtons::RetryCancel,
+            std::string why;
+            if (platform::CopyFileReplacing(target.string(), backup.string(), why)) break;
+            if (SubBox(datafile::NamedReason(why, datafile::BackupPath(path)),
+                       platform::BoxButtons::RetryCancel,
                        platform::BoxIcon::Warning) != platform::BoxAnswer::Retry)
                 return false;
         }
     }
-    std::string error;
-    if (!datafile::WriteFileReplacing(target.string(), bytes, error)) {
-        SubWarn(error);
-        return false;
-    }
+    // The new file takes the old one's place in one rename: the name holds one or the other.
+    if (!file.Commit(error)) return refuse(error);
     WriteLastFolder(path);
     auto& app = core::app();
     app.CurrentDataPath = path;

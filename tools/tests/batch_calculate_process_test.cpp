@@ -121,6 +121,43 @@ TEST_F(BatchRunnerProcess, AFolderOfGoodFilesEndsWithZero) {
               std::string::npos);
 }
 
+// Outputs that cannot be written (a folder in the place of one file's .JDO, a data file whose
+// name holds "\", so that its output's folder does not exist) ask nothing: each such file
+// counts as stopped with the file and the reason in its message log, the batch goes on with
+// the others, ends, and its exit status tells the failure.
+TEST_F(BatchRunnerProcess, OutputsThatCannotBeWrittenFailTheirFileAndTheBatchGoesOn) {
+    const fs::path in = dir_ / "in";
+    const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt";
+    for (const char* name : {"good.Jdt", "blocked.Jdt", "a\\b.Jdt"})
+        fs::copy_file(sample, in / name);
+    fs::create_directories(in / "outdata" / "blocked.JDO" / "inside");
+
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 1) << out << err;
+    EXPECT_NE(out.find("batch_calculate: 3 data files: 1 calculated, 2 stopped, 0 refused\n"),
+              std::string::npos)
+        << out;
+    const std::string folder = in.string() + "/";
+    struct Case {
+        std::string stem, reason;
+    };
+    for (const Case& c :
+         {Case{"blocked", "Is a directory"}, Case{"a\\b", "No such file or directory"}}) {
+        SCOPED_TRACE(c.stem);
+        EXPECT_NE(err.find("batch_calculate: " + folder + c.stem + ".Jdt: the calculation stopped"),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(
+            MessageLog(c.stem).find("    Error!    計算結果ファイルに書き込めません（" + c.reason +
+                                    "）: " + folder + "outdata/" + c.stem + ".JDO\r\n"),
+            std::string::npos)
+            << MessageLog(c.stem);
+    }
+    EXPECT_NE(MessageLog("good").find("終了しました。"), std::string::npos);
+    EXPECT_EQ(filetest::ReadAll(in / "outdata" / "good.JDO").substr(0, 10), "Z02I100SD3");
+    EXPECT_TRUE(fs::exists(in / "outdata" / "blocked.JDO" / "inside"));
+}
+
 // A temporary folder that is not there: the runner says so and ends with 1, touching nothing.
 TEST_F(BatchRunnerProcess, AMissingTemporaryFolderIsToldAndEndsWithOne) {
     fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt",

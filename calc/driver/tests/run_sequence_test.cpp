@@ -28,18 +28,23 @@ class RunSequence : public RecordedRun {
     int started = 0;
     int ended = 0;
     std::vector<bool> finished;  // `stopped` of each command-line end
+    std::vector<int16_t> codes;  // the marker's code of each command-line end
     void SetUp() override {
         RecordedRun::SetUp();
         started = ended = 0;
         finished.clear();
+        codes.clear();
         auto& window = core::mainWindowHooks();
         window.CalculationStarted = [this] { ++started; };
         window.CalculationEnded = [this] { ++ended; };
         auto& h = calc::commandLineRunHooks();
         h.commandLineRun = [] { return true; };
+        // The marker is the 0 of a run that ended, stopped at its checks or not; 1 after a
+        // failed step, whose results were not written.
         h.finishBatchRun = [this](int16_t code, bool stopped) {
-            EXPECT_EQ(code, 0);
+            EXPECT_EQ(code, calc::driver().RunFailed ? 1 : 0);
             finished.push_back(stopped);
+            codes.push_back(code);
         };
     }
     void Run(int16_t mode) {
@@ -361,13 +366,16 @@ TEST_F(RunSequence, AStepThatIsNotBuiltStopsTheRunWithItsName) {
     EXPECT_TRUE(calc::driver().RunFailed);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(codes, std::vector<int16_t>{1});
     // The next run starts clean.
     calls.clear();
     finished.clear();
+    codes.clear();
     On("TakeDownStoreyLoads", [] {});
     Run(calc::calc_mode::kAll);
     EXPECT_FALSE(calc::driver().RunFailed);
     EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_EQ(codes, std::vector<int16_t>{0});
 }
 
 // A new project with the real calculation steps and hooks.

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +15,8 @@
 #include "core/cp932.h"
 #include "core/text.h"
 #include "datafile/file_channel.h"
+#include "datafile/open_save.h"
+#include "platform/replacing_write.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/tests/sub_test_util.h"
 
@@ -595,6 +602,62 @@ TEST_F(SubFileTest, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(core::app().CurrentDataPath, "before");
     EXPECT_FALSE(fs::exists(dir.path() / "no"));
+}
+
+// A save that fails at any step of the new file or of the backup copy keeps the old file under
+// its name and the backup whole (never an empty one: the previous backup, or once the copy is
+// done, the copy of the file the name still holds); the box names the file that could not be
+// written and the reason; no temporary file is left.
+TEST_F(SubFileTest, AWriteThatFailsAtAnyStepKeepsTheFileAndTheBackup) {
+    using Step = platform::ReplaceStep;
+    subtest::TempDir dir("failing_step");
+    const std::string path = (dir.path() / "x.J2d").string();
+    const std::string backup = (dir.path() / "x.BAK").string();
+    for (const std::string& failing : {path, backup}) {
+        for (Step failingStep : {Step::Create, Step::Write, Step::Flush, Step::Rename}) {
+            SCOPED_TRACE(failing + " step " + std::to_string(static_cast<int>(failingStep)));
+            subtest::PutFile(path, "old");
+            subtest::PutFile(backup, "older backup");
+            ClearBoxes();
+            platform::replaceFaultHook() = [&](Step step, const std::string& target) {
+                return target == failing && step == failingStep ? ENOSPC : 0;
+            };
+            std::string p = path;
+            EXPECT_FALSE(sub::SaveSubDataFile(p));
+            platform::replaceFaultHook() = nullptr;
+            EXPECT_EQ(subtest::ReadAll(path), "old");
+            // The new file is flushed and renamed after the old one was copied to the backup.
+            const bool copied =
+                failing == path && (failingStep == Step::Flush || failingStep == Step::Rename);
+            EXPECT_EQ(subtest::ReadAll(backup), copied ? "old" : "older backup");
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<std::string>{backup, path}));
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0], datafile::NamedReason(std::strerror(ENOSPC), failing));
+        }
+    }
+}
+
+// A folder or FIFO of the file's name is refused with its name and the reason; nothing moves.
+TEST_F(SubFileTest, SavingOverAFolderOrAFifoIsRefused) {
+    subtest::TempDir dir("not_regular");
+    fs::create_directories(dir.path() / "folder.J2d" / "inside");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.J2d").c_str(), 0600), 0);
+    struct Case {
+        std::string name, reason;
+    };
+    for (const Case& c :
+         {Case{"folder.J2d", std::strerror(EISDIR)}, Case{"fifo.J2d", "Not a regular file"}}) {
+        ClearBoxes();
+        std::string p = (dir.path() / c.name).string();
+        EXPECT_FALSE(sub::SaveSubDataFile(p));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{datafile::NamedReason(c.reason, p)});
+    }
+    EXPECT_TRUE(fs::exists(dir.path() / "folder.J2d" / "inside"));
+    EXPECT_FALSE(fs::exists(dir.path() / "folder.BAK"));
+    EXPECT_FALSE(fs::exists(dir.path() / "fifo.BAK"));
 }
 
 // A file of an older version, read and saved, reads back as the current version with every

@@ -1,0 +1,62 @@
+#pragma once
+// Writing a file so that its name always holds a whole file: the one it held or the new one.
+//
+// The new bytes go to a temporary file beside the target (".<name>.XXXXXX" in the same folder,
+// so that the rename stays on one file system). It is written completely, takes the mode of
+// the file it replaces, is flushed to the disk and only then renamed over the target in one
+// step. A failure at any step removes the temporary file and leaves the target as it was; a
+// process killed midway leaves the target as it was and at most a temporary file, which
+// RemoveLeftoverTemporaries takes away. Every writer of the program that replaces a file the
+// user may have goes through here.
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Why nothing may take the place of `target` (a native path): a folder, FIFO, device or socket
+// stands there (after symbolic links). Empty when the target is missing or a regular file.
+std::string ReplaceRefusal(const std::string& target);
+
+class ReplacingFile {
+  public:
+    explicit ReplacingFile(std::string target);
+    ~ReplacingFile();  // an uncommitted temporary file is removed
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Makes the empty temporary file (refused, with nothing made, when the target is not a
+    // regular file). False with the reason in `error`.
+    bool Create(std::string& error);
+    // Appends bytes to the temporary file.
+    bool Write(const char* data, std::size_t size, std::string& error);
+    // The temporary file, for a writer that writes it by its name (it may rewrite it whole).
+    const std::string& TempPath() const { return temp_; }
+    // Flushes the temporary file and renames it over the target. False with the reason in
+    // `error`; the temporary file is then gone and the target as it was.
+    bool Commit(std::string& error);
+    // Removes the temporary file; the target stays as it was.
+    void Discard();
+
+  private:
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+};
+
+// `bytes` as the whole new content of `target` (a native path). False with the reason in
+// `error`; the target is then as it was.
+bool WriteFileReplacing(const std::string& target, const std::string& bytes, std::string& error);
+// A copy of the regular file `source` as the new content of `target` (native paths). False with
+// the reason in `error`; the target is then as it was (never cut short or left empty).
+bool CopyFileReplacing(const std::string& source, const std::string& target, std::string& error);
+// Removes the temporary files that writes to `target` left when they were killed midway.
+void RemoveLeftoverTemporaries(const std::string& target);
+
+// The steps of a replacing write, in their order.
+enum class ReplaceStep { Create, Write, Flush, Rename };
+// Tests only: called before each step with the step and the target; a non-zero result is
+// taken as the error number that step failed with. Empty in the program.
+std::function<int(ReplaceStep, const std::string& target)>& replaceFaultHook();
+
+}  // namespace platform
