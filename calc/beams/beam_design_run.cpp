@@ -199,6 +199,14 @@ void DecideSpanSections() {
     auto& d = beamDesign();
     const auto& g = core::general();
     for (int16_t level = 0; level <= 8; ++level) {
+        // The design beams of each span, in table order.
+        std::vector<std::vector<int16_t>> spanBeams(
+            static_cast<size_t>(std::max<int16_t>(d.BeamSpanCount[level], 0)));
+        for (int16_t e = 0; e < d.DesignBeamCount[level]; ++e) {
+            const int16_t s = d.DesignBeamTable[level][e].SpanIndex;
+            if (s >= 0 && s < d.BeamSpanCount[level])
+                spanBeams[static_cast<size_t>(s)].push_back(e);
+        }
         for (int16_t s = 0; s < d.BeamSpanCount[level]; ++s) {
             BeamSpanRecord& span = d.BeamSpanTable[level][s];
             span.OutputCount = 0;
@@ -206,9 +214,8 @@ void DecideSpanSections() {
             span.EndJointCode = 0;
             std::array<int16_t, 13> largest{};
             int16_t inputKind = 0, kind = 0, width = 0;
-            for (int16_t e = 0; e < d.DesignBeamCount[level]; ++e) {
+            for (const int16_t e : spanBeams[static_cast<size_t>(s)]) {
                 const DesignBeamRecord& r = d.DesignBeamTable[level][e];
-                if (r.SpanIndex != s) continue;
                 if (r.OutputResults != 0) ++span.OutputCount;
                 for (int end = 0; end < 2; ++end) {
                     const int16_t table = r.EndHardwareTable[end];

@@ -7,6 +7,7 @@
 #include "calc/driver/diagonal_corner.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/grid_positions.h"
+#include "calc/members/beam_loads.h"
 #include "edit/member_edit.h"
 #include "edit/occupancy.h"
 #include "core/message_log.h"
@@ -195,6 +196,7 @@ void CountDiagonalWallsPerColumn() {
 int16_t TransformDiagonalWalls() {
     auto& d = driver();
     const auto& plan = core::plan();
+    ForgetWallLines();  // the wall tables change below
     core::NormaliseDiagonalWalls();
     d.DiagonalWallsPresent = HasDiagonalWalls();
     CountDiagonalWallsPerColumn();

@@ -25,6 +25,7 @@
 #include "calc/horizontal/torsion.h"
 #include "calc/loads/floor_division.h"
 #include "calc/loads/load_takedown.h"
+#include "calc/members/beam_loads.h"
 #include "calc/members/member_checks.h"
 #include "calc/nvalue/nvalue_output.h"
 #include "calc/nvalue/nvalue_run.h"
@@ -313,6 +314,9 @@ void ResetCalcDriverHooks() {
 }
 
 void RunCalculation() {
+    // The wall tables stay as they are through the run once the diagonal walls are replaced,
+    // which forgets the walls listed before.
+    const WallLinesScope wallLines;
     auto& hooks = commandLineRunHooks();
     core::app().PrintMode = 0;
     driver().RunFailed = false;

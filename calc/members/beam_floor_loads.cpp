@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "calc/driver/loads_state.h"
 #include "calc/members/beam_block.h"
@@ -330,19 +331,14 @@ int16_t GatherFloorLoadsPolygon(int16_t flag, int16_t level, int16_t entry, int1
     const bool oblique = start.x != end.x && start.y != end.y;
     const bool alongY = b.Direction == 1;
     const auto& t = polyLoads();
-    for (int32_t r = 0; r < t.LoadAreaCount; ++r) {
+    // The areas the beam carries on the plane: on its own level under its entry, on the roof
+    // plane above it as a lower design beam.
+    static const std::vector<int32_t> kNoAreas;
+    const bool designBeam = entry >= 0 && entry < support_ref::kColumnBase;
+    const auto ref =
+        static_cast<int16_t>(m == level ? entry : support_ref::kLowerDesignBeamBase + entry);
+    for (const int32_t r : designBeam ? LoadAreasOfMember(m, ref) : kNoAreas) {
         const LoadAreaRecord& rec = t.LoadAreaList[r];
-        if (rec.Level != m) continue;
-        const int16_t code = rec.MemberRef;
-        int16_t owner = -1;
-        if (code >= 0 && code < support_ref::kColumnBase)
-            owner = code;
-        else if (code >= support_ref::kLowerDesignBeamBase && code < support_ref::kLowerColumnBase)
-            owner = static_cast<int16_t>(code - support_ref::kLowerDesignBeamBase);
-        if (owner < 0 || owner != entry) continue;
-        if (!((m == level && code < support_ref::kColumnBase) ||
-              (m != level && code >= support_ref::kLowerDesignBeamBase)))
-            continue;
         for (int which = 0; which < 2; ++which) {
             const geometry::PolygonHead& area = rec.SideAreas[which == 0 ? 0 : 2];
             if (area.First == -1) continue;

@@ -42,4 +42,21 @@ void BuildBeamLoadList(int16_t entry);
 void AddDistributedBeamLoads();
 void AddPointBeamLoads(int16_t entry);
 
+// While a WallLinesScope lives, the distributed loads of a beam read only the walls and
+// bearing walls on the beam's grid line: the first beam lists the walls of every storey per
+// line they lie on (in table order), and the list serves every beam after it. The wall tables
+// must stay as they are meanwhile; whatever changes them calls ForgetWallLines. Without a scope
+// every beam reads the whole tables. A calculation run holds one from its start to its end.
+// Scopes may nest; the outermost one ends the listing.
+class WallLinesScope {
+  public:
+    WallLinesScope();
+    ~WallLinesScope();
+    WallLinesScope(const WallLinesScope&) = delete;
+    WallLinesScope& operator=(const WallLinesScope&) = delete;
+};
+
+// Drops the walls listed per line, so that the next beam lists them anew from the tables.
+void ForgetWallLines();
+
 }  // namespace calc

@@ -2,7 +2,9 @@
 // it, the walls standing on it, the floor and roof load of both planes and the wall under it.
 // Loads are read in N/m and stored in N/cm.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "calc/driver/driver_state.h"
@@ -63,6 +65,76 @@ void CollectLineLoadPieces(std::vector<LoadPiece>& pieces) {
     for (LoadPiece& piece : pieces) piece.Load = piece.Load / 100.0f;
 }
 
+// The entries of a storey's walls and bearing walls lying on one grid line, in table order.
+struct LineWalls {
+    std::vector<int16_t> Walls;
+    std::vector<int16_t> BearingWalls;
+};
+
+// The walls of each storey per line: [storey][0] those with both ends on one Y line (along X,
+// keyed by Y), [storey][1] those with both ends on one X line (along Y, keyed by X). A wall of
+// no length is on both.
+struct WallLines {
+    int Scopes = 0;
+    bool Listed = false;
+    std::array<std::array<std::unordered_map<int16_t, LineWalls>, 2>, core::kLastStorey + 1> Lines;
+};
+
+WallLines& wallLines() {
+    static WallLines lines;
+    return lines;
+}
+
+void ClearWallLines() {
+    auto& w = wallLines();
+    for (auto& storey : w.Lines)
+        for (auto& direction : storey) direction.clear();
+    w.Listed = false;
+}
+
+template <class Record>
+void ListWalls(std::array<std::unordered_map<int16_t, LineWalls>, 2>& storey, const Record& r,
+               int16_t k, std::vector<int16_t> LineWalls::*list) {
+    if (r.Y1 == r.Y2) (storey[0][r.Y1].*list).push_back(k);
+    if (r.X1 == r.X2) (storey[1][r.X1].*list).push_back(k);
+}
+
+void ListWallLines() {
+    const auto& plan = core::plan();
+    auto& w = wallLines();
+    ClearWallLines();
+    for (int s = core::kFirstStorey; s <= core::kLastStorey; ++s) {
+        auto& storey = w.Lines[static_cast<std::size_t>(s)];
+        for (int16_t k = 0; k < plan.WallCount[s - 1]; ++k)
+            ListWalls(storey, plan.WallTable[s][k], k, &LineWalls::Walls);
+        for (int16_t k = 0; k < plan.BearingWallCount[s - 1]; ++k)
+            ListWalls(storey, plan.BearingWallTable[s][k], k, &LineWalls::BearingWalls);
+    }
+    w.Listed = true;
+}
+
+// Calls visit(k) in table order for the entries k of storey s's walls (bearing: its bearing
+// walls) that may lie on the beam's line: within a scope those listed on it (none for an
+// oblique beam, which takes no walls), else every entry.
+template <class Visit>
+void VisitWallsOnLine(int16_t s, bool bearing, Visit visit) {
+    const auto& plan = core::plan();
+    const auto& b = currentBeamBlock();
+    auto& w = wallLines();
+    if (w.Scopes > 0 && s >= core::kFirstStorey && s <= core::kLastStorey) {
+        if (b.Direction != 0 && b.Direction != 1) return;
+        if (!w.Listed) ListWallLines();
+        const auto& lines =
+            w.Lines[static_cast<std::size_t>(s)][static_cast<std::size_t>(b.Direction)];
+        const auto found = lines.find(b.LineIndex);
+        if (found == lines.end()) return;
+        for (const int16_t k : bearing ? found->second.BearingWalls : found->second.Walls) visit(k);
+        return;
+    }
+    const int16_t count = bearing ? plan.BearingWallCount[s - 1] : plan.WallCount[s - 1];
+    for (int16_t k = 0; k < count; ++k) visit(k);
+}
+
 bool StoreyInBuilding(int s) {
     const auto& plan = core::plan();
     return s >= plan.LowestStorey && s <= plan.TopStorey;
@@ -91,15 +163,15 @@ void CollectWallsOnBeam(int16_t s, int16_t partition, float factor,
     // Marks beyond the span are never read: the overlap ends at the beam's end.
     for (auto& row : marks)
         row.assign(static_cast<std::size_t>(std::max<int16_t>(b.SpanTo, 0)) + 1, false);
-    for (int16_t k = 0; k < plan.WallCount[s - 1]; ++k) {
+    VisitWallsOnLine(s, false, [&](int16_t k) {
         const core::WallRecord& w = plan.WallTable[s][k];
         if (w.PartitionFlag == partition) MarkWall(marks, w.X1, w.Y1, w.X2, w.Y2, w.SideCode);
-    }
+    });
     if (partition == 0) {
-        for (int16_t k = 0; k < plan.BearingWallCount[s - 1]; ++k) {
+        VisitWallsOnLine(s, true, [&](int16_t k) {
             const core::BearingWallRecord& w = plan.BearingWallTable[s][k];
             MarkWall(marks, w.X1, w.Y1, w.X2, w.Y2, w.SideCode);
-        }
+        });
     }
     const std::size_t first = pieces.size();
     for (int r = 0; r < 2; ++r) {
@@ -154,15 +226,15 @@ WallUnder FindWallUnder() {
     if (!StoreyInBuilding(s)) return result;
     int16_t side = 0;
     bool found = false;
-    for (int16_t k = 0; k < plan.WallCount[s - 1]; ++k) {
+    VisitWallsOnLine(s, false, [&](int16_t k) {
         const core::WallRecord& w = plan.WallTable[s][k];
         if (w.PartitionFlag == 0)
             CheckWallUnder(w.X1, w.Y1, w.X2, w.Y2, w.SideCode, 0, side, found);
-    }
-    for (int16_t k = 0; k < plan.BearingWallCount[s - 1]; ++k) {
+    });
+    VisitWallsOnLine(s, true, [&](int16_t k) {
         const core::BearingWallRecord& w = plan.BearingWallTable[s][k];
         CheckWallUnder(w.X1, w.Y1, w.X2, w.Y2, w.SideCode, 1, side, found);
-    }
+    });
     if (!found) return result;
     const auto& prep = core::generalPrep();
     const float unit = side != 0 ? prep.OuterWallDeadLoads[static_cast<std::size_t>(s)].Total
@@ -180,6 +252,18 @@ ComponentValues VerticalLoad(float load) {
 }
 
 }  // namespace
+
+WallLinesScope::WallLinesScope() {
+    if (wallLines().Scopes++ == 0) ClearWallLines();
+}
+
+WallLinesScope::~WallLinesScope() {
+    if (--wallLines().Scopes == 0) ClearWallLines();
+}
+
+void ForgetWallLines() {
+    wallLines().Listed = false;
+}
 
 void AddDistributedBeamLoads() {
     const auto& b = currentBeamBlock();

@@ -111,7 +111,33 @@ void ReportAreaWithoutMember(int16_t level, const geometry::PolygonHead& polygon
     ++driver().FloorDivisionAbort;
 }
 
+uint32_t LoadAreaKey(int16_t level, int16_t member) {
+    return (uint32_t(uint16_t(level)) << 16) | uint16_t(member);
+}
+
+// Takes the records past the indexed ones into the index; all of them when the list was cut
+// short behind its back.
+void IndexNewLoadAreas() {
+    auto& t = polyLoads();
+    if (t.LoadAreasIndexed > t.LoadAreaCount) {
+        t.LoadAreasByMember.clear();
+        t.LoadAreasIndexed = 0;
+    }
+    for (; t.LoadAreasIndexed < t.LoadAreaCount; ++t.LoadAreasIndexed) {
+        const LoadAreaRecord& r = t.LoadAreaList[t.LoadAreasIndexed];
+        t.LoadAreasByMember[LoadAreaKey(r.Level, r.MemberRef)].push_back(t.LoadAreasIndexed);
+    }
+}
+
 }  // namespace
+
+const std::vector<int32_t>& LoadAreasOfMember(int16_t level, int16_t member) {
+    static const std::vector<int32_t> kNone;
+    IndexNewLoadAreas();
+    const auto& index = polyLoads().LoadAreasByMember;
+    const auto found = index.find(LoadAreaKey(level, member));
+    return found == index.end() ? kNone : found->second;
+}
 
 void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, int16_t side,
                  int16_t floorKind, int16_t divisionCode) {
@@ -130,10 +156,10 @@ void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, i
     } else if (side == kSideFromGeometry) {
         side = SideFromCentroid(ends, polygon, divisionCode);
     }
-    for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
+    // The member's first record of the same kind, code and pass takes the area.
+    for (const int32_t k : LoadAreasOfMember(level, member)) {
         auto& r = t.LoadAreaList[k];
-        if (r.MemberRef != member || r.Level != level || r.FloorKind != floorKind ||
-            r.DivisionCode != divisionCode || r.Pass != t.LoadAreaPass)
+        if (r.FloorKind != floorKind || r.DivisionCode != divisionCode || r.Pass != t.LoadAreaPass)
             continue;
         auto& set = r.SideAreas[side + 1];
         if (set.First == -1) {
@@ -158,6 +184,7 @@ void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, i
     r.Level = level;
     r.Pass = t.LoadAreaPass;
     ++t.LoadAreaCount;
+    IndexNewLoadAreas();
 }
 
 void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& set, int16_t side,
@@ -174,6 +201,8 @@ void ClearLoadAreaList() {
     for (auto& r : t.LoadAreaList)
         for (auto& s : r.SideAreas) s.First = -1;
     t.LoadAreaCount = 0;
+    t.LoadAreasByMember.clear();
+    t.LoadAreasIndexed = 0;
 }
 
 void RefreshLoadAreaBounds(int16_t /*level*/) {

@@ -12,6 +12,7 @@
 //   25000 and up  column or strut 25000 + entry of the level four below (a point support)
 //   negative      no member
 #include <cstdint>
+#include <vector>
 
 #include "geometry/polygon.h"
 
@@ -41,6 +42,11 @@ void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, i
 // AddLoadArea for each polygon of the set in set order, however many it holds.
 void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& set, int16_t side,
                     int16_t floorKind, int16_t divisionCode);
+
+// The records of the list that `member` carries on `level`, in list order; none when it
+// carries nothing there. Records written into the list directly (past the count last seen) are
+// taken in at the call; a list whose count went down is indexed anew.
+const std::vector<int32_t>& LoadAreasOfMember(int16_t level, int16_t member);
 
 // Empties the list for a new floor division: count 0 and every allocated record's side sets
 // marked empty (the polygons themselves go with the pools).

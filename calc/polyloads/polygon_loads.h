@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/checked_table.h"
@@ -113,6 +114,10 @@ struct PolygonLoadTables {
     core::List<LoadAreaRecord> LoadAreaList;
     int32_t LoadAreaCount = 0;
     int32_t LoadAreaCapacity = 0;
+    // The list's records per level and carrying member, in list order (LoadAreasOfMember):
+    // records 0..LoadAreasIndexed - 1 are in it.
+    std::unordered_map<uint32_t, std::vector<int32_t>> LoadAreasByMember;
+    int32_t LoadAreasIndexed = 0;
     // 1 while the polygon floor panels of a level are divided, else 0.
     int16_t LoadAreaPass = 0;
     // [0] entries, [1] capacity of the floor-load step's node list: the cantilever shares

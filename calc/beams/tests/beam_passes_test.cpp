@@ -152,6 +152,43 @@ TEST_F(BeamPasses, SpanTakesTheLastUpgradeKindThatHasADepth) {
     }
 }
 
+// Design beams of two spans standing in turns in the table: each span reads only its own, and
+// of those the later one in the table gives the joint code and the width.
+TEST_F(BeamPasses, SpansOfInterleavedBeamsReadTheirOwnInTableOrder) {
+    calc::RebuildBeamUpgradeList();
+    const int16_t a = AddSpan(2, 1, {1, 3, 5});  // records 0 and 1
+    const int16_t b = AddSpan(2, 3, {1, 3, 5});  // records 2 and 3
+    Record(2, 1).SpanIndex = b;
+    Record(2, 2).SpanIndex = a;
+    struct Beam {
+        int16_t depth, width, output, table, number;
+    };
+    const Beam beams[] = {
+        {240, 105, 0, 1, 4}, {150, 90, 1, 0, 3}, {180, 120, 0, 0, 2}, {210, 150, 1, -999, 0}};
+    for (int16_t e = 0; e < 4; ++e) {
+        const Beam& beam = beams[e];
+        auto& r = Record(2, e);
+        r.TimberKind = 1;
+        r.Depth = beam.depth;
+        r.Width = beam.width;
+        r.OutputResults = beam.output;
+        r.EndHardwareTable = {-999, beam.table};
+        r.EndHardwareNumber = {0, beam.number};
+    }
+    calc::DecideSpanSections();
+    struct Expected {
+        int16_t span, depth, width, outputs, endCode;
+    };
+    for (const Expected& x : {Expected{a, 240, 120, 0, 102}, Expected{b, 210, 150, 2, 103}}) {
+        SCOPED_TRACE(x.span);
+        EXPECT_EQ(Span(2, x.span).TimberKind, 1);
+        EXPECT_EQ(Span(2, x.span).Depth, x.depth);
+        EXPECT_EQ(Span(2, x.span).Width, x.width);
+        EXPECT_EQ(Span(2, x.span).OutputCount, x.outputs);
+        EXPECT_EQ(Span(2, x.span).EndJointCode, x.endCode);
+    }
+}
+
 TEST_F(BeamPasses, KindsOutsideTheUpgradeListDecideFromTheHighestKind) {
     calc::RebuildBeamUpgradeList();
     const int16_t s = AddSpan(2, 1, {1, 3, 5}, 8);

@@ -60,6 +60,29 @@ class BeamFloorLoads : public beamtest::BeamFixture {
     static float Width(int side, int plane = 0) {
         return calc::currentBeamBlock().TributaryWidths[PlaneSide(plane, side)];
     }
+    // The rectangle of grid lines x0..x1, y0..y1 as a polygon set with its bounds.
+    static geometry::PolygonHead Rect(int x0, int y0, int x1, int y1) {
+        const auto& plan = core::plan();
+        geometry::PolygonHead set = geometry::NewPolygonSet(geometry::NewRectangle(
+            plan.GridPositionsScaled(0, x0), plan.GridPositionsScaled(1, y0),
+            plan.GridPositionsScaled(0, x1), plan.GridPositionsScaled(1, y1)));
+        geometry::UpdateSetBounds(set);
+        return set;
+    }
+    // Appends a record of the load-area list (dimensioned for 10) with the areas of the two
+    // sides of a beam along X.
+    static void AddAreas(int16_t level, int member, int16_t floorKind, geometry::PolygonHead below,
+                         geometry::PolygonHead above) {
+        auto& t = calc::polyLoads();
+        if (t.LoadAreaList.UpperBound() < 10) t.LoadAreaList.Dimension(10);
+        auto& r = t.LoadAreaList[t.LoadAreaCount++];
+        r = calc::LoadAreaRecord{};
+        r.Level = level;
+        r.MemberRef = static_cast<int16_t>(member);
+        r.FloorKind = floorKind;
+        r.SideAreas[0] = below;
+        r.SideAreas[2] = above;
+    }
 };
 
 TEST_F(BeamFloorLoads, TributaryWidthsOfTheTwoSides) {
@@ -189,28 +212,11 @@ TEST_F(BeamFloorLoads, PlanesInteriorNodesAndSpan) {
 
 TEST_F(BeamFloorLoads, PolygonFormReadsTheBeamsLoadAreas) {
     auto& t = calc::polyLoads();
-    const auto& plan = core::plan();
-    const auto rect = [&plan](int x0, int y0, int x1, int y1) {
-        geometry::PolygonHead set = geometry::NewPolygonSet(geometry::NewRectangle(
-            plan.GridPositionsScaled(0, x0), plan.GridPositionsScaled(1, y0),
-            plan.GridPositionsScaled(0, x1), plan.GridPositionsScaled(1, y1)));
-        geometry::UpdateSetBounds(set);
-        return set;
-    };
+    const auto rect = Rect;
     LoadBeam(1, 2, 5, 4, 5);
     const int16_t entry = LastEntry(1);
     LoadBeam(1, 2, 6, 4, 6);  // another beam
-    t.LoadAreaList.Dimension(10);
-    const auto add = [&t](int16_t level, int16_t member, int16_t floorKind,
-                          geometry::PolygonHead below, geometry::PolygonHead above) {
-        auto& r = t.LoadAreaList[t.LoadAreaCount++];
-        r = calc::LoadAreaRecord{};
-        r.Level = level;
-        r.MemberRef = member;
-        r.FloorKind = floorKind;
-        r.SideAreas[0] = below;
-        r.SideAreas[2] = above;
-    };
+    const auto add = AddAreas;
     add(1, entry, 1024, rect(2, 3, 4, 5), rect(2, 5, 4, 6));  // 1.82 m below, 0.91 m above
     add(1, static_cast<int16_t>(entry + 1), 1024, rect(2, 1, 4, 5), {});  // another beam's
     add(5, static_cast<int16_t>(20000 + entry), 768, rect(2, 4, 4, 5),
@@ -241,6 +247,36 @@ TEST_F(BeamFloorLoads, PolygonFormReadsTheBeamsLoadAreas) {
     EXPECT_NEAR(Width(0), 0.8f * 91, 1e-2);
     EXPECT_EQ(Width(1), 0);
     EXPECT_NEAR(b.Span, 455, 1e-3);
+}
+
+// Among areas of other members, and of the same entry number under other kinds of reference
+// or on other levels, the beam takes only its own, wherever they stand in the list.
+TEST_F(BeamFloorLoads, PolygonFormTakesOnlyTheBeamsOwnAreas) {
+    LoadBeam(1, 2, 5, 4, 5);
+    const int16_t entry = LastEntry(1);
+    const auto add = [](int16_t level, int member, geometry::PolygonHead below,
+                        geometry::PolygonHead above) {
+        AddAreas(level, member, 1024, below, above);
+    };
+    const auto rect = Rect;
+    add(1, entry, rect(2, 3, 4, 5), {});                // its own, 1.82 m below
+    add(1, 20000 + entry, rect(2, 0, 4, 5), {});        // a roof beam's reference on its own level
+    add(1, 5000 + entry, {}, rect(2, 5, 4, 9));         // a column's
+    add(5, entry, rect(2, 1, 4, 5), {});                // the roof plane above under the bare entry
+    add(2, entry, rect(2, 1, 4, 5), rect(2, 5, 4, 9));  // the same entry on the level above
+    add(1, entry, {}, rect(2, 5, 4, 6));                // its own, 0.91 m above, later in the list
+    auto& b = LoadBeam(1, 2, 5, 4, 5);
+    calc::SetBeamAxis();
+    calc::GatherFloorLoadsPolygon(-1, 1, entry, 0, 2, 5, 4, 5, 1);
+    EXPECT_NEAR(Width(0), 182, 1e-3);
+    EXPECT_NEAR(Width(1), 91, 1e-3);
+    EXPECT_NEAR(b.FloorLoads[PlaneCase(0, 0)], 0.25f * 273, 1e-3);
+    // The roof plane rests on the beam but holds no area under the beam's roof reference.
+    for (int q = 9; q <= 15; q += 2) core::plan().GridCellMap(5, q, 20) = 0x800000;
+    calc::GatherFloorLoadsPolygon(-1, 1, entry, 1, 2, 5, 4, 5, 1);
+    EXPECT_EQ(Width(0, 1), 0);
+    EXPECT_EQ(Width(1, 1), 0);
+    EXPECT_EQ(b.FloorLoads[PlaneCase(1, 0)], 0);
 }
 
 }  // namespace

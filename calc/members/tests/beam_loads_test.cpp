@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "calc/driver/diagonal_walls.h"
 #include "calc/driver/loads_state.h"
 #include "calc/members/beam_floor_loads.h"
 #include "calc/members/tests/beam_block_fixture.h"
@@ -415,6 +417,96 @@ TEST_F(BeamLoads, CantileverTipLoads) {
             EXPECT_NE(errors[0].find(c.error), std::string::npos);
         }
     }
+}
+
+// A calculation run finds the walls on a beam's line through the walls listed per line: the
+// same walls, in the same order, as the whole tables give outside a run.
+class BeamLoadsWallLines : public BeamLoads {
+  protected:
+    void SetUp() override {
+        BeamLoads::SetUp();
+        calc::driver().WallLoadHeightMode = 3;
+        AddWall(2, 1, 3, 3, 3);                      // on line Y3, first half
+        AddBearingWall(2, 3, 3, 5, 3).SideCode = 1;  // on line Y3, second half, outline
+        AddWall(2, 3, 4, 5, 4);                      // on line Y4
+        AddWall(2, 3, 1, 3, 5).PartitionFlag = 1;    // on line X3, across line Y3
+        AddWall(1, 1, 3, 5, 3);                      // under the beams of level 1 on Y3
+    }
+    static std::vector<Item> PreparedBetween(int16_t level, int16_t x1, int16_t y1, int16_t x2,
+                                             int16_t y2) {
+        LoadBeam(level, x1, y1, x2, y2);
+        calc::PrepareBeamLoads(level, LastEntry(level));
+        return Items();
+    }
+};
+
+TEST_F(BeamLoadsWallLines, TheBeamsOfARunFindTheWallsOfTheirLine) {
+    const float inner = 400 * 2.8f / 100, outer = 700 * 2.8f / 100;
+    struct Case {
+        const char* name;
+        int16_t level, x1, y1, x2, y2;
+        std::vector<Item> items;
+        std::vector<const char*> errors;
+    };
+    const Case cases[] = {
+        {"along X on Y3: two walls above, one under",
+         1,
+         1,
+         3,
+         5,
+         3,
+         {{kind::kWallsOnPart, 1, 3, 0.5f * inner},
+          {kind::kWallsOnPart, 3, 5, 0.5f * outer},
+          {kind::kWallUnder, 1, 5, 0.5f * inner}},
+         {}},
+        {"along Y on X3: the partition wall at full weight",
+         1,
+         3,
+         1,
+         3,
+         5,
+         {{kind::kWallsOnWhole, 1, 5, inner}},
+         {}},
+        {"along X on Y4", 1, 1, 4, 5, 4, {{kind::kWallsOnPart, 3, 5, 0.5f * inner}}, {}},
+        {"oblique: no walls", 1, 1, 1, 4, 5, {}, {}},
+        {"two walls under, the later one's side decides",
+         2,
+         1,
+         3,
+         5,
+         3,
+         {{kind::kWallUnder, 1, 5, 0.5f * outer}},
+         {"致命的エラー F452", "致命的エラー F457", "致命的エラー F459"}},
+    };
+    for (const bool run : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (run ? ", in a run" : ""));
+            std::optional<calc::WallLinesScope> scope;
+            if (run) scope.emplace();
+            core::ClearCalcMessages();
+            EXPECT_EQ(PreparedBetween(c.level, c.x1, c.y1, c.x2, c.y2), c.items);
+            const auto errors = ErrorLines();
+            ASSERT_EQ(errors.size(), c.errors.size());
+            for (std::size_t k = 0; k < errors.size(); ++k)
+                EXPECT_NE(errors[k].find(c.errors[k]), std::string::npos) << errors[k];
+        }
+    }
+}
+
+TEST_F(BeamLoadsWallLines, WallsChangedInARunAreListedAnew) {
+    const float inner = 400 * 2.8f / 100;
+    calc::WallLinesScope run;
+    EXPECT_TRUE(PreparedBetween(1, 1, 6, 5, 6).empty());
+    // Told of the change, the run lists the walls again.
+    AddWall(2, 1, 6, 5, 6);
+    calc::ForgetWallLines();
+    EXPECT_EQ(PreparedBetween(1, 1, 6, 5, 6),
+              (std::vector<Item>{{kind::kWallsOnWhole, 1, 5, 0.5f * inner}}));
+    // The replacement of the diagonal walls changes the tables, and tells of it.
+    AddWall(2, 1, 7, 5, 7);
+    EXPECT_EQ(calc::TransformDiagonalWalls(), 0);
+    EXPECT_EQ(PreparedBetween(1, 1, 7, 5, 7),
+              (std::vector<Item>{{kind::kWallsOnWhole, 1, 5, 0.5f * inner}}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The load-area list, the support matrix, the floor regions and the sorted inserts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "calc/polyloads/load_areas.h"
 #include "calc/driver/plan_messages.h"
 #include "calc/polyloads/tests/poly_fixture.h"
@@ -248,6 +250,75 @@ TEST_F(LoadAreasTest, FloorRegionsAndFootprints) {
     // No storey outlines were traced: each footprint is its floor region.
     EXPECT_NEAR(Area(t.StoreyFootprints[0]), 4 * kCell, 1e-6);
     EXPECT_NEAR(Area(t.StoreyFootprints[1]), 2 * kCell, 1e-6);
+}
+
+// Areas of several members and levels added in turns: each goes into its own member's first
+// record of its kind, code and pass on its level (the same entry names another member on
+// another level), and each member's records are listed in list order.
+TEST_F(LoadAreasTest, EachAreaFindsItsOwnMembersRecordAmongOthers) {
+    const int16_t a = AddDesignBeam(1, 1, 2, 5, 2);
+    const int16_t b = AddDesignBeam(1, 1, 4, 5, 4);
+    const int16_t upper = AddDesignBeam(2, 1, 2, 5, 2);  // entry 0 on level 2, as `a` on level 1
+    ASSERT_EQ(upper, a);
+    BuildMatrix();
+    struct Add {
+        int16_t level, member, kind, code;
+        int x0, y0, x1, y1;
+    };
+    const Add adds[] = {
+        {1, a, 1024, 2, 1, 2, 3, 3},   // record 0
+        {1, b, 1024, 2, 1, 3, 3, 4},   // record 1
+        {2, a, 1024, 2, 1, 2, 3, 3},   // record 2: another member
+        {1, a, 1024, 10, 1, 2, 3, 3},  // record 3: another code
+        {1, a, 1024, 2, 3, 2, 5, 3},   // into record 0
+        {2, a, 1024, 2, 3, 2, 5, 3},   // into record 2
+        {1, b, 768, 2, 3, 3, 5, 4},    // record 4: another kind
+        {1, b, 1024, 2, 3, 3, 5, 4},   // into record 1
+    };
+    for (const Add& add : adds)
+        calc::AddLoadArea(add.level, add.member, Rect(add.x0, add.y0, add.x1, add.y1),
+                          calc::kSideFromGeometry, add.kind, add.code);
+    ASSERT_EQ(calc::polyLoads().LoadAreaCount, 5);
+    const double cells[] = {4, 4, 4, 2, 2};  // left side of `a`, right side of `b`
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(Area(Record(k).SideAreas[k == 1 || k == 4 ? 0 : 2]), cells[k] * kCell, 1e-6);
+    }
+    EXPECT_EQ(calc::LoadAreasOfMember(1, a), (std::vector<int32_t>{0, 3}));
+    EXPECT_EQ(calc::LoadAreasOfMember(1, b), (std::vector<int32_t>{1, 4}));
+    EXPECT_EQ(calc::LoadAreasOfMember(2, a), (std::vector<int32_t>{2}));
+    EXPECT_TRUE(calc::LoadAreasOfMember(2, b).empty());
+
+    // A new division starts with none, and the same member starts a record of its own.
+    calc::ClearLoadAreaList();
+    EXPECT_TRUE(calc::LoadAreasOfMember(1, a).empty());
+    calc::AddLoadArea(1, b, Rect(1, 3, 3, 4), calc::kSideFromGeometry, 1024, 2);
+    calc::AddLoadArea(1, a, Rect(1, 2, 3, 3), calc::kSideFromGeometry, 1024, 2);
+    EXPECT_EQ(calc::LoadAreasOfMember(1, a), (std::vector<int32_t>{1}));
+    EXPECT_EQ(Record(1).MemberRef, a);
+    EXPECT_NEAR(Area(Record(1).SideAreas[2]), 2 * kCell, 1e-6);
+}
+
+// Records written straight into the list are found too, and a list cut short behind the
+// index's back lists only what it holds.
+TEST_F(LoadAreasTest, RecordsWrittenIntoTheListAreFound) {
+    auto& t = calc::polyLoads();
+    t.LoadAreaList.Dimension(10);
+    const auto write = [&t](int16_t level, int16_t member) {
+        auto& r = t.LoadAreaList[t.LoadAreaCount++];
+        r = calc::LoadAreaRecord{};
+        r.Level = level;
+        r.MemberRef = member;
+    };
+    write(1, 7);
+    write(1, 8);
+    EXPECT_EQ(calc::LoadAreasOfMember(1, 8), (std::vector<int32_t>{1}));
+    write(1, 7);
+    EXPECT_EQ(calc::LoadAreasOfMember(1, 7), (std::vector<int32_t>{0, 2}));
+    t.LoadAreaCount = 0;
+    write(1, 8);
+    EXPECT_TRUE(calc::LoadAreasOfMember(1, 7).empty());
+    EXPECT_EQ(calc::LoadAreasOfMember(1, 8), (std::vector<int32_t>{0}));
 }
 
 }  // namespace
