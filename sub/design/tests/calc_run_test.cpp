@@ -40,6 +40,7 @@ class SubCalculationRun : public DesignFixture {
             r.SecondaryMembersPresent = -1;
             r.SecondaryMembersDesigned = -1;
             r.MemberGroupPresent[0] = -1;
+            r.MemberGroupDesigned[0] = -1;
             if (mode != 1) return;
             sub::ReportLine("    rafter block");
             sub::OutputReportPage();
