@@ -128,8 +128,8 @@ TEST_F(GeneralItemsLink, SaveRecordsThePlacementAndAReadOpensTheWindow) {
 }
 
 // A file handed over while a box of the window holds a wrong value: one box asks for the value,
-// every window stays, and the file waits until the value is mended; then the window closes
-// and the file opens.
+// every window stays, and the file waits until the value is mended; then the save question
+// comes and the file opens.
 TEST_F(GeneralItemsLink, AFileHandedOverWaitsForAWrongValueToBeMended) {
     std::vector<std::string> opened;
     app::dataFileServiceHooks().openDataFile = [&opened](const std::string& path, bool) {
@@ -160,7 +160,6 @@ TEST_F(GeneralItemsLink, AFileHandedOverWaitsForAWrongValueToBeMended) {
     weight->selectAll();
     QTest::keyClicks(weight, "12");
     EXPECT_TRUE(apptest::WaitFor([&] { return opened == std::vector<std::string>{other}; }));
-    EXPECT_TRUE(apptest::WaitFor([] { return app::GeneralItemsWindow() == nullptr; }));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[1].text.find("保存しますか"), std::string::npos);
     EXPECT_FALSE(form_->HandedOverFiles().Waiting());

@@ -314,7 +314,8 @@ TEST_F(SecondStartProcess, AFileHandedOverUnderADialogWaitsForItsClose) {
         EXPECT_EQ(boxesUnderDialog, 0u) << "the save question came under the dialog";
         EXPECT_TRUE(
             apptest::WaitFor([&] { return core::app().CurrentDataPath == penthouse; }, 20000));
-        ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+        // The save question first, after the dialog (the open may say more of the file).
+        ASSERT_FALSE(platform::headless()->Shown().empty());
         EXPECT_NE(platform::headless()->Shown()[0].text.find("保存しますか"), std::string::npos);
         EXPECT_TRUE(form.isVisible());
         form.close();

@@ -222,7 +222,9 @@ TEST_F(SettingsFile, AFileNotReadWholeAndCleanIsDamaged) {
     std::filesystem::remove(dir_ / "TMLSUB.ini");
     {
         platform::Settings s("TMLSUB");
-        s.Set("StartUp", "RecentFile1", std::string("/a\x01b\x7f\tc.Jdt"));
+        s.Set("StartUp", "RecentFile1",
+              std::string("/a\x01"
+                          "b\x7f\tc.Jdt"));
         ASSERT_TRUE(s.Flush());
     }
     const platform::Settings again("TMLSUB");
