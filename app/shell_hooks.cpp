@@ -296,9 +296,12 @@ std::array<std::string, 4> HookedFileCommandHost::RecentFiles() {
 }
 
 void ForgetEarlierMessageLog() {
-    if (const std::string& file = shell().workFiles.messageFilePath; !file.empty()) {
+    // Only the work folder's own copy: a batch points the log's file at its outputs, which
+    // stay.
+    if (const std::string& folder = core::app().WorkFolder; !folder.empty()) {
         std::error_code ec;
-        std::filesystem::remove(platform::ResolvePath(file), ec);
+        std::filesystem::remove(platform::ResolvePath(MakeWorkFilePaths(folder).messageFilePath),
+                                ec);
     }
     messageLogHooks().logReplaced();
 }

@@ -99,8 +99,8 @@ struct MessageLogHooks {
 MessageLogHooks& messageLogHooks();
 
 // A project that starts afresh (new, opened, imported) starts with the log as it is now in
-// memory: the copy a closed message window kept of the log before is deleted, and an open
-// message window shows the log anew.
+// memory: the copy a closed message window kept of the log before ("MESSAGE.TMP" of the work
+// folder) is deleted, and an open message window shows the log anew.
 void ForgetEarlierMessageLog();
 
 // Every hook of the services above back to its default.
