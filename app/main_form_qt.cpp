@@ -63,7 +63,21 @@ void ShowError(const std::string& text) {
 }  // namespace
 
 MainForm::MainForm(FileCommandHost& files, CommandTable& table, QWidget* parent)
-    : QMainWindow(parent), files_(files), table_(table), buttons_(22, nullptr) {
+    : QMainWindow(parent),
+      files_(files),
+      table_(table),
+      buttons_(22, nullptr),
+      handedFiles_([this] { return isEnabled() || shell().DetailOpenWaiting == -1; },
+                   [this](const std::string& text) {
+                       bool taken = true;
+                       try {
+                           taken = OpenDroppedFile(files_, text, isEnabled());
+                       } catch (const core::RunError& e) {
+                           ShowError(e.text);
+                       }
+                       ApplyMenuState();
+                       return taken;
+                   }) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Main"));
     setAcceptDrops(true);
@@ -460,12 +474,11 @@ void MainForm::dropEvent(QDropEvent* event) {
     if (!data->hasUrls() || data->urls().isEmpty()) return;
     const std::string path = data->urls().first().toLocalFile().toStdString();
     event->acceptProposedAction();
-    try {
-        OpenDroppedFile(files_, path, isEnabled());
-    } catch (const core::RunError& e) {
-        ShowError(e.text);
-    }
-    ApplyMenuState();
+    TakeHandedOverFile(path);
+}
+
+void MainForm::TakeHandedOverFile(const std::string& text) {
+    handedFiles_.Offer(text);
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

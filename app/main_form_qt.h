@@ -16,6 +16,7 @@
 #include "app/commands.h"
 #include "app/detail_handoff.h"
 #include "app/file_commands.h"
+#include "app/handed_files_qt.h"
 #include "app/menus.h"
 #include "app/qt_support_qt.h"
 
@@ -67,6 +68,12 @@ class MainForm : public QMainWindow, public DetailHandOffWindow {
     void ApplyMenus() override { ApplyMenuState(); }
     void SetWatchActive(bool active) override;
 
+    // --- files from outside
+    // A file handed over by a second start or dropped on the window: opened at once when no
+    // dialog, box or long operation runs, else when the last of them is gone.
+    void TakeHandedOverFile(const std::string& text);
+    const HandedFiles& HandedOverFiles() const { return handedFiles_; }
+
     // --- work windows
     // Shows the message window; `fromFile`: a new window reads "MESSAGE.TMP" first.
     MessageForm* ShowMessageWindow(bool fromFile, bool giveFocus);
@@ -117,6 +124,7 @@ class MainForm : public QMainWindow, public DetailHandOffWindow {
     QLabel* statusText_ = nullptr;
     QTimer calcTimer_;
     QTimer watchTimer_;
+    HandedFiles handedFiles_;
     Qt::WindowStates stateBeforeHandOff_ = Qt::WindowNoState;
     QPointer<MessageForm> messageForm_;
     std::vector<QPointer<QWidget>> workWindows_;

@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,11 +20,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
 
 #include "app/box_watch.h"
 #include "app/guarded_application_qt.h"
+#include "app/handed_files_qt.h"
 #include "app/env_settings_link_qt.h"
 #include "app/calc_link.h"
 #include "app/cedxm_link_qt.h"
@@ -171,6 +176,21 @@ void InstallServiceHooks() {
     print::LoadPrintForm();
 }
 
+// A run without a window ("/R-") ends at once on a request to end, whatever it is doing: no
+// window waits for it, and a calculation does not look at the event loop. It leaves 1 in
+// "AutoCal.end" (a run that did not reach its end) and says so on the error output.
+volatile sig_atomic_t unattendedRun = 0;
+char unattendedEndFile[4096] = {};
+
+void ArmUnattendedEnd(const std::string& workFolder) {
+    const std::string file =
+        platform::ResolvePath(WithTrailingSlash(workFolder) + "AutoCal.end").string();
+    if (file.size() >= sizeof unattendedEndFile) return;
+    std::copy(file.begin(), file.end(), unattendedEndFile);
+    unattendedEndFile[file.size()] = '\0';
+    unattendedRun = 1;
+}
+
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
@@ -206,6 +226,7 @@ void InstallWindowHooks(MainForm& form) {
     MainForm* formPtr = &form;
     // A "P|" message leads to the framing plan, its beam selected in beam mode on its level,
     // and the beam's property dialog.
+    messageLogHooks().logReplaced = [formPtr] { formPtr->RefreshMessageWindow(); };
     messageLogHooks().openMessageMember = [formPtr](int32_t line) {
         const core::CalcMessageLink* l = core::MessageLinkOfLine(line);
         if (l == nullptr) return;
@@ -294,9 +315,14 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     a.StartShiftHeld = options.shiftHeld ? -1 : 0;
     a.AppFolder = WithTrailingSlash(options.appFolder);
     try {
+        std::string passedOver;
         a.WorkFolder = options.workFolder.empty()
-                           ? GetWorkFolder(a.AppFolder, platform::DocumentsFolder())
+                           ? GetWorkFolder(a.AppFolder, platform::DocumentsFolder(), FolderWritable,
+                                           &passedOver)
                            : WithTrailingSlash(options.workFolder);
+        if (!passedOver.empty())
+            std::cerr << WorkFolderPassedOverText("tml", a.AppFolder, passedOver, a.WorkFolder)
+                      << "\n";
     } catch (const core::RunError& e) {
         platform::ui().MessageBox(e.text, projectDataHooks().productName(),
                                   platform::BoxButtons::Ok, platform::BoxIcon::Critical);
@@ -328,6 +354,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         // A name without "." would start a new project: a run calculates only its own file.
         return endRunWithoutData("a name without \".\" is not a data file");
     }
+    if (s.AutoCalcOption == -1) ArmUnattendedEnd(a.WorkFolder);
 
     // Application initialisation.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -394,23 +421,15 @@ StartOutcome StartMainProgram(const StartOptions& options) {
 
     // From here on a second start hands its data file to this instance.
     if (!options.instanceServerName.isEmpty()) {
-        QtFileCommandHost* files = program.files.get();
         MainForm* formPtr = &form;
         program.server = std::make_unique<SingleInstanceServer>(
-            options.instanceServerName, [files, formPtr](const std::string& received) {
+            options.instanceServerName, [formPtr](const std::string& received) {
                 if (formPtr->isVisible()) {
                     if (formPtr->isMinimized()) formPtr->showNormal();
                     formPtr->raise();
                     formPtr->activateWindow();
                 }
-                try {
-                    OpenDroppedFile(*files, received, formPtr->isEnabled());
-                } catch (const core::RunError& e) {
-                    platform::ui().MessageBox(e.text, projectDataHooks().productName(),
-                                              platform::BoxButtons::Ok,
-                                              platform::BoxIcon::Critical);
-                }
-                formPtr->ApplyMenuState();
+                formPtr->TakeHandedOverFile(received);
             });
         if (!program.server->Listen()) {
             std::cerr << "tml: cannot listen for a second start\n";
@@ -433,7 +452,18 @@ namespace {
 // the work files deleted. The handler only writes a byte into a pipe; the event loop reads it.
 int endRequestPipe[2] = {-1, -1};
 
-extern "C" void OnEndRequest(int) {
+extern "C" void OnEndRequest(int signal) {
+    // A run without a window ends here (ArmUnattendedEnd).
+    if (unattendedRun != 0) {
+        const int fd = ::open(unattendedEndFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            [[maybe_unused]] const ssize_t n = ::write(fd, " 1 \r\n", 5);
+            ::close(fd);
+        }
+        static const char said[] = "tml: the run was ended by a signal before it was over\n";
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
+        ::_exit(128 + signal);
+    }
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(endRequestPipe[1], &byte, 1);
@@ -456,11 +486,21 @@ std::unique_ptr<QSocketNotifier> WatchEndRequests(MainForm& form) {
     if (endRequestPipe[0] < 0) return nullptr;
     auto notifier = std::make_unique<QSocketNotifier>(endRequestPipe[0], QSocketNotifier::Read);
     MainForm* formPtr = &form;
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, formPtr, [formPtr] {
+    // Under a dialog or box the window waits for it to close: nothing is closed under a
+    // dialog that is still running.
+    auto closeWhenFree = std::make_shared<std::function<void()>>();
+    *closeWhenFree = [formPtr, weak = std::weak_ptr<std::function<void()>>(closeWhenFree)] {
+        if (!HandedFiles::NothingRunning()) {
+            if (auto again = weak.lock()) QTimer::singleShot(100, formPtr, *again);
+            return;
+        }
+        formPtr->close();
+    };
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, formPtr, [closeWhenFree] {
         char bytes[16];
         while (::read(endRequestPipe[0], bytes, sizeof bytes) > 0) {
         }
-        formPtr->close();
+        (*closeWhenFree)();
     });
     return notifier;
 }

@@ -8,6 +8,7 @@
 #include "calc/driver/plan_check.h"
 #include "report/report_run.h"
 #include "core/general_prep.h"
+#include "core/message_log.h"
 #include "datafile/new_project.h"
 #include "datafile/output_file.h"
 #include "datafile/read_file.h"
@@ -29,8 +30,11 @@ void ResetProgramState(ResetScope scope) {
         datafile::ClearOutputResults();
         calc::ResetCalcResults();
         datafile::ResetToDefaults();
-        // New and Open drop the drawing laid under the framing plan.
+        // New and Open drop the drawing laid under the framing plan, and the messages of the
+        // project before: the new one starts with an empty log.
         exchange::ClearUnderlay();
+        core::ClearCalcMessages();
+        ForgetEarlierMessageLog();
         return;
     }
     // Every layer below, each reset calling the one below it first: report -> figures ->

@@ -1,5 +1,7 @@
 #include "app/shell_hooks.h"
 
+#include <filesystem>
+
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "app/version.h"
@@ -12,12 +14,14 @@
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/settings_store.h"
+#include "core/typed_numbers.h"
 #include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
 #include "datafile/open_save.h"
 #include "datafile/project_file_state.h"
 #include "datafile/read_file.h"
 #include "geometry/polygon_set.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 namespace app {
@@ -291,9 +295,23 @@ std::array<std::string, 4> HookedFileCommandHost::RecentFiles() {
     return projectDataHooks().recentFiles();
 }
 
+void ForgetEarlierMessageLog() {
+    // Only the work folder's own copy: a batch points the log's file at its outputs, which
+    // stay.
+    if (const std::string& folder = core::app().WorkFolder; !folder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(platform::ResolvePath(MakeWorkFilePaths(folder).messageFilePath),
+                                ec);
+    }
+    messageLogHooks().logReplaced();
+}
+
 bool OpenDroppedFile(FileCommandHost& host, const std::string& text, bool mainWindowEnabled) {
     auto& s = shell();
     if (!mainWindowEnabled && s.DetailOpenWaiting != -1) return false;
+    // A box of an open window that holds a wrong value is shown once, before any window
+    // closes: the file waits until it is mended.
+    if (core::RefuseWrongNumberBoxes()) return false;
     s.DetailOpenWaiting = 0;
     host.OpenDataFileWithSaveCheck(DroppedFilePath(text));
     return true;

@@ -93,8 +93,15 @@ struct MessageLogHooks {
     std::function<int32_t()> messageCount;
     std::function<int16_t(int32_t line)> messageLinkKind;  // 1 = a beam
     std::function<void(int32_t line)> openMessageMember;   // plan window on that beam
+    // The log was replaced as a whole: an open message window shows it afresh.
+    std::function<void()> logReplaced = [] {};
 };
 MessageLogHooks& messageLogHooks();
+
+// A project that starts afresh (new, opened, imported) starts with the log as it is now in
+// memory: the copy a closed message window kept of the log before ("MESSAGE.TMP" of the work
+// folder) is deleted, and an open message window shows the log anew.
+void ForgetEarlierMessageLog();
 
 // Every hook of the services above back to its default.
 void ResetShellHooks();
@@ -135,10 +142,11 @@ class HookedFileCommandHost : public FileCommandHost {
     std::array<std::string, 4> RecentFiles() override;
 };
 
-// A file dropped on the main window or handed over by a second start. Ignored unless the
-// main window is enabled or the detail hand-off waits for a file (which this ends); then
-// the path goes through the save question and is opened, an unknown path giving a new
-// project. True when it was taken.
+// A file dropped on the main window or handed over by a second start. Not taken unless the
+// main window is enabled or the detail hand-off waits for a file (which this ends), nor while
+// a number box of an open window holds a wrong value (its box says so); then the path goes
+// through the save question and is opened, an unknown path giving a new project. True when
+// it was taken; the caller keeps a file not taken waiting (app/handed_files_qt.h).
 bool OpenDroppedFile(FileCommandHost& host, const std::string& text, bool mainWindowEnabled);
 
 }  // namespace app

@@ -248,16 +248,22 @@ bool ReadFirstLine(const std::string& path, std::string& line) {
 }
 
 std::string GetWorkFolder(const std::string& appFolder, const std::string& documentsFolder,
-                          const std::function<bool(const std::string&)>& writable) {
+                          const std::function<bool(const std::string&)>& writable,
+                          std::string* passedOver) {
     const std::string app = WithTrailingSlash(appFolder);
     std::error_code ec;
     const std::string pointer = app + "$wp$.tdf";
     if (fs::exists(pointer, ec)) {
         std::string line;
-        // An unreadable or empty pointer file names nothing; the rules below then decide.
+        // An unreadable or empty pointer file names nothing; the rules below then decide. A
+        // folder it names that is not there or cannot be written is passed over the same way:
+        // no work file could be made in it.
         if (ReadFirstLine(pointer, line)) {
             line = core::Trim(line);
-            if (!line.empty()) return WithTrailingSlash(line);
+            if (!line.empty()) {
+                if (writable(line)) return WithTrailingSlash(line);
+                if (passedOver) *passedOver = line;
+            }
         }
     }
     if (writable(app)) return app;
@@ -272,6 +278,15 @@ std::string GetWorkFolder(const std::string& appFolder, const std::string& docum
                              "作業フォルダを作成できません（" + own + "）");
     }
     return own + "/";
+}
+
+std::string WorkFolderPassedOverText(const std::string& program, const std::string& appFolder,
+                                     const std::string& named, const std::string& used) {
+    return FileMessageLine(program, WithTrailingSlash(appFolder) + "$wp$.tdf",
+                           "names the work folder \"" + named +
+                               "\", which does not exist or cannot be written; the work folder "
+                               "is " +
+                               used);
 }
 
 WorkFilePaths MakeWorkFilePaths(const std::string& workFolder) {

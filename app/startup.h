@@ -93,12 +93,20 @@ std::string WithTrailingSlash(std::string folder);
 bool ReadFirstLine(const std::string& path, std::string& line);
 
 // The working folder, always ending in "/":
-//   the first line of "$wp$.tdf" in `appFolder` when that file exists and names a folder;
+//   the first line of "$wp$.tdf" in `appFolder` when that file exists and names a folder
+//   that is `writable`;
 //   else `appFolder` when it is writable;
 //   else `documentsFolder` + "/TARMELIN", created when missing.
-// Throws core::RunError when no usable folder results.
+// A folder the pointer file names that does not exist or cannot be written goes to
+// `passedOver` (when given), for the caller to say so. Throws core::RunError when no usable
+// folder results.
 std::string GetWorkFolder(const std::string& appFolder, const std::string& documentsFolder,
-                          const std::function<bool(const std::string&)>& writable = FolderWritable);
+                          const std::function<bool(const std::string&)>& writable = FolderWritable,
+                          std::string* passedOver = nullptr);
+// The one line for standard error telling that "$wp$.tdf" in `appFolder` names a work folder
+// `named` that cannot be used, and which folder is used instead.
+std::string WorkFolderPassedOverText(const std::string& program, const std::string& appFolder,
+                                     const std::string& named, const std::string& used);
 
 // The five work files of a run, all in the working folder.
 struct WorkFilePaths {

@@ -201,9 +201,10 @@ std::string ChosenStartUpSettings(const platform::Settings& s) {
     return ChosenSettings(s, 0);
 }
 
-std::string SettingsPassedOverText(platform::FileReadFault fault, const std::string& file) {
-    return "設定ファイルを読み込めません。" + FileRefusalText(fault, file) + "\r\n" +
-           "既定の設定で起動します。";
+std::string SettingsPassedOverText(const platform::Settings& s) {
+    const std::string why = s.Damaged() ? "ファイルの書式が不正です。: " + s.File().string()
+                                        : FileRefusalText(s.ReadFault(), s.File().string());
+    return "設定ファイルを読み込めません。" + why + "\r\n" + "既定の設定で起動します。";
 }
 
 void LoadSettings(int16_t section) {
@@ -223,7 +224,7 @@ void LoadSettings(int16_t section) {
     // The start says so once; the later loads of section "View" (at every new project) pass
     // the file over without a word.
     if (section != 1)
-        platform::ui().MessageBox(SettingsPassedOverText(s.ReadFault(), s.File().string()),
+        platform::ui().MessageBox(SettingsPassedOverText(s),
                                   a.ProductName.empty() ? std::string("TARMELIN") : a.ProductName,
                                   platform::BoxButtons::Ok, platform::BoxIcon::Information);
 }

@@ -17,14 +17,14 @@ namespace core {
 constexpr const char* kSettingsApplication = "TARMELIN_V7";
 
 // section 1: "View"; any other value: "StartUp". A settings file that is there but cannot be
-// read (a FIFO, folder or device in its place, or a file beyond the store's bound) is passed
-// over: the section keeps its defaults, and loading "StartUp" (at the start) says so in one
-// box. Saving then leaves that file as it is unless a setting the user chooses changed
-// (recent files and window places do not count).
+// read (a FIFO, folder or device in its place, a file beyond the store's bound, or one not read
+// whole and clean) is passed over: the section keeps its defaults, and loading "StartUp" (at the
+// start) says so in one box. Saving then leaves that file as it is unless a setting the user
+// chooses changed (recent files and window places do not count).
 void LoadSettings(int16_t section);
 void SaveSettings(int16_t section);
-// The box of a settings file passed over.
-std::string SettingsPassedOverText(platform::FileReadFault fault, const std::string& file);
+// The box of a settings file passed over (platform::Settings::PassedOver).
+std::string SettingsPassedOverText(const platform::Settings& s);
 // The settings of section "StartUp" the user chooses (window places and recent files left out):
 // a store passed over at the start is replaced on exit only when these changed.
 std::string ChosenStartUpSettings(const platform::Settings& s);

@@ -33,9 +33,14 @@ TypedNumberKind KindOfRadixText(const std::string& s) {
     return s.size() == 2 ? TypedNumberKind::Unfinished : TypedNumberKind::Number;
 }
 
+struct NumberBoxCheck {
+    std::function<bool()> refuse;
+    std::function<bool()> holdsWrong;
+};
+
 struct NumberBoxChecks {
     int next = 1;
-    std::map<int, std::function<bool()>> checks;
+    std::map<int, NumberBoxCheck> checks;
 };
 
 NumberBoxChecks& numberBoxChecks() {
@@ -130,10 +135,10 @@ bool StoreBox(const std::function<void()>& store) {
     }
 }
 
-int AddNumberBoxCheck(std::function<bool()> refuse) {
+int AddNumberBoxCheck(std::function<bool()> refuse, std::function<bool()> holdsWrong) {
     auto& c = numberBoxChecks();
     const int id = c.next++;
-    c.checks.emplace(id, std::move(refuse));
+    c.checks.emplace(id, NumberBoxCheck{std::move(refuse), std::move(holdsWrong)});
     return id;
 }
 
@@ -153,8 +158,15 @@ void ShowInvalidValue() {
 bool RefuseWrongNumberBoxes() {
     // A check may open a box, whose events may close a window: walk over a copy.
     const auto checks = numberBoxChecks().checks;
-    for (const auto& [id, refuse] : checks)
-        if (refuse && refuse()) return true;
+    for (const auto& [id, check] : checks)
+        if (check.refuse && check.refuse()) return true;
+    return false;
+}
+
+bool WrongNumberBoxOpen() {
+    const auto checks = numberBoxChecks().checks;
+    for (const auto& [id, check] : checks)
+        if (check.holdsWrong && check.holdsWrong()) return true;
     return false;
 }
 

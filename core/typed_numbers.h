@@ -70,10 +70,13 @@ void ShowInvalidValue();
 
 // The open windows with number boxes. A window adds a check while it is open: the check finds
 // its first box whose text is no number and, when there is one, shows kInvalidValueText, puts
-// the focus there and answers true.
-int AddNumberBoxCheck(std::function<bool()> refuse);
+// the focus there and answers true. `holdsWrong` answers whether there is such a box without
+// showing anything.
+int AddNumberBoxCheck(std::function<bool()> refuse, std::function<bool()> holdsWrong = {});
 void RemoveNumberBoxCheck(int id);
 // Saving and calculating ask this first: true when an open window refused (the command stops).
 bool RefuseWrongNumberBoxes();
+// Whether an open window holds such a box, asked without showing anything.
+bool WrongNumberBoxOpen();
 
 }  // namespace core

@@ -7,10 +7,18 @@
 //
 // The file is read through the bounded regular-file reader: a FIFO, folder or device in its
 // place, or a file beyond kMaxSettingsFileBytes, is passed over at once (the store opens
-// empty and PassedOver() says so). Sections and keys are found through maps, so a file of
+// empty and PassedOver() says so). So is a file that cannot be read whole and clean (binary
+// bytes, a section name without its "]", a key outside any section): Damaged() says so, and
+// the caller keeps such a file rather than replacing it with what it could not read. Lines
+// may end in CR LF, LF or CR alone. Sections and keys are found through maps, so a file of
 // very many keys costs its reading and little more.
+//
+// A file is read once in a process: the stores of one application share what was read, and
+// a store opened again reads the file only when it changed on disk since (another program
+// wrote it). A value set in one store is seen by the others at once.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -32,11 +40,13 @@ class Settings {
     static constexpr uint64_t kMaxSettingsFileBytes = 16ull << 20;
     // Why the file was not read: None when it was read, Missing when there is none (a first
     // start), else the reason it was passed over.
-    FileReadFault ReadFault() const { return readFault_; }
-    // A file is there but was not read (not a regular file, too large, unreadable).
-    bool PassedOver() const {
-        return readFault_ != FileReadFault::None && readFault_ != FileReadFault::Missing;
-    }
+    FileReadFault ReadFault() const;
+    // The file was read but is not a settings file as written: it was passed over.
+    bool Damaged() const;
+    // A file is there but was not read (not a regular file, too large, unreadable, damaged).
+    bool PassedOver() const;
+    // A value differs from the file as last read or written.
+    bool Changed() const;
     // The store as Flush writes it.
     std::string Text() const;
     // The entries of a section in their order (empty when there is no such section).
@@ -60,23 +70,11 @@ class Settings {
     // The INI file of an application under the current $XDG_CONFIG_HOME.
     static std::filesystem::path FileFor(const std::string& application);
 
-  private:
-    struct Section {
-        std::string name;
-        std::vector<std::pair<std::string, std::string>> entries;
-        std::unordered_map<std::string, size_t> index;  // key folded to lower case -> entry
-        // Sets the value of a key, adding the key when the section lacks it.
-        void Put(const std::string& key, std::string value);
-        const std::string* Find(const std::string& key) const;
-    };
-    const Section* FindSection(const std::string& name) const;
-    Section& SectionFor(const std::string& name);
-    void Parse(const std::string& text);
+    struct Store;
 
+  private:
     std::string application_;
-    std::vector<Section> sections_;
-    std::unordered_map<std::string, size_t> sectionIndex_;  // name folded to lower case
-    FileReadFault readFault_ = FileReadFault::Missing;
+    std::shared_ptr<Store> store_;
 };
 
 }  // namespace platform

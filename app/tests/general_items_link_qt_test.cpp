@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
 #include "app/main_form_qt.h"
 #include "app/program_state.h"
@@ -124,6 +125,44 @@ TEST_F(GeneralItemsLink, SaveRecordsThePlacementAndAReadOpensTheWindow) {
     EXPECT_GT(slot.Height, 0);
     // The window stays open.
     EXPECT_TRUE(window->isVisible());
+}
+
+// A file handed over while a box of the window holds a wrong value: one box asks for the value,
+// every window stays, and the file waits until the value is mended; then the save question
+// comes and the file opens.
+TEST_F(GeneralItemsLink, AFileHandedOverWaitsForAWrongValueToBeMended) {
+    std::vector<std::string> opened;
+    app::dataFileServiceHooks().openDataFile = [&opened](const std::string& path, bool) {
+        opened.push_back(path);
+    };
+    const std::string other = (work_ / "other.Jdt").string();
+    std::ofstream(other) << "x";
+    form_->RunCommand({"TextInputItem", -1});
+    uigeneral::GeneralItemsWindow* window = app::GeneralItemsWindow();
+    ASSERT_NE(window, nullptr);
+    window->Tabs()->setCurrentIndex(6);
+    auto* weight = qobject_cast<QLineEdit*>(window->Control("KisoTxt(1)"));
+    ASSERT_NE(weight, nullptr);
+    weight->setFocus();
+    weight->selectAll();
+    QTest::keyClicks(weight, "1x");
+
+    form_->TakeHandedOverFile(other);
+    apptest::WaitFor([] { return false; }, 400);
+    const auto& boxes = platform::headless()->Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "入力値が不正です。");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(app::GeneralItemsWindow(), window);
+    EXPECT_TRUE(form_->HandedOverFiles().Waiting());
+
+    platform::headless()->QueueAnswer(platform::BoxAnswer::No);  // the edit is not kept
+    weight->selectAll();
+    QTest::keyClicks(weight, "12");
+    EXPECT_TRUE(apptest::WaitFor([&] { return opened == std::vector<std::string>{other}; }));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].text.find("保存しますか"), std::string::npos);
+    EXPECT_FALSE(form_->HandedOverFiles().Waiting());
 }
 
 }  // namespace

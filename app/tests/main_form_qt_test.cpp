@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDialog>
 #include <QDropEvent>
 #include <QLabel>
 #include <QWindow>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <filesystem>
@@ -397,10 +399,41 @@ TEST_F(MainFormQt, ADroppedFileOpensAfterTheSaveQuestion) {
     platform::headless()->QueueAnswer(BoxAnswer::Cancel);
     drop(file);
     EXPECT_EQ(opened.size(), 1u);
-    form_->setEnabled(false);  // a modal dialog holds the program
+
+    // A drop while a modal dialog runs waits, whatever the dialog: the project stays as it is
+    // under the dialog, and the file opens once the last dialog is closed.
     modified = false;
-    drop(file);
-    EXPECT_EQ(opened.size(), 1u);
+    const std::string other = (work_ / "other.Jdt").string();
+    std::ofstream(other) << "x";
+    QDialog outer(form_.get());
+    QDialog inner(&outer);
+    size_t openedUnderDialogs = 0;
+    bool outerStillOpen = false;
+    bool dropped = false;
+    apptest::WhenReady innerShown([&] { return QApplication::activeModalWidget() == &inner; },
+                                  [&] {
+                                      drop(other);
+                                      dropped = true;
+                                      apptest::WaitFor([] { return false; }, 300);
+                                      inner.reject();
+                                  });
+    apptest::WhenReady backToOuter(
+        [&] {
+            return dropped && QApplication::activeModalWidget() == &outer && !inner.isVisible();
+        },
+        [&] {
+            apptest::WaitFor([] { return false; }, 300);
+            openedUnderDialogs = opened.size();
+            outerStillOpen = outer.isVisible();
+            outer.reject();
+        });
+    QTimer::singleShot(0, &outer, [&] { inner.exec(); });
+    outer.exec();
+    EXPECT_TRUE(outerStillOpen);
+    EXPECT_EQ(openedUnderDialogs, 1u) << "a file was opened under a dialog";
+    EXPECT_TRUE(apptest::WaitFor([&] { return opened.size() == 2; }));
+    EXPECT_EQ(opened.back(), other);
+    EXPECT_FALSE(form_->HandedOverFiles().Waiting());
 }
 
 TEST_F(MainFormQt, TheDetailHandOffBringsTheWindowBackAndWatchesTheProgram) {

@@ -31,6 +31,9 @@
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/general_items.h"
+#include "core/message_log.h"
+#include "core/settings_store.h"
+#include "platform/settings.h"
 #include "platform/ui.h"
 #include "ui/general/general_window_qt.h"
 #include "ui/planedit/plan_editor_qt.h"
@@ -174,6 +177,89 @@ TEST_F(ProjectSwitch, NoInputWindowOutlivesTheProjectItShows) {
         // The sample back as it was for the next case.
         fs::copy_file(dir_ / "sample.Jdt", dir_ / "house.Jdt",
                       fs::copy_options::overwrite_existing);
+    }
+}
+
+// A new or opened project starts with an empty message log: in memory, in an open message
+// window and in the file a closed one keeps it in. The link import's log holds its own lines
+// only; a link file it refuses keeps the log it found.
+TEST_F(ProjectSwitch, EveryNewOrOpenedProjectStartsWithAnEmptyLog) {
+    const std::string other = (dir_ / "other.Jdt").string();
+    {
+        platform::Settings settings(core::kSettingsApplication);
+        settings.Set("JWW", "JWF", dir_.string());
+        ASSERT_TRUE(settings.Flush());
+    }
+    auto linkFile = [this](bool there) {
+        const fs::path file = dir_ / "tmldata.txt";
+        fs::remove(file);
+        if (there)
+            std::ofstream(file, std::ios::binary)
+                << "JWWTML.SETXTORI(0,0,\"P1\")\r\nJWWTML.SETXTORI(910,0,\"P2\")\r\n"
+                   "JWWTML.SETYTORI(0,0,\"Q1\")\r\nJWWTML.SETYTORI(0,1820,\"Q2\")\r\n"
+                   "JWWTML.CIRCLEC(910,1820,120,1)\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> replace;
+        bool logKept;
+    };
+    const Case cases[] = {
+        {"new project",
+         [&] {
+             Form().RunCommand({"NewItem", 0});
+         },
+         false},
+        {"open through the dialog",
+         [&] {
+             apptest::DialogAnswer answer(other);
+             Form().RunCommand({"LoadItem", -1});
+             EXPECT_TRUE(answer.answered);
+         },
+         false},
+        {"handed over by a second start", [&] { Form().TakeHandedOverFile(other); }, false},
+        {"link import",
+         [&] {
+             linkFile(true);
+             ui_->QueueAnswer(platform::BoxAnswer::Yes);
+             Form().RunCommand({"jwwLinkItem", -1});
+         },
+         false},
+        {"link file missing",
+         [&] {
+             linkFile(false);
+             ui_->QueueAnswer(platform::BoxAnswer::Yes);
+             Form().RunCommand({"jwwLinkItem", -1});
+         },
+         true},
+    };
+    const std::string before = "  前のプロジェクトの計算の行";
+    for (const Case& c : cases) {
+        for (const bool windowOpen : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (windowOpen ? ", window open" : ", window closed"));
+            Files().OpenDataFile((dir_ / "house.Jdt").string(), false);
+            ASSERT_EQ(core::app().DataModified, 0);
+            core::AddMessageLine(before);
+            Form().ShowMessageWindow(false, false);
+            ASSERT_NE(Form().MessageWindow(), nullptr);
+            if (!windowOpen) {
+                Form().MessageWindow()->close();  // the log goes to its file
+                ASSERT_TRUE(apptest::WaitFor([this] { return Form().MessageWindow() == nullptr; }));
+            }
+            c.replace();
+            apptest::WaitFor([] { return false; }, 50);
+            const bool kept = core::app().MessageText.find(before) != std::string::npos;
+            EXPECT_EQ(kept, c.logKept) << core::app().MessageText;
+            // What the user sees: the open window, or the window opened again from its file.
+            Form().ShowMessageWindow(true, false);
+            ASSERT_NE(Form().MessageWindow(), nullptr);
+            const std::string shown = Form().MessageWindow()->MessageText();
+            EXPECT_EQ(shown.find(before) != std::string::npos, c.logKept) << shown;
+            Form().MessageWindow()->close();
+            apptest::WaitFor([this] { return Form().MessageWindow() == nullptr; });
+            for (QWidget* w : std::initializer_list<QWidget*>{app::PlanEditorWindowOpen()})
+                delete w;
+        }
     }
 }
 

@@ -6,9 +6,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QProcess>
 #include <atomic>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/drawing_windows_qt.h"
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
 #include "app/program_state.h"
@@ -24,6 +27,7 @@
 #include "app/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "platform/ui.h"
+#include "ui/planedit/plan_editor_qt.h"
 
 namespace {
 
@@ -244,6 +248,77 @@ TEST_F(SecondStartProcess, EndsOnceTheFileIsTakenAndTheWindowOutlivesItsQuestion
         EXPECT_TRUE(first.program.server->Listening());
         ui.second = nullptr;
         first.program.form->close();
+    }
+    app::ResetProgramState();
+    platform::SetUi(std::move(previous));
+}
+
+// A file handed over while a dialog of an input window runs (a member's property dialog of the
+// framing plan, owned by that window) waits: the second start ends, the window and the dialog
+// live on with the project as it was, and the file opens, after the save question, once the
+// dialog is closed.
+TEST_F(SecondStartProcess, AFileHandedOverUnderADialogWaitsForItsClose) {
+    fs::create_directories(dir_ / "prog");
+    std::ofstream(dir_ / "prog" / "hashiraA.WMF") << "x";
+    std::ofstream(dir_ / "prog" / "hashiraB.WMF") << "x";
+    const fs::path samples = fs::path(TML_SOURCE_DIR) / "samples";
+    fs::copy_file(samples / "two_storey_house.Jdt", dir_ / "house.Jdt");
+    fs::copy_file(samples / "three_storey_penthouse.Jdt", dir_ / "penthouse.Jdt");
+    const std::string house = (dir_ / "house.Jdt").string();
+    const std::string penthouse = (dir_ / "penthouse.Jdt").string();
+
+    app::ResetProgramState();
+    std::unique_ptr<platform::Ui> previous =
+        platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    {
+        app::StartOptions options;
+        options.appFolder = (dir_ / "prog").string() + "/";
+        options.arguments = {house};
+        options.instanceServerName = serverName_;
+        app::StartOutcome first = app::StartMainProgram(options);
+        ASSERT_TRUE(first.goOn);
+        ASSERT_EQ(core::app().CurrentDataPath, house);
+        app::MainForm& form = *first.program.form;
+        QPointer<ui::planedit::PlanEditorWindow> plan = app::ShowPlanEditorWindow(form);
+        ASSERT_NE(plan, nullptr);
+        core::app().DataModified = -1;  // an edit made before the dialog
+        platform::headless()->QueueAnswer(platform::BoxAnswer::No);
+
+        auto* dialog = new QDialog(plan);
+        QPointer<QDialog> alive(dialog);
+        bool secondEnded = false;
+        int secondExit = -1;
+        std::string pathUnderDialog;
+        bool planUnderDialog = false;
+        size_t boxesUnderDialog = 99;
+        apptest::WhenReady shown(
+            [&] { return QApplication::activeModalWidget() == dialog; },
+            [&] {
+                QProcess& second = StartSecond(penthouse);
+                secondEnded =
+                    apptest::WaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000);
+                secondExit = second.exitCode();
+                apptest::WaitFor([] { return false; }, 500);
+                pathUnderDialog = core::app().CurrentDataPath;
+                planUnderDialog = !plan.isNull() && plan->isVisible();
+                boxesUnderDialog = platform::headless()->Shown().size();
+                if (alive) alive->reject();
+            });
+        dialog->exec();
+        ASSERT_TRUE(alive) << "the dialog was deleted while it ran";
+        delete dialog;
+        EXPECT_TRUE(secondEnded);
+        EXPECT_EQ(secondExit, 0);
+        EXPECT_EQ(pathUnderDialog, house);
+        EXPECT_TRUE(planUnderDialog);
+        EXPECT_EQ(boxesUnderDialog, 0u) << "the save question came under the dialog";
+        EXPECT_TRUE(
+            apptest::WaitFor([&] { return core::app().CurrentDataPath == penthouse; }, 20000));
+        // The save question first, after the dialog (the open may say more of the file).
+        ASSERT_FALSE(platform::headless()->Shown().empty());
+        EXPECT_NE(platform::headless()->Shown()[0].text.find("保存しますか"), std::string::npos);
+        EXPECT_TRUE(form.isVisible());
+        form.close();
     }
     app::ResetProgramState();
     platform::SetUi(std::move(previous));

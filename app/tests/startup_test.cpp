@@ -168,8 +168,51 @@ class TempFolder : public ::testing::Test {
 };
 
 TEST_F(TempFolder, WorkFolderFromPointerFile) {
-    Write(root / "app" / "$wp$.tdf", core::Utf8ToCp932("/data/作業") + "\r\nsecond line\r\n");
-    EXPECT_EQ(app::GetWorkFolder(App(), Docs()), "/data/作業/");
+    const fs::path named = root / "作業";
+    fs::create_directories(named);
+    Write(root / "app" / "$wp$.tdf", core::Utf8ToCp932(named.string()) + "\r\nsecond line\r\n");
+    std::string passedOver;
+    EXPECT_EQ(app::GetWorkFolder(App(), Docs(), app::FolderWritable, &passedOver),
+              named.string() + "/");
+    EXPECT_EQ(passedOver, "");
+}
+
+// A work folder the pointer file names that is not there, is a file, or cannot be written is
+// passed over for the default one, and the caller learns which it was, to say so.
+TEST_F(TempFolder, AWorkFolderThatCannotBeUsedIsPassedOver) {
+    const fs::path readOnly = root / "read_only";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    Write(root / "a_file", "x");
+    const bool asRoot = ::geteuid() == 0;  // root writes everywhere
+    struct Case {
+        const char* what;
+        std::string named;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"missing", "/no/such/folder/here", false},
+        {"a file", (root / "a_file").string(), false},
+        {"read only", readOnly.string(), asRoot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(root / "app" / "$wp$.tdf", c.named + "\n");
+        std::string passedOver;
+        const std::string folder =
+            app::GetWorkFolder(App(), Docs(), app::FolderWritable, &passedOver);
+        if (c.usable) {
+            EXPECT_EQ(folder, c.named + "/");
+            continue;
+        }
+        EXPECT_EQ(folder, App());
+        EXPECT_EQ(passedOver, c.named);
+        const std::string line = app::WorkFolderPassedOverText("tml", App(), passedOver, folder);
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_NE(line.find(c.named), std::string::npos) << line;
+        EXPECT_NE(line.find(App()), std::string::npos) << line;
+    }
+    fs::permissions(readOnly, fs::perms::owner_all);
 }
 
 // The small files the start and the open dialog read (the pointer to the working folder, the

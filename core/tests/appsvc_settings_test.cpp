@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "core/settings_store.h"
 #include "core/tests/appsvc_test_env.h"
@@ -122,9 +124,10 @@ TEST_F(SettingsStore, SiIsWrittenAsOneAfterStartUpWasLoaded) {
     EXPECT_EQ(platform::Settings(core::kSettingsApplication).Get("StartUp", "SI", ""), "1");
 }
 
-// A FIFO or a link to /dev/zero in the settings file's place: the start takes the defaults at
-// once and says so in one box naming the file; the session's own changes (recent files, window
-// places) do not replace it on exit, a setting the user changes does.
+// A FIFO or a link to /dev/zero in the settings file's place, or a file that cannot be read
+// whole and clean: the start takes the defaults at once and says so in one box naming the file; the
+// session's own changes (recent files, window places) do not replace it on exit, a setting the user
+// changes does.
 TEST_F(SettingsStore, APassedOverFileStartsWithDefaultsAndStaysUntilASettingChanges) {
     namespace fs = std::filesystem;
     const fs::path file = dir_ / "TARMELIN_V7.ini";
@@ -132,11 +135,27 @@ TEST_F(SettingsStore, APassedOverFileStartsWithDefaultsAndStaysUntilASettingChan
         const char* what;
         std::function<void()> make;
         fs::file_type type;
+        std::string reason;
+        std::string bytes;  // of a file that was read but is not read whole and clean
     };
+    const std::string special = "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
+    const std::string damaged = "ファイルの書式が不正です。";
+    auto write = [&](const std::string& bytes) {
+        return [&file, bytes] { std::ofstream(file, std::ios::binary) << bytes; };
+    };
+    const std::string cutSection = "[View]\r\nGrayScale=70\r\n[StartUp\r\nRecentFile1=/a.Jdt\r\n";
+    const std::string binary =
+        "[View]\nGrayScale=70\n" + std::string("\x7f\x00\x01\xfe\x03=\x10\n", 8);
+    const std::string keyOfNoSection = "GrayScale=70\n[StartUp]\nRecentFile1=/a.Jdt\n";
     const Case cases[] = {
-        {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, fs::file_type::fifo},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, fs::file_type::fifo, special,
+         ""},
         {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
-         fs::file_type::symlink},
+         fs::file_type::symlink, special, ""},
+        {"a section without its ]", write(cutSection), fs::file_type::regular, damaged, cutSection},
+        {"binary bytes", write(binary), fs::file_type::regular, damaged, binary},
+        {"a key of no section", write(keyOfNoSection), fs::file_type::regular, damaged,
+         keyOfNoSection},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,10 +170,8 @@ TEST_F(SettingsStore, APassedOverFileStartsWithDefaultsAndStaysUntilASettingChan
         EXPECT_EQ(a.GrayScale, 50);
         EXPECT_EQ(a.MouseRightMode, 0);
         ASSERT_EQ(Ui().Shown().size(), 1u);
-        EXPECT_EQ(Ui().Shown()[0].text,
-                  "設定ファイルを読み込めません。通常のファイルではありません（フォルダ、FIFO、デバ"
-                  "イスなど）。: " +
-                      file.string() + "\r\n既定の設定で起動します。");
+        EXPECT_EQ(Ui().Shown()[0].text, "設定ファイルを読み込めません。" + c.reason + ": " +
+                                            file.string() + "\r\n既定の設定で起動します。");
         // A new project loads "View" again, without a word.
         core::LoadSettings(1);
         EXPECT_EQ(Ui().Shown().size(), 1u);
@@ -165,6 +182,10 @@ TEST_F(SettingsStore, APassedOverFileStartsWithDefaultsAndStaysUntilASettingChan
         core::SaveSettings(1);
         core::SaveSettings(0);
         EXPECT_EQ(fs::symlink_status(file).type(), c.type);
+        if (!c.bytes.empty()) {
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes);
+        }
 
         // The user chooses a setting: that is kept, in a settings file of its own.
         a.GrayScale = 70;

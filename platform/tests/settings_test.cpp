@@ -161,4 +161,101 @@ TEST_F(SettingsFile, AHundredThousandKeysCostLittle) {
               (std::pair<std::string, std::string>{"Key0", "value 0"}));
 }
 
+// Lines end in CR LF, LF or CR alone, as an editor may have left them, and a byte-order mark
+// may stand first: each reads the same settings.
+TEST_F(SettingsFile, EveryKindOfLineEndReadsTheSame) {
+    std::filesystem::create_directories(dir_);
+    const std::string lines[] = {"[StartUp]", "RecentFile1=/home/u/a b.Jdt", "; note", "", "[View]",
+                                 "GridMode=3"};
+    struct Case {
+        const char* what;
+        std::string start, end;
+    };
+    const Case cases[] = {
+        // Neighbours differ in size: each file is another to the store at any clock.
+        {"CR alone", "", "\r"},
+        {"CR LF", "", "\r\n"},
+        {"CR alone, byte-order mark", "\xEF\xBB\xBF", "\r"},
+        {"LF", "", "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.start;
+        for (const std::string& line : lines) text += line + c.end;
+        std::filesystem::remove(dir_ / "TMLSUB.ini");
+        std::ofstream(dir_ / "TMLSUB.ini", std::ios::binary) << text;
+        const platform::Settings s("TMLSUB");
+        EXPECT_FALSE(s.PassedOver());
+        EXPECT_EQ(s.Get("StartUp", "RecentFile1", ""), "/home/u/a b.Jdt");
+        EXPECT_EQ(s.Get("View", "GridMode", ""), "3");
+        EXPECT_EQ(s.Text(), "[StartUp]\nRecentFile1=/home/u/a b.Jdt\n\n[View]\nGridMode=3\n\n");
+    }
+}
+
+// A file that cannot be read whole and clean is passed over as a damaged one: nothing of it is
+// taken (a key after a section name cut short would land in the section before), and the
+// caller learns so.
+TEST_F(SettingsFile, AFileNotReadWholeAndCleanIsDamaged) {
+    std::filesystem::create_directories(dir_);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"section without ]", "[View]\nGridMode=3\n[StartUp\nRecentFile1=/a.Jdt\n"},
+        {"NUL bytes", "[View]\nGridMode=3\n" + std::string("\0\0\0", 3)},
+        {"binary garbage", "[View]\nGridMode=3\n\x01\x9c\xff\x1b[2J\x7f=\x02\n"},
+        {"key of no section", "GridMode=3\n[View]\nGrayScale=70\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_ / "TMLSUB.ini");
+        std::ofstream(dir_ / "TMLSUB.ini", std::ios::binary) << c.bytes;
+        const platform::Settings s("TMLSUB");
+        EXPECT_TRUE(s.Damaged());
+        EXPECT_TRUE(s.PassedOver());
+        EXPECT_EQ(s.ReadFault(), platform::FileReadFault::None);
+        EXPECT_EQ(s.Get("View", "GridMode", "2"), "2");
+        EXPECT_EQ(s.Text(), "");
+    }
+    // What the program writes is always read clean again, control characters and all.
+    std::filesystem::remove(dir_ / "TMLSUB.ini");
+    {
+        platform::Settings s("TMLSUB");
+        s.Set("StartUp", "RecentFile1",
+              std::string("/a\x01"
+                          "b\x7f\tc.Jdt"));
+        ASSERT_TRUE(s.Flush());
+    }
+    const platform::Settings again("TMLSUB");
+    EXPECT_FALSE(again.PassedOver());
+    EXPECT_EQ(again.Get("StartUp", "RecentFile1", ""), "/a b \tc.Jdt");
+}
+
+// The stores of one application share what was read: a value set in one is seen by a store
+// opened later, and Changed() tells whether the file holds what the store holds. A file that
+// another program rewrote is read again.
+TEST_F(SettingsFile, StoresShareWhatWasReadAndSeeAnotherProgramsWrite) {
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "TMLSUB.ini", std::ios::binary) << "[StartUp]\nFirstPage=1\n";
+    platform::Settings first("TMLSUB");
+    EXPECT_FALSE(first.Changed());
+    first.Set("StartUp", "FirstPage", "1");  // the value it holds already
+    EXPECT_FALSE(first.Changed());
+    first.Set("StartUp", "FirstPage", "5");
+    EXPECT_TRUE(first.Changed());
+    const platform::Settings second("TMLSUB");
+    EXPECT_EQ(second.Get("StartUp", "FirstPage", ""), "5");
+    EXPECT_TRUE(second.Changed());
+    ASSERT_TRUE(first.Flush());
+    EXPECT_FALSE(second.Changed());
+
+    // Another program writes the file (another size, so its stamp differs at any clock).
+    std::ofstream(dir_ / "TMLSUB.ini", std::ios::binary | std::ios::trunc)
+        << "[StartUp]\nFirstPage=12\n";
+    const platform::Settings third("TMLSUB");
+    EXPECT_EQ(third.Get("StartUp", "FirstPage", ""), "12");
+    EXPECT_FALSE(third.Changed());
+}
+
 }  // namespace

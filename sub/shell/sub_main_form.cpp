@@ -188,12 +188,16 @@ void RecentFileCommand(int index) {
     OpenSubDataFile(path, true);
 }
 
-void OpenDroppedSubFile(const std::string& path) {
+bool OpenDroppedSubFile(const std::string& path) {
+    // A box of an open window that holds a wrong value is shown once, before any window
+    // closes: the file waits until it is mended.
+    if (core::RefuseWrongNumberBoxes()) return false;
     CloseSubInputWindows();
     CheckToSave();
-    if (subShell().SaveCancelled == -1) return;
+    if (subShell().SaveCancelled == -1) return true;
     const core::BusyScope busy;
     OpenSubDataFile(path, true);
+    return true;
 }
 
 std::string UpdateSubCaption() {

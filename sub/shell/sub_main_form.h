@@ -56,8 +56,9 @@ void OpenCommand();
 // Recent file 1..4; an empty entry does nothing.
 void RecentFileCommand(int index);
 // A dropped file or one a second start handed over (already made a long path: empty for a
-// new data set).
-void OpenDroppedSubFile(const std::string& path);
+// new data set). False, after its box, when a box of an open window holds a wrong value: the
+// caller keeps the file waiting.
+bool OpenDroppedSubFile(const std::string& path);
 // The first line of "LASTDIRs.TDF" in the work folder; empty when there is none.
 std::string ReadLastFolder();
 // After an open or a save: the current path at the head of the recent files, the recent-file

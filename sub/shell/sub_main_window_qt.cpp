@@ -94,7 +94,20 @@ SubMainWindow* subMainWindow() {
     return gSubMainWindow;
 }
 
-SubMainWindow::SubMainWindow(QWidget* parent) : QMainWindow(parent), buttons_(14, nullptr) {
+SubMainWindow::SubMainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      buttons_(14, nullptr),
+      handedFiles_([this] { return isEnabled(); },
+                   [this](const std::string& text) {
+                       bool taken = true;
+                       try {
+                           taken = OpenDroppedSubFile(app::DroppedFilePath(text));
+                       } catch (const core::RunError& e) {
+                           SubErrorBox(e.text);
+                       }
+                       ApplyMenuState();
+                       return taken;
+                   }) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Main"));
     setAcceptDrops(true);
@@ -382,16 +395,8 @@ void SubMainWindow::ShowOptions() {
     dialog.exec();
 }
 
-bool SubMainWindow::TakeHandedOverFile(const std::string& text) {
-    // While a modal window is open (a file dialog, the save question, a dialog) nothing is taken.
-    if (!isEnabled() || QApplication::activeModalWidget() != nullptr) return false;
-    try {
-        OpenDroppedSubFile(app::DroppedFilePath(text));
-    } catch (const core::RunError& e) {
-        SubErrorBox(e.text);
-    }
-    ApplyMenuState();
-    return true;
+void SubMainWindow::TakeHandedOverFile(const std::string& text) {
+    handedFiles_.Offer(text);
 }
 
 void SubMainWindow::SetCaption(const std::string& caption) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/handed_files_qt.h"
 #include "app/message_form_qt.h"
 #include "app/qt_support_qt.h"
 #include "sub/shell/sub_window_tables.h"
@@ -34,9 +35,10 @@ class SubMainWindow : public QMainWindow {
     void RunCommand(const ItemId& id);
     void ClickToolbarButton(int index);
 
-    // A dropped file or one a second start handed over: ignored while a modal window is open.
-    // False when it was ignored.
-    bool TakeHandedOverFile(const std::string& text);
+    // A dropped file or one a second start handed over: opened at once when no dialog, box or
+    // long operation runs, else when the last of them is gone.
+    void TakeHandedOverFile(const std::string& text);
+    const app::HandedFiles& HandedOverFiles() const { return handedFiles_; }
 
     // The message window, made (and filled from "messages.tmp" when `fromFile`) on demand.
     app::MessageForm* ShowMessageWindow(bool fromFile, bool giveFocus);
@@ -76,6 +78,7 @@ class SubMainWindow : public QMainWindow {
     QFrame* frame_ = nullptr;
     QPointer<app::MessageForm> messages_;
     QPointer<QWidget> viewer_;
+    app::HandedFiles handedFiles_;
     bool unloaded_ = false;
 };
 

@@ -73,9 +73,14 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
     }
 
     a.AppFolder = app::WithTrailingSlash(options.appFolder);
+    std::string passedOver;
     a.WorkFolder = options.workFolder.empty()
-                       ? app::GetWorkFolder(a.AppFolder, platform::DocumentsFolder())
+                       ? app::GetWorkFolder(a.AppFolder, platform::DocumentsFolder(),
+                                            app::FolderWritable, &passedOver)
                        : app::WithTrailingSlash(options.workFolder);
+    if (!passedOver.empty())
+        std::cerr << app::WorkFolderPassedOverText("tmlsub", a.AppFolder, passedOver, a.WorkFolder)
+                  << "\n";
 
     out.window = std::make_unique<SubMainWindow>();
     SubMainWindow& w = *out.window;

@@ -26,9 +26,8 @@ void LoadSubSettings() {
     if (!store.PassedOver()) return;
     core::SaveStartUpKeys(store, kSubLastWindow, true);
     passedOverAsStarted = core::ChosenStartUpSettings(store);
-    platform::ui().MessageBox(
-        core::SettingsPassedOverText(store.ReadFault(), store.File().string()), kProgramTitle,
-        platform::BoxButtons::Ok, platform::BoxIcon::Information);
+    platform::ui().MessageBox(core::SettingsPassedOverText(store), kProgramTitle,
+                              platform::BoxButtons::Ok, platform::BoxIcon::Information);
 }
 
 void SaveSubSettings() {
@@ -36,9 +35,12 @@ void SaveSubSettings() {
     core::SaveStartUpKeys(store, kSubLastWindow, true);
     // A file passed over at the start is not replaced by the settings the program started
     // with: only a setting the user changed is worth that.
-    if (store.PassedOver() && passedOverAsStarted &&
-        core::ChosenStartUpSettings(store) == *passedOverAsStarted)
-        return;
+    if (store.PassedOver()) {
+        if (passedOverAsStarted && core::ChosenStartUpSettings(store) == *passedOverAsStarted)
+            return;
+    } else if (!store.Changed() && store.ReadFault() != platform::FileReadFault::Missing) {
+        return;  // the file holds these settings already
+    }
     store.Flush();  // settings are a convenience: a failed write reports nothing
 }
 

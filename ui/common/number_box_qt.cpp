@@ -70,7 +70,13 @@ void ShowWrongNumber(QWidget* box, bool wrong) {
 
 NumberBoxGuard::NumberBoxGuard(QWidget* window, std::string title)
     : QObject(window), window_(window), title_(std::move(title)) {
-    checkId_ = core::AddNumberBoxCheck([this] { return RefuseWrong(); });
+    checkId_ = core::AddNumberBoxCheck([this] { return RefuseWrong(); },
+                                       [this] {
+                                           for (const Box& b : boxes_)
+                                               if (b.widget && b.widget->isEnabled() && b.wrong())
+                                                   return true;
+                                           return false;
+                                       });
 }
 
 NumberBoxGuard::~NumberBoxGuard() {

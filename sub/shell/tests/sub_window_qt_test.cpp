@@ -483,20 +483,44 @@ TEST_F(SubWindowTest, ASecondStartHandsItsFileOverAfterTheSaveQuestion) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].find("は変更されています"), std::string::npos);
 
-    // While a modal window is open a dropped or handed-over file is ignored.
+    // A file a second start hands over while a modal window runs waits: the second start
+    // ends, the project stays as it is under the dialog, and the file opens once the dialog
+    // is closed, after the save question.
     const std::string copy = (work_ / "copy.J2d").string();
     fs::copy_file(sample_, copy);
-    bool taken = true;
+    core::app().DataModified = -1;
+    platform::headless()->QueueAnswer(platform::BoxAnswer::No);
+    bool underDialogEnded = false;
+    int underDialogExit = -1;
+    std::string pathUnderDialog;
+    size_t boxesUnderDialog = 0;
     OnNextModal([&](QWidget* modal) {
-        taken = w.TakeHandedOverFile(copy);
+        QProcess under;
+        under.setProgram(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"));
+        under.setArguments({QString::fromStdString(copy)});
+        under.start();
+        underDialogEnded =
+            apptest::WaitFor([&] { return under.state() == QProcess::NotRunning; }, 20000);
+        if (!underDialogEnded) {
+            under.kill();
+            under.waitForFinished(5000);
+        }
+        underDialogExit = under.exitCode();
+        apptest::WaitFor([] { return false; }, 300);
+        pathUnderDialog = core::app().CurrentDataPath;
+        boxesUnderDialog = Boxes().size();
         static_cast<QDialog*>(modal)->reject();
     });
     QDialog modal(&w);
     modal.exec();
-    EXPECT_FALSE(taken);
-    EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
-    EXPECT_TRUE(w.TakeHandedOverFile(copy));
-    EXPECT_EQ(core::app().CurrentDataPath, copy);
+    EXPECT_TRUE(underDialogEnded);
+    EXPECT_EQ(underDialogExit, 0);
+    EXPECT_EQ(pathUnderDialog, sample_.string());
+    EXPECT_EQ(boxesUnderDialog, 1u) << "the save question came under the dialog";
+    EXPECT_TRUE(apptest::WaitFor([&] { return core::app().CurrentDataPath == copy; }, 10000));
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_NE(Boxes()[1].find("は変更されています"), std::string::npos);
+    EXPECT_FALSE(w.HandedOverFiles().Waiting());
 }
 
 TEST_F(SubWindowTest, TheEndRemovesTheFiguresAndTheTemporaryFiles) {
