@@ -155,8 +155,8 @@ TEST_F(ReadFile, RefusedFilesShowTheirMessageAndLeaveTheResetModel) {
         {"Z02I100SD3\r\n", "ファイルの終わり"},
         {"", "ファイルの終わり"},
         // A section that does not hold what it promises refuses the whole file, also when the
-        // sections before it had already filled tables.
-        {WithColumnThenBadBeams(), kBadFormat},
+        // sections before it had already filled tables; a count beyond the table names it.
+        {WithColumnThenBadBeams(), "梁の数が多すぎます。\r\n:HARI1 の 梁 99999999 は"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));

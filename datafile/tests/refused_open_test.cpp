@@ -15,18 +15,23 @@
 #include "datafile/tests/file_test_util.h"
 #include "datafile/write_file.h"
 
-namespace {
+namespace refused_open {
 
 using filetest::ReadAll;
 
-void WriteAll(const std::string& path, const std::string& bytes) {
+void PutFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The sample's text (UTF-8) with `from` replaced by `to` once; empty when `from` is not there.
-std::string SampleWith(const std::string& from, const std::string& to) {
-    std::string text =
-        core::Cp932ToUtf8(ReadAll(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt"));
+// The two-storey sample's text (UTF-8).
+std::string HouseText() {
+    return core::Cp932ToUtf8(
+        ReadAll(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt"));
+}
+
+// The sample's text with `from` replaced by `to` once; empty when `from` is not there.
+std::string HouseWith(const std::string& from, const std::string& to) {
+    std::string text = HouseText();
     const std::size_t at = text.find(from);
     if (at == std::string::npos) return {};
     return text.replace(at, from.size(), to);
@@ -41,7 +46,7 @@ class RefusedOpen : public ::testing::Test {
     RefusedOpen() {
         core::app().WorkFolder = folder / "";
         // The sample open, then edited and not saved.
-        WriteAll(project, ReadAll(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt"));
+        PutFile(project, ReadAll(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt"));
         datafile::OpenDataFile(project, false);
         core::general().ProjectTexts[0] = "編集中の物件";
         core::plan().ColumnCount[1] -= 1;
@@ -62,7 +67,7 @@ struct Damaged {
 };
 
 TEST_F(RefusedOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
-    const std::string sample = SampleText();
+    const std::string sample = HouseText();
     const std::string badFormat = "ファイルの書式が不正です。";
     const std::string cutShort = "ファイルの終わりを越えて読み込もうとしました。";
     std::string random;
@@ -82,11 +87,11 @@ TEST_F(RefusedOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
         {"units.Jdt", "Z02I100XD3\r\nVersion 8.12\r\n", {badFormat}},
         // Refused in the body, after the reset.
         {"beam_line.Jdt",
-         core::Utf8ToCp932(SampleWith(":HARI1\r\n 69 \r\n", ":HARI1\r\n 69 \r\n x y z\r\n")),
+         core::Utf8ToCp932(HouseWith(":HARI1\r\n 69 \r\n", ":HARI1\r\n 69 \r\n x y z\r\n")),
          {badFormat}},
         {"many_struts.Jdt",
-         core::Utf8ToCp932(SampleWith(":TSUKA12\r\n 42 \r\n", ":TSUKA12\r\n 4001 \r\n")),
-         {"束の数が多すぎます。", ":TSUKA12", "4001", "上限 4000"}},
+         core::Utf8ToCp932(HouseWith(":TSUKA12\r\n 42 \r\n", ":TSUKA12\r\n 4002 \r\n")),
+         {"束の数が多すぎます。", ":TSUKA12", "4002", "上限 4001"}},
         // Cut short inside the beams of a storey.
         {"body_cut.Jdt",
          core::Utf8ToCp932(sample.substr(0, sample.find(":HARI2\r\n") + 20)),
@@ -98,7 +103,7 @@ TEST_F(RefusedOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.bytes.empty() && std::string(c.name) != "empty.Jdt");
         const std::string path = folder / c.name;
-        WriteAll(path, c.bytes);
+        PutFile(path, c.bytes);
         platform::headless()->Clear();
         datafile::OpenDataFile(path, false);
         const auto boxes = filetest::BoxTexts();
@@ -121,7 +126,7 @@ TEST_F(RefusedOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
 // and what was wrong; the file is read on.
 TEST_F(RefusedOpen, AHeaderFlagOfNeitherKindNamesTheFileAndReadsOn) {
     const std::string path = folder / "flag.Jdt";
-    WriteAll(path, core::Utf8ToCp932(SampleWith("Z02I100SD3", "Z02I10XSD3")));
+    PutFile(path, core::Utf8ToCp932(HouseWith("Z02I100SD3", "Z02I10XSD3")));
     platform::headless()->Clear();
     datafile::OpenDataFile(path, false);
     EXPECT_EQ(filetest::BoxTexts(),
@@ -142,4 +147,4 @@ TEST_F(RefusedOpen, AHeaderFlagOfNeitherKindNamesTheFileAndReadsOn) {
                                  "\"1\" のはずです）。\r\n(zone.JDO)"});
 }
 
-}  // namespace
+}  // namespace refused_open
