@@ -236,46 +236,91 @@ uint32_t Utf8FormOf(const char* bytes, size_t size, bool atTextEnd) {
     return form;
 }
 
-}  // namespace
+// Walks CP932 bytes character by character as the converter reads them, with no state between
+// characters: it decides at a lead byte on that byte and the next one, a refused byte giving "?"
+// and the reading going on after it, as the whole-text conversion does. `ascii` receives each
+// run of ASCII bytes (as they stand), `form` each character's UTF-8 form (its length, 1 to 3,
+// above its bytes, as Utf8FormOf gives it). The forms are kept by byte and by byte pair. False,
+// before anything more is passed on, at a character the converter answers unexpectedly.
+struct Utf8Forms {
+    std::vector<uint32_t> pairs = std::vector<uint32_t>(65536, 0);
+    std::array<uint32_t, 256> singles{};
+    std::array<uint32_t, 256> lastBytes{};  // a lead byte the text ends with
+};
+Utf8Forms& KnownUtf8Forms() {
+    thread_local Utf8Forms forms;
+    return forms;
+}
 
-std::string Cp932ToUtf8(const std::string& cp932) {
-    if (!AsciiPassesUnchanged()) return Convert(ToUtf8(), cp932, false);
-    if (IsAscii(cp932)) return cp932;
-    // The converter reads CP932 character by character with no state between them, deciding
-    // at a lead byte on that byte and the next one: the text's form is its characters' forms
-    // one after another, a refused byte giving "?" and the reading going on after it, as the
-    // whole-text conversion does. The forms are kept by byte and by byte pair.
-    thread_local std::vector<uint32_t> pairs(65536, 0);
-    thread_local std::array<uint32_t, 256> singles{};
-    thread_local std::array<uint32_t, 256> lastBytes{};  // a lead byte the text ends with
-    std::string out;
-    out.reserve(cp932.size() + cp932.size() / 2);
-    const char* const text = cp932.data();
-    const size_t n = cp932.size();
+template <class Ascii, class Form>
+bool WalkCp932(const char* const text, const size_t n, Ascii&& ascii, Form&& form) {
+    auto& [pairs, singles, lastBytes] = KnownUtf8Forms();
     for (size_t i = 0; i < n;) {
         size_t run = i;
         while (run < n && static_cast<unsigned char>(text[run]) < 0x80) ++run;
-        out.append(text + i, run - i);  // ASCII as it stands
+        if (run > i) ascii(text + i, run - i);
         if (run == n) break;
         i = run;
         const auto b = static_cast<unsigned char>(text[i]);
         const bool pair = IsLeadByte(b) && i + 1 < n;
-        uint32_t& form =
+        uint32_t& f =
             pair ? pairs[static_cast<size_t>(b) << 8 | static_cast<unsigned char>(text[i + 1])]
                  : (IsLeadByte(b) ? lastBytes[b] : singles[b]);
-        if (form == 0) form = Utf8FormOf(text + i, pair ? 2 : 1, !pair && IsLeadByte(b));
-        if (form == kUnexpected) return Convert(ToUtf8(), cp932, false);
-        if (form == kRefused) {
-            out.push_back('?');
+        if (f == 0) f = Utf8FormOf(text + i, pair ? 2 : 1, !pair && IsLeadByte(b));
+        if (f == kUnexpected) return false;
+        if (f == kRefused) {
+            form(uint32_t{1} << 24 | uint32_t{'?'} << 16);
             ++i;
             continue;
         }
-        const size_t size = form >> 24;
-        for (size_t k = 0; k < size; ++k)
-            out.push_back(static_cast<char>(form >> (8 * (2 - k)) & 0xFFu));
+        form(f);
         i += pair ? 2 : 1;
     }
+    return true;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(const std::string& cp932) {
+    return Cp932ToUtf8(cp932.data(), cp932.size());
+}
+
+std::string Cp932ToUtf8(const char* bytes, size_t size) {
+    if (!AsciiPassesUnchanged()) return Convert(ToUtf8(), std::string(bytes, size), false);
+    if (AsciiRunEnd(bytes, 0, size) == size) return std::string(bytes, size);
+    // The text's form is its characters' forms one after another. A first walk measures it, so
+    // that the text is made once at its size: half-width katakana, one byte each, take three
+    // bytes each in UTF-8, and a text grown step by step would hold its old and new copies at
+    // once.
+    size_t need = 0;
+    if (!WalkCp932(
+            bytes, size, [&](const char*, size_t run) { need += run; },
+            [&](uint32_t f) { need += f >> 24; }))
+        return Convert(ToUtf8(), std::string(bytes, size), false);
+    std::string out(need, '\0');
+    char* o = out.data();
+    WalkCp932(
+        bytes, size,
+        [&](const char* ascii, size_t run) {
+            std::memcpy(o, ascii, run);
+            o += run;
+        },
+        [&](uint32_t f) {
+            const size_t length = f >> 24;
+            for (size_t k = 0; k < length; ++k)
+                *o++ = static_cast<char>(f >> (8 * (2 - k)) & 0xFFu);
+        });
     return out;
+}
+
+size_t Cp932CharBytes(const char* bytes, size_t size) {
+    if (size == 0) return 0;
+    if (size < 2 || !IsLeadByte(static_cast<unsigned char>(bytes[0]))) return 1;
+    uint32_t& f =
+        KnownUtf8Forms().pairs[static_cast<size_t>(static_cast<unsigned char>(bytes[0])) << 8 |
+                               static_cast<unsigned char>(bytes[1])];
+    if (f == 0) f = Utf8FormOf(bytes, 2, false);
+    return f == kRefused ? 1 : 2;  // a refused lead byte is "?" alone, read on after it
 }
 
 std::optional<std::string> Cp932ToUtf8Exact(const std::string& cp932) {

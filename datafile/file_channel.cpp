@@ -45,6 +45,19 @@ std::unique_ptr<FileChannel> FileChannel::ForReadingText(std::string utf8) {
     return c;
 }
 
+std::unique_ptr<FileChannel> FileChannel::ForReadingCp932(std::string bytes) {
+    std::unique_ptr<FileChannel> c = ForReadingText(std::move(bytes));
+    c->cp932_ = true;
+    return c;
+}
+
+std::string FileChannel::Taken(std::size_t start, std::size_t n) const {
+    // The separators the reads look for (blanks, commas, quotes, line ends) are below 0x40, so
+    // never the second byte of a double-byte character: a piece cut at them converts as it
+    // would within the whole text.
+    return cp932_ ? core::Cp932ToUtf8(text_.data() + start, n) : text_.substr(start, n);
+}
+
 std::unique_ptr<FileChannel> FileChannel::ForWriting(const std::string& path) {
     std::unique_ptr<FileChannel> c(new FileChannel);
     c->reading_ = false;
@@ -70,7 +83,7 @@ std::string FileChannel::ReadLine() {
     if (AtEnd()) PastEnd();
     std::size_t start = pos_;
     while (pos_ < text_.size() && !IsLineEnd(text_[pos_])) ++pos_;
-    std::string line = text_.substr(start, pos_ - start);
+    std::string line = Taken(start, pos_ - start);
     if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
     if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
     return line;
@@ -118,15 +131,16 @@ std::string FileChannel::ReadField() {
         ++pos_;
         std::size_t start = pos_;
         while (pos_ < text_.size() && text_[pos_] != '"' && !IsLineEnd(text_[pos_])) ++pos_;
-        field = text_.substr(start, pos_ - start);
+        field = Taken(start, pos_ - start);
         if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
         // Anything between the closing quote and the separator is dropped.
         while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
     } else {
         std::size_t start = pos_;
         while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
-        field = text_.substr(start, pos_ - start);
-        while (!field.empty() && IsBlank(field.back())) field.pop_back();
+        std::size_t end = pos_;
+        while (end > start && IsBlank(text_[end - 1])) --end;
+        field = Taken(start, end - start);
     }
     EndField();
     return field;
@@ -143,7 +157,9 @@ double FileChannel::ReadNumber() {
     std::string field = text_.substr(start, pos_ - start);
     EndField();
     auto v = ParseDataNumber(field);
-    if (!v) throw core::RunError(core::errors::kTypeMismatch, "型が一致しません。: " + field);
+    if (!v)
+        throw core::RunError(core::errors::kTypeMismatch,
+                             "型が一致しません。: " + Taken(start, field.size()));
     return *v;
 }
 
@@ -158,6 +174,10 @@ std::string FileChannel::ReadChars(std::size_t n) {
     std::size_t start = pos_;
     for (std::size_t k = 0; k < n; ++k) {
         if (AtEnd()) PastEnd();
+        if (cp932_) {
+            pos_ += core::Cp932CharBytes(text_.data() + pos_, text_.size() - pos_);
+            continue;
+        }
         unsigned char c = static_cast<unsigned char>(text_[pos_]);
         std::size_t len = c < 0x80         ? 1
                           : (c >> 5) == 6  ? 2
@@ -166,7 +186,7 @@ std::string FileChannel::ReadChars(std::size_t n) {
                                            : 1;
         pos_ = std::min(text_.size(), pos_ + len);
     }
-    return text_.substr(start, pos_ - start);
+    return Taken(start, pos_ - start);
 }
 
 void FileChannel::Write(const std::string& text) {
@@ -212,6 +232,9 @@ void OpenWriteChannel(const std::string& path) {
 }
 void OpenReadChannelText(std::string utf8) {
     Current() = FileChannel::ForReadingText(std::move(utf8));
+}
+void OpenReadChannelCp932(std::string bytes) {
+    Current() = FileChannel::ForReadingCp932(std::move(bytes));
 }
 void OpenWriteChannelText() {
     Current() = FileChannel::ForWritingText();

@@ -22,6 +22,11 @@ class FileChannel {
     // Reading from a file (CP932) or from UTF-8 text held in memory.
     static std::unique_ptr<FileChannel> ForReading(const std::string& path);
     static std::unique_ptr<FileChannel> ForReadingText(std::string utf8);
+    // Reading CP932 bytes held in memory: each text read is converted as it is taken, so that
+    // the bytes are held once and never beside the whole text in UTF-8 (half-width katakana
+    // triple in UTF-8). Reads as ForReadingText(Cp932ToUtf8(bytes)) does; Tell and Seek count
+    // bytes of the CP932 form.
+    static std::unique_ptr<FileChannel> ForReadingCp932(std::string bytes);
     // Writing to a file (CP932, written out by Close) or into memory (TakeText).
     static std::unique_ptr<FileChannel> ForWriting(const std::string& path);
     static std::unique_ptr<FileChannel> ForWritingText();
@@ -75,8 +80,11 @@ class FileChannel {
     [[noreturn]] void PastEnd() const;
     void SkipBlanks();
     void EndField();
+    // The text of bytes [start, start + n) as a read hands it out (UTF-8).
+    std::string Taken(std::size_t start, std::size_t n) const;
 
     bool reading_ = true;
+    bool cp932_ = false;  // text_ holds CP932 bytes (a reading channel only)
     std::string path_;
     std::string text_;
     std::size_t pos_ = 0;
@@ -90,6 +98,7 @@ void OpenReadChannel(const std::string& path);
 void OpenWriteChannel(const std::string& path);
 // Memory channels, for the calculation output assembly and for tests.
 void OpenReadChannelText(std::string utf8);
+void OpenReadChannelCp932(std::string bytes);
 void OpenWriteChannelText();
 // Closes the current channel (writing a file channel out) and forgets it.
 void CloseChannel();

@@ -39,21 +39,21 @@ void Header(const std::string& name, int32_t number) {
     Channel().WriteLine(name + std::to_string(number));
 }
 
-// A record count that must fit a table of `room` entries.
-int32_t ReadCount(std::size_t room, const char* what) {
+// A record count that must fit a table of `room` entries: a negative count is a format fault,
+// a count beyond the table names the table (`kind` of section `section`) and its limit.
+int32_t ReadCount(std::size_t room, const char* kind, const std::string& section) {
     const int32_t n = ReadLong();
-    if (n < 0 || static_cast<std::size_t>(n) > room)
-        BadFormat(std::string(what) + ": count " + std::to_string(n) + " outside 0.." +
-                  std::to_string(room));
+    if (n < 0) BadFormat(section + ": count " + std::to_string(n));
+    if (static_cast<std::size_t>(n) > room) TableFull(kind, section, n, static_cast<long>(room));
     return n;
 }
 
 // A count of a list that grows in steps; a negative count is read as 0. The list's capacity is
 // a 16-bit value, so the count must leave room for the last step.
-int32_t ReadGrowCount(int16_t step, const char* what) {
+int32_t ReadGrowCount(int16_t step, const char* kind, const std::string& section) {
     int32_t n = ReadLong();
     if (n < 0) n = 0;
-    if (n > 32767 - step) BadFormat(std::string(what) + ": count " + std::to_string(n));
+    if (n > 32767 - step) TableFull(kind, section, n, 32767 - step);
     return n;
 }
 
@@ -102,7 +102,7 @@ void ReadBeamSection(int16_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
     auto& table = plan.BeamTable[level];
-    const int32_t count = ReadCount(table.size(), "beams");
+    const int32_t count = ReadCount(table.size(), "梁", ":HARI" + std::to_string(number));
     std::vector<core::BeamRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -200,7 +200,8 @@ void ReadColumnSection(int16_t number) {
     const int16_t level = DecodeLevelNumber(number);
     const bool columns = level >= 1 && level <= 4;
     auto& table = plan.ColumnTable[level];
-    const int32_t count = ReadCount(table.size(), columns ? "columns" : "struts");
+    const int32_t count = ReadCount(table.size(), columns ? "柱" : "束",
+                                    (columns ? ":HASHIRA" : ":TSUKA") + std::to_string(number));
     Channel().SkipRestOfLine();
     std::vector<core::ColumnRecord> read;
     read.reserve(static_cast<std::size_t>(count));
@@ -389,7 +390,8 @@ core::BearingWallRecord ReadBearingWallRecord() {
 void ReadBearingWallSection(int16_t storey) {
     auto& plan = core::plan();
     auto& table = plan.BearingWallTable[storey];
-    const int32_t count = ReadCount(table.size(), "bearing walls");
+    const int32_t count =
+        ReadCount(table.size(), "耐力壁", ":TAIRYOKU_KABE" + std::to_string(storey));
     std::vector<core::BearingWallRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) read.push_back(ReadBearingWallRecord());
@@ -436,7 +438,7 @@ void WriteBearingWallSection(int16_t storey) {
 void ReadWallSection(int16_t storey) {
     auto& plan = core::plan();
     auto& table = plan.WallTable[storey];
-    const int32_t count = ReadCount(table.size(), "walls");
+    const int32_t count = ReadCount(table.size(), "壁", ":KABE" + std::to_string(storey));
     std::vector<core::WallRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -495,7 +497,7 @@ void WriteWallSection(int16_t storey) {
 
 void ReadLineLoadSection() {
     auto& plan = core::plan();
-    const int32_t count = ReadGrowCount(core::kLineLoadStep, "line loads");
+    const int32_t count = ReadGrowCount(core::kLineLoadStep, "線荷重", ":SHARI");
     std::vector<core::LineLoadRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -537,7 +539,7 @@ void WriteLineLoadSection() {
 
 void ReadFloorOutlineSection() {
     auto& plan = core::plan();
-    const int32_t count = ReadGrowCount(core::kFloorSegmentStep, "floor outline");
+    const int32_t count = ReadGrowCount(core::kFloorSegmentStep, "床面外周", ":GAISYUU");
     std::vector<core::FloorSegmentRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {

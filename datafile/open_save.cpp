@@ -97,9 +97,9 @@ std::string BackupPath(const std::string& path) {
 }
 
 void OpenDataFile(const std::string& path, bool showWindows) {
-    // A file that cannot be read at all (missing, a folder, FIFO or device, too large) was
-    // refused with its box before anything changed: the open project stays as it is.
-    if (ResetAndReadDataFile(path) == kRefusedUnread) return;
+    // A refused file (one that cannot be read at all, or whose header or body the reader
+    // refuses) was refused with its box, and the open project stays as it was.
+    if (ResetAndReadDataFile(path) != 0) return;
     if (!path.empty() && state().TemplateLoaded == 0) RememberLastFolder(path);
     core::UpdateMainTitle();
     const auto& flags = core::app().AutoOpenFlags;

@@ -61,19 +61,6 @@ void ResetModel() {
 
 }  // namespace
 
-int16_t ResetAndReadDataFile(const std::string& path) {
-    if (path.empty()) {
-        ResetModel();
-        return 0;
-    }
-    // The file is read whole before the model is touched: a file that cannot be read at all
-    // leaves the open project as it is.
-    std::string bytes;
-    if (!ReadProjectBytes(path, bytes)) return kRefusedUnread;
-    ResetModel();
-    return ReadDataBytes(bytes, path);
-}
-
 namespace {
 
 BeamDesignHooks DefaultBeamDesignHooks() {
@@ -109,6 +96,18 @@ bool StartsWith(const std::string& s, const char* prefix) {
 // A header that cannot be read, with the file it belongs to.
 void ShowHeaderError(const std::string& error, const std::string& path) {
     Box(error + kCrLf + "(" + path + ")", platform::BoxIcon::Warning);
+}
+
+// The header's flag character is neither "0" nor "1": the internal-error box keeps its number
+// and says which file and what; reading goes on with the flag as it was.
+void ShowFlagError(char flag, const std::string& path) {
+    std::string reason = "ヘッダ行の7文字目が \"0\" でも \"1\" でもありません。";
+    if (flag == '\0')
+        reason = "ヘッダ行に7文字目がありません（\"0\" か \"1\" のはずです）。";
+    else if (flag > ' ' && flag <= '~')
+        reason =
+            std::string("ヘッダ行の7文字目 \"") + flag + "\" が \"0\" でも \"1\" でもありません。";
+    core::ShowFatalError(368, reason + kCrLf + "(" + path + ")");
 }
 
 // Whole number, halves to the even neighbour, kept as a floating value.
@@ -180,11 +179,14 @@ void ConvertOldCheckBeams() {
     beamDesignHooks().convertOldCheckBeams(sections().OldCheckBeamList);
 }
 
-// Everything after the header checks; an error refuses the file.
-void ReadBody(const std::string& text, const std::string& path, bool siFile) {
+// Everything after the header checks; an error refuses the file. The channel takes the file's
+// bytes over and converts each text as it is read, so that the file is held once, in its own
+// form, while the sections are read.
+void ReadBody(std::string bytes, const std::string& path, bool siFile) {
     auto& st = state();
     auto& sec = sections();
-    OpenReadChannelText(text);
+    sec.ConversionNotes.clear();
+    OpenReadChannelCp932(std::move(bytes));
     try {
         // Past the header lines: the sections begin with the first line that begins with ":".
         ReadDataSections();
@@ -214,6 +216,180 @@ void ReadBody(const std::string& text, const std::string& path, bool siFile) {
     NormaliseSectionOrder();
 }
 
+// The text (UTF-8) of the header lines: the file's first two lines.
+std::string HeaderText(const std::string& bytes) {
+    std::size_t end = 0;
+    for (int line = 0; line < 2 && end < bytes.size(); ++line) {
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        if (end < bytes.size() && bytes[end] == '\r') ++end;
+        if (end < bytes.size() && bytes[end] == '\n') ++end;
+    }
+    return core::Cp932ToUtf8(bytes.data(), end);
+}
+
+// What the header lines decide before the body is read.
+struct HeaderReading {
+    FileHeader header;
+    int16_t formatDigit = 3;
+    bool siFile = false;
+};
+
+// The checks of the header lines in the reader's order, each refusal with its box naming the
+// file; the notices of an older format and of engineering units come here too. Nothing of the
+// open project changes: a file refused here leaves it as it was. 0 to read the body.
+int16_t CheckHeader(const std::string& bytes, const std::string& path, bool oldFormatNotice,
+                    HeaderReading& r) {
+    FileHeader& h = r.header;
+    std::string error;
+    if (ParseFileHeader(HeaderText(bytes), path, h, error) != 0) {
+        ShowHeaderError(error, path);
+        return -1;
+    }
+    const std::string& v = h.versionText;
+
+    if (h.gridCount > core::plan().GridCapacity) {
+        Box(path + " は" + std::to_string(h.gridCount - 1) + "通りのデータです。" + kCrLf +
+                "本プログラムでは使用出来ません。",
+            platform::BoxIcon::Warning);
+        return -1;
+    }
+
+    const bool hasHeader = StartsWith(h.firstLine, "Z02");
+    const VersionClass cls = ClassOfVersion(v);
+    switch (cls) {
+        case VersionClass::OldNoHeader:
+            break;
+        case VersionClass::OldWithHeader:
+        case VersionClass::Current:
+            if (!hasHeader) {
+                ShowBadFormat(path);
+                return -1;
+            }
+            break;
+        case VersionClass::Unknown:
+            ShowBadFormat(path);
+            return -1;
+        case VersionClass::Newer:
+            Box(path + kCrLf + "は " + v + " の " + "TARMELIN" + "で作成されたものです。" + kCrLf +
+                    "本プログラムでは使用できません。",
+                platform::BoxIcon::Critical);
+            return -1;
+    }
+
+    r.formatDigit = 3;
+    if (v >= "Version 5.112") {
+        const char last = h.firstLine.empty() ? '\0' : h.firstLine.back();
+        int16_t digit = (last >= '0' && last <= '9') ? static_cast<int16_t>(last - '0') : 0;
+        if (digit > 3) {
+            ShowBadFormat(path);
+            return -1;
+        }
+        r.formatDigit = digit < 3 ? 3 : digit;
+    }
+
+    r.siFile = false;
+    if (v >= "Version 4.6") {
+        const char unit = h.firstLine.size() >= 8 ? h.firstLine[7] : '\0';
+        if (unit == 'S') {
+            r.siFile = true;
+        } else if (unit != 'K') {
+            // Neither SI nor engineering units: converting by guess would corrupt every load.
+            ShowBadFormat(path);
+            return -1;
+        }
+    }
+
+    // The file will be read: the notices.
+    if ((cls == VersionClass::OldNoHeader || cls == VersionClass::OldWithHeader) && oldFormatNotice)
+        Box("\"" + path + "\"は以前の書式です。" + kCrLf + "保管時には新しい形式に変更します。",
+            platform::BoxIcon::Information);
+    if (!r.siFile)
+        Box(std::string("このファイルは工学単位系で作成されたものです。") + kCrLf +
+                "ＳＩ単位系に変換します。",
+            platform::BoxIcon::Information);
+    return 0;
+}
+
+// The header's fields into the model about to receive the body.
+void TakeHeader(const HeaderReading& r) {
+    auto& st = state();
+    st.HeaderGridCount = r.header.gridCount;
+    st.TemplateLoaded = r.header.templateFlag;
+    st.ProprietaryBraceFile = r.header.braceFlag;
+    st.LoadedVersionText = r.header.versionText;
+    st.HeaderFormatDigit = r.formatDigit;
+}
+
+// The notice of an older format is left out of one read when the switch says so; every read
+// sets it back. Returns whether this read shows it.
+bool TakeOldFormatNoticeSwitch() {
+    auto& flag = core::app().AltaOptionFlags[core::kOldFormatNoticeSwitch];
+    const bool show = flag != 0;
+    flag = 1;
+    return show;
+}
+
+// The refusal of a body that could not be read: a table of the program too small for the
+// file names the table and its limit, anything else is a format fault.
+void ShowBodyRefusal(const std::exception& e, const std::string& path) {
+    const auto* run = dynamic_cast<const core::RunError*>(&e);
+    if (run != nullptr && run->number == kTableFullError) {
+        Box(run->text + kCrLf + "(" + path + ")", platform::BoxIcon::Warning);
+        return;
+    }
+    ShowBadFormat(path);
+}
+
+// The open project, kept while a file is read in its place: the data of the model, the data
+// file's state and sections, and what of the program's state belongs to the project (its path,
+// the changed flag, the view settings a project carries, the wall system new walls follow).
+struct KeptProject {
+    core::GeneralItems general;
+    core::Plan plan;
+    DataFileState state;
+    SectionState sections;
+    std::string dataPath;
+    int16_t dataModified = 0;
+    int16_t bearingWallSystem = 0;
+    std::array<int32_t, 5> gridDisplayPitch{};
+    std::array<int16_t, 3> printerFigureFontAuto{};
+    std::array<int16_t, 3> printerFigureFontSize{};
+    std::array<int16_t, 2> printerFigureLine{};
+    int16_t printerDrawJoists = 0;
+};
+
+KeptProject KeepProject() {
+    const auto& a = core::app();
+    return KeptProject{core::general(),
+                       core::plan(),
+                       state(),
+                       sections(),
+                       a.CurrentDataPath,
+                       a.DataModified,
+                       a.BearingWallSystem,
+                       a.GridDisplayPitch,
+                       a.PrinterFigureFontAuto,
+                       a.PrinterFigureFontSize,
+                       a.PrinterFigureLine,
+                       a.PrinterDrawJoists};
+}
+
+void PutProjectBack(KeptProject&& kept) {
+    core::general() = std::move(kept.general);
+    core::plan() = std::move(kept.plan);
+    state() = std::move(kept.state);
+    sections() = std::move(kept.sections);
+    auto& a = core::app();
+    a.CurrentDataPath = std::move(kept.dataPath);
+    a.DataModified = kept.dataModified;
+    a.BearingWallSystem = kept.bearingWallSystem;
+    a.GridDisplayPitch = kept.gridDisplayPitch;
+    a.PrinterFigureFontAuto = kept.printerFigureFontAuto;
+    a.PrinterFigureFontSize = kept.printerFigureFontSize;
+    a.PrinterFigureLine = kept.printerFigureLine;
+    a.PrinterDrawJoists = kept.printerDrawJoists;
+}
+
 }  // namespace
 
 bool ReadProjectBytes(const std::string& path, std::string& bytes) {
@@ -232,7 +408,8 @@ void ShowBadFormat(const std::string& path) {
         platform::BoxIcon::Warning);
 }
 
-int16_t ParseFileHeader(const std::string& text, FileHeader& h, std::string& error) {
+int16_t ParseFileHeader(const std::string& text, const std::string& path, FileHeader& h,
+                        std::string& error) {
     std::size_t pos = 0;
     std::string line1;
     std::string versionLine;
@@ -266,7 +443,7 @@ int16_t ParseFileHeader(const std::string& text, FileHeader& h, std::string& err
         else if (flag == '1')
             h.braceFlag = -1;
         else
-            core::ShowFatalError(368);
+            ShowFlagError(flag, path);
     } else {
         h.braceFlag = 0;
     }
@@ -277,7 +454,7 @@ int16_t ReadFileHeader(const std::string& path, FileHeader& h) {
     std::string bytes;
     if (!ReadProjectBytes(path, bytes)) return -1;
     std::string error;
-    if (ParseFileHeader(core::Cp932ToUtf8(bytes), h, error) != 0) {
+    if (ParseFileHeader(core::Cp932ToUtf8(bytes), path, h, error) != 0) {
         ShowHeaderError(error, path);
         return -1;
     }
@@ -303,96 +480,49 @@ void CheckTorsionRule() {
 }
 
 int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
-    auto& st = state();
-    auto& a = core::app();
-    const int16_t showOldFormatNotice = a.AltaOptionFlags[core::kOldFormatNoticeSwitch];
-    a.AltaOptionFlags[core::kOldFormatNoticeSwitch] = 1;
-    sections().ConversionNotes.clear();
-
-    const std::string text = core::Cp932ToUtf8(bytes);
-    FileHeader h;
-    h.braceFlag = st.ProprietaryBraceFile;
-    std::string error;
-    if (ParseFileHeader(text, h, error) != 0) {
-        ShowHeaderError(error, path);
-        return -1;
-    }
-    st.HeaderGridCount = h.gridCount;
-    st.TemplateLoaded = h.templateFlag;
-    st.ProprietaryBraceFile = h.braceFlag;
-    st.LoadedVersionText = h.versionText;
-    const std::string& v = st.LoadedVersionText;
-
-    if (h.gridCount > core::plan().GridCapacity) {
-        Box(path + " は" + std::to_string(h.gridCount - 1) + "通りのデータです。" + kCrLf +
-                "本プログラムでは使用出来ません。",
-            platform::BoxIcon::Warning);
-        return -1;
-    }
-
-    const bool hasHeader = StartsWith(h.firstLine, "Z02");
-    const VersionClass cls = ClassOfVersion(v);
-    switch (cls) {
-        case VersionClass::OldNoHeader:
-            break;
-        case VersionClass::OldWithHeader:
-        case VersionClass::Current:
-            if (!hasHeader) {
-                ShowBadFormat(path);
-                return -1;
-            }
-            break;
-        case VersionClass::Unknown:
-            ShowBadFormat(path);
-            return -1;
-        case VersionClass::Newer:
-            Box(path + kCrLf + "は " + v + " の " + "TARMELIN" + "で作成されたものです。" + kCrLf +
-                    "本プログラムでは使用できません。",
-                platform::BoxIcon::Critical);
-            return -1;
-    }
-    if ((cls == VersionClass::OldNoHeader || cls == VersionClass::OldWithHeader) &&
-        showOldFormatNotice != 0)
-        Box("\"" + path + "\"は以前の書式です。" + kCrLf + "保管時には新しい形式に変更します。",
-            platform::BoxIcon::Information);
-
-    st.HeaderFormatDigit = 3;
-    if (v >= "Version 5.112") {
-        const char last = h.firstLine.empty() ? '\0' : h.firstLine.back();
-        int16_t digit = (last >= '0' && last <= '9') ? static_cast<int16_t>(last - '0') : 0;
-        if (digit > 3) {
-            ShowBadFormat(path);
-            return -1;
-        }
-        st.HeaderFormatDigit = digit < 3 ? 3 : digit;
-    }
-
-    bool siFile = false;
-    if (v >= "Version 4.6") {
-        const char unit = h.firstLine.size() >= 8 ? h.firstLine[7] : '\0';
-        if (unit == 'S') {
-            siFile = true;
-        } else if (unit != 'K') {
-            // Neither SI nor engineering units: converting by guess would corrupt every load.
-            ShowBadFormat(path);
-            return -1;
-        }
-    }
-    if (!siFile)
-        Box(std::string("このファイルは工学単位系で作成されたものです。") + kCrLf +
-                "ＳＩ単位系に変換します。",
-            platform::BoxIcon::Information);
-
+    const bool oldFormatNotice = TakeOldFormatNoticeSwitch();
+    HeaderReading r;
+    r.header.braceFlag = state().ProprietaryBraceFile;
+    if (CheckHeader(bytes, path, oldFormatNotice, r) != 0) return -1;
+    TakeHeader(r);
     try {
-        ReadBody(text, path, siFile);
-    } catch (const std::exception&) {
+        ReadBody(bytes, path, r.siFile);
+    } catch (const std::exception& e) {
         // A section that does not hold what its version promises, or a value out of range.
-        ShowBadFormat(path);
-        const FileHeader kept = h;
+        ShowBodyRefusal(e, path);
         if (auto& reset = modelReset()) reset();
-        st.HeaderGridCount = kept.gridCount;
-        st.TemplateLoaded = kept.templateFlag;
-        st.ProprietaryBraceFile = kept.braceFlag;
+        TakeHeader(r);
+        return -1;
+    }
+    return 0;
+}
+
+int16_t ResetAndReadDataFile(const std::string& path) {
+    if (path.empty()) {
+        ResetModel();
+        return 0;
+    }
+    // The file is read whole and its header checked before the model is touched: a file that
+    // cannot be read, or whose header refuses it, leaves the open project as it is.
+    std::string bytes;
+    if (!ReadProjectBytes(path, bytes)) return -1;
+    // The grid count is checked against the model's capacity: allocated at start-up, or here
+    // when nothing has been (no project is open then).
+    if (core::plan().MaxGrid == 0) core::AllocateDataModel();
+    const bool oldFormatNotice = TakeOldFormatNoticeSwitch();
+    HeaderReading r;
+    r.header.braceFlag = 0;  // the flag of the reset model, kept when the header's is neither
+    if (CheckHeader(bytes, path, oldFormatNotice, r) != 0) return -1;
+
+    // A fault found in the body puts the open project back as it was.
+    KeptProject kept = KeepProject();
+    ResetModel();
+    TakeHeader(r);
+    try {
+        ReadBody(std::move(bytes), path, r.siFile);
+    } catch (const std::exception& e) {
+        ShowBodyRefusal(e, path);
+        PutProjectBack(std::move(kept));
         return -1;
     }
     return 0;

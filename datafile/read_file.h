@@ -32,11 +32,15 @@ bool ReadProjectBytes(const std::string& path, std::string& bytes);
 // Reads the first lines of a file. 0 when read; -1 when the file cannot be read or ends before
 // its version line (a warning box with the error and the file has been shown).
 int16_t ReadFileHeader(const std::string& path, FileHeader& header);
-// The same on a file's text in memory (UTF-8); `error` receives the message instead of a box.
-int16_t ParseFileHeader(const std::string& text, FileHeader& header, std::string& error);
+// The same on a file's text in memory (UTF-8), `path` naming the file; `error` receives the
+// message instead of a box. A flag character other than "0" or "1" shows the internal-error box
+// 368 with the file and the reason, and the header is read on.
+int16_t ParseFileHeader(const std::string& text, const std::string& path, FileHeader& header,
+                        std::string& error);
 
 // Reads the file at `path` into a model that ResetToDefaults has just reset. 0 when read, -1
-// when refused: a message has been shown and the model is the reset model.
+// when refused: a message has been shown and the model is the reset model (with the header's
+// fields when the body was refused).
 int16_t ReadDataFile(const std::string& path);
 // The same on the file's bytes (CP932), `path` naming it in the messages.
 int16_t ReadDataBytes(const std::string& bytes, const std::string& path);
@@ -49,17 +53,17 @@ void CheckTorsionRule();
 // "ファイルの書式が不正です。" with the path.
 void ShowBadFormat(const std::string& path);
 
-// The reset of the whole model: run before every open, and by the reader itself after refusing
-// a file whose sections it had begun to read, so that a refused file leaves the reset model.
-// ResetToDefaults unless replaced.
+// The reset of the whole model: run by every open of a file that is read, and by ReadDataBytes
+// after refusing a file whose sections it had begun to read. ResetToDefaults unless replaced.
 std::function<void()>& modelReset();
 
 // Every open of a project file goes through here: the file at `path` read whole
-// (ReadProjectBytes), the model reset (modelReset, or ResetToDefaults when none is installed),
-// then the bytes read into it. An empty path resets only (a new project) and gives 0. A file
-// that cannot be read at all gives kRefusedUnread and leaves the model as it was; otherwise
-// ReadDataBytes's result.
-inline constexpr int16_t kRefusedUnread = -2;
+// (ReadProjectBytes) and its header checked; then the model reset (modelReset, or
+// ResetToDefaults when none is installed) and the body read into it. An empty path resets only
+// (a new project) and gives 0. 0 when the file was read; -1 when it was refused, after a box
+// naming the file and the reason, and the open project is as it was: its model, path and
+// changed flag (a fault found in the body puts back the project kept before the reset; the
+// results of its calculation are gone with the reset).
 int16_t ResetAndReadDataFile(const std::string& path);
 
 // What reading needs of the beam design, which sits above the data file: the conversion of

@@ -38,6 +38,13 @@ void BadFormat(const std::string& detail) {
     throw core::RunError(kBadFormatError, std::string(kBadFormatText) + " " + detail);
 }
 
+void TableFull(const std::string& kind, const std::string& section, long count, long limit) {
+    throw core::RunError(kTableFullError, kind + "の数が多すぎます。\r\n" + section + " の " +
+                                              kind + " " + std::to_string(count) +
+                                              " は、本プログラムの上限 " + std::to_string(limit) +
+                                              " を超えています。");
+}
+
 void ClearSectionState() {
     auto& s = sections();
     s.SectionOrder.clear();
@@ -108,9 +115,16 @@ int16_t StoreUnrecognisedSection() {
     if (store.size() >= static_cast<std::size_t>(kUnrecognisedCapacity))
         BadFormat("more than 31 unknown sections");
     FileChannel& ch = Channel();
-    std::string text;
+    // Measured first and then taken at its size: a section of many megabytes grown line by line
+    // would hold its old and new copies at once.
+    const std::size_t start = ch.Tell();
+    std::size_t size = 0;
     std::string line;
-    while (ch.ReadSectionLine(line)) text += line + "\r\n";
+    while (ch.ReadSectionLine(line)) size += line.size() + 2;
+    ch.Seek(start);
+    std::string text;
+    text.reserve(size);
+    while (ch.ReadSectionLine(line)) text.append(line).append("\r\n");
     store.push_back(std::move(text));
     return static_cast<int16_t>(store.size() - 1);
 }
@@ -220,7 +234,7 @@ void ReadDataSections() {
             AppendSectionEntry(line, index);
         }
     } catch (const core::RunError& e) {
-        if (e.number == kBadFormatError) throw;
+        if (e.number == kBadFormatError || e.number == kTableFullError) throw;
         BadFormat(e.text);
     }
 }

@@ -32,6 +32,16 @@ constexpr const char* kBadFormatText = "ファイルの書式が不正です。"
 // after the bad-format message, for the message log and for tests.
 [[noreturn]] void BadFormat(const std::string& detail);
 
+// Number of the run-time error by which a section reader refuses a file that holds more
+// records than a table of the program has room for: the file may be sound, the program's table
+// is too small. Its text names the table and its limit; the file reader shows it with the path.
+constexpr int kTableFullError = 32102;
+
+// Refuses the file being read: `section` (the header as read, e.g. ":TSUKA11") holds `count`
+// records of `kind` (the members' name, e.g. "束"), more than the table's `limit`.
+[[noreturn]] void TableFull(const std::string& kind, const std::string& section, long count,
+                            long limit);
+
 struct SectionEntry {
     std::string Text;         // the header line as read, e.g. ":HARI12"
     int16_t StoreIndex = -1;  // -1 a known section, else its text in UnrecognisedSectionStore

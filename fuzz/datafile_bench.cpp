@@ -1,5 +1,6 @@
 // Times opening and saving a project file: reset, read, write to a temporary file beside it and
-// put it in place with a backup. Usage: datafile_bench <file.Jdt> <rounds> <work folder>
+// put it in place with a backup. Usage: datafile_bench <file.Jdt> <rounds> <work folder> [open]
+// With "open" each round only opens the file (for the reader's own time and memory).
 // The work folder must exist (tools/fuzz.sh makes a fresh one); the bench writes only its copy
 // of the file and the backup there and leaves removing the folder to its maker.
 #include <time.h>
@@ -19,8 +20,11 @@
 #include "datafile/write_file.h"
 
 int main(int argc, char** argv) {
-    if (argc < 4 || !std::filesystem::is_directory(argv[3])) {
-        std::fprintf(stderr, "usage: %s <file.Jdt> <rounds> <existing work folder>\n", argv[0]);
+    const bool openOnly = argc == 5 && std::string(argv[4]) == "open";
+    if (argc < 4 || argc > 5 || (argc == 5 && !openOnly) ||
+        !std::filesystem::is_directory(argv[3])) {
+        std::fprintf(stderr, "usage: %s <file.Jdt> <rounds> <existing work folder> [open]\n",
+                     argv[0]);
         return 2;
     }
     const int rounds = std::atoi(argv[2]);
@@ -47,14 +51,22 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) {
         const auto t0 = Clock::now();
         const double p0 = processorMs();
-        datafile::OpenDataFile(copy, false);
-        std::string path = copy;
-        datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        if (datafile::projectFile().SaveSucceeded != -1) {
-            std::fprintf(stderr, "save failed\n");
+        if (datafile::ResetAndReadDataFile(copy) != 0) {
+            for (const std::string& text : filetest::BoxTexts())
+                std::fprintf(stderr, "%s\n", text.c_str());
+            std::fprintf(stderr, "open refused\n");
             return 1;
         }
+        if (!openOnly) {
+            std::string path = copy;
+            datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false,
+                                     0);
+            if (datafile::projectFile().SaveSucceeded != -1) {
+                std::fprintf(stderr, "save failed\n");
+                return 1;
+            }
+        }
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         times.push_back(ms);
         processor.push_back(processorMs() - p0);
     }
@@ -63,10 +75,10 @@ int main(int argc, char** argv) {
     double total = 0;
     for (double ms : times) total += ms;
     std::printf(
-        "open + save of %s: best %.2f ms, median %.2f ms, mean %.2f ms over %d rounds; processor "
+        "%s of %s: best %.2f ms, median %.2f ms, mean %.2f ms over %d rounds; processor "
         "best %.2f ms, "
         "median %.2f ms\n",
-        argv[1], times.front(), times[times.size() / 2], total / rounds, rounds, processor.front(),
-        processor[processor.size() / 2]);
+        openOnly ? "open" : "open + save", argv[1], times.front(), times[times.size() / 2],
+        total / rounds, rounds, processor.front(), processor[processor.size() / 2]);
     return 0;
 }

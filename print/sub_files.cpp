@@ -221,7 +221,7 @@ std::string OutputFileVersion(const std::string& path) {
     if (!file.Error().empty() || text.empty()) return {};
     datafile::FileHeader header;
     std::string error;
-    if (datafile::ParseFileHeader(text, header, error) != 0) return {};
+    if (datafile::ParseFileHeader(text, path, header, error) != 0) return {};
     return header.versionText;
 }
 

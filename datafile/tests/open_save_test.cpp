@@ -270,11 +270,12 @@ TEST_F(OpenSave, OpeningReplacesTheModel) {
     EXPECT_EQ(core::plan().ColumnCount[1], 0);
     EXPECT_FALSE(fs::exists(folder / "LASTDIR.TDF"));
 
-    // A refused file leaves a new project.
+    // A refused file leaves the open project as it was.
     WriteAll(folder / "bad.Jdt", "Z02I100SD3\r\nVersion 9.00\r\n");
     datafile::OpenDataFile(p, false);
     datafile::OpenDataFile(folder / "bad.Jdt", false);
-    EXPECT_EQ(core::plan().ColumnCount[1], 0);
+    EXPECT_EQ(core::plan().ColumnCount[1], columns);
+    EXPECT_EQ(core::app().CurrentDataPath, p);
     datafile::dataFileHooks() = datafile::DataFileHooks{};
 }
 

@@ -155,8 +155,8 @@ TEST_F(ReadFile, RefusedFilesShowTheirMessageAndLeaveTheResetModel) {
         {"Z02I100SD3\r\n", "ファイルの終わり"},
         {"", "ファイルの終わり"},
         // A section that does not hold what it promises refuses the whole file, also when the
-        // sections before it had already filled tables.
-        {WithColumnThenBadBeams(), kBadFormat},
+        // sections before it had already filled tables; a count beyond the table names it.
+        {WithColumnThenBadBeams(), "梁の数が多すぎます。\r\n:HARI1 の 梁 99999999 は"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -190,16 +190,18 @@ TEST_F(ReadFile, RefusedFilesShowTheirMessageAndLeaveTheResetModel) {
 TEST_F(ReadFile, HeaderFields) {
     datafile::FileHeader h;
     std::string error;
-    ASSERT_EQ(datafile::ParseFileHeader("Z02I100SD3\r\nVersion 8.12\r\n", h, error), 0);
+    ASSERT_EQ(datafile::ParseFileHeader("Z02I100SD3\r\nVersion 8.12\r\n", "house.Jdt", h, error),
+              0);
     EXPECT_EQ(h.gridCount, 181);
     EXPECT_EQ(h.braceFlag, 0);
     EXPECT_EQ(h.templateFlag, 0);
-    ASSERT_EQ(datafile::ParseFileHeader("Z029101KT3\r\nVersion 4.83e  \r\n", h, error), 0);
+    ASSERT_EQ(datafile::ParseFileHeader("Z029101KT3\r\nVersion 4.83e  \r\n", "house.Jdt", h, error),
+              0);
     EXPECT_EQ(h.gridCount, 91);
     EXPECT_EQ(h.braceFlag, -1);
     EXPECT_EQ(h.templateFlag, 1);
     EXPECT_EQ(h.versionText, "Version 4.833e");
-    ASSERT_EQ(datafile::ParseFileHeader("Version 3.5\r\n", h, error), 0);
+    ASSERT_EQ(datafile::ParseFileHeader("Version 3.5\r\n", "house.Jdt", h, error), 0);
     EXPECT_EQ(h.gridCount, 31);
     EXPECT_EQ(h.headerText, std::string(10, ' '));
     EXPECT_EQ(datafile::NormaliseVersionText("Version 4.83i"), "Version 4.833i");

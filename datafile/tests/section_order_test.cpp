@@ -275,13 +275,14 @@ struct BadCase {
     const char* what;
     const char* version;
     std::string text;
+    int error = kBadFormatError;  // kTableFullError: sound, but beyond a table of the program
 };
 
 std::vector<BadCase> BadCases() {
     return {
         {"beams end inside a record", kCurrentVersion, Lines(":HARI0| 2 | 1  2  1  5  1 ")},
         {"negative beam count", kCurrentVersion, Lines(":HARI0|-1 ")},
-        {"beam count beyond the table", kCurrentVersion, Lines(":HARI0| 99999 ")},
+        {"beam count beyond the table", kCurrentVersion, Lines(":HARI0| 99999 "), kTableFullError},
         {"beam end beyond the grid", kCurrentVersion,
          Lines(":HARI0| 1 | 1  2  500  5  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |")},
         {"garbled beam number", kCurrentVersion,
@@ -296,7 +297,7 @@ std::vector<BadCase> BadCases() {
          Lines(":TAIRYOKU_KABE1| 1 | 1  1  1  5  2 -200 ")},
         {"walls end early", kCurrentVersion, Lines(":KABE2| 3 | 1  1  1  2  0  0  0  0 |")},
         {"line load on level 9", kCurrentVersion, Lines(":SHARI| 1 | 9  1  1  1  2  100 |n|n")},
-        {"line loads beyond 16 bits", kCurrentVersion, Lines(":SHARI| 40000 ")},
+        {"line loads beyond 16 bits", kCurrentVersion, Lines(":SHARI| 40000 "), kTableFullError},
         {"outline on level 14", kCurrentVersion, Lines(":GAISYUU| 1 | 20  1  1  1  1 ")},
         {"floor code beyond 16 bits", kCurrentVersion,
          Lines(":NEDA_DIRECTION0| 1 | 2  2  40000  1  0  0 |")},
@@ -332,7 +333,7 @@ TEST_F(SectionOrderTest, BadSectionsRefuseTheFileAndChangeNothing) {
             ReadDataSections();
             ADD_FAILURE() << c.what << ": read";
         } catch (const core::RunError& e) {
-            EXPECT_EQ(e.number, kBadFormatError) << c.what << ": " << e.text;
+            EXPECT_EQ(e.number, c.error) << c.what << ": " << e.text;
         }
         AbandonChannel();
         state().LoadedVersionText = kCurrentVersion;
