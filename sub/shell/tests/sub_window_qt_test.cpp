@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "app/main_program_qt.h"
@@ -156,11 +157,7 @@ class SubWindowTest : public ::testing::Test {
         fs::create_directories(work_);
         // The single-instance socket of these tests lives in a folder of their own, with a short
         // path (a local socket's path is limited to about 100 bytes).
-        runtime_ = fs::path("/tmp") / ("tmlsub_rt_" + std::to_string(::getpid()));
-        fs::remove_all(runtime_);
-        fs::create_directories(runtime_);
-        fs::permissions(runtime_, fs::perms::owner_all);
-        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        runtime_.emplace();
         sample_ = work_ / "two_storey_house.J2d";
         fs::copy_file(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d", sample_);
     }
@@ -174,7 +171,7 @@ class SubWindowTest : public ::testing::Test {
         sub::ResetSubState();
         std::error_code ec;
         fs::remove_all(work_, ec);
-        fs::remove_all(runtime_, ec);
+        runtime_.reset();
     }
     sub::SubMainWindow& Start(std::vector<std::string> arguments = {}) {
         sub::SubStartOptions options;
@@ -195,7 +192,8 @@ class SubWindowTest : public ::testing::Test {
         return texts;
     }
 
-    fs::path work_, runtime_, sample_;
+    fs::path work_, sample_;
+    std::optional<apptest::RuntimeFolder> runtime_;
     sub::SubStartOutcome started_;
 };
 
