@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "platform/qt_backends.h"
 #include "platform/replacing_write.h"
@@ -186,6 +188,18 @@ struct QtPrinterSurface::Impl {
         printer->setOutputFileName(QString::fromStdString(pdfFile->TempPath()));
         return true;
     }
+    // Whether the PDF file ends with the trailer's "%%EOF" (and at most a line end after it).
+    static bool EndsWithTrailer(const std::string& path) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size < 5) return false;
+        const std::streamoff tail = std::min<std::streamoff>(size, 8);
+        std::string end(static_cast<std::size_t>(tail), '\0');
+        in.seekg(size - tail);
+        if (!in.read(end.data(), tail)) return false;
+        while (!end.empty() && (end.back() == '\n' || end.back() == '\r')) end.pop_back();
+        return end.size() >= 5 && end.compare(end.size() - 5, 5, "%%EOF") == 0;
+    }
     // Ends the document: a complete PDF replaces its target, otherwise the target stays and a
     // box names the file and the reason.
     void Finish(bool complete, bool cancelled) {
@@ -196,6 +210,11 @@ struct QtPrinterSurface::Impl {
             } else if (!complete) {
                 pdfFile->Discard();
                 pdfError = std::strerror(EIO);
+            } else if (!EndsWithTrailer(pdfFile->TempPath())) {
+                // The PDF writer does not report a write that failed (a full disk): a document
+                // without its trailer was cut short and never replaces the previous one.
+                pdfFile->Discard();
+                pdfError = "文書の終わりまで書き込めませんでした";
             } else {
                 pdfFile->Commit(pdfError);
             }

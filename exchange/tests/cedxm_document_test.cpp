@@ -447,7 +447,7 @@ TEST_F(CedxmDocument, FailedSaveKeepsWhatWasThereAndSaysWhy) {
         bool limited = true, written = true;
         {
             // Nothing is checked while a limit holds: a report written to a file would fail too.
-            std::optional<cedxmtest::FileSizeLimit> limit;
+            std::optional<platformtest::FileSizeLimit> limit;
             if (c.sizeLimit != 0) {
                 limit.emplace(c.sizeLimit);
                 limited = limit->Set();

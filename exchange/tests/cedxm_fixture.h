@@ -15,6 +15,7 @@
 #include "core/cp932.h"
 #include "core/plan.h"
 #include "exchange/exchange_state.h"
+#include "platform/tests/file_size_limit.h"
 #include "platform/ui.h"
 #include "report/report_run.h"
 
@@ -44,31 +45,6 @@ class ExchangeFixture : public ::testing::Test {
 
     platform::HeadlessUi* ui_ = nullptr;
     std::filesystem::path dir_;
-};
-
-// While it lives, no file this process writes grows beyond `bytes`: a write past that fails
-// with EFBIG, as a full disk fails one. It stops root too, whom a read-only folder does not.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        set_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool Set() const { return set_; }
-
-  private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-    bool set_ = false;
 };
 
 // The names in a folder, sorted.

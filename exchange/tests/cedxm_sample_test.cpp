@@ -294,7 +294,7 @@ TEST_F(CedxmSamples, FailedExportKeepsTheEarlierFile) {
     bool limited = false, written = true;
     {
         // Nothing is checked while the limit holds: a report written to a file would fail too.
-        cedxmtest::FileSizeLimit limit(8192);
+        platformtest::FileSizeLimit limit(8192);
         limited = limit.Set();
         written = exchange::ExportCedxm(path, error);
         core::ClearCalcMessages();

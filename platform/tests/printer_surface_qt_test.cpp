@@ -15,6 +15,7 @@
 
 #include "platform/qt_backends.h"
 #include "platform/replacing_write.h"
+#include "platform/tests/file_size_limit.h"
 #include "platform/ui.h"
 
 namespace {
@@ -181,6 +182,24 @@ TEST(QtPrinterSurface, APdfThatCannotBeWrittenKeepsThePreviousOne) {
                   "PDF ファイルに書き込めません。\r\n" + reason + ": " + c.path);
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "folder.pdf" / "inside"));
+    // A disk that fills while the document is written (the PDF writer itself reports nothing):
+    // the cut document never replaces the previous one, and the box says so.
+    {
+        std::ofstream(previous, std::ios::binary) << "previous document";
+        platform::headless()->Clear();
+        {
+            platform::QtPrinterSurface s(previous);
+            draw(s);
+            platformtest::FileSizeLimit limit(1024);
+            ASSERT_TRUE(limit.Set());
+            s.EndDoc();
+        }
+        EXPECT_EQ(Bytes(previous), "previous document");
+        ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+        EXPECT_EQ(
+            platform::headless()->Shown()[0].text,
+            "PDF ファイルに書き込めません。\r\n文書の終わりまで書き込めませんでした: " + previous);
+    }
     // A killed document: the previous PDF stays, nothing is told.
     platform::headless()->Clear();
     {
