@@ -1,7 +1,6 @@
 #include "app/batch_folder_qt.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "app/box_watch.h"
 #include "app/main_form_qt.h"
@@ -10,6 +9,7 @@
 #include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
+#include "platform/replacing_write.h"
 #include "report/report_run.h"
 
 namespace fs = std::filesystem;
@@ -96,9 +96,11 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
             for (size_t i = firstBox[f]; i < to; ++i) file.said.push_back(boxes[i].text);
             if (ran[f]) continue;
             file.refusal = RefusalOf(boxes, firstBox[f], to);
-            std::ofstream(outdata + fs::path(file.path).stem().string() + ".mes",
-                          std::ios::binary | std::ios::trunc)
-                << RefusalMessageLog(file.refusal);
+            // The refusal's message file replaces an earlier one only when written whole.
+            const std::string mes = outdata + fs::path(file.path).stem().string() + ".mes";
+            std::string reason;
+            if (!platform::WriteFileReplacing(mes, RefusalMessageLog(file.refusal), reason))
+                file.said.push_back(reason + ": " + mes);
         }
         if (run.files.empty()) {
             for (size_t i = startBoxes; i < boxes.size(); ++i) run.said.push_back(boxes[i].text);

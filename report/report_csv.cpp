@@ -14,6 +14,7 @@
 #include "core/cp932.h"
 #include "core/run_error.h"
 #include "datafile/file_channel.h"
+#include "platform/replacing_write.h"
 #include "report/chapter3.h"
 
 namespace report {
@@ -39,27 +40,12 @@ void WriteReportCsv(const std::string& path, int16_t flags) {
         csv->WriteLine();
         csv->WriteLine();
     }
-    // Every list is written before the file is touched; the text goes to a file beside the
-    // chosen one, which it replaces only when complete: a failure leaves no half-written file.
-    const std::string bytes = core::Utf8ToCp932(csv->TakeText());
-    const std::string part = path + ".part";
+    // Every list is written before the file is touched; the text replaces the chosen file only
+    // when it is complete: a failure leaves the file as it was.
     std::string reason;
-    if (std::FILE* out = std::fopen(part.c_str(), "wb")) {
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-        if (!written) reason = std::strerror(errno);
-        if (std::fclose(out) != 0 && reason.empty()) reason = std::strerror(errno);
-        std::error_code renamed;
-        if (reason.empty()) std::filesystem::rename(part, path, renamed);
-        if (renamed) reason = renamed.message();
-    } else {
-        reason = std::strerror(errno);
-    }
-    if (!reason.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(part, ignored);
+    if (!platform::WriteFileReplacing(path, core::Utf8ToCp932(csv->TakeText()), reason))
         throw core::RunError(core::errors::kPathNotFound,
                              "ファイルに書き込めません。: " + path + " (" + reason + ")");
-    }
 }
 
 }  // namespace report
