@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QStyle>
 #include <QScreen>
 #include <QWidget>
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/settings_store.h"
@@ -49,6 +52,31 @@ int64_t DistanceSquared(QPoint p, const QRect& r) {
     return dx * dx + dy * dy;
 }
 
+// The least height a window may be given: its own minimum, and the least its layout needs
+// unless the layout lets the window be made as small as the user likes (its pages then show
+// what fits).
+int LeastHeightOf(const QWidget& window) {
+    int least = window.minimumHeight();
+    const QLayout* layout = window.layout();
+    if (layout == nullptr || layout->sizeConstraint() != QLayout::SetNoConstraint)
+        least = std::max(least, window.minimumSizeHint().height());
+    return least;
+}
+
+// A frame at `frame` stands over the title bar of another shown window: a strip `titleBar`
+// high along the top of that window's frame.
+bool CoversTitleBar(const QRect& frame, const QWidget& window, int titleBar) {
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == &window || !other->isVisible() || other->isMinimized()) continue;
+        const Qt::WindowType type = other->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip) continue;
+        const QRect strip = other->frameGeometry();
+        if (frame.intersects(QRect(strip.left(), strip.top(), strip.width(), titleBar)))
+            return true;
+    }
+    return false;
+}
+
 // A window the program places at `corner`, below the main bar: shorter where the screen below
 // the bar cannot hold it, down to a third of the screen (and never below its own least
 // height); only where that leaves too little, below a tall main window, it goes up. Then the
@@ -59,9 +87,8 @@ QPoint FitBelowBar(QWidget& window, QPoint corner, QSize frameExtra, int minHeig
     if (screen != nullptr) {
         const QRect area = screen->availableGeometry();
         const int room = area.top() + area.height() - corner.y() - frameExtra.height();
-        const int least =
-            std::max({minHeight, window.minimumHeight(), window.minimumSizeHint().height(),
-                      std::min(window.height(), area.height() / 3)});
+        const int least = std::max(
+            {minHeight, LeastHeightOf(window), std::min(window.height(), area.height() / 3)});
         if (window.height() > room && room >= least) window.resize(window.width(), room);
     }
     return CornerFittingScreen(corner, window.size() + frameExtra);
@@ -133,16 +160,26 @@ void PlaceFirstUse(QWidget& window, int minHeight) {
         parent != nullptr ? parent->frameGeometry().size() - parent->size() : QSize(0, 0);
     const int step = TitleBarHeight(parent);
     const QSize wanted = window.size();
-    // A corner moved back onto the screen may meet another window's again: one step more.
+    // A corner moved back onto the screen may meet another window's again: one step more. Where
+    // no corner is free, the first one fitted, which lies wholly on the screen.
+    std::optional<std::pair<QPoint, QSize>> first;
     for (qsizetype k = 0; k <= QApplication::topLevelWidgets().size(); ++k) {
         const QPoint cascaded = CascadedCorner(corner, window, step);
         window.resize(wanted);
         const QPoint fitted = FitBelowBar(window, cascaded, frameExtra, minHeight);
-        corner = fitted;
-        if (CascadedCorner(fitted, window, step) == fitted) break;
+        if (!first) first.emplace(fitted, window.size());
+        // Free when no other corner is near and, where the screen pushed the window back up,
+        // it stands over no title bar it would hide.
+        if (CascadedCorner(fitted, window, step) == fitted &&
+            (fitted.y() >= cascaded.y() ||
+             !CoversTitleBar(QRect(fitted, window.size() + frameExtra), window, step))) {
+            window.move(CornerOnScreen(fitted));
+            return;
+        }
         corner = cascaded + QPoint(step, step);
     }
-    window.move(CornerOnScreen(corner));
+    window.resize(first->second);
+    window.move(CornerOnScreen(first->first));
 }
 
 void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth,

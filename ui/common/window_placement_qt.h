@@ -24,8 +24,8 @@ void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWi
                                 int32_t defaultHeight, int minWidth = 0, int minHeight = 0);
 // Places a window at the program's own place, for a slot that gives none, at its present size:
 // below the main bar (its parent window), cascaded past the windows already there, made shorter
-// (never below `minHeight` pixels) rather than over the bar, and wholly on the screen where it
-// fits.
+// (never below `minHeight` pixels nor below what its layout holds) rather than over the bar or
+// another window's title bar, and wholly on the screen where it fits.
 void PlaceFirstUse(QWidget& window, int minHeight = 0);
 // Records the window's frame corner, client size and state in slot `slot`.
 void SaveWorkWindowPlacement(const QWidget& window, int16_t slot);
