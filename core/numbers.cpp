@@ -721,6 +721,9 @@ int32_t MinLong(int32_t a, int32_t b) {
 float MaxSingle(float a, float b) {
     return a > b ? a : b;
 }
+float LargerInSize(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 float MinSingle(float a, float b) {
     return a > b ? b : a;
 }

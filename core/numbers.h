@@ -77,6 +77,8 @@ int32_t MaxLong(int32_t a, int32_t b);
 int16_t MinShort(int16_t a, int16_t b);
 int32_t MinLong(int32_t a, int32_t b);
 float MaxSingle(float a, float b);
+// Of two values the one larger in size, sign kept; the first when they are equal in size.
+float LargerInSize(float a, float b);
 float MinSingle(float a, float b);
 void SwapShorts(int16_t& a, int16_t& b);
 void SwapLongs(int32_t& a, int32_t& b);

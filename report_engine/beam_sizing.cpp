@@ -145,7 +145,9 @@ float DepthForStrength(const BeamSizingInput& beam, float factor) {
 }
 
 float DepthForShear(const BeamSizingInput& beam) {
+    // An upward load gives a negative shear: the depth is sized for its size.
     std::array<float, kCases> q = beam.BeamCaseShears;
+    for (float& v : q) v = std::fabs(v);
     DivideCases(q, beam.BeamRatioLimits[1], {0, 4});
     DivideCases(q, beam.BeamRatioLimits[4], {1, 2, 3, 5});
 

@@ -626,6 +626,16 @@ std::string RatioCheckText(float ratio) {
     return RatioCheckFails(ratio) ? " ＞ 1.0 " + kNg : " ≦ 1.0 OK";
 }
 
+std::string MarkedRatioCell(float ratio, float limit, int16_t width, bool& marked) {
+    const std::string text = core::FormatRight2(ratio, width);
+    // A force against the usual sense gives a negative ratio: its size is what is marked.
+    if (!(std::fabs(ratio) <= limit)) {
+        marked = true;
+        return "~R" + text + "~S";
+    }
+    return "~Z" + text + "~Z";
+}
+
 int16_t CheckRatioLine(float ratio) {
     EndReportLine(RatioCheckText(ratio));
     return RatioCheckFails(ratio) ? 1 : 0;

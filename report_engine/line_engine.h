@@ -166,6 +166,9 @@ bool RatioCheckFails(float ratio);
 // The text a ratio check line ends with: " ≦ 1.0 OK", or " ＞ 1.0 " and the NG mark when the
 // check fails.
 std::string RatioCheckText(float ratio);
+// A ratio right-aligned in `width` with two decimals, between the red pair when its size is
+// above `limit` (`marked` is then set), else between the neutral pair.
+std::string MarkedRatioCell(float ratio, float limit, int16_t width, bool& marked);
 // The text a limit check line ends with: nothing when |limit| is below `threshold`, else " ＞ "
 // or " ≦ " and the limit with two decimals, then the NG mark or " OK". A value of 0 (a
 // deflection of nothing) is within any positive limit.

@@ -106,16 +106,6 @@ std::string BeamTimberKindName(int16_t kind) {
     return core::general().TimberStrengthTable[static_cast<std::size_t>(kind)].Name;
 }
 
-// A ratio in "0.00" between a red pair when above `limit`, else between a neutral pair.
-std::string BeamRatioCell(float ratio, float limit, int16_t width, bool& red) {
-    const std::string text = core::FormatRight2(ratio, width);
-    if (ratio > limit) {
-        red = true;
-        return "~R" + text + "~S";
-    }
-    return "~Z" + text + "~Z";
-}
-
 // A splice end with any number, another end with a number above 0.
 bool BeamEndHasHardware(const DesignBeamRecord& r, std::size_t end) {
     const int16_t number = r.EndHardwareNumber[end];
@@ -270,7 +260,7 @@ int16_t BuildBeamSummaryRow(int16_t level, int16_t entry, const BeamTableStops& 
     bool red = false;
     auto ratio = [&](std::string& row, int16_t stop, float value, float lim) {
         core::ReplaceBytesAt(row, stops[static_cast<std::size_t>(stop)],
-                             BeamRatioCell(value, lim, ratioWidth, red));
+                             eng::MarkedRatioCell(value, lim, ratioWidth, red));
     };
 
     PutBeamIdentityCells(r, stops, row1, row2);
@@ -300,7 +290,7 @@ int16_t BuildBeamSummaryRow(int16_t level, int16_t entry, const BeamTableStops& 
             if (!BeamEndHasHardware(r, e)) continue;
             core::ReplaceBytesAt(
                 row1, hardwareStops[e],
-                BeamRatioCell(r.HardwareRatio[e], g.BeamHardwareRatioLimit, 4, red));
+                eng::MarkedRatioCell(r.HardwareRatio[e], g.BeamHardwareRatioLimit, 4, red));
             core::ReplaceBytesAt(
                 row2, hardwareStops[e],
                 HardwareNameInBrackets(r.EndHardwareTable[e], r.EndHardwareNumber[e], 0) + "~Z~Z");

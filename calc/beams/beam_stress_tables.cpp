@@ -83,17 +83,17 @@ std::vector<BeamLoadRow> BeamLoadRows() {
     return rows;
 }
 
-// The per-case values with case 3 replaced by the larger of cases 1 and 2.
+// The per-case values with case 3 replaced by the larger in size of cases 1 and 2.
 CaseValues ShortTermMerged(CaseValues v) {
-    v[3] = core::MaxSingle(v[1], v[2]);
+    v[3] = core::LargerInSize(v[1], v[2]);
     return v;
 }
 
-// A stress in whole units, or a ratio in "0.00" marked red from 1.0 on.
+// A stress in whole units, or a ratio in "0.00" marked red from 1.0 on in size.
 std::string BeamStressCell(float value, bool ratioTable, int16_t width) {
     if (!ratioTable) return "~Z" + core::FormatIntRight(value, width) + "~Z";
     const std::string text = core::FormatRight2(value, width);
-    return value >= 1.0f ? "~R" + text + "~S" : "~Z" + text + "~Z";
+    return std::fabs(value) >= 1.0f ? "~R" + text + "~S" : "~Z" + text + "~Z";
 }
 
 void PrintBeamStressRows(const DesignBeamRecord& r, const BeamStressLines& t,

@@ -17,8 +17,11 @@
 #include "datafile/output_file.h"
 #include "geometry/outlines.h"
 #include "platform/files.h"
+#include "report_engine/line_engine.h"
 
 namespace calc {
+
+namespace eng = report::engine;
 
 namespace {
 
@@ -103,12 +106,13 @@ void StoreBeamResults(DesignBeamRecord& r) {
         const bool route = core::general().Routes.AllowableStressRoute != 0;
         for (std::size_t k = 0; k < 2; ++k) {
             r.HardwareRatio[k] = route ? b.EndJointRatios[k] : 0.0f;
-            if (b.EndJointRatios[k] > 1.0f) flags |= beam_check_flag::kHardwareRatio;
+            if (eng::RatioCheckFails(b.EndJointRatios[k])) flags |= beam_check_flag::kHardwareRatio;
             flags |= HardwareDepthFlags(r, k);
         }
     }
-    if (r.BendingSummary[2] > 1.0f || r.ShearSummary[2] > 1.0f || r.DeflectionSummary[2] > 1.0f ||
-        r.TopLoadBendingRatio > 1.0f)
+    // The summaries are sizes already; the top-load ratio keeps its sign.
+    if (eng::RatioCheckFails(r.BendingSummary[2]) || eng::RatioCheckFails(r.ShearSummary[2]) ||
+        eng::RatioCheckFails(r.DeflectionSummary[2]) || eng::RatioCheckFails(r.TopLoadBendingRatio))
         flags |= beam_check_flag::kRatioExceeded;
     flags |= TimberDepthFlags(r);
     r.CheckFlags = flags;

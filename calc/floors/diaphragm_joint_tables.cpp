@@ -102,7 +102,7 @@ void PrintBraceJointRecord(const BraceEndJointRecord& r, const std::vector<std::
     core::ReplaceBytesAt(second, 25, core::FormatKiloRight3(r.TN2, 8));
     if (r.AllowableForce > 0)
         core::ReplaceBytesAt(first, 87, core::FormatKiloRight3(r.AllowableForce, 8));
-    const bool ng = r.CheckRatio > 1.0f;
+    const bool ng = eng::RatioCheckFails(r.CheckRatio);
     core::ReplaceBytesAt(first, 99, ng ? "    ~RNG~S" : "    ~ZOK~Z");
     std::string where = "     通り       -       （筋交い上端）";
     core::ReplaceBytesAt(where, 1, fr::LineLabelLeft(lineDirection, r.Line));

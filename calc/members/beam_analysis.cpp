@@ -151,7 +151,7 @@ void AnalyseCombined() {
         }
     }
     for (std::size_t i = 0; i < kDeflectionCases; ++i)
-        b.DesignShearMax[i] = LargerInSize(b.DesignShearEnd[i], b.DesignShearStart[i]);
+        b.DesignShearMax[i] = core::LargerInSize(b.DesignShearEnd[i], b.DesignShearStart[i]);
 }
 
 // The moment line of a point load at grid index p, at station s: full at the load, straight down
@@ -209,7 +209,7 @@ float LargestFromZero(const std::array<float, kLoadCombinations>& values, int fr
 // Largest in size of the values from..to, starting from 0, its sign kept.
 float LargestInSizeFromZero(const std::array<float, kLoadCombinations>& values, int from, int to) {
     float m = 0;
-    for (int c = from; c <= to; ++c) m = LargerInSize(m, values[static_cast<std::size_t>(c)]);
+    for (int c = from; c <= to; ++c) m = core::LargerInSize(m, values[static_cast<std::size_t>(c)]);
     return m;
 }
 
@@ -238,6 +238,10 @@ void AnalyseStations() {
     // Sums over the items.
     const int16_t firstStation = cantilever ? 0 : b.InteriorFrom;
     const int16_t lastStation = cantilever ? 0 : b.InteriorTo;
+    // Each item's deflection is its largest, wherever along the beam it lies: the downward ones
+    // add up to a bound of the beam's downward deflection and the upward ones to a bound of its
+    // upward deflection. The component's deflection is the bound larger in size.
+    std::array<float, kLoadComponents> upward{};
     for (int16_t n = 0; n < b.BeamLoadCount; ++n) {
         const BeamLoadItem& item = b.BeamLoadList[n];
         for (std::size_t k = 0; k < kLoadComponents; ++k) {
@@ -245,9 +249,14 @@ void AnalyseStations() {
                 b.StationMoments(k, s) += item.StationValues(k, s);
             b.ComponentReactionsStart[k] += item.ReactionsStart[k];
             b.ComponentReactionsEnd[k] += item.ReactionsEnd[k];
-            if (item.Deflections[k] > 0) b.ComponentDeflections[k] += item.Deflections[k];
+            if (item.Deflections[k] > 0)
+                b.ComponentDeflections[k] += item.Deflections[k];
+            else
+                upward[k] += item.Deflections[k];
         }
     }
+    for (std::size_t k = 0; k < kLoadComponents; ++k)
+        b.ComponentDeflections[k] = core::LargerInSize(b.ComponentDeflections[k], upward[k]);
     // Combinations at the stations and of the reactions and deflections.
     for (int16_t s = firstStation; s <= lastStation; ++s) {
         const auto moment = [&b, s](int k) { return b.StationMoments(k, s); };
@@ -292,7 +301,7 @@ void AnalyseStations() {
             float m = 0;
             for (int16_t s = firstStation; s <= lastStation; ++s)
                 for (int c = from; c <= to; ++c)
-                    m = LargerInSize(m, b.CombinedStationMoments(c, s));
+                    m = core::LargerInSize(m, b.CombinedStationMoments(c, s));
             b.DesignMoments[static_cast<std::size_t>(i)] = m;
         }
     } else {
@@ -325,7 +334,7 @@ void AnalyseStations() {
     for (std::size_t i : {std::size_t{0}, std::size_t{4}, std::size_t{6}})
         b.DesignDeflections[i] = core::SafeDivide(b.DesignDeflections[i], b.YoungsModulusFactor);
     for (std::size_t i = 0; i < kDeflectionCases; ++i)
-        b.DesignShearMax[i] = LargerInSize(b.DesignShearStart[i], b.DesignShearEnd[i]);
+        b.DesignShearMax[i] = core::LargerInSize(b.DesignShearStart[i], b.DesignShearEnd[i]);
 }
 
 }  // namespace
@@ -343,10 +352,6 @@ void ClearStationResults() {
     b.ComponentReactionsStart.fill(0);
     b.ComponentReactionsEnd.fill(0);
     b.ComponentDeflections.fill(0);
-}
-
-float LargerInSize(float a, float b) {
-    return std::fabs(b) > std::fabs(a) ? b : a;
 }
 
 float BeamDistance(int16_t q, int16_t p) {

@@ -26,9 +26,6 @@ namespace calc {
 // the design moments and shears of a beam under upward load alone are negative, not 0.
 void AnalyseBeam(int16_t level, int16_t entry, int16_t mode);
 
-// The one of a and b that is larger in size, a when they are equal in size.
-float LargerInSize(float a, float b);
-
 // Zeroes the station arrays of the block (dimensioned from MaxGrid when needed) and the summed
 // reactions and deflections of the components.
 void ClearStationResults();

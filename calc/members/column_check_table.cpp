@@ -1,5 +1,6 @@
 #include "calc/members/column_check_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -49,25 +50,15 @@ std::string ColumnGridCell(int16_t direction, int16_t k) {
     return core::LeftAlignBytes(eng::EscapeMarkup(core::plan().GridNames(direction, k)), 5);
 }
 
-// A ratio in "0.00" width 6 between a red pair when above `limit`, else a neutral pair.
-std::string ColumnRatioCell(float ratio, float limit, bool& red) {
-    const std::string text = core::FormatRight2(ratio, 6);
-    if (ratio > limit) {
-        red = true;
-        return "~R" + text + "~S";
-    }
-    return "~Z" + text + "~Z";
-}
-
 struct ColumnBearingRatios {
     float Long = 0, Short = 0, Max = 0;
 };
 
 ColumnBearingRatios ColumnBearing(const CurrentColumnBlock& b) {
     ColumnBearingRatios r;
-    r.Long = core::MaxSingle(b.BearingRatios[0], b.BearingRatios[2]);
-    r.Short = core::MaxSingle(b.BearingRatios[1], b.BearingRatios[3]);
-    r.Max = core::MaxSingle(r.Long, r.Short);
+    r.Long = core::LargerInSize(b.BearingRatios[0], b.BearingRatios[2]);
+    r.Short = core::LargerInSize(b.BearingRatios[1], b.BearingRatios[3]);
+    r.Max = core::LargerInSize(r.Long, r.Short);
     return r;
 }
 
@@ -256,24 +247,24 @@ int16_t FillColumnCheckRows(int16_t storey, int16_t entry, const ColumnTableStop
     put(1, 7, core::FormatRight1(ms[0], 8));
     if (ColumnMomentShown(ms[1])) put(2, 7, "x" + core::FormatRight1(ms[1], 7));
     if (ColumnMomentShown(ms[2])) put(3, 7, "y" + core::FormatRight1(ms[2], 7));
-    put(1, 8, ColumnRatioCell(r[0], limit[0], red));
-    put(1, 9, ColumnRatioCell(r[1], limit[1], red));
-    if (heavySnow) put(second, 8, ColumnRatioCell(r[2], limit[0], red));
-    put(second, 9, ColumnRatioCell(r[3], limit[1], red));
+    put(1, 8, eng::MarkedRatioCell(r[0], limit[0], 6, red));
+    put(1, 9, eng::MarkedRatioCell(r[1], limit[1], 6, red));
+    if (heavySnow) put(second, 8, eng::MarkedRatioCell(r[2], limit[0], 6, red));
+    put(second, 9, eng::MarkedRatioCell(r[3], limit[1], 6, red));
     for (std::size_t w = 0; w < 3; ++w)
         if (ColumnMomentShown(ms[w]))
-            put(static_cast<int16_t>(w + 1), 10, ColumnRatioCell(cr[w], limit[2], red));
+            put(static_cast<int16_t>(w + 1), 10, eng::MarkedRatioCell(cr[w], limit[2], 6, red));
 
     // Bearing is judged against 1.0 and does not count as a red ratio cell.
     bool bearingRed = false;
     if (!bearingOn) {
         put(1, 11, "~Z通し柱~Z");
-    } else if (bearing.Max > 0.0001f) {
+    } else if (std::fabs(bearing.Max) > 0.0001f) {
         if (g.ShortTermEmbedmentCheck != 0) {
-            put(1, 11, ColumnRatioCell(bearing.Long, 1.0f, bearingRed));
-            put(second, 11, ColumnRatioCell(bearing.Short, 1.0f, bearingRed));
+            put(1, 11, eng::MarkedRatioCell(bearing.Long, 1.0f, 6, bearingRed));
+            put(second, 11, eng::MarkedRatioCell(bearing.Short, 1.0f, 6, bearingRed));
         } else {
-            put(1, 11, ColumnRatioCell(bearing.Max, 1.0f, bearingRed));
+            put(1, 11, eng::MarkedRatioCell(bearing.Max, 1.0f, 6, bearingRed));
         }
     }
     if (bearingOn) {
@@ -296,10 +287,12 @@ int16_t FillColumnCheckRows(int16_t storey, int16_t entry, const ColumnTableStop
     }
 
     // The judgement follows the ratios alone: a column without long-term load (N0 = 0) can still
-    // fail under its short-term or wind forces.
-    bool ng = r[0] > 1.0f || r[1] > 1.0f || r[3] > 1.0f || (heavySnow && r[2] > 1.0f);
-    for (float c : cr) ng = ng || c > 1.0f;
-    ng = ng || (bearingOn && bearing.Max > 1.0f);
+    // fail under its short-term or wind forces. Each ratio is judged by its size, as the column's
+    // own check judges it.
+    bool ng = eng::RatioCheckFails(r[0]) || eng::RatioCheckFails(r[1]) ||
+              eng::RatioCheckFails(r[3]) || (heavySnow && eng::RatioCheckFails(r[2]));
+    for (float c : cr) ng = ng || eng::RatioCheckFails(c);
+    ng = ng || (bearingOn && eng::RatioCheckFails(bearing.Max));
     ngFlag = ng ? 1 : 0;
     put(1, 12, ngFlag == 1 ? "~RNG~S  " : "  ~ZOK~Z");
     bearingMax = bearingOn ? bearing.Max : 0.0f;
@@ -311,17 +304,16 @@ void AddColumnTopRatios(int16_t /*storey*/, int16_t entry) {
     auto& lists = eng::topRatioLists();
     const auto& r = b.AxialRatios;
     const bool heavySnow = core::general().HeavySnowArea != 0;
-    eng::AddTopRatio(lists.TopRatios1, entry, heavySnow && r[0] < r[2] ? r[2] : r[0]);
-    eng::AddTopRatio(lists.TopRatios2, entry, core::MaxSingle(r[1], r[3]));
+    // The lists rank the columns by the size of their ratios, as the beams' lists do.
+    eng::AddTopRatio(lists.TopRatios1, entry,
+                     std::fabs(heavySnow ? core::LargerInSize(r[0], r[2]) : r[0]));
+    eng::AddTopRatio(lists.TopRatios2, entry, std::fabs(core::LargerInSize(r[1], r[3])));
     float combined = 0;
-    bool found = false;
-    for (std::size_t w = 0; w < 3; ++w) {
-        if (!ColumnMomentShown(b.WindMoments[w])) continue;
-        combined = found ? core::MaxSingle(combined, b.CombinedRatios[w]) : b.CombinedRatios[w];
-        found = true;
-    }
+    for (std::size_t w = 0; w < 3; ++w)
+        if (ColumnMomentShown(b.WindMoments[w]))
+            combined = std::max(combined, std::fabs(b.CombinedRatios[w]));
     eng::AddTopRatio(lists.TopRatios3, entry, combined);
-    const float bmax = ColumnBearing(b).Max;
+    const float bmax = std::fabs(ColumnBearing(b).Max);
     if (b.BearingExamined == -1 && bmax > 0.0001f) eng::AddTopRatio(lists.TopRatios4, entry, bmax);
 }
 

@@ -80,6 +80,10 @@ TEST_F(BeamSizing, RatioLimitsRaiseTheDesignValues) {
 TEST_F(BeamSizing, ShearDepthWithAndWithoutANotchAndAtTheEnds) {
     beam.BeamCaseShears[0] = 2000;  // 1.5·2000 / (10·100) = 3
     EXPECT_NEAR(eng::DepthForShear(beam), 3.0f, 1e-5);
+    // A shear of an upward load needs the depth of its size (it once needed none).
+    beam.BeamCaseShears[0] = -2000;
+    EXPECT_NEAR(eng::DepthForShear(beam), 3.0f, 1e-5);
+    beam.BeamCaseShears[0] = 2000;
     beam.NotchSpecified = 1;
     beam.MidNotchType = 2;
     beam.MidNotchDepth = 4;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "calc/beams/tests/beam_design_report_fixture.h"
@@ -125,6 +127,27 @@ TEST_F(BeamStressTables, RatioTableInAHeavySnowArea) {
          {kRatioTop, kRatioHead1, kRatioHead2, kRatioSeparator, kRatioBottom})
         EXPECT_EQ(core::ByteLength(l), 106);
     EXPECT_EQ(core::ByteLength(kRatioZeroRow), 122);
+}
+
+// A ratio of a force against the usual sense is marked by its size, and the short-term row
+// takes the larger in size of its two cases: -1.30 of case 2 over 0.30 of case 1 (it once
+// showed 0.30 unmarked).
+TEST_F(BeamStressTables, ARatioAgainstTheUsualSenseIsMarkedAndMergedByItsSize) {
+    auto& a = AlongX();
+    a.ShearRatioStart = {-1.2f, 0.3f, -1.3f, 0, 0, -0.5f, 0};
+    a.ShearRatioEnd.fill(0.1f);
+    a.BendingRatio.fill(0.2f);
+    calc::PrintBeamStressTables(1);
+    const Lines report = Report();
+    const auto rowWith = [&](const std::string& cell) {
+        return std::count_if(report.begin(), report.end(), [&](const std::string& l) {
+            return l.find(cell) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(rowWith("│~R     -1.20~S│"), 1);  // long-term
+    EXPECT_EQ(rowWith("│~R     -1.30~S│"), 1);  // short-term
+    EXPECT_EQ(rowWith("│~Z     -0.50~Z│"), 1);  // snow
+    EXPECT_EQ(rowWith("0.30"), 0);
 }
 
 TEST_F(BeamStressTables, LogAndObliqueBeamCells) {

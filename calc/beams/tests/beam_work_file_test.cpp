@@ -277,6 +277,11 @@ TEST_F(BeamWorkFile, CheckFlags) {
          0.4f, 0.6f},
         {"case 7 above", 0, 0, 0, 1.0000001f, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0,
          flag::kRatioExceeded, 0.4f, 0.6f},
+        // Case 7 keeps its sign: an upward load over the limit in size fails all the same.
+        {"case 7 above in size, upward", 0, 0, 0, -1.5f, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0,
+         flag::kRatioExceeded, 0.4f, 0.6f},
+        {"case 7 within in size, upward", 0, 0, 0, -0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0, 0,
+         0.4f, 0.6f},
         {"route off: no hardware flags, ratios kept", 0, 0, 0, 0, 0, 0, 3, 3, 0, 2, 1, 3, 100, 0, 0,
          0, 0.4f, 0.6f},
         {"hardware in use, route on", 0, 0, 0, 0, -1, 1, 0.5f, 1.2f, 0, 2, 1, 3, 200, 0, 0,

@@ -412,6 +412,25 @@ TEST_F(DiaphragmReport, BraceTopTableVerdictsAndHardwareCells) {
     EXPECT_EQ(ErrorLines("Error"), 4);
 }
 
+// A ratio against the usual sense (a force turned round) is judged by its size: -1.2 fails,
+// -0.5 passes (-1.2 once read "OK").
+TEST_F(DiaphragmReport, BraceTopTableJudgesARatioByItsSize) {
+    calc::driver().BeamLevelNames[1] = "２階梁";
+    core::general().JointHardwareTable[2][1].Name = "羽子板";
+    SetBraceRecords({BraceRecord(2, 1, -1.2f), BraceRecord(2, 1, -0.5f)});
+    StartFileRun();
+    calc::PrintBraceJointSection();
+    const std::vector<std::string> lines = EndFileRun();
+    EXPECT_EQ(CountLines(lines, "│Y2    │X3   -      │   1.500  │~R（い）~S" +
+                                    std::string(38, ' ') + "│   2.940  │    ~RNG~S    │"),
+              1);
+    EXPECT_EQ(CountLines(lines, "│Y2    │X3   -      │   1.500  │~Z~Z（い）" +
+                                    std::string(38, ' ') + "│   2.940  │    ~ZOK~Z    │"),
+              1);
+    EXPECT_EQ(ErrorLines("２階梁 Y2   通り X3    -       （筋交い上端）の耐力が不足しています。"),
+              1);
+}
+
 TEST_F(DiaphragmReport, NoBraceRecordsPrintNothing) {
     SetBraceRecords({});
     StartFileRun();

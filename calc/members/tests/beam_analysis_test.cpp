@@ -114,17 +114,34 @@ TEST_F(BeamAnalysis, DistributedLoadsAtEveryStation) {
     EXPECT_NEAR(calc::PartialLoadReaction(0, 3, 1, 5), 3 * l / 2, Near(3 * l));
 }
 
-TEST_F(BeamAnalysis, UpwardUniformLoadDeflectsInCombinedModeOnly) {
-    auto& b = Beam(1, 5);
-    calc::AddBeamLoadItem(kind::kLineLoadWhole, 1, 5, Vertical(-2));
-    calc::AnalyseBeam(1, LastEntry(1), kStation);
-    EXPECT_EQ(b.ComponentDeflections[0], 0);
-    EXPECT_EQ(b.DesignDeflections[4], 0);
-    calc::AnalyseBeam(1, LastEntry(1), kCombined);
-    const double l = b.Span;
-    const double expected = 5.0 * -2.0 * l * l * l * l / (384.0 * beamtest::kE * beamtest::kI);
-    EXPECT_NEAR(b.DesignDeflections[4], expected, std::fabs(expected) * 1e-5);
-    EXPECT_LT(b.DesignDeflections[4], 0);
+// An upward load deflects the beam upward in both modes: the station mode, which adds up each
+// load's largest deflection, bounds the downward and the upward deflection apart and keeps the
+// bound larger in size (it once dropped every upward load, so a beam lifted however far read 0).
+TEST_F(BeamAnalysis, AnUpwardLoadDeflectsTheBeamUpwardInBothModes) {
+    const auto deflection = [](float load, const auto& b) {
+        const double l = b.Span;
+        return 5.0 * load * l * l * l * l / (384.0 * beamtest::kE * beamtest::kI);
+    };
+    {
+        auto& b = Beam(1, 5);
+        calc::AddBeamLoadItem(kind::kLineLoadWhole, 1, 5, Vertical(-2));
+        for (const int16_t mode : {kStation, kCombined}) {
+            calc::AnalyseBeam(1, LastEntry(1), mode);
+            const double expected = deflection(-2, b);
+            EXPECT_NEAR(b.DesignDeflections[4], expected, std::fabs(expected) * 1e-5) << mode;
+            EXPECT_LT(b.DesignDeflections[4], 0) << mode;
+        }
+    }
+    // Loads both ways in the station mode: the larger bound in size, downward or upward.
+    for (const auto& [down, up] : {std::pair{3.0f, -2.0f}, std::pair{2.0f, -5.0f}}) {
+        auto& b = Beam(1, 5);
+        calc::AddBeamLoadItem(kind::kLineLoadWhole, 1, 5, Vertical(down));
+        calc::AddBeamLoadItem(kind::kAddedUniform, 1, 5, Vertical(up));
+        calc::AnalyseBeam(1, LastEntry(1), kStation);
+        const double expected = deflection(std::fabs(down) > std::fabs(up) ? down : up, b);
+        EXPECT_NEAR(b.ComponentDeflections[0], expected, std::fabs(expected) * 1e-5)
+            << down << " and " << up;
+    }
 }
 
 TEST_F(BeamAnalysis, BeamChainCaseSevenByMode) {

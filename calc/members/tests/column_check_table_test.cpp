@@ -266,6 +266,24 @@ TEST_F(ColumnTable, JudgementRedMarksAndMessages) {
          false,
          ""},
         {"within every limit", 0.5f, 0.5f, {1, 1, 1}, "~Z  0.50~Z", false, ""},
+        // A force against the usual sense (an upward load) gives a negative ratio: judged and
+        // marked by its size, as the column's own check judges it (it once read "OK" however
+        // large).
+        {"upward, short-term ratio -3.00",
+         0.0f,
+         -3.0f,
+         {1, 1, 1},
+         "~R -3.00~S",
+         true,
+         "    Error!    １階   X2,   Y2 の柱の耐力が不足しています。(一覧)"},
+        {"upward, short-term ratio -0.95 over a limit of 0.9",
+         0.0f,
+         -0.95f,
+         {1, 0.9f, 1},
+         "~R -0.95~S",
+         false,
+         "    Warning!  １階   X2,   Y2 の柱の耐力が指定値以上です。(一覧)"},
+        {"upward, short-term ratio -0.50", 0.0f, -0.5f, {1, 1, 1}, "~Z -0.50~Z", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
