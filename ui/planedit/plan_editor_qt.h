@@ -55,6 +55,8 @@ class PlanEditorWindow : public DrawingWindow {
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // The panel column's scroll bar takes its own wheel.
+    bool KeepsOwnWheel(const QObject* watched) const override;
 
   private:
     void BuildLevelFrame();

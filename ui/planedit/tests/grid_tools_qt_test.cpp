@@ -11,8 +11,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <functional>
 
@@ -90,6 +93,56 @@ TEST_F(GridToolsQt, ASpacingTypedIntoTheRulerBoxMovesTheLinesBeyond) {
     EXPECT_EQ(core::plan().GridSpacingTable(0, 2), 182000);
     EXPECT_EQ(ScreenX(3) - x2, ui::Nearest(1.82 * (x3 - x2)));
     EXPECT_EQ(ScreenX(4) - ScreenX(3), x4 - x3) << "the bays beyond keep their width";
+}
+
+// A wheel turned over the panel column, a low window's floor mode that has to scroll: over a
+// button and over a list box it scrolls the column down and back, and neither zooms the plan
+// nor changes the list's choice; over the plan it zooms.
+TEST_F(GridToolsQt, AWheelOverThePanelColumnScrollsItAndLeavesThePlanAndTheBoxes) {
+    window_->resize(1000, 420);
+    window_->StageSelect(2)->click();
+    window_->ModeSelect(3)->click();
+    QApplication::processEvents();
+    auto* column = window_->findChild<QScrollArea*>(QStringLiteral("PanelColumn"));
+    ASSERT_NE(column, nullptr);
+    QScrollBar* bar = column->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the column must need scrolling at this height";
+    auto* shear = window_->findChild<QComboBox*>(QStringLiteral("Combo3"));
+    ASSERT_NE(shear, nullptr);
+    const int choice = shear->currentIndex();
+    const auto& zoom = window_->Editor().Zoom();
+    const int32_t scale = zoom.Scale();
+    const int16_t steps = zoom.ZoomSteps();
+    const auto wheel = [](QWidget* over, int delta) {
+        const QPointF at(over->width() / 2.0, over->height() / 2.0);
+        QWheelEvent e(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &e);
+        QApplication::processEvents();
+    };
+    for (QWidget* over :
+         {static_cast<QWidget*>(window_->ModeSelect(3)), static_cast<QWidget*>(shear)}) {
+        SCOPED_TRACE(over->objectName().toStdString());
+        bar->setValue(0);
+        wheel(over, -120);
+        EXPECT_GT(bar->value(), 0) << "scrolled down";
+        EXPECT_EQ(zoom.Scale(), scale);
+        EXPECT_EQ(zoom.ZoomSteps(), steps);
+        EXPECT_EQ(shear->currentIndex(), choice);
+        wheel(over, 120);
+        EXPECT_EQ(bar->value(), 0) << "and back";
+        // At the column's ends the wheel goes no further: the plan does not zoom either.
+        for (int turn = 0; turn < 40; ++turn) wheel(over, -120);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        wheel(over, 120);
+        bar->setValue(0);
+        wheel(over, 120);
+        EXPECT_EQ(zoom.Scale(), scale);
+        EXPECT_EQ(zoom.ZoomSteps(), steps);
+        EXPECT_EQ(shear->currentIndex(), choice);
+    }
+    wheel(window_->PlanPicture(), 120);
+    EXPECT_TRUE(zoom.Scale() != scale || zoom.ZoomSteps() != steps) << "the plan zooms";
 }
 
 TEST_F(GridToolsQt, ClosingTheWindowStoresAPendingName) {
