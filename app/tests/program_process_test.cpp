@@ -3,6 +3,7 @@
 // with the column figures it needs, so that its program folder, and with it the working
 // folder, is that private folder.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,6 +204,41 @@ TEST_F(ProgramProcesses, ACommandLineRunHandedToTheRunningInstanceFails) {
     }
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(Close(first), 0);
+}
+
+// A run without a window asked to end (a session's SIGTERM, a terminal's SIGINT or SIGHUP)
+// ends at once, however far it has got, with 128 + the signal, "1" in AutoCal.end and a line
+// saying why, and leaves no result file. The run reads a house of 19,000 members, which takes
+// seconds: the signal comes while it reads.
+TEST_F(ProgramProcesses, ARunWithoutAWindowEndsAtOnceWhenAskedTo) {
+    const fs::path maker = fs::read_symlink("/proc/self/exe").parent_path() / "make_large_house";
+    ASSERT_TRUE(fs::exists(maker)) << "the house generator is built with the tests";
+    QProcess make;
+    make.start(QString::fromStdString(maker.string()),
+               {"60", QString::fromStdString((dir_ / "large.Jdt").string())});
+    ASSERT_TRUE(make.waitForFinished(kRunLimitMs));
+    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::remove(dir_ / "AutoCal.end");
+        QProcess* run = Start({"/R-", "large.Jdt"});
+        // Long enough for the program to have started and armed its handler.
+        QThread::msleep(1500);
+        ASSERT_EQ(run->state(), QProcess::Running) << "the run was over before it was asked";
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(::kill(static_cast<pid_t>(run->processId()), signal), 0);
+        ASSERT_TRUE(run->waitForFinished(kStartLimitMs)) << "the run went on after the signal";
+        EXPECT_LT(clock.elapsed(), 5000) << "the run did not end at once";
+        const std::string said = run->readAllStandardError().toStdString();
+        EXPECT_EQ(run->exitStatus(), QProcess::NormalExit) << said;
+        EXPECT_EQ(run->exitCode(), 128 + signal) << said;
+        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n");
+        EXPECT_NE(said.find("tml: the run was ended by a signal before it was over"),
+                  std::string::npos)
+            << said;
+        EXPECT_FALSE(fs::exists(dir_ / "large.JDO"));
+    }
 }
 
 TEST_F(ProgramProcesses, ASecondStartHandsOverAnyFileNameFromItsOwnFolder) {
