@@ -208,8 +208,8 @@ TEST_F(ProgramProcesses, ACommandLineRunHandedToTheRunningInstanceFails) {
 
 // A run without a window asked to end (a session's SIGTERM, a terminal's SIGINT or SIGHUP)
 // ends at once, however far it has got, with 128 + the signal, "1" in AutoCal.end and a line
-// saying why, and leaves no result file. The run reads a house of 19,000 members, which takes
-// seconds: the signal comes while it reads.
+// saying why, and leaves no result file. The run calculates a house of 19,000 members, which
+// takes seconds: the signal comes before it is over.
 TEST_F(ProgramProcesses, ARunWithoutAWindowEndsAtOnceWhenAskedTo) {
     const fs::path maker = fs::read_symlink("/proc/self/exe").parent_path() / "make_large_house";
     ASSERT_TRUE(fs::exists(maker)) << "the house generator is built with the tests";
