@@ -173,11 +173,24 @@ SubPrintOutcome SubPrintForm::ClickOk() {
         return SubPrintOutcome::NoPrinter;
     }
     Printing = true;
-    if (PrintingStarted) PrintingStarted();
-    a.PrintMode = 1;
-    core::ClearFloatState();  // flags of what ran before (the windows, the dialog) belong to no
-                              // step
-    WriteReport();
+    try {
+        if (PrintingStarted) PrintingStarted();
+        a.PrintMode = 1;
+        core::ClearFloatState();  // flags of what ran before (the windows, the dialog) belong
+                                  // to no step
+        WriteReport();
+    } catch (...) {
+        // A failure the pass does not handle itself (memory, the system): the document is
+        // given up and nothing keeps pointing at it; the caller tells the failure.
+        subReport().Printer = nullptr;
+        a.PrintRunActive = 0;
+        document->KillDoc();
+        if (DocumentDone) DocumentDone(*document);
+        document.reset();
+        Printing = false;
+        Visible = false;
+        throw;
+    }
     subReport().Printer = nullptr;
     if (DocumentDone) DocumentDone(*document);
     document.reset();

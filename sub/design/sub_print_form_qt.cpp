@@ -239,6 +239,10 @@ void SubPrintDialog::Ok() {
     } catch (const core::RunError& e) {
         platform::ui().MessageBox(e.text, kProgramTitle, platform::BoxButtons::Ok,
                                   platform::BoxIcon::Warning);
+    } catch (const std::exception& e) {
+        // The document was given up; the dialog closes as after any pass.
+        platform::ui().MessageBox(e.what(), kProgramTitle, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
     }
     ShowPrinting(false);
     if (!form.Visible) hide();

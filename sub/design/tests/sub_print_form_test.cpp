@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cfenv>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/printer_device.h"
 #include "print/printer_setup.h"
 #include "sub/design/report_driver.h"
+#include "sub/design/report_lines.h"
 #include "core/typed_numbers.h"
 #include "sub/design/sub_print_form.h"
 #include "sub/design/tests/design_test_util.h"
@@ -295,6 +297,41 @@ TEST_F(SubPrintedReport, ThePrintedLinesAreTheReportLines) {
         EXPECT_GT(pages, 1);
     }
     std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// A back end whose event processing fails as memory running out does, after a number of calls.
+class FailingUi : public platform::HeadlessUi {
+  public:
+    explicit FailingUi(int after) : after_(after) {}
+    void ProcessEvents() override {
+        if (--after_ == 0) throw std::bad_alloc();
+    }
+
+  private:
+    int after_;
+};
+
+// A failure in the middle of the pass that the pass does not handle itself: the document is
+// given up, nothing points at it any more, the printing state is over, and a second OK prints
+// the whole report (the first left the engine pointing at a document that was gone).
+TEST_F(SubPrintedReport, AFailureInTheMiddleGivesTheDocumentUpAndTheNextPrintWorks) {
+    CalculateSample();
+    platform::SetUi(std::make_unique<FailingUi>(40));
+    sub::SubPrintForm& f = sub::subPrintForm();
+    f.Activate();
+    EXPECT_THROW(f.ClickOk(), std::bad_alloc);
+    ASSERT_EQ(documents_.size(), 1u);
+    EXPECT_EQ(std::count(documents_[0].begin(), documents_[0].end(), "killdoc"), 1);
+    EXPECT_EQ(std::count(documents_[0].begin(), documents_[0].end(), "enddoc"), 0);
+    EXPECT_EQ(sub::subReport().Printer, nullptr);
+    EXPECT_FALSE(f.Printing);
+    EXPECT_EQ(core::app().PrintRunActive, 0);
+
+    platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    f.Activate();
+    ASSERT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+    ASSERT_EQ(documents_.size(), 2u);
+    EXPECT_EQ(documents_[1].back(), "enddoc");
 }
 
 TEST_F(SubPrintedReport, AStopInTheMiddleLeavesNoDocument) {
