@@ -188,10 +188,26 @@ TEST_F(WindowFit, EveryWindowOfTheMainProgram) {
     ASSERT_TRUE(apptest::WaitFor([] { return report::reportRun().ResultTextNew == -1; }, 600000));
     CloseAllBut(&form);
 
-    // The work windows, opened one after another and left open.
+    // The work windows, opened one after another and left open: none opens over the title bar
+    // of a window already shown (a strip as high as a window manager's title bar).
+    std::vector<QWidget*> opened = {&form};
     for (const char* command : {"TextInputItem", "GraphInputItem", "GaiInputItem", "MessageItem",
-                                "AnsTextItem", "AnsNsItem", "AnsAreaItem", "AnsQmItem"})
+                                "AnsTextItem", "AnsNsItem", "AnsAreaItem", "AnsQmItem"}) {
         OpenAndCheck(command, [&] { form.RunCommand({command, -1}); });
+        for (QWidget* w : ShownWindows()) {
+            if (std::find(opened.begin(), opened.end(), w) != opened.end()) continue;
+            constexpr int kTitleBar = 20;
+            for (const QWidget* before : opened) {
+                const QRect frame = before->frameGeometry();
+                EXPECT_FALSE(w->frameGeometry().intersects(
+                    QRect(frame.left(), frame.top(), frame.width(), kTitleBar)))
+                    << w->windowTitle().toStdString() << " at " << w->frameGeometry().y()
+                    << " over the title bar of " << before->windowTitle().toStdString() << " at "
+                    << frame.y();
+            }
+            opened.push_back(w);
+        }
+    }
     // The framing-plan window's option panels: in each mode of a storey and of a roof level,
     // at the window's first size and made low, every box can be reached (scrolled to, it lies
     // inside the panel column, the window and the screen).
