@@ -104,12 +104,23 @@ struct Settings::Store {
 
     struct Section {
         std::string name;
-        std::vector<std::pair<std::string, std::string>> entries;
-        std::unordered_map<std::string, size_t> index;  // key folded to lower case -> entry
+        // The section's lines as read ("key=value\n" each), until a key of it is first asked
+        // for or set: a section nobody asks for (another program's, or one of the thousands a
+        // damaged file may hold) costs its text and nothing more, and is written back as read.
+        mutable std::string unread;
+        mutable std::vector<std::pair<std::string, std::string>> entries;
+        // Key folded to lower case -> entry.
+        mutable std::unordered_map<std::string, size_t> index;
         // Sets the value of a key, adding the key when the section lacks it; true when that
         // changed the section.
         bool Put(const std::string& key, std::string value);
         const std::string* Find(const std::string& key) const;
+        const std::vector<std::pair<std::string, std::string>>& Entries() const;
+
+      private:
+        // Takes the lines read into the entries and their index.
+        void Unpack() const;
+        bool PutUnpacked(const std::string& key, std::string value) const;
     };
     const Section* FindSection(const std::string& name) const;
     Section& SectionFor(const std::string& name);
@@ -192,7 +203,19 @@ bool Settings::Changed() const {
     return store_->changed;
 }
 
-bool Settings::Store::Section::Put(const std::string& key, std::string value) {
+void Settings::Store::Section::Unpack() const {
+    if (unread.empty()) return;
+    size_t pos = 0;
+    while (pos < unread.size()) {
+        const size_t end = unread.find('\n', pos);
+        const size_t eq = unread.find('=', pos);
+        PutUnpacked(unread.substr(pos, eq - pos), unread.substr(eq + 1, end - eq - 1));
+        pos = end + 1;
+    }
+    std::string().swap(unread);
+}
+
+bool Settings::Store::Section::PutUnpacked(const std::string& key, std::string value) const {
     const auto [at, added] = index.try_emplace(Folded(key), entries.size());
     if (added) {
         entries.emplace_back(key, std::move(value));
@@ -204,9 +227,20 @@ bool Settings::Store::Section::Put(const std::string& key, std::string value) {
     return true;
 }
 
+bool Settings::Store::Section::Put(const std::string& key, std::string value) {
+    Unpack();
+    return PutUnpacked(key, std::move(value));
+}
+
 const std::string* Settings::Store::Section::Find(const std::string& key) const {
+    Unpack();
     const auto at = index.find(Folded(key));
     return at == index.end() ? nullptr : &entries[at->second].second;
+}
+
+const std::vector<std::pair<std::string, std::string>>& Settings::Store::Section::Entries() const {
+    Unpack();
+    return entries;
 }
 
 bool Settings::Store::Parse(const std::string& text) {
@@ -235,15 +269,18 @@ bool Settings::Store::Parse(const std::string& text) {
         if (eq == std::string::npos) continue;  // not a key line: ignored
         if (!current) return false;             // a key of no section
         // The value is kept exactly as written after "=": recent-file paths may hold blanks.
-        // A key written twice keeps its last value.
-        current->Put(Trim(line.substr(0, eq)), line.substr(eq + 1));
+        // A key written twice keeps its last value (when the section is unpacked).
+        current->unread += Trim(line.substr(0, eq));
+        current->unread += '=';
+        current->unread.append(line, eq + 1);
+        current->unread += '\n';
     }
     return true;
 }
 
 Settings::Store::Section& Settings::Store::SectionFor(const std::string& name) {
     const auto [at, added] = sectionIndex.try_emplace(Folded(name), sections.size());
-    if (added) sections.push_back({name, {}, {}});
+    if (added) sections.push_back({name, {}, {}, {}});
     return sections[at->second];
 }
 
@@ -275,13 +312,14 @@ void Settings::Set(const std::string& section, const std::string& key, const std
 std::vector<std::pair<std::string, std::string>> Settings::Entries(
     const std::string& section) const {
     const Store::Section* s = store_->FindSection(CleanName(section));
-    return s ? s->entries : std::vector<std::pair<std::string, std::string>>{};
+    return s ? s->Entries() : std::vector<std::pair<std::string, std::string>>{};
 }
 
 std::string Settings::Text() const {
     std::string text;
     for (auto& s : store_->sections) {
         text += '[' + s.name + "]\n";
+        text += s.unread;
         for (auto& [k, v] : s.entries) text += k + '=' + v + '\n';
         text += '\n';
     }

@@ -161,6 +161,30 @@ TEST_F(SettingsFile, AHundredThousandKeysCostLittle) {
               (std::pair<std::string, std::string>{"Key0", "value 0"}));
 }
 
+// A section nobody asks for (another program's) is kept as its lines were read and written
+// back so: its keys and values, a key written twice with both its values, whatever settings of
+// ours changed beside it. Asked for, it reads as any other: the last value counts.
+TEST_F(SettingsFile, ASectionNobodyAsksForIsWrittenBackAsRead) {
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "TARMELIN_V7.ini", std::ios::binary)
+        << "[Other]\r\n  Width = 12 \r\nwidth=13\r\n; a note\r\nPath=C:\\a b=c\r\n"
+        << "[StartUp]\r\nRecentFile1=/a.Jdt\r\n";
+    {
+        platform::Settings s("TARMELIN_V7");
+        s.Set("StartUp", "RecentFile1", "/b.Jdt");
+        EXPECT_EQ(s.Text(),
+                  "[Other]\nWidth= 12 \nwidth=13\nPath=C:\\a b=c\n\n"
+                  "[StartUp]\nRecentFile1=/b.Jdt\n\n");
+        ASSERT_TRUE(s.Flush());
+    }
+    const platform::Settings again("TARMELIN_V7");
+    EXPECT_EQ(again.Get("other", "WIDTH", ""), "13");
+    EXPECT_EQ(again.Get("Other", "Path", ""), "C:\\a b=c");
+    EXPECT_EQ(again.Entries("Other"), (std::vector<std::pair<std::string, std::string>>{
+                                          {"Width", "13"}, {"Path", "C:\\a b=c"}}));
+    EXPECT_EQ(again.Get("StartUp", "RecentFile1", ""), "/b.Jdt");
+}
+
 // Lines end in CR LF, LF or CR alone, as an editor may have left them, and a byte-order mark
 // may stand first: each reads the same settings.
 TEST_F(SettingsFile, EveryKindOfLineEndReadsTheSame) {
