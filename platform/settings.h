@@ -11,7 +11,9 @@
 // bytes, a section name without its "]", a key outside any section): Damaged() says so, and
 // the caller keeps such a file rather than replacing it with what it could not read. Lines
 // may end in CR LF, LF or CR alone. Sections and keys are found through maps, so a file of
-// very many keys costs its reading and little more.
+// very many keys costs its reading and little more; a section is taken apart into its keys
+// only when one of them is first asked for or set, and until then is kept, and written back,
+// as its lines were read.
 //
 // A file is read once in a process: the stores of one application share what was read, and
 // a store opened again reads the file only when it changed on disk since (another program
