@@ -156,6 +156,16 @@ class SecondStartProcess : public ::testing::Test {
         started_.clear();
         if (!dir_.empty()) fs::remove_all(dir_);
     }
+    // A program folder "prog" with the figures the start looks for, and the two sample projects
+    // as house.Jdt and penthouse.Jdt.
+    void ProgramFolderAndProjects() const {
+        fs::create_directories(dir_ / "prog");
+        std::ofstream(dir_ / "prog" / "hashiraA.WMF") << "x";
+        std::ofstream(dir_ / "prog" / "hashiraB.WMF") << "x";
+        const fs::path samples = fs::path(TML_SOURCE_DIR) / "samples";
+        fs::copy_file(samples / "two_storey_house.Jdt", dir_ / "house.Jdt");
+        fs::copy_file(samples / "three_storey_penthouse.Jdt", dir_ / "penthouse.Jdt");
+    }
     // The program started again with `file`, finding the running instance through the socket
     // of this test's folder.
     QProcess& StartSecond(const fs::path& file) {
@@ -201,12 +211,7 @@ class QuestionUi : public platform::HeadlessUi {
 };
 
 TEST_F(SecondStartProcess, EndsOnceTheFileIsTakenAndTheWindowOutlivesItsQuestion) {
-    fs::create_directories(dir_ / "prog");
-    std::ofstream(dir_ / "prog" / "hashiraA.WMF") << "x";
-    std::ofstream(dir_ / "prog" / "hashiraB.WMF") << "x";
-    const fs::path samples = fs::path(TML_SOURCE_DIR) / "samples";
-    fs::copy_file(samples / "two_storey_house.Jdt", dir_ / "house.Jdt");
-    fs::copy_file(samples / "three_storey_penthouse.Jdt", dir_ / "penthouse.Jdt");
+    ProgramFolderAndProjects();
 
     app::ResetProgramState();
     auto owned = std::make_unique<QuestionUi>();
@@ -258,12 +263,7 @@ TEST_F(SecondStartProcess, EndsOnceTheFileIsTakenAndTheWindowOutlivesItsQuestion
 // live on with the project as it was, and the file opens, after the save question, once the
 // dialog is closed.
 TEST_F(SecondStartProcess, AFileHandedOverUnderADialogWaitsForItsClose) {
-    fs::create_directories(dir_ / "prog");
-    std::ofstream(dir_ / "prog" / "hashiraA.WMF") << "x";
-    std::ofstream(dir_ / "prog" / "hashiraB.WMF") << "x";
-    const fs::path samples = fs::path(TML_SOURCE_DIR) / "samples";
-    fs::copy_file(samples / "two_storey_house.Jdt", dir_ / "house.Jdt");
-    fs::copy_file(samples / "three_storey_penthouse.Jdt", dir_ / "penthouse.Jdt");
+    ProgramFolderAndProjects();
     const std::string house = (dir_ / "house.Jdt").string();
     const std::string penthouse = (dir_ / "penthouse.Jdt").string();
 

@@ -61,6 +61,17 @@ class JwwLinkTest : public cedxmtest::ExchangeFixture {
         return s;
     }
     bool Read(const std::string& text) { return exchange::ReadJwwLinkBytes("tmldata.txt", text); }
+    // The project a refused file must leave as it was: one column, its own title and first X
+    // grid name; no box shown yet.
+    void OldProject() {
+        ui_->Clear();
+        datafile::ClearMemberCounts();
+        auto& plan = core::plan();
+        plan.ColumnTable[1][0].X = 1;
+        plan.ColumnCount[1] = 1;
+        core::general().ProjectTexts[0] = "OLD";
+        plan.GridNamesTyped(0, 1) = "old";
+    }
 };
 
 TEST_F(JwwLinkTest, GridSpacingsAndNamesFollowTheFile) {
@@ -222,12 +233,7 @@ TEST_F(JwwLinkTest, FilesThePlanCannotTakeLeaveTheProjectAsItWas) {
     auto& plan = core::plan();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ui_->Clear();
-        datafile::ClearMemberCounts();
-        plan.ColumnTable[1][0].X = 1;
-        plan.ColumnCount[1] = 1;
-        core::general().ProjectTexts[0] = "OLD";
-        plan.GridNamesTyped(0, 1) = "old";
+        OldProject();
         EXPECT_FALSE(Read(c.text));
         ASSERT_EQ(ui_->Shown().size(), 1u);
         EXPECT_TRUE(ui_->Shown()[0].text.ends_with("(tmldata.txt)")) << ui_->Shown()[0].text;
@@ -355,12 +361,7 @@ TEST_F(JwwLinkTest, AnOverLongRecordIsRefusedAndTheProjectStays) {
     auto& plan = core::plan();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ui_->Clear();
-        datafile::ClearMemberCounts();
-        plan.ColumnTable[1][0].X = 1;
-        plan.ColumnCount[1] = 1;
-        core::general().ProjectTexts[0] = "OLD";
-        plan.GridNamesTyped(0, 1) = "old";
+        OldProject();
         core::app().DataModified = 0;
         const std::string before = DescribePlan();
         const bool read = Read(c.text);
