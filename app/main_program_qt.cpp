@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <QFileInfo>
@@ -179,15 +180,25 @@ void InstallServiceHooks() {
 // A run without a window ("/R-") ends at once on a request to end, whatever it is doing: no
 // window waits for it, and a calculation does not look at the event loop. It leaves 1 in
 // "AutoCal.end" (a run that did not reach its end) and says so on the error output.
+// The handler writes the file as every write does, a temporary file renamed over it, with
+// calls a signal handler may make; the names are made beforehand.
 volatile sig_atomic_t unattendedRun = 0;
 char unattendedEndFile[4096] = {};
+char unattendedEndTemp[4096] = {};
+char unattendedEndFailed[4096] = {};  // the line that says the file could not be written
 
 void ArmUnattendedEnd(const std::string& workFolder) {
-    const std::string file =
-        platform::ResolvePath(WithTrailingSlash(workFolder) + "AutoCal.end").string();
-    if (file.size() >= sizeof unattendedEndFile) return;
+    const std::string file = AutoCalEndPath(workFolder);
+    const std::string temp = file + ".ended" + std::to_string(::getpid());
+    const std::string failed = FileMessageLine("tml", file, "cannot be written") + "\n";
+    for (const std::string* text : {&file, &temp, &failed})
+        if (text->size() >= sizeof unattendedEndFile) return;
     std::copy(file.begin(), file.end(), unattendedEndFile);
+    std::copy(temp.begin(), temp.end(), unattendedEndTemp);
+    std::copy(failed.begin(), failed.end(), unattendedEndFailed);
     unattendedEndFile[file.size()] = '\0';
+    unattendedEndTemp[temp.size()] = '\0';
+    unattendedEndFailed[failed.size()] = '\0';
     unattendedRun = 1;
 }
 
@@ -209,7 +220,7 @@ int EndHandedOverRun(const CommandLine& commandLine, const StartOptions& options
                 ? GetWorkFolder(WithTrailingSlash(options.appFolder), platform::DocumentsFolder())
                 : WithTrailingSlash(options.workFolder);
         if (!WriteAutoCalEnd(workFolder, 1)) {
-            std::cerr << FileMessageLine("tml", workFolder + "AutoCal.end", "cannot be written")
+            std::cerr << FileMessageLine("tml", AutoCalEndPath(workFolder), "cannot be written")
                       << "\n";
         }
     } catch (const core::RunError& e) {
@@ -455,13 +466,20 @@ int endRequestPipe[2] = {-1, -1};
 extern "C" void OnEndRequest(int signal) {
     // A run without a window ends here (ArmUnattendedEnd).
     if (unattendedRun != 0) {
-        const int fd = ::open(unattendedEndFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // A file that cannot be written whole keeps what it held; the line says so.
+        bool written = false;
+        const int fd = ::open(unattendedEndTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            [[maybe_unused]] const ssize_t n = ::write(fd, " 1 \r\n", 5);
-            ::close(fd);
+            written = ::write(fd, " 1 \r\n", 5) == 5;
+            written = ::fsync(fd) == 0 && written;
+            written = ::close(fd) == 0 && written;
+            written = written && ::rename(unattendedEndTemp, unattendedEndFile) == 0;
+            if (!written) ::unlink(unattendedEndTemp);
         }
         static const char said[] = "tml: the run was ended by a signal before it was over\n";
-        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
+        [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
+        if (!written)
+            n = ::write(STDERR_FILENO, unattendedEndFailed, ::strlen(unattendedEndFailed));
         ::_exit(128 + signal);
     }
     const int saved = errno;

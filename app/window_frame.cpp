@@ -62,12 +62,15 @@ int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files) {
     return deleted;
 }
 
+std::string AutoCalEndPath(const std::string& workFolder) {
+    return platform::ResolvePath(WithTrailingSlash(workFolder) + "AutoCal.end").string();
+}
+
 bool WriteAutoCalEnd(const std::string& workFolder, int16_t code) {
     // One line: the code in the data file's number form, so " 0 " or " 1 ".
-    const std::string path =
-        platform::ResolvePath(WithTrailingSlash(workFolder) + "AutoCal.end").string();
     std::string error;
-    return datafile::WriteFileReplacing(path, datafile::PrintFormInteger(code) + "\r\n", error);
+    return datafile::WriteFileReplacing(AutoCalEndPath(workFolder),
+                                        datafile::PrintFormInteger(code) + "\r\n", error);
 }
 
 std::string AutoCalEndFailureText(const std::string& path, const std::string& title) {

@@ -37,6 +37,8 @@ Placement PlacementAtClose(const Placement& saved, int16_t state, const WindowRe
 // stays where it is. Gives the number of files deleted.
 int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files);
 
+// "AutoCal.end" in the working folder, as a native path.
+std::string AutoCalEndPath(const std::string& workFolder);
 // End signal of a command-line run: `code` as the only line of "AutoCal.end" in the working
 // folder, in the data file's number form (" 0 " after a run, " 1 " when no data file could be
 // used). False when it cannot be written.

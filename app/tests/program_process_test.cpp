@@ -218,27 +218,45 @@ TEST_F(ProgramProcesses, ARunWithoutAWindowEndsAtOnceWhenAskedTo) {
                {"60", QString::fromStdString((dir_ / "large.Jdt").string())});
     ASSERT_TRUE(make.waitForFinished(kRunLimitMs));
     ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    // Last, an AutoCal.end that cannot be replaced (a folder in its place): it stays, and the
+    // line names it.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, 0}) {
         SCOPED_TRACE(signal);
+        const bool unwritable = signal == 0;
         fs::remove(dir_ / "AutoCal.end");
+        if (unwritable) fs::create_directories(dir_ / "AutoCal.end" / "kept");
         QProcess* run = Start({"/R-", "large.Jdt"});
         // Long enough for the program to have started and armed its handler.
         QThread::msleep(1500);
         ASSERT_EQ(run->state(), QProcess::Running) << "the run was over before it was asked";
         QElapsedTimer clock;
         clock.start();
-        ASSERT_EQ(::kill(static_cast<pid_t>(run->processId()), signal), 0);
+        const int sent = unwritable ? SIGTERM : signal;
+        ASSERT_EQ(::kill(static_cast<pid_t>(run->processId()), sent), 0);
         ASSERT_TRUE(run->waitForFinished(kStartLimitMs)) << "the run went on after the signal";
         EXPECT_LT(clock.elapsed(), 5000) << "the run did not end at once";
         const std::string said = run->readAllStandardError().toStdString();
         EXPECT_EQ(run->exitStatus(), QProcess::NormalExit) << said;
-        EXPECT_EQ(run->exitCode(), 128 + signal) << said;
-        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n");
+        EXPECT_EQ(run->exitCode(), 128 + sent) << said;
         EXPECT_NE(said.find("tml: the run was ended by a signal before it was over"),
                   std::string::npos)
             << said;
+        const std::string cannot =
+            "tml: " + (dir_ / "AutoCal.end").string() + ": cannot be written";
+        if (unwritable) {
+            EXPECT_TRUE(fs::exists(dir_ / "AutoCal.end" / "kept"));
+            EXPECT_NE(said.find(cannot), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n");
+            EXPECT_EQ(said.find(cannot), std::string::npos) << said;
+        }
         EXPECT_FALSE(fs::exists(dir_ / "large.JDO"));
+        // No temporary file is left beside it.
+        for (const auto& entry : fs::directory_iterator(dir_))
+            EXPECT_EQ(entry.path().filename().string().find("AutoCal.end."), std::string::npos)
+                << entry.path();
     }
+    fs::remove_all(dir_ / "AutoCal.end");
 }
 
 TEST_F(ProgramProcesses, ASecondStartHandsOverAnyFileNameFromItsOwnFolder) {
