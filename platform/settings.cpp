@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
-
-#include "platform/replacing_write.h"
 
 namespace platform {
 
@@ -329,12 +328,27 @@ std::string Settings::Text() const {
 
 bool Settings::Flush() const {
     std::error_code ec;
-    const std::filesystem::path file = File();
+    std::filesystem::path file = File();
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return false;
-    // A temporary file renamed over the old one: a write that fails leaves the old file.
-    std::string error;
-    if (!WriteFileReplacing(file.string(), Text(), error)) return false;
+    std::filesystem::path temp = file;
+    temp += ".tmp" + std::to_string(static_cast<long>(::getpid()));
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << Text();
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
     // The file is the store's own now.
     store_->readFault = FileReadFault::None;
     store_->damaged = false;

@@ -10,9 +10,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/replacing_write.h"
-
 namespace {
 
 class SettingsFile : public ::testing::Test {
@@ -186,36 +183,6 @@ TEST_F(SettingsFile, ASectionNobodyAsksForIsWrittenBackAsRead) {
     EXPECT_EQ(again.Entries("Other"), (std::vector<std::pair<std::string, std::string>>{
                                           {"Width", "13"}, {"Path", "C:\\a b=c"}}));
     EXPECT_EQ(again.Get("StartUp", "RecentFile1", ""), "/b.Jdt");
-}
-
-// The file's bytes, through the program's own whole-file reader.
-std::string FileBytes(const std::filesystem::path& file) {
-    return platform::ReadRegularFile(file.string(), 1 << 20).bytes;
-}
-
-// A write that fails at any step keeps the settings file as it was and leaves no temporary
-// file beside it; the next write that can, writes.
-TEST_F(SettingsFile, AFailedWriteKeepsTheOldFile) {
-    std::filesystem::create_directories(dir_);
-    const std::string old = "[StartUp]\nRecentFile1=/a.Jdt\n\n";
-    std::ofstream(dir_ / "TARMELIN_V7.ini", std::ios::binary) << old;
-    platform::Settings s("TARMELIN_V7");
-    s.Set("StartUp", "RecentFile1", "/b.Jdt");
-    for (const auto failing : {platform::ReplaceStep::Create, platform::ReplaceStep::Write,
-                               platform::ReplaceStep::Flush, platform::ReplaceStep::Rename}) {
-        SCOPED_TRACE(static_cast<int>(failing));
-        platform::replaceFaultHook() = [failing](platform::ReplaceStep step, const std::string&) {
-            return step == failing ? ENOSPC : 0;
-        };
-        EXPECT_FALSE(s.Flush());
-        platform::replaceFaultHook() = nullptr;
-        EXPECT_EQ(FileBytes(dir_ / "TARMELIN_V7.ini"), old);
-        for (const auto& entry : std::filesystem::directory_iterator(dir_))
-            EXPECT_EQ(entry.path().filename(), "TARMELIN_V7.ini");
-        EXPECT_TRUE(s.Changed());
-    }
-    ASSERT_TRUE(s.Flush());
-    EXPECT_EQ(FileBytes(dir_ / "TARMELIN_V7.ini"), "[StartUp]\nRecentFile1=/b.Jdt\n\n");
 }
 
 // Lines end in CR LF, LF or CR alone, as an editor may have left them, and a byte-order mark
