@@ -9,8 +9,8 @@
 #   tools/fuzz.sh cedxm [seconds]  the same for the CEDXM import, seeded with exports of the
 #                             samples (testdata/fuzz/cedxm/); inputs that fail are written there
 #   tools/fuzz.sh jww [seconds]  the same for the .jww reader, the whole drawing's block expansion
-#                             and the snaps, seeded with the shared JW_CAD drawings ($JWW_SEEDS,
-#                             default the shared testdata's jww/) and testdata/fuzz/jww/
+#                             and the snaps, seeded with the JW_CAD drawings of testdata/jww/
+#                             (or $JWW_SEEDS) and testdata/fuzz/jww/
 #   tools/fuzz.sh jwwlink [seconds]  the same for the JW_CAD link-file import (testdata/fuzz/jwwlink/)
 # Each run works in a folder of its own made by mktemp and removes only that folder.
 set -eu
@@ -56,7 +56,7 @@ if [ "$target" = "jww" ] || [ "$target" = "jwwlink" ]; then
     fuzzer=build/fuzz/${target}_fuzz
     # The drawings are up to some 230 KB; a link file is far smaller.
     max_len=262144
-    seeds=${JWW_SEEDS:-${TML_SHARED_TESTDATA:-/work/shared/testdata}/jww}
+    seeds=${JWW_SEEDS:-testdata/jww}
     if [ "$target" = "jww" ] && [ -d "$seeds" ]; then
         cp "$seeds"/*.jww "$corpus"/
     fi

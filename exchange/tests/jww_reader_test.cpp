@@ -15,7 +15,8 @@
 
 namespace {
 
-const std::string kJwwData = "/work/shared/testdata/jww/";
+// The drawings of testdata/jww/ (see its README.md for where they come from).
+const std::string kJwwData = std::string(TML_SOURCE_DIR) + "/testdata/jww/";
 
 class JwwReaderTest : public cedxmtest::ExchangeFixture {
   protected:

@@ -230,9 +230,7 @@ TEST_F(GridToolsQt, TheDialogsAsTheyShow) {
 }
 
 TEST_F(GridToolsQt, TheUnderlayDrawnUnderThePlan) {
-    const char* shared = std::getenv("TML_SHARED_TESTDATA");
-    const std::string path = std::string(shared != nullptr ? shared : "../shared/testdata") +
-                             "/jww/wooden-house-plan.jww";
+    const std::string path = std::string(TML_SOURCE_DIR) + "/testdata/jww/wooden-house-plan.jww";
     auto& e = window_->Editor();
     e.LoadUnderlay(path);
     ASSERT_EQ(exchange::underlay().Lines.size(), 751u);

@@ -20,9 +20,7 @@ namespace {
 using ui::planedit::gridEdit;
 
 std::string WoodenHousePlan() {
-    const char* shared = std::getenv("TML_SHARED_TESTDATA");
-    return std::string(shared != nullptr ? shared : "../shared/testdata") +
-           "/jww/wooden-house-plan.jww";
+    return std::string(TML_SOURCE_DIR) + "/testdata/jww/wooden-house-plan.jww";
 }
 
 // The number of figures of the polypolyline drawn right after a pen of `colour`, -1 none.
