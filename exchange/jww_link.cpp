@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -98,6 +99,24 @@ std::vector<double> Numbers(const std::string& args, size_t needed) {
     return out;
 }
 
+// Whether field k (from 0) of the arguments begins with a number as the number reader takes
+// one (blanks anywhere, full-width digits); a field that does not reads as 0, a position it
+// does not give.
+bool NumberGiven(const std::string& args, size_t k) {
+    std::stringstream in(args);
+    std::string piece;
+    for (size_t j = 0; j <= k; ++j)
+        if (!std::getline(in, piece, ',')) return false;
+    core::NormaliseNumberText(piece);
+    std::string s;
+    for (char c : piece)
+        if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
+    const auto digit = [&s](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    if (s.size() >= 2 && s[0] == '&') return true;  // a hexadecimal or octal integer
+    const size_t i = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    return digit(i) || (i < s.size() && s[i] == '.' && digit(i + 1));
+}
+
 int StoreyOf(double v) {
     return v == 1 || v == 2 || v == 3 ? static_cast<int>(v) : 1;
 }
@@ -157,8 +176,12 @@ std::optional<std::string> ParseLinkFile(const std::string& bytes, const std::st
             const auto v = Numbers(args, 2);
             const int d = has("JWWTML.SETXTORI") ? 0 : 1;
             auto& grid = f.grid[static_cast<size_t>(d)];
+            // A position that is no number is kept as NaN, which the grid check refuses.
+            const double position = NumberGiven(args, static_cast<size_t>(d))
+                                        ? v[static_cast<size_t>(d)]
+                                        : std::numeric_limits<double>::quiet_NaN();
             if (grid.size() < static_cast<size_t>(kMaxLinkGrid))
-                grid.push_back({v[static_cast<size_t>(d)], QuotedText(args)});
+                grid.push_back({position, QuotedText(args)});
             ++f.gridRecords[static_cast<size_t>(d)];
         } else if (has("JWWTML.BOXC") || has("JWWTML.CIRCLEC")) {
             const auto v = Numbers(args, 4);
@@ -194,9 +217,20 @@ std::optional<std::pair<int16_t, int16_t>> FindGridIntersection(const LinkFile& 
     return std::nullopt;
 }
 
+// The grid line's name in the file, or its number when it has none.
+std::string GridLabel(const LinkFile& f, int direction, int16_t index) {
+    const std::string name =
+        core::Trim(f.grid[static_cast<size_t>(direction)][static_cast<size_t>(index - 1)].name);
+    return name.empty() ? std::to_string(index) : name;
+}
+
+// What the number reader gives for an infinite number (it caps larger ones there): no position.
+constexpr double kNoPosition = 1e30;
+
 // The refusal of a file the plan cannot take, or nothing: neither grid lines nor members, no grid
 // line in one direction (members could stand nowhere, and the plan would lose all of its own),
-// more grid lines than the plan has, grid lines that do not ascend, or positions the plan
+// more grid lines than the plan has, a position that is no number, grid lines that do not
+// ascend or lie farther apart than a spacing can, or positions the plan
 // cannot hold once the file's spacings are set beside the plan's own.
 std::optional<std::string> CheckGrid(const LinkFile& f, const std::string& path) {
     const auto& plan = core::plan();
@@ -217,10 +251,24 @@ std::optional<std::string> CheckGrid(const LinkFile& f, const std::string& path)
             return "グリッド数が" + std::to_string(records) + "必要ですが、本プログラムは" +
                    std::to_string(plan.GridCount[static_cast<size_t>(d)]) + "しか扱えません。(" +
                    path + ")";
+        // Each refusal names the lines by the file's names and says what is wrong with them.
+        const std::string axis = d == 0 ? "X" : "Y";
+        const auto label = [&](size_t k) { return GridLabel(f, d, static_cast<int16_t>(k + 1)); };
+        const auto at = [&](size_t k) {
+            return label(k) + "（" + core::FormatDoubleFixed(g[k].position, 1) + "）";
+        };
+        for (size_t k = 0; k < g.size(); ++k)
+            if (!std::isfinite(g[k].position) || std::fabs(g[k].position) >= kNoPosition)
+                return axis + "方向の通り芯 " + label(k) + " の位置が数値として扱えません。(" +
+                       path + ")";
         for (size_t k = 1; k < g.size(); ++k) {
             const double spacing = std::nearbyint((g[k].position - g[k - 1].position) * 100.0);
-            if (!(spacing > 0 && spacing <= 2.0e9))
-                return "通り芯の位置が昇順ではありません。(" + path + ")";
+            if (!(spacing > 0))
+                return axis + "方向の通り芯 " + at(k - 1) + " と " + at(k) +
+                       " の位置が昇順ではありません。(" + path + ")";
+            if (spacing > 2.0e9)
+                return axis + "方向の通り芯 " + at(k - 1) + " と " + at(k) +
+                       " の間隔が本プログラムで扱える範囲を超えています。(" + path + ")";
         }
         const auto spacingAt = [&](int k) {
             if (k >= 1 && static_cast<size_t>(k) < g.size())
@@ -233,13 +281,6 @@ std::optional<std::string> CheckGrid(const LinkFile& f, const std::string& path)
             return "通り芯の位置が本プログラムで扱える範囲を超えています。(" + path + ")";
     }
     return std::nullopt;
-}
-
-// The grid line's name in the file, or its number when it has none.
-std::string GridLabel(const LinkFile& f, int direction, int16_t index) {
-    const std::string name =
-        core::Trim(f.grid[static_cast<size_t>(direction)][static_cast<size_t>(index - 1)].name);
-    return name.empty() ? std::to_string(index) : name;
 }
 
 // A member as the import's log names it: kind, storey and its two grid points by the file's

@@ -100,6 +100,50 @@ TEST_F(JwwLinkTest, GridRecordsThatDoNotAscendRefuseTheFile) {
     }
 }
 
+// A grid position that is no number, infinite, or too far from the line before it is refused
+// for what it is, naming its lines; the project stays as it was.
+TEST_F(JwwLinkTest, AGridPositionIsRefusedForWhatIsWrongWithIt) {
+    const auto x = [](const char* position, const char* name) {
+        return std::string("JWWTML.SETXTORI(") + position + ",0,\"" + name + "\")\r\n";
+    };
+    const std::string y = "JWWTML.SETYTORI(0,0,\"A\")\r\nJWWTML.SETYTORI(0,910,\"B\")\r\n";
+    const std::string box = "JWWTML.BOXC(0,0,105,1)\r\n";
+    const struct {
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {x("0", "X1") + x("nan", "X2") + x("1820", "X3") + y + box,
+         "X方向の通り芯 X2 の位置が数値として扱えません。(tmldata.txt)"},
+        {x("0", "X1") + x("", "X2") + y + box,
+         "X方向の通り芯 X2 の位置が数値として扱えません。(tmldata.txt)"},
+        {x("0", "X1") + x("1e400", "X2") + y + box,
+         "X方向の通り芯 X2 の位置が数値として扱えません。(tmldata.txt)"},
+        {x("-1e400", "X1") + x("0", "X2") + y + box,
+         "X方向の通り芯 X1 の位置が数値として扱えません。(tmldata.txt)"},
+        {x("0", "X1") + x("910", "X2") +
+             "JWWTML.SETYTORI(0,0,\"A\")\r\nJWWTML.SETYTORI(0,inf,\"B\")\r\n" + box,
+         "Y方向の通り芯 B の位置が数値として扱えません。(tmldata.txt)"},
+        {x("0", "X1") + x("1820", "X2") + x("3e10", "X3") + y + box,
+         "X方向の通り芯 X2（1820.0） と X3（30000000000.0） の間隔が本プログラムで扱える範囲を超え"
+         "ています。(tmldata.txt)"},
+        {x("0", "X1") + x("3e10", "X2") + x("1820", "X3") + y + box,
+         "X方向の通り芯 X1（0.0） と X2（30000000000.0） の間隔が本プログラムで扱える範囲を超えて"
+         "います。(tmldata.txt)"},
+        {x("0", "X1") + x("1820", "X2") + x("910", "X3") + y + box,
+         "X方向の通り芯 X2（1820.0） と X3（910.0） の位置が昇順ではありません。(tmldata.txt)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        OldProject();
+        EXPECT_FALSE(Read(c.text));
+        ASSERT_EQ(ui_->Shown().size(), 1u);
+        EXPECT_EQ(ui_->Shown()[0].text, c.said);
+        EXPECT_EQ(core::plan().ColumnCount[1], 1);
+        EXPECT_EQ(core::plan().GridSpacingTable(0, 1), 91000);
+        EXPECT_EQ(core::general().ProjectTexts[0], "OLD");
+    }
+}
+
 TEST_F(JwwLinkTest, ColumnMarksLandOnIntersectionsWithinATenthOfAMillimetre) {
     struct Case {
         const char* marks;
