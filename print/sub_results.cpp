@@ -115,11 +115,13 @@ void WarnSubResultStopped(const std::string& path, size_t fileLine, const std::s
 
 // Prints the body of a result file read line by line from `file`. The table of members left out
 // (the notice of members the sub program did not design, standing after the other tables)
-// prints with a part that has no table of its own before it, which would have said it.
-void PrintSubResultBody(int16_t kind, LinkedFileReader& file) {
+// prints with a part that has no table of its own before it, which would have said it. False
+// when the file has no "::" line, so no body: nothing is printed.
+bool PrintSubResultBody(int16_t kind, LinkedFileReader& file) {
     std::string line;
-    while (file.Next(line) && line.rfind("::", 0) != 0) {
-    }
+    bool body = false;
+    while (!body && file.Next(line)) body = line.rfind("::", 0) == 0;
+    if (!body) return false;
     int16_t state = kSubStateNone;
     bool ownTable = false;
     while (file.Next(line)) {
@@ -144,6 +146,7 @@ void PrintSubResultBody(int16_t kind, LinkedFileReader& file) {
         }
     }
     eng::FlushReportBlock();
+    return true;
 }
 
 }  // namespace
@@ -203,7 +206,10 @@ void PrintSubProgramResults(int16_t kind) {
             eng::RegisterSummaryItemFirst(kSecondaryMemberSummaryItem);
         else if (eng::pageReferences().SummaryPageRefs[kFoundationSummaryItem] < 0)
             eng::RegisterSummaryItemFirst(kFoundationSummaryItem);
-        PrintSubResultBody(kind, file);
+        if (!PrintSubResultBody(kind, file) && file.Error().empty()) {
+            WarnSubResultStopped(path, 0, "結果の部の始まる \"::\" の行がありません");
+            return;
+        }
     } catch (const core::RunError& e) {
         if (core::IsPrintCancel(e)) return;  // the report run ends at its next output line
         WarnSubResultStopped(path, file.LineNumber(), e.text);

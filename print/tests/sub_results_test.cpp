@@ -17,7 +17,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/section_state.h"
 #include "platform/ui.h"
-#include "print/tests/heap_peak.h"
+#include "platform/tests/heap_peak.h"
 #include "report_engine/page_refs.h"
 #include "report_engine/tests/engine_fixture.h"
 
@@ -343,6 +343,29 @@ TEST_F(SubResults, AnErrorIsNamedWithItsLineAndAStopIsSilent) {
     EXPECT_NE(core::app().MessageText.find("Warning!  副プログラムの結果 " +
                                            (files_ / "gone.J2O").string()),
               std::string::npos)
+        << core::app().MessageText;
+}
+
+// A result file without the "::" line that begins its report has nothing to print: the part
+// says so, on paper in a box and otherwise in the message log, naming the file.
+TEST_F(SubResults, AFileWithoutItsReportPartSaysSo) {
+    const std::filesystem::path path = files_ / "sub.J2O";
+    std::ofstream(path, std::ios::binary) << core::Utf8ToCp932(
+        "Z02\r\nVersion 3.10\r\n:ORYOKUDO\r\nスギ\r\n1 2 3 4 5 6\r\n"
+        ";Tstart-基礎\r\n 基礎 1\r\n;Tend\r\n");
+    datafile::sections().SubProgramFiles = {"", "sub.J2O", "", ""};
+    const std::string said = "副プログラムの結果 " + path.string() +
+                             " を読み込めません。 (結果の部の始まる \"::\" の行がありません)";
+    StartPrinter();
+    print::PrintFoundationResults();
+    EXPECT_TRUE(Printed().empty());
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"Warning!  " + said});
+
+    platform::headless()->Clear();
+    core::app().PrintMode = 0;
+    print::PrintFoundationResults();
+    EXPECT_TRUE(Warnings().empty());
+    EXPECT_NE(core::app().MessageText.find("Warning!  " + said), std::string::npos)
         << core::app().MessageText;
 }
 
