@@ -1,6 +1,8 @@
 #include "datafile/file_channel.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <sstream>
 
 #include "core/cp932.h"
@@ -82,6 +84,7 @@ void FileChannel::PastEnd() const {
 std::string FileChannel::ReadLine() {
     if (AtEnd()) PastEnd();
     std::size_t start = pos_;
+    lastRead_ = start;
     while (pos_ < text_.size() && !IsLineEnd(text_[pos_])) ++pos_;
     std::string line = Taken(start, pos_ - start);
     if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
@@ -126,6 +129,7 @@ void FileChannel::EndField() {
 std::string FileChannel::ReadField() {
     if (AtEnd()) PastEnd();
     SkipBlanks();
+    lastRead_ = pos_;
     std::string field;
     if (pos_ < text_.size() && text_[pos_] == '"') {
         ++pos_;
@@ -151,15 +155,23 @@ double FileChannel::ReadNumber() {
     while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) ++pos_;
     if (AtEnd()) PastEnd();
     std::size_t start = pos_;
+    lastRead_ = start;
     while (pos_ < text_.size() && !IsBlank(text_[pos_]) && text_[pos_] != ',' &&
            !IsLineEnd(text_[pos_]))
         ++pos_;
-    std::string field = text_.substr(start, pos_ - start);
+    const std::size_t end = pos_;
     EndField();
-    auto v = ParseDataNumber(field);
-    if (!v)
-        throw core::RunError(core::errors::kTypeMismatch,
-                             "型が一致しません。: " + Taken(start, field.size()));
+    auto v = ParseDataNumber(std::string_view(text_).substr(start, end - start));
+    if (!v) {
+        // The field as the message shows it: its first characters only. A field of many
+        // megabytes (a damaged file) would otherwise be copied and converted whole, for a box
+        // that shows a few lines of it.
+        std::size_t cut = start;
+        for (std::size_t k = 0; k < kShownFieldChars && cut < end; ++k) cut += CharBytes(cut, end);
+        throw core::RunError(
+            core::errors::kTypeMismatch,
+            "型が一致しません。: " + Taken(start, cut - start) + (cut < end ? "…" : ""));
+    }
     return *v;
 }
 
@@ -170,23 +182,31 @@ int32_t FileChannel::ReadLong() {
     return core::ToLong(ReadNumber());
 }
 
+std::size_t FileChannel::LineAt(std::size_t pos) const {
+    const std::size_t end = std::min(pos, text_.size());
+    return 1 + static_cast<std::size_t>(std::count(
+                   text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
 std::string FileChannel::ReadChars(std::size_t n) {
     std::size_t start = pos_;
+    lastRead_ = start;
     for (std::size_t k = 0; k < n; ++k) {
         if (AtEnd()) PastEnd();
-        if (cp932_) {
-            pos_ += core::Cp932CharBytes(text_.data() + pos_, text_.size() - pos_);
-            continue;
-        }
-        unsigned char c = static_cast<unsigned char>(text_[pos_]);
-        std::size_t len = c < 0x80         ? 1
-                          : (c >> 5) == 6  ? 2
-                          : (c >> 4) == 14 ? 3
-                          : (c >> 3) == 30 ? 4
-                                           : 1;
-        pos_ = std::min(text_.size(), pos_ + len);
+        pos_ += CharBytes(pos_, text_.size());
     }
     return Taken(start, pos_ - start);
+}
+
+std::size_t FileChannel::CharBytes(std::size_t at, std::size_t end) const {
+    if (cp932_) return core::Cp932CharBytes(text_.data() + at, end - at);
+    unsigned char c = static_cast<unsigned char>(text_[at]);
+    std::size_t len = c < 0x80         ? 1
+                      : (c >> 5) == 6  ? 2
+                      : (c >> 4) == 14 ? 3
+                      : (c >> 3) == 30 ? 4
+                                       : 1;
+    return std::min(end - at, len);
 }
 
 void FileChannel::Write(const std::string& text) {

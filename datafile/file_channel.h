@@ -56,6 +56,14 @@ class FileChannel {
     // The next line of the current section into `line`; false at the end of the text or at
     // the next section's ":" line, which is left to be read next.
     bool ReadSectionLine(std::string& line);
+    // The line (from 1) on which the last read began: where a refused file is shown to be wrong.
+    std::size_t LastReadLine() const { return LineAt(lastRead_); }
+    // Where the last read began (a byte position, as Tell), and the line (from 1) of a position.
+    std::size_t LastReadAt() const { return lastRead_; }
+    std::size_t LineAt(std::size_t pos) const;
+    // Makes `pos` (a LastReadAt of before) the place refusals name, for a line read earlier and
+    // taken apart now.
+    void NameReadAt(std::size_t pos) { lastRead_ = pos; }
     // Byte position in the UTF-8 text, for returning to the start of a line.
     std::size_t Tell() const { return pos_; }
     void Seek(std::size_t pos) { pos_ = pos < text_.size() ? pos : text_.size(); }
@@ -82,12 +90,17 @@ class FileChannel {
     void EndField();
     // The text of bytes [start, start + n) as a read hands it out (UTF-8).
     std::string Taken(std::size_t start, std::size_t n) const;
+    // The bytes of the character at `at`, never past `end`.
+    std::size_t CharBytes(std::size_t at, std::size_t end) const;
+    // How many characters of a field that is no number the type-mismatch message shows.
+    static constexpr std::size_t kShownFieldChars = 40;
 
     bool reading_ = true;
     bool cp932_ = false;  // text_ holds CP932 bytes (a reading channel only)
     std::string path_;
     std::string text_;
     std::size_t pos_ = 0;
+    std::size_t lastRead_ = 0;  // where the last read began
     bool closed_ = false;
 };
 

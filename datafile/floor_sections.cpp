@@ -1,5 +1,6 @@
 #include "datafile/floor_sections.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "datafile/section_io.h"
 #include "datafile/member_sections.h"
 #include "datafile/section_state.h"
+#include "geometry/grid_positions.h"
+#include "geometry/plan_polygons.h"
 
 namespace datafile {
 
@@ -237,9 +240,13 @@ void ReadFloorPanelSection() {
         BadFormat("floor panels: count " + std::to_string(count));
     std::vector<core::FloorPanelRecord> read;
     read.reserve(static_cast<std::size_t>(count));
+    std::vector<std::size_t> places;
+    places.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::FloorPanelRecord p;
-        p.Level = DecodeLevelNumber(ReadLong());
+        const int32_t levelNumber = ReadLong();
+        places.push_back(Channel().LastReadAt());
+        p.Level = DecodeLevelNumber(levelNumber);
         const int16_t code = CheckedFileFloorCode(ReadLong());
         p.JoistDirection = core::JoistDirectionOf(code);
         p.FloorKind = core::FloorKindOf(FloorCodeOldToNew(code));
@@ -261,6 +268,25 @@ void ReadFloorPanelSection() {
     GrowListTo(plan.FloorPanelTable, plan.FloorPanelCapacity, count, core::kFloorPanelStep);
     for (int32_t k = 0; k < count; ++k) plan.FloorPanelTable[k] = read[static_cast<std::size_t>(k)];
     plan.FloorPanelCount = static_cast<int16_t>(count);
+    sections().FloorPanelPlaces = std::move(places);
+}
+
+void OrderFloorPanelOutlines() {
+    auto& plan = core::plan();
+    // The editor's order is taken on the grid positions, which the spacings of the whole file
+    // give: they are built here, as the end of the read builds them again.
+    if (plan.FloorPanelCount > 0) geometry::BuildGridPositions();
+    const auto& places = sections().FloorPanelPlaces;
+    for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
+        core::FloorPanelRecord& p = plan.FloorPanelTable[k];
+        const int16_t n = std::clamp<int16_t>(p.VertexCount, 0, 5);
+        if (geometry::OrderPanelOutline(p.VertexX, p.VertexY, n) != 0) continue;
+        const std::size_t place =
+            static_cast<std::size_t>(k) < places.size() ? places[static_cast<std::size_t>(k)] : 0;
+        throw SectionReadError(std::string(kBadFormatText) + " floor panel " +
+                                   std::to_string(k + 1) + " crosses itself",
+                               Channel().LineAt(place));
+    }
 }
 
 void WriteFloorPanelSection() {

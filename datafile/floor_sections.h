@@ -28,6 +28,11 @@ void ReadJoistDirectionSection(int16_t number);
 void ReadOldJoistDirectionSection(int32_t number);
 void WriteJoistDirectionSection(int16_t level);
 void ReadFloorPanelSection();
+// After the whole file is read: every floor panel's corners in the plan editor's order
+// (counter-clockwise from the lowest corner, geometry::OrderPanelOutline), whichever way the
+// file lists them. A panel that crosses itself refuses the file (SectionReadError naming its
+// line; the read channel must still be open).
+void OrderFloorPanelOutlines();
 void WriteFloorPanelSection();
 
 }  // namespace datafile

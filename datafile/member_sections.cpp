@@ -1,6 +1,7 @@
 #include "datafile/member_sections.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/beam_hardware.h"
@@ -70,8 +71,8 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
         if (k >= line.size()) break;
         std::size_t start = k;
         while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
-        auto v = ParseDataNumber(line.substr(start, k - start));
-        if (!v) BadFormat(std::string(what) + ": not a number in '" + line + "'");
+        auto v = ParseDataNumber(std::string_view(line).substr(start, k - start));
+        if (!v) BadFormat(std::string(what) + ": not a number in '" + ShownLine(line) + "'");
         values.push_back(static_cast<float>(*v));
     }
     return values;
@@ -92,7 +93,7 @@ int16_t DecodeLevelNumber(int32_t number) {
 
 int16_t CheckedGridIndex(int32_t value) {
     auto& plan = core::plan();
-    if (value < 0 || value > plan.GridCapacity) BadFormat("grid index " + std::to_string(value));
+    if (value < 1 || value >= plan.MaxGrid) BadFormat("grid index " + std::to_string(value));
     return static_cast<int16_t>(value);
 }
 
@@ -207,12 +208,15 @@ void ReadColumnSection(int16_t number) {
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         const std::string line = Channel().ReadLine();
+        const std::size_t lineAt = Channel().LastReadAt();
         // A strut record keeps the fields its layout does not hold; a column gets them all.
         core::ColumnRecord c = columns ? core::ColumnRecord{} : table[k];
         c.LoadName.clear();
         c.ExchangeRef.clear();
         if (ReadFrom("Version 5.21")) c.LoadName = Channel().ReadLine();
         if (ReadFrom("Version 5.35")) c.ExchangeRef = Channel().ReadLine();
+        // The number line is taken apart after the text lines: a refusal names it.
+        Channel().NameReadAt(lineAt);
         std::vector<float> v = SplitNumberLine(line, "columns");
         v.resize(std::max<std::size_t>(v.size(), 26), 0.0f);
         auto at = [&](int field) { return v[static_cast<std::size_t>(field - 1)]; };

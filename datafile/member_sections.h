@@ -18,7 +18,9 @@ int32_t EncodeLevelNumber(int16_t level);
 // A number below 10 is the level, 10 and above the level plus 6; a result outside 0-8 refuses
 // the file.
 int16_t DecodeLevelNumber(int32_t number);
-// A grid-line index read from a file: refused unless it lies within the grid tables.
+// A grid-line index read from a file: refused unless it names a line that exists, 1 to
+// MaxGrid - 1 (180). Index 0 and MaxGrid are the tables' sentinels before the first and after
+// the last line; no member or panel stands on them.
 int16_t CheckedGridIndex(int32_t value);
 
 // `number` is the section number as written (0-4, 11-13).

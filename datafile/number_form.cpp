@@ -100,7 +100,7 @@ std::string PrintFormInteger(long long value) {
     return SignPlace(std::to_string(value));
 }
 
-std::optional<double> ParseDataNumber(const std::string& field) {
+std::optional<double> ParseDataNumber(std::string_view field) {
     std::size_t i = 0, e = field.size();
     while (i < e && (field[i] == ' ' || field[i] == '\t')) ++i;
     while (e > i && (field[e - 1] == ' ' || field[e - 1] == '\t')) --e;

@@ -8,6 +8,7 @@
 // The reader accepts every form a user or an older program may have put in a file.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace datafile {
 
@@ -35,6 +36,6 @@ std::string PrintFormInteger(long long value);
 // Parses one numeric field: optional sign, digits with an optional ".", an optional
 // exponent (E or D, optional sign, digits); blanks around it are allowed. An empty field
 // is 0, as a sequential read gives it. Nothing on a field that is not a number.
-std::optional<double> ParseDataNumber(const std::string& field);
+std::optional<double> ParseDataNumber(std::string_view field);
 
 }  // namespace datafile

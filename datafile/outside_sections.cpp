@@ -43,8 +43,16 @@ int BraceBlockLevel(const std::string& line) {
 int16_t BraceCount(const std::vector<std::string>& lines, std::size_t at) {
     const std::string text = at < lines.size() ? core::Trim(lines[at]) : std::string();
     const double v = core::ParseNumberOf(text);
-    if (!(v > -0.5 && v < 32767.5)) BadFormat("angle braces: count '" + text + "'");
+    if (!(v > -0.5 && v < 32767.5)) BadFormat("angle braces: count '" + ShownLine(text) + "'");
     return core::ToShort(v);
+}
+
+// A brace's grid index: within the grid tables. The outside program's block may name more
+// braces than it has lines; the missing ones read as 0 and are kept so.
+int16_t BraceGridIndex(int32_t value) {
+    if (value < 0 || value > core::plan().GridCapacity)
+        BadFormat("grid index " + std::to_string(value));
+    return static_cast<int16_t>(value);
 }
 
 struct BraceTable {
@@ -52,7 +60,8 @@ struct BraceTable {
     std::array<int16_t, 5> counts{};
 };
 
-BraceTable BuildAngleBraces(const std::vector<std::string>& lines) {
+// `at`, when given, follows the line being taken, so that a refusal can name it.
+BraceTable BuildAngleBraces(const std::vector<std::string>& lines, std::size_t* at = nullptr) {
     int16_t largest = 0;
     for (std::size_t k = 0; k < lines.size(); ++k)
         if (IsBraceBlock(lines[k]) && BraceBlockLevel(lines[k]) >= 0)
@@ -72,13 +81,15 @@ BraceTable BuildAngleBraces(const std::vector<std::string>& lines) {
             ++k;
             continue;
         }
+        if (at != nullptr) *at = k + 1;
         const int16_t n = BraceCount(lines, k + 1);
         for (int16_t j = 0; j < n; ++j) {
-            const std::size_t at = k + 2 + static_cast<std::size_t>(j);
-            const std::string line = at < lines.size() ? lines[at] : std::string();
+            const std::size_t taken = k + 2 + static_cast<std::size_t>(j);
+            if (at != nullptr) *at = taken;
+            const std::string line = taken < lines.size() ? lines[taken] : std::string();
             AngleBrace b;
-            b.X = CheckedGridIndex(core::IntegerField(line, 1));
-            b.Y = CheckedGridIndex(core::IntegerField(line, 2));
+            b.X = BraceGridIndex(core::IntegerField(line, 1));
+            b.Y = BraceGridIndex(core::IntegerField(line, 2));
             const int16_t kind = core::IntegerField(line, 3);
             if (kind < 0 || kind > 255) BadFormat("angle brace kind " + std::to_string(kind));
             b.Kind = static_cast<uint8_t>(kind);
@@ -99,11 +110,23 @@ void ReadTmlrunSection() {
     std::vector<std::string> lines;
     FileChannel& ch = Channel();
     std::string line;
-    while (ch.ReadSectionLine(line)) {
+    std::vector<std::size_t> starts;
+    while (true) {
+        const std::size_t start = ch.Tell();
+        if (!ch.ReadSectionLine(line)) break;
         if (lines.size() >= kTmlrunLineLimit) BadFormat("too many lines in :TMLRUN");
         lines.push_back(std::move(line));
+        starts.push_back(start);
     }
-    BraceTable braces = BuildAngleBraces(lines);
+    std::size_t at = 0;
+    BraceTable braces;
+    try {
+        braces = BuildAngleBraces(lines, &at);
+    } catch (const core::RunError&) {
+        // The refusal names the brace line it stopped at.
+        if (at < starts.size()) ch.NameReadAt(starts[at]);
+        throw;
+    }
     s.TmlrunLines = std::move(lines);
     s.AngleBraceTable = std::move(braces.table);
     s.AngleBraceCount = braces.counts;

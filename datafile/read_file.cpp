@@ -330,11 +330,19 @@ bool TakeOldFormatNoticeSwitch() {
 }
 
 // The refusal of a body that could not be read: a table of the program too small for the
-// file names the table and its limit, anything else is a format fault.
+// file names the table and its limit, anything else is a format fault, named by its line when
+// a section refused it.
 void ShowBodyRefusal(const std::exception& e, const std::string& path) {
     const auto* run = dynamic_cast<const core::RunError*>(&e);
     if (run != nullptr && run->number == kTableFullError) {
         Box(run->text + kCrLf + "(" + path + ")", platform::BoxIcon::Warning);
+        return;
+    }
+    // A section that refused the file names the line it could not take.
+    if (const auto* section = dynamic_cast<const SectionReadError*>(&e)) {
+        Box(std::string(kBadFormatText) + kCrLf + "(" + path + ")" + kCrLf +
+                std::to_string(section->line) + " 行目を読み込めません。",
+            platform::BoxIcon::Warning);
         return;
     }
     ShowBadFormat(path);

@@ -1,6 +1,7 @@
 #include "datafile/section_order.h"
 
 #include <climits>
+#include <functional>
 
 #include "core/choice_lists.h"
 #include "core/fatal_error.h"
@@ -38,6 +39,14 @@ void BadFormat(const std::string& detail) {
     throw core::RunError(kBadFormatError, std::string(kBadFormatText) + " " + detail);
 }
 
+std::string ShownLine(const std::string& line) {
+    constexpr int32_t kShownChars = 40;
+    // 40 characters take at most 160 bytes; a head longer than that holds them whole.
+    const std::string head = line.substr(0, 4 * kShownChars + 4);
+    const std::string shown = core::LeftChars(head, kShownChars);
+    return shown.size() < line.size() ? shown + "…" : shown;
+}
+
 void TableFull(const std::string& kind, const std::string& section, long count, long limit) {
     throw core::RunError(kTableFullError, kind + "の数が多すぎます。\r\n" + section + " の " +
                                               kind + " " + std::to_string(count) +
@@ -56,6 +65,7 @@ void ClearSectionState() {
     s.OldCheckBeamCount = 0;
     s.ConversionNotes.clear();
     s.TimberSectionRead = false;
+    s.FloorPanelPlaces.clear();
 }
 
 void SplitTrailingNumber(const std::string& text, std::string& name, int32_t& number) {
@@ -164,11 +174,14 @@ std::string GaiyouHeader(int32_t n) {
     return ":GAIYOU" + digits;
 }
 
-// The reader of a known section; false when the header names none.
-bool DispatchRead(const std::string& name, int32_t n) {
+// The reader of a known section (it returns false when it does not claim the section after
+// all); empty when the header names none.
+std::function<bool()> SectionReader(const std::string& name, int32_t n) {
+    auto always = [](auto read) { return std::function<bool()>([read] { return read(), true; }); };
     if (name == ":GENERAL") {
-        if (n >= 1 && n <= 27 && n != 24) return ReadGeneralSection(":GENERAL" + std::to_string(n));
-        return false;
+        if (n >= 1 && n <= 27 && n != 24)
+            return [n] { return ReadGeneralSection(":GENERAL" + std::to_string(n)); };
+        return {};
     }
     if (name == ":GAIYOU") {
         switch (n) {
@@ -180,43 +193,53 @@ bool DispatchRead(const std::string& name, int32_t n) {
             case 1160:
             case 2070:
             case 5000:
-                return ReadGeneralSection(GaiyouHeader(n));
+                return [n] { return ReadGeneralSection(GaiyouHeader(n)); };
             default:
-                return false;
+                return {};
         }
     }
+    const auto level = static_cast<int16_t>(n);
     if (name == ":TAIRYOKU_KABE" && n >= 1 && n <= 4)
-        return ReadBearingWallSection(static_cast<int16_t>(n)), true;
-    if (name == ":KABE" && n >= 1 && n <= 4) return ReadWallSection(static_cast<int16_t>(n)), true;
+        return always([level] { ReadBearingWallSection(level); });
+    if (name == ":KABE" && n >= 1 && n <= 4) return always([level] { ReadWallSection(level); });
     if (name == ":HASHIRA" && n >= 1 && n <= 4)
-        return ReadColumnSection(static_cast<int16_t>(n)), true;
+        return always([level] { ReadColumnSection(level); });
     if (name == ":TSUKA" && (n == 0 || (n >= 11 && n <= 13)))
-        return ReadColumnSection(static_cast<int16_t>(n)), true;
-    if (name == ":HARI" && IsLevelNumber(n)) return ReadBeamSection(static_cast<int16_t>(n)), true;
-    if (name == ":NETA_DIRECTION") return ReadOldJoistDirectionSection(n), true;
+        return always([level] { ReadColumnSection(level); });
+    if (name == ":HARI" && IsLevelNumber(n)) return always([level] { ReadBeamSection(level); });
+    if (name == ":NETA_DIRECTION") return always([n] { ReadOldJoistDirectionSection(n); });
     if (name == ":NEDA_DIRECTION" && IsLevelNumber(n))
-        return ReadJoistDirectionSection(static_cast<int16_t>(n)), true;
-    if (name == ":PNEDA") return ReadFloorPanelSection(), true;
-    if (name == ":JIKUBEND") return core::ReadGridBendSection(), true;
-    if (name == ":CHARI") return ReadCheckBeamSection(), true;
-    if (name == ":SHARI") return ReadLineLoadSection(), true;
-    if (name == ":KHARI") return true;  // recognised; its lines are passed over
-    if (name == ":GAISYUU") return ReadFloorOutlineSection(), true;
-    if (name == ":VIEW") return ReadViewSection(), true;
-    if (name == ":SUBFILE") return ReadSubfileSection(), true;
-    if (name == ":ORYOKUDO") return ReadTimberStrengthSection(), true;
-    if (name == ":COMMENT") return ReadGeneralSection(":COMMENT");
-    if (name == ":TMLRUN") return ReadTmlrunSection(), true;
-    return false;
+        return always([level] { ReadJoistDirectionSection(level); });
+    if (name == ":PNEDA") return always(ReadFloorPanelSection);
+    if (name == ":JIKUBEND") return always(core::ReadGridBendSection);
+    if (name == ":CHARI") return always(ReadCheckBeamSection);
+    if (name == ":SHARI") return always(ReadLineLoadSection);
+    if (name == ":KHARI") return always([] {});  // recognised; its lines are passed over
+    if (name == ":GAISYUU") return always(ReadFloorOutlineSection);
+    if (name == ":VIEW") return always(ReadViewSection);
+    if (name == ":SUBFILE") return always(ReadSubfileSection);
+    if (name == ":ORYOKUDO") return always(ReadTimberStrengthSection);
+    if (name == ":COMMENT") return [] { return ReadGeneralSection(":COMMENT"); };
+    if (name == ":TMLRUN") return always(ReadTmlrunSection);
+    return {};
 }
 
 }  // namespace
+
+bool IsKnownSectionHeader(const std::string& line) {
+    if (line.rfind("::", 0) == 0) return true;
+    std::string name;
+    int32_t n = 0;
+    SplitTrailingNumber(line, name, n);
+    return static_cast<bool>(SectionReader(name, n));
+}
 
 int16_t ReadSection(const std::string& header) {
     std::string name;
     int32_t n = 0;
     SplitTrailingNumber(header, name, n);
-    if (DispatchRead(name, n)) return -1;
+    const std::function<bool()> read = SectionReader(name, n);
+    if (read && read()) return -1;
     return StoreUnrecognisedSection();
 }
 
@@ -224,6 +247,7 @@ void ReadDataSections() {
     auto& s = sections();
     s.SectionOrder.clear();
     s.UnrecognisedSectionStore.clear();
+    s.FloorPanelPlaces.clear();
     FileChannel& ch = Channel();
     try {
         while (!ch.AtEnd()) {
@@ -233,10 +257,16 @@ void ReadDataSections() {
             const int16_t index = ReadSection(line);
             AppendSectionEntry(line, index);
         }
+    } catch (const SectionReadError&) {
+        throw;
     } catch (const core::RunError& e) {
-        if (e.number == kBadFormatError || e.number == kTableFullError) throw;
-        BadFormat(e.text);
+        if (e.number == kTableFullError) throw;
+        const std::string text =
+            e.number == kBadFormatError ? e.text : std::string(kBadFormatText) + " " + e.text;
+        throw SectionReadError(text, ch.LastReadLine());
     }
+    OrderFloorPanelOutlines();
+    s.FloorPanelPlaces.clear();
 }
 
 void CompleteSectionsAfterRead() {

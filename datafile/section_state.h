@@ -28,6 +28,19 @@ constexpr int kOldCheckBeamCapacity = 101;
 constexpr int kBadFormatError = 32101;
 constexpr const char* kBadFormatText = "ファイルの書式が不正です。";
 
+// The bad-format error as the section reader hands it on: with the line of the file (from 1)
+// on which the refused read began, for the box that refuses the file.
+struct SectionReadError : core::RunError {
+    std::size_t line;
+    SectionReadError(std::string text, std::size_t line)
+        : core::RunError(kBadFormatError, std::move(text)), line(line) {}
+};
+
+// The first 40 characters of a line of the file for a refusal's detail, "…" after them when
+// there are more: a damaged line of megabytes is never copied whole into a message (nor taken
+// apart whole into characters).
+std::string ShownLine(const std::string& line);
+
 // Refuses the file being read. `detail` says what was wrong; it goes into the error's text
 // after the bad-format message, for the message log and for tests.
 [[noreturn]] void BadFormat(const std::string& detail);
@@ -66,6 +79,9 @@ struct SectionState {
     int16_t OldCheckBeamCount = 0;
     std::string ConversionNotes;     // CR LF ended lines of the conversion of older data
     bool TimberSectionRead = false;  // a ":ORYOKUDO" section was read
+    // Work of a read: where in the file each floor panel's record begins (the channel's byte
+    // position), so that a panel refused once the whole file is read is named by its line.
+    std::vector<std::size_t> FloorPanelPlaces;
 };
 
 SectionState& sections();

@@ -1,6 +1,8 @@
 #include "datafile/text_block.h"
 
 #include "datafile/file_channel.h"
+#include "datafile/section_order.h"
+#include "datafile/section_state.h"
 #include "datafile/text_clean.h"
 
 namespace datafile {
@@ -20,7 +22,13 @@ std::string ReadTextBlock() {
     std::string text;
     for (int32_t i = 0; i < n; ++i) {
         if (i > 0) text += "\r\n";
-        text += ch.ReadLine();
+        std::string line = ch.ReadLine();
+        // A count larger than its text would take the sections after it for text, and they
+        // would be lost without a word.
+        if (IsKnownSectionHeader(line))
+            BadFormat("a text of " + std::to_string(n) + " lines runs into section " +
+                      ShownLine(line));
+        text += line;
     }
     return text;
 }

@@ -9,7 +9,8 @@ namespace datafile {
 // blanks and full-width blanks are left out; the caller's text is not changed.
 void WriteTextBlock(const std::string& key, const std::string& text);
 // Reads the count and that many lines (after the key line) and joins them with CR LF,
-// without a line end after the last. A count of 0 or less gives the empty text.
+// without a line end after the last. A count of 0 or less gives the empty text. A count that
+// runs into the next section (a header this reader knows, or "::") refuses the file.
 std::string ReadTextBlock();
 
 }  // namespace datafile

@@ -138,19 +138,75 @@ void PolygonJoistPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) 
     if (simplify != 0 && polygon.First != -1) RemoveCollinearVertices(polygon);
 }
 
-int16_t PolygonFromGridLists(std::span<int16_t> xs, std::span<int16_t> ys, int16_t count) {
-    if ((count != 3 && count != 4) || xs.size() < size_t(count) || ys.size() < size_t(count))
-        return 0;
+namespace {
+
+// The corners of an outline of grid points at their grid positions.
+std::vector<Point> OutlineCorners(std::span<const int16_t> xs, std::span<const int16_t> ys,
+                                  int count) {
     const auto& plan = core::plan();
     std::vector<Point> v;
     for (int k = 0; k < count; ++k)
         v.push_back({plan.GridPositions(0, xs[k]), plan.GridPositions(1, ys[k])});
+    return v;
+}
+
+// The lowest corner: the smallest Y position, then the smallest X; the first of equal ones.
+int LowestCorner(const std::vector<Point>& v) {
+    int n = 0;
+    for (int k = 1; k < static_cast<int>(v.size()); ++k)
+        if (v[k].y < v[n].y || (v[k].y == v[n].y && v[k].x < v[n].x)) n = k;
+    return n;
+}
+
+// Rewrites the lists to start at corner n, in their own direction or, for a clockwise
+// outline, reversed (the lowest corner stays first).
+void StartAtCorner(std::span<int16_t> xs, std::span<int16_t> ys, int count, int n, bool clockwise) {
+    std::vector<int16_t> oldX(xs.begin(), xs.begin() + count);
+    std::vector<int16_t> oldY(ys.begin(), ys.begin() + count);
+    for (int i = 0; i < count; ++i) {
+        const int from = clockwise ? (n + count - i) % count : (n + i) % count;
+        xs[i] = oldX[from];
+        ys[i] = oldY[from];
+    }
+}
+
+}  // namespace
+
+int16_t OrderPanelOutline(std::span<int16_t> xs, std::span<int16_t> ys, int16_t count) {
+    if (count < 3 || xs.size() < size_t(count) || ys.size() < size_t(count)) return -1;
+    const std::vector<Point> v = OutlineCorners(xs, ys, count);
+    // The sides between distinct corners, in order: a corner given twice in a row is one.
+    std::vector<Segment> sides;
+    for (int k = 0; k < count; ++k) {
+        const Point& a = v[k];
+        const Point& b = v[(k + 1) % count];
+        if (a.x != b.x || a.y != b.y) sides.push_back({a, b});
+    }
+    // Two sides that are not neighbours have no point in common.
+    const size_t n = sides.size();
+    for (size_t i = 0; n >= 4 && i < n; ++i)
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;  // the last side meets the first
+            if (QorAnaIntersect1(sides[i], sides[j]) != 0) return 0;
+        }
+    double twiceArea = 0;
+    for (int k = 0; k < count; ++k) {
+        const Point& a = v[k];
+        const Point& b = v[(k + 1) % count];
+        twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    StartAtCorner(xs, ys, count, LowestCorner(v), twiceArea < 0);
+    return -1;
+}
+
+int16_t PolygonFromGridLists(std::span<int16_t> xs, std::span<int16_t> ys, int16_t count) {
+    if ((count != 3 && count != 4) || xs.size() < size_t(count) || ys.size() < size_t(count))
+        return 0;
+    const std::vector<Point> v = OutlineCorners(xs, ys, count);
     // A quadrilateral whose diagonals do not meet folds over itself (or is a dart).
     if (count == 4 && QorAnaIntersect1({v[0], v[2]}, {v[1], v[3]}) == 0) return 0;
 
-    int n = 0;
-    for (int k = 1; k < count; ++k)
-        if (v[k].y < v[n].y || (v[k].y == v[n].y && v[k].x < v[n].x)) n = k;
+    const int n = LowestCorner(v);
     std::vector<Point> ordered;
     for (int k = 0; k < count; ++k) ordered.push_back(v[(n + k) % count]);
     PolygonHead polygon = NewClosedPolygon(ordered);
@@ -159,14 +215,7 @@ int16_t PolygonFromGridLists(std::span<int16_t> xs, std::span<int16_t> ys, int16
     int16_t result = 0;
     if (std::fabs(area) >= 0.0001) {
         result = -1;
-        std::vector<int16_t> oldX(xs.begin(), xs.begin() + count);
-        std::vector<int16_t> oldY(ys.begin(), ys.begin() + count);
-        for (int i = 0; i < count; ++i) {
-            // Clockwise outlines are reversed, keeping the lowest vertex first.
-            const int from = area > 0 ? (n + i) % count : (n + count - i) % count;
-            xs[i] = oldX[from];
-            ys[i] = oldY[from];
-        }
+        StartAtCorner(xs, ys, count, n, area < 0);
     }
     RemoveCollinearVertices(polygon);
     if (RingVertices(polygon).size() != size_t(count)) result = 0;

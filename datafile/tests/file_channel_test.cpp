@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/cp932.h"
 #include "core/run_error.h"
 #include "platform/replacing_write.h"
 
@@ -60,6 +61,43 @@ TEST(FileChannel, NonNumberInANumericFieldIsATypeMismatch) {
         FAIL();
     } catch (const core::RunError& e) {
         EXPECT_EQ(e.number, core::errors::kTypeMismatch);
+    }
+}
+
+// The message of a field that is no number shows its first 40 characters: a damaged file's
+// field of many megabytes is never copied whole into it. Characters of any width count once,
+// in a channel of UTF-8 text and in one of CP932 bytes alike, and the read goes on after it.
+TEST(FileChannel, ATypeMismatchShowsTheFieldCut) {
+    const std::string kana40 = [] {
+        std::string t;
+        for (int k = 0; k < 40; ++k) t += "ｱ";
+        return t;
+    }();
+    const struct {
+        std::string field;
+        std::string shown;
+    } cases[] = {
+        {"abc", "abc"},
+        {kana40, kana40},
+        {kana40 + "ｲ", kana40 + "…"},
+        {"梁" + std::string(39, 'x') + std::string(3 << 20, 'y'),
+         "梁" + std::string(39, 'x') + "…"},
+    };
+    for (const auto& c : cases) {
+        for (const bool cp932 : {false, true}) {
+            const std::string text = " 1 " + c.field + " 2\r\n";
+            auto ch = cp932 ? FileChannel::ForReadingCp932(core::Utf8ToCp932(text))
+                            : FileChannel::ForReadingText(text);
+            EXPECT_EQ(ch->ReadShort(), 1);
+            try {
+                ch->ReadShort();
+                ADD_FAILURE() << "read";
+            } catch (const core::RunError& e) {
+                EXPECT_EQ(e.number, core::errors::kTypeMismatch);
+                EXPECT_EQ(e.text, "型が一致しません。: " + c.shown) << cp932;
+            }
+            EXPECT_EQ(ch->ReadShort(), 2);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // file and the reason, and the open project stays exactly as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 #include "datafile/write_file.h"
+#include "platform/tests/heap_peak.h"
 
 namespace refused_open {
 
@@ -35,6 +37,14 @@ std::string HouseWith(const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     if (at == std::string::npos) return {};
     return text.replace(at, from.size(), to);
+}
+
+// The line (from 1) of the text on which `header` stands.
+std::size_t LineOf(const std::string& text, const std::string& header) {
+    const std::size_t at = text.find("\r\n" + header + "\r\n");
+    return at == std::string::npos
+               ? 0
+               : 2 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
 }
 
 class RefusedOpen : public ::testing::Test {
@@ -92,6 +102,15 @@ TEST_F(RefusedOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
         {"many_struts.Jdt",
          core::Utf8ToCp932(HouseWith(":TSUKA12\r\n 42 \r\n", ":TSUKA12\r\n 4002 \r\n")),
          {"束の数が多すぎます。", ":TSUKA12", "4002", "上限 4001"}},
+        // A column on grid line 0, and a text whose count runs into the sections after it:
+        // each named by its line.
+        {"column_line_0.Jdt",
+         core::Utf8ToCp932(
+             HouseWith(":HASHIRA1\r\n 30 \r\n 1  1  12", ":HASHIRA1\r\n 30 \r\n 0  1  12")),
+         {badFormat, std::to_string(LineOf(sample, ":HASHIRA1") + 2) + " 行目を読み込めません。"}},
+        {"text_count.Jdt",
+         core::Utf8ToCp932(HouseWith(":GAIYOU01060\r\n3\r\n", ":GAIYOU01060\r\n30\r\n")),
+         {badFormat, std::to_string(LineOf(sample, ":GAIYOU01070")) + " 行目を読み込めません。"}},
         // Cut short inside the beams of a storey.
         {"body_cut.Jdt",
          core::Utf8ToCp932(sample.substr(0, sample.find(":HARI2\r\n") + 20)),
@@ -120,6 +139,37 @@ TEST_F(RefusedOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
     datafile::OpenDataFile(project, false);
     EXPECT_NE(SavedText(), saved);
     EXPECT_EQ(core::app().DataModified, 0);
+}
+
+// A column field of megabytes (one token of half-width katakana, one byte each in the file and
+// three as UTF-8) refuses the file without being copied again: beyond what refusing its small
+// twin costs (the kept copy of the open project), the open costs the file's bytes and its line
+// in UTF-8, under five times the file's size; the box stays short and the project stays.
+TEST_F(RefusedOpen, AHugeFieldIsRefusedWithoutCopyingIt) {
+    const std::string from = ":HASHIRA1\r\n 30 \r\n 1  1  12";
+    const std::string small = core::Utf8ToCp932(HouseWith(from, from + "ｱ"));
+    const std::size_t at = small.find(core::Utf8ToCp932("12ｱ"));
+    ASSERT_NE(at, std::string::npos);
+    std::string huge = small;
+    huge.insert(at + 2, std::string(12 << 20, static_cast<char>(0xB1)));  // "ｱ" in CP932
+    const std::string saved = SavedText();
+    std::vector<std::size_t> rises;
+    for (const std::string* bytes : {&small, static_cast<const std::string*>(&huge)}) {
+        const std::string path = folder / "field.Jdt";
+        PutFile(path, *bytes);
+        platform::headless()->Clear();
+        const auto rise = heaptest::PeakRise([&] { datafile::OpenDataFile(path, false); });
+        const auto boxes = filetest::BoxTexts();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("ファイルの書式が不正です。"), std::string::npos);
+        EXPECT_LT(boxes[0].size(), 1000u);
+        EXPECT_EQ(SavedText(), saved);
+        if (rise) rises.push_back(*rise);
+    }
+    if (rises.size() == 2) {
+        EXPECT_LT(rises[1] - std::min(rises[0], rises[1]), 5 * huge.size())
+            << "of a file of " << huge.size() << " bytes";
+    }
 }
 
 // A header whose flag character is neither "0" nor "1" keeps the box's number and says which file

@@ -321,6 +321,16 @@ std::vector<BadCase> BadCases() {
         {"brace count beyond 16 bits", kCurrentVersion, Lines(":TMLRUN|%HIUCHI1| 99999 ")},
         {"brace beyond the grid", kCurrentVersion, Lines(":TMLRUN|%HIUCHI1| 1 | 999 1 1 ")},
         {"brace kind beyond a byte", kCurrentVersion, Lines(":TMLRUN|%HIUCHI1| 1 | 9 1 300 ")},
+        // Grid index 0 and MaxGrid are the sentinels around the lines 1-180.
+        {"beam end on line 0", kCurrentVersion,
+         Lines(":HARI0| 1 | 1  2  0  5  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |")},
+        {"column on line 181", kCurrentVersion, Lines(":HASHIRA2| 1 | 181  9  10.5 |||")},
+        {"panel corner on line 0", kCurrentVersion,
+         Lines(":PNEDA| 1 | 0  1024  1  0  0  3  1  1  2  2  3  0 ")},
+        {"text count beyond its text", kCurrentVersion,
+         Lines(":GENERAL21| 3 |a text|:HASHIRA1| 0 |:GAISYUU| 0 ")},
+        {"text count beyond the data part", kCurrentVersion,
+         Lines(":GAIYOU01060| 2 |a text|::|:TMLRUN")},
     };
 }
 
@@ -339,6 +349,85 @@ TEST_F(SectionOrderTest, BadSectionsRefuseTheFileAndChangeNothing) {
         state().LoadedVersionText = kCurrentVersion;
         EXPECT_EQ(OwnSections(), fresh) << c.what;
     }
+}
+
+// A refused file is named by the line on which the read that failed began.
+TEST_F(SectionOrderTest, ARefusalNamesItsLine) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t line;
+    } cases[] = {
+        {"a beam end on line 181",
+         Lines(":GAISYUU| 0 |:HARI1| 2 | 1  2  1  5  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |"
+               "ref| 1  2  181  5  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |ref"),
+         7},
+        {"a column on line 0, with its two text lines",
+         Lines(":HASHIRA1| 2 | 1  2  10.5 |load|ref| 0  3  10.5 |load|ref"), 6},
+        {"a word for a number", Lines(":HARI3| 1 | 1  2  x  5 "), 3},
+        {"a text that runs into a section", Lines(":GENERAL21| 3 |first|:HASHIRA1| 0 "), 4},
+        {"a brace beyond the grid", Lines(":TMLRUN|%HIUCHI1| 2 | 3 4 1 | 999 1 1 |other"), 5},
+        // Refused once the whole file is read (the editor's order takes the grid positions the
+        // file gives), so not among the refusals above that leave the model as it was.
+        {"the second panel crosses itself",
+         Lines(":PNEDA| 2 | 1  1024  1  0  0  3  1  1  3  1  2  3 "
+               "| 1  1024  1  0  0  4  1  1  3  3  3  1  1  3 "),
+         4},
+    };
+    for (const auto& c : cases) {
+        OpenReadChannelText(c.text);
+        try {
+            ReadDataSections();
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const SectionReadError& e) {
+            EXPECT_EQ(e.line, c.line) << c.what << ": " << e.text;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.what << ": " << e.what();
+        }
+        AbandonChannel();
+    }
+}
+
+// A line of a text that begins with ":" but names no section is text, as the count says.
+TEST_F(SectionOrderTest, ATextLineBeginningWithAColonIsText) {
+    OpenReadChannelText(Lines(":GENERAL21| 2 |:note|: and more|:GAISYUU| 0 "));
+    ReadDataSections();
+    AbandonChannel();
+    EXPECT_EQ(core::general().ReferenceBookTexts[0], ":note\r\n: and more");
+    EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":GENERAL21", ":GAISYUU"}));
+}
+
+// The editor keeps a panel's corners counter-clockwise from the lowest one; a file may list
+// them in any order and direction, and the panel is read as the editor would have it.
+TEST_F(SectionOrderTest, PanelCornersAreReadInTheEditorsOrder) {
+    const auto read = [](const std::string& corners) {
+        OpenReadChannelText(Lines(":PNEDA| 1 | 1  1024  1  0  0 " + corners));
+        ReadDataSections();
+        AbandonChannel();
+        const core::FloorPanelRecord& p = core::plan().FloorPanelTable[0];
+        std::string out;
+        for (int k = 0; k < p.VertexCount; ++k)
+            out += "(" + std::to_string(p.VertexX[k]) + "," + std::to_string(p.VertexY[k]) + ")";
+        return out;
+    };
+    const struct {
+        const char* corners;
+        const char* read;
+    } cases[] = {
+        // A rectangle: as the editor writes it, clockwise, and from another corner.
+        {" 4  1  1  4  1  4  5  1  5 ", "(1,1)(4,1)(4,5)(1,5)"},
+        {" 4  1  1  1  5  4  5  4  1 ", "(1,1)(4,1)(4,5)(1,5)"},
+        {" 4  4  5  1  5  1  1  4  1 ", "(1,1)(4,1)(4,5)(1,5)"},
+        {" 4  1  5  4  5  4  1  1  1 ", "(1,1)(4,1)(4,5)(1,5)"},
+        // Triangles: the lowest corner is the one of the smallest Y, then the smallest X.
+        {" 3  7  1  1  5  1  1 ", "(1,1)(7,1)(1,5)"},
+        {" 3  7  5  1  5  7  1 ", "(7,1)(7,5)(1,5)"},
+        {" 3  2  1  5  4  1  3 ", "(2,1)(5,4)(1,3)"},
+        {" 3  1  3  5  4  2  1 ", "(2,1)(5,4)(1,3)"},
+        // A dart (not convex) listed clockwise is a proper outline too.
+        {" 4  2  6  5  1  2  3  1  1 ", "(1,1)(2,3)(5,1)(2,6)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.corners), c.read) << c.corners;
 }
 
 TEST_F(SectionOrderTest, TooManySectionsRefuseTheFile) {

@@ -21,7 +21,7 @@
 #include "datafile/write_file.h"
 #include "exchange/cedxm_settings.h"
 #include "exchange/tests/cedxm_fixture.h"
-#include "print/tests/heap_peak.h"
+#include "platform/tests/heap_peak.h"
 
 namespace {
 

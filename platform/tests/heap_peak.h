@@ -26,9 +26,10 @@ inline std::atomic<size_t>& Peak() {
     static std::atomic<size_t> peak{0};
     return peak;
 }
-inline void OnMalloc(const volatile void*, size_t size) {
+inline void OnMalloc(const volatile void*, size_t) {
     if (!Measuring().load(std::memory_order_relaxed)) return;
-    const size_t now = __sanitizer_get_current_allocated_bytes() + size;
+    // The hook runs once the block is taken: the heap in use already counts it.
+    const size_t now = __sanitizer_get_current_allocated_bytes();
     size_t seen = Peak().load(std::memory_order_relaxed);
     while (now > seen && !Peak().compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
     }

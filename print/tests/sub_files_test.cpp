@@ -14,7 +14,7 @@
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "datafile/section_state.h"
-#include "print/tests/heap_peak.h"
+#include "platform/tests/heap_peak.h"
 #include "print/tests/sub_link_fixture.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "report_engine/figure_services.h"
 #include "report_engine/run_services.h"
 #include "report_engine/line_engine.h"
-#include "print/tests/heap_peak.h"
+#include "platform/tests/heap_peak.h"
 #include "report/tests/chapter1_fixture.h"
 
 namespace {

@@ -495,7 +495,9 @@ int16_t ReadSubDataFile(const std::string& path) {
 
 int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path) {
     auto& shell = subShell();
-    auto in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
+    // The bytes are taken as they stand and each text converted as it is read: the file is
+    // never held a second time as UTF-8 (three bytes for each half-width katakana).
+    auto in = datafile::FileChannel::ForReadingCp932(bytes);
 
     // The version: line 2, or line 1 when the file has no header line.
     std::string first;

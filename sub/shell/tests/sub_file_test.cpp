@@ -17,6 +17,7 @@
 #include "datafile/file_channel.h"
 #include "datafile/open_save.h"
 #include "platform/replacing_write.h"
+#include "platform/tests/heap_peak.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/tests/sub_test_util.h"
 
@@ -346,6 +347,30 @@ TEST_F(SubFileTest, MalformedFilesLeaveTheDataReset) {
         EXPECT_EQ(Boxes()[0].substr(0, head.size()), head) << Boxes()[0];
         EXPECT_EQ(subtest::Dump(sub::subData()), resetDump);
         EXPECT_EQ(core::app().CurrentDataPath, "無題");
+    }
+}
+
+// A field of megabytes where a number belongs is refused without being copied: the box shows
+// its first characters, and the read costs about the file's size once more, not many times it
+// (every half-width katakana is one byte in the file and three as UTF-8).
+TEST_F(SubFileTest, AHugeFieldIsRefusedWithoutCopyingIt) {
+    std::string text = VersionFile("Version 6.10");
+    std::string kana;
+    for (int k = 0; k < 40; ++k) kana += "ｱ";
+    text.replace(text.find(" 150  230"), 5, " " + kana + " ");
+    std::string bytes = core::Utf8ToCp932(text);
+    const std::size_t at = bytes.find(core::Utf8ToCp932(kana));
+    ASSERT_NE(at, std::string::npos);
+    bytes.insert(at, std::string(8 << 20, static_cast<char>(0xB1)));  // "ｱ" in CP932
+    const auto rise =
+        heaptest::PeakRise([&] { EXPECT_EQ(sub::ReadSubDataBytes(bytes, "/data/a.J2d"), -1); });
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("セクション :GENERAL4：型が一致しません。: ｱｱｱ"), std::string::npos)
+        << Boxes()[0].substr(0, 400);
+    EXPECT_LT(Boxes()[0].size(), 400u);
+    // The read holds the bytes once more, and nothing of the field's size beside them.
+    if (rise) {
+        EXPECT_LT(*rise, 2 * bytes.size()) << "of a file of " << bytes.size() << " bytes";
     }
 }
 
