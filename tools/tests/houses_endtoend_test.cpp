@@ -78,11 +78,7 @@ TEST(HouseOutputs, EveryOutputIsTheExpectedOneByteForByte) {
     ASSERT_GE(files.size(), 9u);
     for (const fs::path& file : files) fs::copy_file(file, folder / file.filename());
 
-    ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
-    apptest::QtApp();
-    platform::SetUi(std::make_unique<platform::HeadlessUi>());
-    const fs::path built = endtoend::MakeProgramFolder(folder);
-    const app::FolderRun run = app::CalculateFolder(folder.string(), built.string(), [] {});
+    const app::FolderRun run = endtoend::CalculateFolderInProcess(folder);
     ASSERT_EQ(run.startStatus, 0);
     ASSERT_EQ(run.files.size(), files.size());
     for (const app::BatchFile& file : run.files) {

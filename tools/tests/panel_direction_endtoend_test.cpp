@@ -12,8 +12,6 @@
 #include <string>
 
 #include "app/batch_folder_qt.h"
-#include "app/tests/qt_test_app.h"
-#include "platform/ui.h"
 #include "tools/tests/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -61,11 +59,7 @@ TEST(PanelDirection, APanelCalculatesTheSameWhicheverWayItsCornersAreListed) {
         std::ofstream(folder / (std::string(f.name) + ".Jdt"), std::ios::binary) << text;
     }
 
-    ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
-    apptest::QtApp();
-    platform::SetUi(std::make_unique<platform::HeadlessUi>());
-    const fs::path built = endtoend::MakeProgramFolder(folder);
-    const app::FolderRun run = app::CalculateFolder(folder.string(), built.string(), [] {});
+    const app::FolderRun run = endtoend::CalculateFolderInProcess(folder);
     ASSERT_EQ(run.startStatus, 0);
     ASSERT_EQ(run.files.size(), 3u);
     for (const app::BatchFile& file : run.files)

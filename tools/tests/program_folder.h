@@ -3,9 +3,14 @@
 // files the program needs at start and, only when asked, a link to the sub program beside the
 // test programs (whose version the reports then name, as the runner's do); nothing else, so
 // that what lies beside the test programs in the build does not change the outputs.
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "app/batch_folder_qt.h"
 #include "app/startup.h"
+#include "app/tests/qt_test_app.h"
+#include "platform/ui.h"
 
 namespace endtoend {
 
@@ -23,6 +28,17 @@ inline std::filesystem::path MakeProgramFolder(const std::filesystem::path& insi
         !std::filesystem::exists(program / "tmlsub"))
         std::filesystem::create_symlink(runner / "tmlsub", program / "tmlsub");
     return program;
+}
+
+// Calculates every data file of `folder` in this process as the batch of the test menu does:
+// the folder's "runtime" folder (made by the caller) as the runtime folder, no window, a
+// program folder made inside it.
+inline app::FolderRun CalculateFolderInProcess(const std::filesystem::path& folder) {
+    ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
+    apptest::QtApp();
+    platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    const std::filesystem::path built = MakeProgramFolder(folder);
+    return app::CalculateFolder(folder.string(), built.string(), [] {});
 }
 
 }  // namespace endtoend
