@@ -203,12 +203,11 @@ TEST_F(ProgramProcesses, TwoStartsAtTheSameMomentEndAsOneWindowWithBothFiles) {
         fs::create_directories(dir_ / "config");
         QProcess* a = Start({QString::fromStdString(house.string())});
         QProcess* b = Start({QString::fromStdString(penthouse.string())});
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                return a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning;
-            },
-            30000))
-            << "two programs run";
+        // (A process's end is taken in while waiting for it.)
+        auto ended = [](QProcess* p) {
+            return p->state() == QProcess::NotRunning || p->waitForFinished(10);
+        };
+        ASSERT_TRUE(WaitUntil([&] { return ended(a) || ended(b); }, 30000)) << "two programs run";
         QProcess* handed = a->state() == QProcess::NotRunning ? a : b;
         QProcess* window = handed == a ? b : a;
         const fs::path own = handed == a ? penthouse : house;
