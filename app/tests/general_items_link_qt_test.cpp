@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
@@ -161,6 +162,7 @@ TEST_F(GeneralItemsLink, AFileHandedOverWaitsForAWrongValueToBeMendedAndLeft) {
         window->activateWindow();
         window->Tabs()->setCurrentIndex(6);
         auto* weight = qobject_cast<QLineEdit*>(window->Control("KisoTxt(1)"));
+        const QPointer<QLineEdit> weightBox = weight;
         auto* next = qobject_cast<QLineEdit*>(window->Control("KisoTxt(2)"));
         ASSERT_NE(weight, nullptr);
         ASSERT_NE(next, nullptr);
@@ -181,6 +183,7 @@ TEST_F(GeneralItemsLink, AFileHandedOverWaitsForAWrongValueToBeMendedAndLeft) {
         platform::headless()->QueueAnswer(platform::BoxAnswer::No);
         weight->selectAll();
         for (const char* key : {"4", "5"}) {
+            ASSERT_TRUE(weightBox) << "the window closed before the key " << key;
             QTest::keyClicks(weight, key);
             apptest::WaitFor([] { return false; }, 300);
             EXPECT_TRUE(opened.empty()) << "opened after typing " << key;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -533,7 +534,7 @@ TEST_F(SubWindowTest, AHandedFileWaitsUntilTheMendedBoxIsConfirmed) {
     items->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(items));
     // 建物総重量(kN)
-    auto* box = qobject_cast<QLineEdit*>(items->Control("Text13(0)"));
+    QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(items->Control("Text13(0)"));
     ASSERT_NE(box, nullptr);
     box->setFocus();
     box->selectAll();
@@ -547,6 +548,7 @@ TEST_F(SubWindowTest, AHandedFileWaitsUntilTheMendedBoxIsConfirmed) {
     platform::headless()->QueueAnswer(platform::BoxAnswer::Cancel);
     box->selectAll();
     for (const char key : {'3', '1', '8'}) {
+        ASSERT_TRUE(box) << "the window closed before the key " << key;
         QTest::keyClick(box, key);
         apptest::WaitFor([] { return false; }, 300);
         EXPECT_EQ(Boxes().size(), 1u) << "the file came after typing " << key;
