@@ -674,9 +674,9 @@ TEST(SubProgramProcesses, TwoStartsAtTheSameMomentEndAsOneProgramWithBothFiles) 
             p->setProgram(QString::fromStdString((dir / "tmlsub").string()));
             p->setArguments({QString::fromStdString(f.string())});
             p->start();
-            EXPECT_TRUE(p->waitForStarted(10000));
             starts.push_back(std::move(p));
         }
+        for (auto& p : starts) EXPECT_TRUE(p->waitForStarted(10000));
         auto ended = [&](int i) { return starts[i]->state() == QProcess::NotRunning; };
         const bool one = apptest::WaitFor([&] { return ended(0) || ended(1); }, 30000);
         const int handed = ended(0) ? 0 : 1;
