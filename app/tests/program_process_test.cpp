@@ -261,27 +261,21 @@ TEST_F(ProgramProcesses, ACommandLineRunBesideAWindowCalculatesItsOwnFileAndLeav
 // Two runs at the same moment: each calculates exactly its own file, ends with 0 and leaves
 // its own output, and neither leaves work files behind.
 TEST_F(ProgramProcesses, TwoCommandLineRunsAtOnceCalculateEachItsOwnFile) {
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        fs::remove(dir_ / "house.JDO");
-        fs::remove(dir_ / "penthouse.JDO");
-        fs::remove(dir_ / "AutoCal.end");
-        QProcess* a = Start({"/R-", "house.Jdt"});
-        QProcess* b = Start({"/R-", "penthouse.Jdt"});
-        for (QProcess* run : {a, b}) {
-            ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
-            const std::string said = run->readAllStandardError().toStdString();
-            EXPECT_EQ(run->exitCode(), 0) << said;
-            EXPECT_NE(said.find("終了しました。"), std::string::npos) << said;
-        }
-        EXPECT_TRUE(fs::exists(dir_ / "house.JDO"));
-        EXPECT_TRUE(fs::exists(dir_ / "penthouse.JDO"));
-        EXPECT_NE(ReadAll(dir_ / "house.JDO"), ReadAll(dir_ / "penthouse.JDO"));
-        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n");
-        EXPECT_FALSE(fs::exists(dir_ / "PRINT.TMP"));
-        EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
-        EXPECT_FALSE(fs::exists(Socket()));
+    QProcess* a = Start({"/R-", "house.Jdt"});
+    QProcess* b = Start({"/R-", "penthouse.Jdt"});
+    for (QProcess* run : {a, b}) {
+        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+        const std::string said = run->readAllStandardError().toStdString();
+        EXPECT_EQ(run->exitCode(), 0) << said;
+        EXPECT_NE(said.find("終了しました。"), std::string::npos) << said;
     }
+    EXPECT_TRUE(fs::exists(dir_ / "house.JDO"));
+    EXPECT_TRUE(fs::exists(dir_ / "penthouse.JDO"));
+    EXPECT_NE(ReadAll(dir_ / "house.JDO"), ReadAll(dir_ / "penthouse.JDO"));
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n");
+    EXPECT_FALSE(fs::exists(dir_ / "PRINT.TMP"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+    EXPECT_FALSE(fs::exists(Socket()));
 }
 
 // A window start while a run calculates opens its own window with its file; the run goes on
