@@ -1,6 +1,8 @@
 #include "app/handed_files_qt.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <utility>
 
 #include "core/app_state.h"
@@ -27,8 +29,48 @@ bool HandedFiles::NothingRunning() {
 
 bool HandedFiles::Ready() const {
     if (!NothingRunning() || (mayOpen_ && !mayOpen_())) return false;
-    // After a refusal the box has been shown: the file waits until the value is mended.
-    return !boxRefused_ || !core::WrongNumberBoxOpen();
+    // After a refusal the box has been shown: the file waits until the value is mended and
+    // the user is done with the box.
+    return !boxRefused_ || (!core::WrongNumberBoxOpen() && !StillTyping());
+}
+
+bool HandedFiles::StillTyping() const {
+    return typedInto_ != nullptr && typedInto_->isVisible();
+}
+
+void HandedFiles::WatchTyping(bool on) {
+    if (on == watchingTyping_) return;
+    watchingTyping_ = on;
+    if (on) {
+        // The refusal put the focus into the wrong box: the user is at it.
+        typedInto_ = QApplication::focusWidget();
+        qApp->installEventFilter(this);
+    } else {
+        typedInto_ = nullptr;
+        qApp->removeEventFilter(this);
+    }
+}
+
+bool HandedFiles::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return false;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // A key goes first to the widget with the focus, then up its parents: only the first
+        // one counts.
+        if (widget->window()->focusWidget() != widget) return false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (widget == typedInto_) typedInto_ = nullptr;  // confirmed
+        } else if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
+            typedInto_ = widget;
+        }
+    } else if (event->type() == QEvent::FocusOut && widget == typedInto_) {
+        // Another window made active or the box's own context menu leave the user at the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            typedInto_ = nullptr;  // left
+    }
+    return false;
 }
 
 void HandedFiles::Offer(const std::string& text) {
@@ -55,6 +97,7 @@ void HandedFiles::OpenWaiting() {
         }
         opening_ = false;
         boxRefused_ = !taken;
+        WatchTyping(boxRefused_);
         if (!taken) {
             if (!retry_.isActive()) retry_.start();
             return;
@@ -62,6 +105,20 @@ void HandedFiles::OpenWaiting() {
         if (!waiting_.empty()) waiting_.pop_front();
     }
     retry_.stop();
+}
+
+void BringForward(QWidget& mainWindow) {
+    if (!mainWindow.isVisible() || QApplication::activePopupWidget() != nullptr) return;
+    if (mainWindow.isMinimized()) mainWindow.showNormal();
+    mainWindow.raise();
+    QWidget* front = FrontWindow(mainWindow);
+    front->raise();
+    front->activateWindow();
+}
+
+QWidget* FrontWindow(QWidget& mainWindow) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr ? modal : &mainWindow;
 }
 
 }  // namespace app

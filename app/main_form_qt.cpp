@@ -67,17 +67,22 @@ MainForm::MainForm(FileCommandHost& files, CommandTable& table, QWidget* parent)
       files_(files),
       table_(table),
       buttons_(22, nullptr),
-      handedFiles_([this] { return isEnabled() || shell().DetailOpenWaiting == -1; },
-                   [this](const std::string& text) {
-                       bool taken = true;
-                       try {
-                           taken = OpenDroppedFile(files_, text, isEnabled());
-                       } catch (const core::RunError& e) {
-                           ShowError(e.text);
-                       }
-                       ApplyMenuState();
-                       return taken;
-                   }) {
+      // A calculation armed by its command waits for its timer with the output names of the
+      // open project fixed: no file is opened before it has run.
+      handedFiles_(
+          [this] {
+              return !calcTimer_.isActive() && (isEnabled() || shell().DetailOpenWaiting == -1);
+          },
+          [this](const std::string& text) {
+              bool taken = true;
+              try {
+                  taken = OpenDroppedFile(files_, text, isEnabled());
+              } catch (const core::RunError& e) {
+                  ShowError(e.text);
+              }
+              ApplyMenuState();
+              return taken;
+          }) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Main"));
     setAcceptDrops(true);

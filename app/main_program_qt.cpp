@@ -85,6 +85,10 @@ StartedProgram::~StartedProgram() {
     server.reset();
     form.reset();
     files.reset();
+    if (!ownWorkFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(ownWorkFolder, ec);
+    }
 }
 StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
 StartedProgram& StartedProgram::operator=(StartedProgram&&) noexcept = default;
@@ -207,26 +211,18 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-// A command-line run whose data file went to the running instance: that instance opens the
-// file but calculates nothing, so this start says so in one line, leaves 1 in "AutoCal.end"
-// and fails.
-int EndHandedOverRun(const CommandLine& commandLine, const StartOptions& options) {
-    std::cerr << (commandLine.path.empty() ? UnusableDataFileText(commandLine.given)
-                                           : HandedOverText(commandLine.path))
-              << "\n";
-    try {
-        const std::string workFolder =
-            options.workFolder.empty()
-                ? GetWorkFolder(WithTrailingSlash(options.appFolder), platform::DocumentsFolder())
-                : WithTrailingSlash(options.workFolder);
-        if (!WriteAutoCalEnd(workFolder, 1)) {
-            std::cerr << FileMessageLine("tml", AutoCalEndPath(workFolder), "cannot be written")
-                      << "\n";
-        }
-    } catch (const core::RunError& e) {
-        std::cerr << "tml: " << OneLine(e.text) << "\n";
+// A command-line run keeps its work files (the report, the message log, the figures) in a
+// folder of its own, made in the temporary folder and removed when the run ends, so that
+// a window or another run of the same working folder never shows, overwrites or deletes
+// them. "AutoCal.end" stays in the working folder the caller knows. Empty when no folder
+// could be made; `why` then tells why.
+std::string MakeOwnWorkFolder(const std::string& temporaryFolder, std::string& why) {
+    std::string pattern = WithTrailingSlash(temporaryFolder) + "tml-run-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        why = std::strerror(errno);
+        return {};
     }
-    return 1;
+    return WithTrailingSlash(pattern);
 }
 
 }  // namespace
@@ -311,14 +307,30 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     const CommandLine commandLine = ParseArguments(options.arguments);
     const bool commandLineRun =
         commandLine.autoCalcOption != 0 || commandLine.finishBatchWithNoData;
-    // A running instance takes the data file, named in full as this start sees it, and this
-    // start ends. Its switches have no effect there: a run asked for here is not made, which
-    // the caller learns from the exit status, the error output and "AutoCal.end".
-    if (!options.instanceServerName.isEmpty() &&
-        SendToRunningInstance(options.instanceServerName, NamedDataPath(commandLine)) !=
-            HandOverResult::NoInstance) {
-        if (commandLineRun) out.exitCode = EndHandedOverRun(commandLine, options);
-        return out;
+    // A command-line run is a program of its own: it calculates exactly the file it was
+    // started with, so it neither hands that file to a running instance nor listens for
+    // another start's. A start with a window hands its data file, named in full as this start
+    // sees it, to the running instance and ends; two starts at the same moment take turns
+    // (the turn is held until this start listens), so one of them becomes the instance.
+    InstanceLock turn;
+    if (!commandLineRun && !options.instanceServerName.isEmpty()) {
+        const std::string handed = NamedDataPath(commandLine);
+        switch (HandOverOrTakeTurn(turn, options.instanceServerName, handed)) {
+            case HandOverResult::Delivered:
+                return out;
+            case HandOverResult::NoAnswer:
+                // Sent, but not taken: the window may never open it.
+                std::cerr << (handed.empty()
+                                  ? std::string("tml: the running program did not answer in time")
+                                  : FileMessageLine("tml", handed,
+                                                    "handed to the running program, which did "
+                                                    "not answer in time"))
+                          << "\n";
+                out.exitCode = 1;
+                return out;
+            case HandOverResult::NoInstance:
+                break;
+        }
     }
     if (options.onOwnStart) options.onOwnStart();
 
@@ -340,8 +352,26 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         out.exitCode = 1;
         return out;
     }
-    s.workFiles = MakeWorkFilePaths(a.WorkFolder);
+    s.endMarkerFolder = a.WorkFolder;
     s.SpoolFolder = SpoolTempFolder(std::getenv("TMPDIR"));
+    StartedProgram program;
+    if (commandLineRun && !commandLine.finishBatchWithNoData) {
+        std::string why;
+        program.ownWorkFolder = MakeOwnWorkFolder(s.SpoolFolder, why);
+        if (program.ownWorkFolder.empty()) {
+            std::cerr << FileMessageLine("tml", s.SpoolFolder,
+                                         "no work folder of the run's own can be made here: " + why)
+                      << "\n";
+            if (!WriteAutoCalEnd(s.endMarkerFolder, 1))
+                std::cerr << FileMessageLine("tml", AutoCalEndPath(s.endMarkerFolder),
+                                             "cannot be written")
+                          << "\n";
+            out.exitCode = 1;
+            return out;
+        }
+        a.WorkFolder = program.ownWorkFolder;
+    }
+    s.workFiles = MakeWorkFilePaths(a.WorkFolder);
     InstallServiceHooks();
     InstallCalculationHooks();
 
@@ -360,12 +390,13 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     };
     if (commandLine.finishBatchWithNoData) return endRunWithoutData({});
     ApplyCommandLine(commandLine);
-    const std::string path = ResolveDataPath(commandLine.path, a.WorkFolder, StoredFileName);
+    // A name without a folder is looked for in the working folder the caller knows.
+    const std::string path = ResolveDataPath(commandLine.path, s.endMarkerFolder, StoredFileName);
     if (s.AutoCalcOption != 0 && path.empty()) {
         // A name without "." would start a new project: a run calculates only its own file.
         return endRunWithoutData("a name without \".\" is not a data file");
     }
-    if (s.AutoCalcOption == -1) ArmUnattendedEnd(a.WorkFolder);
+    if (s.AutoCalcOption == -1) ArmUnattendedEnd(s.endMarkerFolder);
 
     // Application initialisation.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -385,7 +416,6 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     core::FillChoiceLists();
     s.SubProgramVersion = SubProgramVersionText(a.AppFolder);
 
-    StartedProgram program;
     program.files = std::make_unique<QtFileCommandHost>();
     CommandTable& table = options.table ? *options.table : commands();
     program.form = std::make_unique<MainForm>(*program.files, table);
@@ -430,21 +460,19 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     settingsHooks().readTmlrunMode();
     form.ApplyMenuState();
 
-    // From here on a second start hands its data file to this instance.
-    if (!options.instanceServerName.isEmpty()) {
+    // From here on a second start hands its data file to this instance (a command-line run
+    // has no turn and never listens).
+    if (!commandLineRun && !options.instanceServerName.isEmpty()) {
         MainForm* formPtr = &form;
         program.server = std::make_unique<SingleInstanceServer>(
             options.instanceServerName, [formPtr](const std::string& received) {
-                if (formPtr->isVisible()) {
-                    if (formPtr->isMinimized()) formPtr->showNormal();
-                    formPtr->raise();
-                    formPtr->activateWindow();
-                }
+                BringForward(*formPtr);
                 formPtr->TakeHandedOverFile(received);
             });
         if (!program.server->Listen()) {
             std::cerr << "tml: cannot listen for a second start\n";
         }
+        turn.Release();
         QObject::connect(&form, &MainForm::unloaded, program.server.get(),
                          &SingleInstanceServer::Close);
     }
@@ -453,6 +481,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     if (s.AutoCalcOption != -1) form.show();
     out.goOn = true;
     out.program = std::move(program);
+    program.ownWorkFolder.clear();  // the running program's now
     return out;
 }
 

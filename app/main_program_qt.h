@@ -21,6 +21,8 @@ struct StartedProgram {
     std::unique_ptr<QtFileCommandHost> files;
     std::unique_ptr<MainForm> form;
     std::unique_ptr<SingleInstanceServer> server;
+    // The work folder of a command-line run's own (MakeOwnWorkFolder), removed with it.
+    std::string ownWorkFolder;
     ~StartedProgram();
     StartedProgram();
     StartedProgram(StartedProgram&&) noexcept;

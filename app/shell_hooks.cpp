@@ -85,7 +85,7 @@ DataFileServiceHooks DefaultDataFileServiceHooks() {
         return datafile::projectFile().SaveSucceeded != 0;
     };
     h.validFileNamePrefix = [](const std::string& text) { return core::ValidFileNamePrefix(text); };
-    h.finishBatchRun = [](int16_t code) { return WriteAutoCalEnd(core::app().WorkFolder, code); };
+    h.finishBatchRun = [](int16_t code) { return WriteAutoCalEnd(EndMarkerFolder(), code); };
     return h;
 }
 
@@ -211,7 +211,7 @@ void FinishBatchRun(int16_t code, bool runFailed) {
     if (runFailed) s.ExitStatus = 1;
     if (!dataFileServiceHooks().finishBatchRun(code)) {
         if (s.ExitStatus == 0) s.ExitStatus = 1;
-        platform::ui().MessageBox(AutoCalEndFailureText(core::app().WorkFolder + "AutoCal.end",
+        platform::ui().MessageBox(AutoCalEndFailureText(EndMarkerFolder() + "AutoCal.end",
                                                         projectDataHooks().productName()),
                                   projectDataHooks().productName(), platform::BoxButtons::Ok,
                                   platform::BoxIcon::Warning);

@@ -9,6 +9,11 @@ ShellState& shell() {
     return state;
 }
 
+std::string EndMarkerFolder() {
+    const std::string& own = shell().endMarkerFolder;
+    return own.empty() ? core::app().WorkFolder : own;
+}
+
 void ResetShellState() {
     shell() = ShellState{};
 }

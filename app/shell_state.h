@@ -17,13 +17,21 @@ struct ShellState {
     int16_t GridEditAction = 0;     // 9: remove unused grid lines
     int16_t DetailOpenWaiting = 0;  // -1 while the detail hand-off waits for a file
     int16_t WheelLinesPerNotch = 3;
-    std::string SpoolFolder;        // whose free space the print spooling watches
+    std::string SpoolFolder;  // whose free space the print spooling watches
+    // The working folder as the caller knows it, where "AutoCal.end" goes. The same as the
+    // program's working folder, but for a command-line run, whose work files lie in a folder
+    // of its own.
+    std::string endMarkerFolder;
     std::string SubProgramVersion;  // of "tmlsub" beside the program; empty when missing
     int ExitStatus = 0;             // of the process: non-zero when a command-line run failed
     MenuState menus;
 };
 
 ShellState& shell();
+
+// The folder of "AutoCal.end": the working folder the caller knows (the program's working
+// folder when the start named no other).
+std::string EndMarkerFolder();
 
 // Fresh state, as at program start (tests call it too).
 void ResetShellState();

@@ -1,9 +1,15 @@
 #include "app/single_instance_qt.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QMetaObject>
+#include <cerrno>
 #include <vector>
 
 #include "app/single_instance.h"
@@ -33,17 +39,58 @@ SingleInstanceServer::~SingleInstanceServer() {
     Close();
 }
 
+namespace {
+
+bool InstanceAnswers(const QString& serverName) {
+    QLocalSocket probe;
+    probe.connectToServer(serverName);
+    if (!probe.waitForConnected(500)) return false;
+    probe.abort();
+    return true;
+}
+
+}  // namespace
+
+QString InstanceLockPath(const QString& serverName) {
+    // A bare name's socket lies in the temporary folder (QLocalServer's rule); so does its lock.
+    const QString socket =
+        QDir::isAbsolutePath(serverName) ? serverName : QDir(QDir::tempPath()).filePath(serverName);
+    return socket + QStringLiteral(".lock");
+}
+
+InstanceLock::~InstanceLock() {
+    Release();
+}
+
+void InstanceLock::Acquire(const QString& serverName) {
+    if (fd_ >= 0) return;
+    const QByteArray path = QFile::encodeName(InstanceLockPath(serverName));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    int locked = -1;
+    do {
+        locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+void InstanceLock::Release() {
+    if (fd_ < 0) return;
+    // Closing the file lets the lock go; the file stays for the next start.
+    ::close(fd_);
+    fd_ = -1;
+}
+
 bool SingleInstanceServer::Listen() {
     if (server_.isListening()) return true;
     // Ask first: binding with user-only access replaces a socket file of the same name, so
     // a listen that succeeds proves nothing. Only when nobody answers is the name free or a
     // leftover of an instance that died.
-    QLocalSocket probe;
-    probe.connectToServer(name_);
-    if (probe.waitForConnected(500)) {
-        probe.abort();
-        return false;
-    }
+    if (InstanceAnswers(name_)) return false;
     QLocalServer::removeServer(name_);
     return server_.listen(name_);
 }
@@ -89,6 +136,22 @@ void SingleInstanceServer::OnNewConnection() {
                     Qt::QueuedConnection);
             }
         });
+    }
+}
+
+HandOverResult HandOverOrTakeTurn(InstanceLock& turn, const QString& serverName,
+                                  const std::string& path) {
+    // An instance that answers the look but never takes a connection after it cannot keep the
+    // start waiting: after a few rounds it goes on as its own.
+    constexpr int kRounds = 10;
+    for (int round = 0;; ++round) {
+        turn.Acquire(serverName);
+        if (round == kRounds || !InstanceAnswers(serverName)) return HandOverResult::NoInstance;
+        // The running instance listens until it ends: the turn is not needed for the hand-over,
+        // which may wait long for the instance's answer.
+        turn.Release();
+        const HandOverResult sent = SendToRunningInstance(serverName, path);
+        if (sent != HandOverResult::NoInstance) return sent;
     }
 }
 

@@ -43,11 +43,42 @@ enum class HandOverResult {
     NoAnswer,    // sent, but no answer came in time
 };
 
+// A start's turn at becoming the running instance: from its look for a running instance until
+// it listens itself. Two starts at the same moment take turns, so the later one finds the
+// earlier one listening and hands its file over. A lock file beside the socket, locked with
+// flock; the system lets it go when the process ends, however it ends.
+class InstanceLock {
+  public:
+    InstanceLock() = default;
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    // Waits until no other start holds the turn. Without a usable lock file the start goes on
+    // unlocked, as before there was one.
+    void Acquire(const QString& serverName);
+    void Release();
+    bool Held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+// The lock file of the turn: the socket's path with ".lock" appended.
+QString InstanceLockPath(const QString& serverName);
+
 // Hands the data path to the running instance (empty for a new project). `answerTimeoutMs`
 // bounds the wait for the answer, which comes when the running instance's event loop next
 // runs (a long operation that does not poll for events holds it). The program catches no
 // signal before this hand-over is over, so a SIGTERM ends the waiting start at once.
 HandOverResult SendToRunningInstance(const QString& serverName, const std::string& path,
                                      int connectTimeoutMs = 1000, int answerTimeoutMs = 600000);
+
+// The start of a program with a window: takes the turn, and hands `path` over when an instance
+// is running. NoInstance: this start is to become the running instance and still holds `turn`,
+// which it lets go once it listens. Otherwise the turn is let go and the result tells whether
+// the running instance took the file. An instance that ends between the look and the hand-over
+// is looked for again.
+HandOverResult HandOverOrTakeTurn(InstanceLock& turn, const QString& serverName,
+                                  const std::string& path);
 
 }  // namespace app

@@ -99,10 +99,6 @@ std::string FileMessageLine(const std::string& program, const std::string& path,
     return program + ": " + Printable(path) + ": " + OneLine(text);
 }
 
-std::string HandedOverText(const std::string& path) {
-    return FileMessageLine("tml", path, "handed to the running program, not calculated");
-}
-
 std::string LongPathName(const std::string& path) {
     if (path.empty()) return {};
     std::error_code ec;

@@ -63,10 +63,6 @@ std::string OneLine(const std::string& text);
 std::string FileMessageLine(const std::string& program, const std::string& path,
                             const std::string& text);
 
-// What a command-line run says when a running instance took its data file: that program
-// opens the file but does not calculate it.
-std::string HandedOverText(const std::string& path);
-
 // Why a command-line run cannot use the data file `given` (empty when none was named): one
 // line for standard error naming the path. `why` is the reason when the caller knows it (what
 // the reader said when it refused the file); else the file system tells (missing, a folder).

@@ -6,10 +6,12 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/main_form_qt.h"
 #include "app/program_state.h"
@@ -128,41 +130,74 @@ TEST_F(GeneralItemsLink, SaveRecordsThePlacementAndAReadOpensTheWindow) {
 }
 
 // A file handed over while a box of the window holds a wrong value: one box asks for the value,
-// every window stays, and the file waits until the value is mended; then the save question
-// comes and the file opens.
-TEST_F(GeneralItemsLink, AFileHandedOverWaitsForAWrongValueToBeMended) {
-    std::vector<std::string> opened;
-    app::dataFileServiceHooks().openDataFile = [&opened](const std::string& path, bool) {
-        opened.push_back(path);
+// every window stays, and the file waits until the value is mended and the user is done with the
+// box: typed key by key, no valid number on the way ("4" of "45") lets it in; Enter or leaving
+// the box does. Then the save question comes with the whole value, and the file opens.
+TEST_F(GeneralItemsLink, AFileHandedOverWaitsForAWrongValueToBeMendedAndLeft) {
+    struct Case {
+        const char* name;
+        std::function<void(QLineEdit* box, QWidget* other)> finish;
     };
-    const std::string other = (work_ / "other.Jdt").string();
-    std::ofstream(other) << "x";
-    form_->RunCommand({"TextInputItem", -1});
-    uigeneral::GeneralItemsWindow* window = app::GeneralItemsWindow();
-    ASSERT_NE(window, nullptr);
-    window->Tabs()->setCurrentIndex(6);
-    auto* weight = qobject_cast<QLineEdit*>(window->Control("KisoTxt(1)"));
-    ASSERT_NE(weight, nullptr);
-    weight->setFocus();
-    weight->selectAll();
-    QTest::keyClicks(weight, "1x");
+    const Case cases[] = {
+        {"confirmed with Enter",
+         [](QLineEdit* box, QWidget*) { QTest::keyClick(box, Qt::Key_Return); }},
+        {"left for another box",
+         [](QLineEdit*, QWidget* other) { other->setFocus(Qt::MouseFocusReason); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> opened;
+        // The value the project holds when the file opens: what the save question's "はい"
+        // would have saved.
+        float weightAtOpen = 0;
+        app::dataFileServiceHooks().openDataFile = [&](const std::string& path, bool) {
+            opened.push_back(path);
+            weightAtOpen = core::general().FirstFloorWeight;
+        };
+        const std::string other = (work_ / "other.Jdt").string();
+        std::ofstream(other) << "x";
+        form_->RunCommand({"TextInputItem", -1});
+        uigeneral::GeneralItemsWindow* window = app::GeneralItemsWindow();
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        window->Tabs()->setCurrentIndex(6);
+        auto* weight = qobject_cast<QLineEdit*>(window->Control("KisoTxt(1)"));
+        const QPointer<QLineEdit> weightBox = weight;
+        auto* next = qobject_cast<QLineEdit*>(window->Control("KisoTxt(2)"));
+        ASSERT_NE(weight, nullptr);
+        ASSERT_NE(next, nullptr);
+        weight->setFocus();
+        weight->selectAll();
+        QTest::keyClicks(weight, "5x0");
+        platform::headless()->Clear();
 
-    form_->TakeHandedOverFile(other);
-    apptest::WaitFor([] { return false; }, 400);
-    const auto& boxes = platform::headless()->Shown();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "入力値が不正です。");
-    EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(app::GeneralItemsWindow(), window);
-    EXPECT_TRUE(form_->HandedOverFiles().Waiting());
+        form_->TakeHandedOverFile(other);
+        apptest::WaitFor([] { return false; }, 400);
+        const auto& boxes = platform::headless()->Shown();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "入力値が不正です。");
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(app::GeneralItemsWindow(), window);
+        EXPECT_TRUE(form_->HandedOverFiles().Waiting());
 
-    platform::headless()->QueueAnswer(platform::BoxAnswer::No);  // the edit is not kept
-    weight->selectAll();
-    QTest::keyClicks(weight, "12");
-    EXPECT_TRUE(apptest::WaitFor([&] { return opened == std::vector<std::string>{other}; }));
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_NE(boxes[1].text.find("保存しますか"), std::string::npos);
-    EXPECT_FALSE(form_->HandedOverFiles().Waiting());
+        platform::headless()->QueueAnswer(platform::BoxAnswer::No);
+        weight->selectAll();
+        for (const char* key : {"4", "5"}) {
+            ASSERT_TRUE(weightBox) << "the window closed before the key " << key;
+            QTest::keyClicks(weight, key);
+            apptest::WaitFor([] { return false; }, 300);
+            EXPECT_TRUE(opened.empty()) << "opened after typing " << key;
+            EXPECT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(app::GeneralItemsWindow(), window);
+        }
+        c.finish(weight, next);
+        EXPECT_TRUE(apptest::WaitFor([&] { return opened == std::vector<std::string>{other}; }));
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_NE(boxes[1].text.find("保存しますか"), std::string::npos);
+        EXPECT_FLOAT_EQ(weightAtOpen, 45000);
+        EXPECT_FALSE(form_->HandedOverFiles().Waiting());
+        if (auto* w = app::GeneralItemsWindow()) delete w;
+    }
 }
 
 }  // namespace

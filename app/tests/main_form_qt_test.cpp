@@ -304,6 +304,32 @@ TEST_F(MainFormQt, CalculateArmsTheOneShotTimerAndShowsTheMessages) {
     EXPECT_FALSE(form_->WatchTimer()->isActive());
 }
 
+// A file handed over between the calculate command and the run it armed waits for the run: the
+// run calculates the project whose output names the command fixed, then the file opens.
+TEST_F(MainFormQt, AFileHandedOverToAnArmedCalculationWaitsForItsRun) {
+    std::string current = (work_ / "house.Jdt").string();
+    const std::string other = (work_ / "other.Jdt").string();
+    std::ofstream(other) << "x";
+    app::projectDataHooks().currentDataPath = [&current] { return current; };
+    app::dataFileServiceHooks().openDataFile = [&current](const std::string& path, bool) {
+        current = path;
+    };
+    std::string fixedOutput, calculated;
+    app::calculationHooks().setResultPaths =
+        [&fixedOutput](const std::string& a, const std::string&) { fixedOutput = a; };
+    app::calculationHooks().runCalculation = [&] {
+        calculated = current;
+        ++runs;
+    };
+    form_->RunCommand({"CalcItem", 4});
+    form_->TakeHandedOverFile(other);
+    EXPECT_EQ(current, (work_ / "house.Jdt").string()) << "opened under the armed calculation";
+    EXPECT_TRUE(apptest::WaitFor([&] { return runs == 1; }));
+    EXPECT_EQ(fixedOutput, (work_ / "house.JDO").string());
+    EXPECT_EQ(calculated, (work_ / "house.Jdt").string());
+    EXPECT_TRUE(apptest::WaitFor([&] { return current == other; }));
+}
+
 TEST_F(MainFormQt, WithoutAWindowARunKeepsTheMessagesHidden) {
     app::shell().AutoCalcOption = -1;
     form_->RunCommand({"CalcItem", 0});

@@ -54,6 +54,7 @@ class ProgramProcesses : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "run");
         fs::create_directories(dir_ / "config");
+        fs::create_directories(dir_ / "tmp");
         ::chmod((dir_ / "run").c_str(), 0700);
         for (const char* name : {"tml", "hashiraA.WMF", "hashiraB.WMF"}) {
             fs::copy_file(built / name, dir_ / name);
@@ -78,7 +79,9 @@ class ProgramProcesses : public ::testing::Test {
                     const QString& program = {}) {
         auto* p = new QProcess;
         started_.push_back(p);
-        p->setProcessEnvironment(apptest::OwnProgramEnvironment(dir_));
+        QProcessEnvironment env = apptest::OwnProgramEnvironment(dir_);
+        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
+        p->setProcessEnvironment(env);
         p->setWorkingDirectory(QString::fromStdString((folder.empty() ? dir_ : folder).string()));
         p->setProgram(program.isEmpty() ? QString::fromStdString((dir_ / "tml").string())
                                         : program);
@@ -86,6 +89,18 @@ class ProgramProcesses : public ::testing::Test {
         p->start();
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
+    }
+
+    // "large.Jdt": a plain house of `size` (the generator's measure) as the samples are built.
+    void MakeLargeHouse(const char* size) const {
+        const fs::path maker =
+            fs::read_symlink("/proc/self/exe").parent_path() / "make_large_house";
+        ASSERT_TRUE(fs::exists(maker)) << "the house generator is built with the tests";
+        QProcess make;
+        make.start(QString::fromStdString(maker.string()),
+                   {size, QString::fromStdString((dir_ / "large.Jdt").string())});
+        ASSERT_TRUE(make.waitForFinished(kRunLimitMs));
+        ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
     }
 
     // A new project as the program saves it.
@@ -178,32 +193,109 @@ TEST_F(ProgramProcesses, ASecondStartHandsItsFileToTheRunningInstanceAndEnds) {
     EXPECT_EQ(Close(first), 0);
 }
 
-// A command-line run handed to the running instance is not made there: the window opens the
-// file, and the start that asked for the run fails, says so on one line and leaves 1.
-TEST_F(ProgramProcesses, ACommandLineRunHandedToTheRunningInstanceFails) {
-    QProcess* first = Start({QString::fromStdString((dir_ / "house.Jdt").string())});
+// Two starts at the same moment end as one window: one start becomes the running instance, the
+// other hands its file over and ends, and the window opens that file as any handed file.
+TEST_F(ProgramProcesses, TwoStartsAtTheSameMomentEndAsOneWindowWithBothFiles) {
+    const fs::path house = dir_ / "house.Jdt", penthouse = dir_ / "penthouse.Jdt";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove_all(dir_ / "config");
+        fs::create_directories(dir_ / "config");
+        QProcess* a = Start({QString::fromStdString(house.string())});
+        QProcess* b = Start({QString::fromStdString(penthouse.string())});
+        // (A process's end is taken in while waiting for it.)
+        auto ended = [](QProcess* p) {
+            return p->state() == QProcess::NotRunning || p->waitForFinished(10);
+        };
+        ASSERT_TRUE(WaitUntil([&] { return ended(a) || ended(b); }, 30000)) << "two programs run";
+        QProcess* handed = a->state() == QProcess::NotRunning ? a : b;
+        QProcess* window = handed == a ? b : a;
+        const fs::path own = handed == a ? penthouse : house;
+        const fs::path given = handed == a ? house : penthouse;
+        EXPECT_EQ(handed->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(handed->exitCode(), 0) << handed->readAllStandardError().toStdString();
+        // The window opened its own file, then the handed one, which heads the recent files.
+        EXPECT_TRUE(WaitUntil([&] { return FirstRecentFileIs(given); }, 20000)) << Settings();
+        EXPECT_NE(Settings().find("RecentFile2=" + own.string()), std::string::npos) << Settings();
+        EXPECT_EQ(window->state(), QProcess::Running);
+        EXPECT_EQ(Close(window), 0);
+    }
+}
+
+// A script's run while a designer's window is open is a program of its own: it calculates its
+// own file, and the window keeps its project and its work files (neither shown, overwritten
+// nor deleted by the run). The run's work files lie in a folder of its own, which goes with it.
+TEST_F(ProgramProcesses, ACommandLineRunBesideAWindowCalculatesItsOwnFileAndLeavesTheWindowAlone) {
+    QProcess* window = Start({QString::fromStdString((dir_ / "house.Jdt").string())});
     ASSERT_TRUE(WaitUntil(
         [&] { return fs::exists(Socket()) && FirstRecentFileIs(dir_ / "house.Jdt"); }, 20000))
-        << first->readAllStandardError().toStdString();
+        << window->readAllStandardError().toStdString();
+    // The window's work files, as a calculation there leaves them.
+    const char* workFiles[] = {"PRINT.TMP",   "PRINTT.TMP", "PRINTU.TMP",
+                               "MESSAGE.TMP", "PRINTK.TMP", "hr0.WMF"};
+    for (const char* name : workFiles) std::ofstream(dir_ / name) << "the window's\r\n";
 
     for (const char* sw : {"/R-", "/R+"}) {
         SCOPED_TRACE(sw);
         fs::remove(dir_ / "AutoCal.end");
-        QProcess* second = Start({sw, "penthouse.Jdt"});
-        ASSERT_TRUE(second->waitForFinished(kStartLimitMs));
-        const std::string said = second->readAllStandardError().toStdString();
-        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
-        EXPECT_NE(second->exitCode(), 0) << said;
-        EXPECT_EQ(said, "tml: " + (dir_ / "penthouse.Jdt").string() +
-                            ": handed to the running program, not calculated\n");
-        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n");
-        // The window has the file.
-        EXPECT_TRUE(WaitUntil([&] { return FirstRecentFileIs(dir_ / "penthouse.Jdt"); }, 20000))
-            << Settings();
-        EXPECT_FALSE(fs::exists(dir_ / "penthouse.JDO"));
+        fs::remove(dir_ / "penthouse.JDO");
+        QProcess* run = Start({sw, "penthouse.Jdt"});
+        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+        const std::string said = run->readAllStandardError().toStdString();
+        EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run->exitCode(), 0) << said;
+        EXPECT_NE(said.find("終了しました。"), std::string::npos) << said;
+        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n");
+        EXPECT_TRUE(fs::exists(dir_ / "penthouse.JDO"));
+        for (const char* name : workFiles)
+            EXPECT_EQ(ReadAll(dir_ / name), "the window's\r\n") << name;
+        EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+        EXPECT_EQ(window->state(), QProcess::Running);
     }
-    EXPECT_EQ(first->state(), QProcess::Running);
-    EXPECT_EQ(Close(first), 0);
+    // The window's project is still the house: its settings at its end say so.
+    EXPECT_EQ(Close(window), 0);
+    EXPECT_TRUE(FirstRecentFileIs(dir_ / "house.Jdt")) << Settings();
+    EXPECT_FALSE(fs::exists(dir_ / "house.JDO"));
+}
+
+// Two runs at the same moment: each calculates exactly its own file, ends with 0 and leaves
+// its own output, and neither leaves work files behind.
+TEST_F(ProgramProcesses, TwoCommandLineRunsAtOnceCalculateEachItsOwnFile) {
+    QProcess* a = Start({"/R-", "house.Jdt"});
+    QProcess* b = Start({"/R-", "penthouse.Jdt"});
+    for (QProcess* run : {a, b}) {
+        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+        const std::string said = run->readAllStandardError().toStdString();
+        EXPECT_EQ(run->exitCode(), 0) << said;
+        EXPECT_NE(said.find("終了しました。"), std::string::npos) << said;
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "house.JDO"));
+    EXPECT_TRUE(fs::exists(dir_ / "penthouse.JDO"));
+    EXPECT_NE(ReadAll(dir_ / "house.JDO"), ReadAll(dir_ / "penthouse.JDO"));
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n");
+    EXPECT_FALSE(fs::exists(dir_ / "PRINT.TMP"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+    EXPECT_FALSE(fs::exists(Socket()));
+}
+
+// A window start while a run calculates opens its own window with its file; the run goes on
+// with its own file.
+TEST_F(ProgramProcesses, AWindowStartWhileARunCalculatesOpensItsOwnWindow) {
+    ASSERT_NO_FATAL_FAILURE(MakeLargeHouse("30"));
+
+    QProcess* run = Start({"/R-", "large.Jdt"});
+    QThread::msleep(300);
+    QProcess* window = Start({QString::fromStdString((dir_ / "house.Jdt").string())});
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()); }, 20000))
+        << window->readAllStandardError().toStdString();
+    EXPECT_EQ(window->state(), QProcess::Running);
+    ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+    EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+    EXPECT_TRUE(fs::exists(dir_ / "large.JDO"));
+    EXPECT_FALSE(fs::exists(dir_ / "house.JDO"));
+    EXPECT_EQ(window->state(), QProcess::Running);
+    EXPECT_EQ(Close(window), 0);
+    EXPECT_TRUE(FirstRecentFileIs(dir_ / "house.Jdt")) << Settings();
 }
 
 // A run without a window asked to end (a session's SIGTERM, a terminal's SIGINT or SIGHUP)
@@ -211,13 +303,7 @@ TEST_F(ProgramProcesses, ACommandLineRunHandedToTheRunningInstanceFails) {
 // saying why, and leaves no result file. The run calculates a house of 19,000 members, which
 // takes seconds: the signal comes before it is over.
 TEST_F(ProgramProcesses, ARunWithoutAWindowEndsAtOnceWhenAskedTo) {
-    const fs::path maker = fs::read_symlink("/proc/self/exe").parent_path() / "make_large_house";
-    ASSERT_TRUE(fs::exists(maker)) << "the house generator is built with the tests";
-    QProcess make;
-    make.start(QString::fromStdString(maker.string()),
-               {"60", QString::fromStdString((dir_ / "large.Jdt").string())});
-    ASSERT_TRUE(make.waitForFinished(kRunLimitMs));
-    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(MakeLargeHouse("60"));
     // Last, an AutoCal.end that cannot be replaced (a folder in its place): it stays, and the
     // line names it.
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, 0}) {

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <QDialog>
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include <thread>
 
 #include "app/drawing_windows_qt.h"
+#include "app/handed_files_qt.h"
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
 #include "app/program_state.h"
@@ -98,6 +101,56 @@ TEST_F(SingleInstanceQt, ALiveInstanceIsNeverTakenOverButALeftoverSocketIs) {
     ASSERT_TRUE(third.Listen());
     EXPECT_EQ(SendWhileServing("b.Jdt"), app::HandOverResult::Delivered);
     EXPECT_EQ(received, std::vector<std::string>{"b.Jdt"});
+}
+
+// Two starts at the same moment: the first holds its turn from its look for an instance until it
+// listens; the second waits for the turn, then finds it listening and hands its file over.
+TEST_F(SingleInstanceQt, AStartWaitsForTheTurnOfOneThatHasNotListenedYet) {
+    app::InstanceLock first;
+    ASSERT_EQ(app::HandOverOrTakeTurn(first, name_, "a.Jdt"), app::HandOverResult::NoInstance);
+    ASSERT_TRUE(first.Held());
+    std::atomic<bool> done{false};
+    app::HandOverResult second = app::HandOverResult::NoInstance;
+    std::thread start([&] {
+        app::InstanceLock turn;
+        second = app::HandOverOrTakeTurn(turn, name_, "b.Jdt");
+        done = true;
+    });
+    apptest::WaitFor([] { return false; }, 300);
+    EXPECT_FALSE(done) << "the second start went on while the first had not listened";
+
+    std::vector<std::string> received;
+    app::SingleInstanceServer server(name_, [&](const std::string& c) { received.push_back(c); });
+    ASSERT_TRUE(server.Listen());
+    first.Release();
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    start.join();
+    EXPECT_EQ(second, app::HandOverResult::Delivered);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, std::vector<std::string>{"b.Jdt"});
+    QFile::remove(app::InstanceLockPath(name_));
+}
+
+// A file handed over while a dialog runs brings the dialog forward, never the main window over it
+// (without a window manager the main window would hide it).
+TEST_F(SingleInstanceQt, TheWindowBroughtForwardIsTheOpenDialog) {
+    QWidget main;
+    main.show();
+    EXPECT_EQ(app::FrontWindow(main), &main);
+    QDialog dialog(&main);
+    QWidget* front = nullptr;
+    apptest::WhenReady when([&] { return QApplication::activeModalWidget() == &dialog; },
+                            [&] {
+                                app::BringForward(main);
+                                front = app::FrontWindow(main);
+                                dialog.reject();
+                            });
+    dialog.exec();
+    EXPECT_EQ(front, &dialog);
+    EXPECT_EQ(app::FrontWindow(main), &main);
 }
 
 TEST_F(SingleInstanceQt, AnOversizedRecordIsDroppedUnanswered) {

@@ -56,21 +56,22 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
     auto& a = core::app();
     a.StartShiftHeld = options.shiftHeld ? -1 : 0;
 
-    // One instance per user: a later start hands its file over and ends.
+    // One instance per user: a later start hands its file over and ends. Two starts at the
+    // same moment take turns (until the first listens), so the later one hands over.
     out.server = std::make_unique<app::SingleInstanceServer>(
         options.serverName, [](const std::string& path) {
             if (SubMainWindow* w = subMainWindow()) w->TakeHandedOverFile(path);
         });
-    if (!out.server->Listen()) {
-        const app::HandOverResult sent =
-            app::SendToRunningInstance(options.serverName, HandOverText(options.arguments));
-        if (sent != app::HandOverResult::NoInstance) {
-            out.exitCode = sent == app::HandOverResult::Delivered ? 0 : 1;
-            out.server.reset();
-            return out;
-        }
-        if (!out.server->Listen()) out.server.reset();  // goes on as a single program
+    app::InstanceLock turn;
+    const app::HandOverResult sent =
+        app::HandOverOrTakeTurn(turn, options.serverName, HandOverText(options.arguments));
+    if (sent != app::HandOverResult::NoInstance) {
+        out.exitCode = sent == app::HandOverResult::Delivered ? 0 : 1;
+        out.server.reset();
+        return out;
     }
+    if (!out.server->Listen()) out.server.reset();  // goes on as a single program
+    turn.Release();
 
     a.AppFolder = app::WithTrailingSlash(options.appFolder);
     std::string passedOver;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -521,6 +522,45 @@ TEST_F(SubWindowTest, ASecondStartHandsItsFileOverAfterTheSaveQuestion) {
     EXPECT_FALSE(w.HandedOverFiles().Waiting());
 }
 
+// A file handed over while a number box holds a wrong value waits, after its one box, until the
+// box holds a number and the user is done with it: typed key by key ("318"), no number on the
+// way lets the file in; Enter does, and the save question then finds the whole value.
+TEST_F(SubWindowTest, AHandedFileWaitsUntilTheMendedBoxIsConfirmed) {
+    sub::SubMainWindow& w = Start({sample_.string()});
+    const std::string copy = (work_ / "copy.J2d").string();
+    fs::copy_file(sample_, copy);
+    auto* items = sub::OpenGeneralItemsWindow(&w);
+    items->show();
+    items->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(items));
+    // 建物総重量(kN)
+    QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(items->Control("Text13(0)"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "ab");
+    platform::headless()->Clear();
+
+    w.TakeHandedOverFile(copy);
+    apptest::WaitFor([] { return false; }, 300);
+    ASSERT_EQ(Boxes(), std::vector<std::string>{"入力値が不正です。"});
+    // The question that comes last is cancelled: the project and its value stay to be looked at.
+    platform::headless()->QueueAnswer(platform::BoxAnswer::Cancel);
+    box->selectAll();
+    for (const char key : {'3', '1', '8'}) {
+        ASSERT_TRUE(box) << "the window closed before the key " << key;
+        QTest::keyClick(box, key);
+        apptest::WaitFor([] { return false; }, 300);
+        EXPECT_EQ(Boxes().size(), 1u) << "the file came after typing " << key;
+    }
+    EXPECT_TRUE(w.HandedOverFiles().Waiting());
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(apptest::WaitFor([] { return Boxes().size() == 2u; }));
+    EXPECT_NE(Boxes()[1].find("は変更されています"), std::string::npos);
+    EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, 318);
+    EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
+}
+
 TEST_F(SubWindowTest, TheEndRemovesTheFiguresAndTheTemporaryFiles) {
     sub::SubMainWindow& w = Start({sample_.string()});
     QTest::keyClick(&w, Qt::Key_F5);
@@ -596,6 +636,69 @@ TEST(SubProgramVersionContract, TheMainProgramNamesTheSubProgramsVersion) {
     ASSERT_TRUE(run.waitForFinished(10000));
     EXPECT_EQ(run.exitCode(), 0);
     EXPECT_EQ(run.readAllStandardOutput().toStdString(), "tmlsub 6.10\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Two starts of the built program at the same moment end as one program: one becomes the
+// running instance, the other hands its file over and ends, and the window opens that file
+// last (its folder is the one the open dialog remembers). Each program folder is a private
+// copy, so that it is the working folder too.
+TEST(SubProgramProcesses, TwoStartsAtTheSameMomentEndAsOneProgramWithBothFiles) {
+    apptest::QtApp();
+    const fs::path built = WindowTestBuildFolder();
+    if (!fs::exists(built / "tmlsub")) GTEST_SKIP() << "the program is not built beside the tests";
+    const fs::path dir =
+        fs::temp_directory_path() / ("tmlsub_twostarts_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    for (const char* sub : {"run", "config", "a", "b"}) fs::create_directories(dir / sub);
+    fs::permissions(dir / "run", fs::perms::owner_all);
+    fs::copy_file(built / "tmlsub", dir / "tmlsub");
+    for (const auto& entry : fs::directory_iterator(built))
+        if (entry.path().extension() == ".WMF")
+            fs::copy_file(entry.path(), dir / entry.path().filename());
+    const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d";
+    const fs::path files[2] = {dir / "a" / "x.J2d", dir / "b" / "y.J2d"};
+    for (const fs::path& f : files) fs::copy_file(sample, f);
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove(dir / "LASTDIRs.TDF");
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (const fs::path& f : files) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(apptest::OwnProgramEnvironment(dir));
+            p->setWorkingDirectory(QString::fromStdString(dir.string()));
+            p->setProgram(QString::fromStdString((dir / "tmlsub").string()));
+            p->setArguments({QString::fromStdString(f.string())});
+            p->start();
+            starts.push_back(std::move(p));
+        }
+        for (auto& p : starts) EXPECT_TRUE(p->waitForStarted(10000));
+        auto ended = [&](int i) { return starts[i]->state() == QProcess::NotRunning; };
+        const bool one = apptest::WaitFor([&] { return ended(0) || ended(1); }, 30000);
+        const int handed = ended(0) ? 0 : 1;
+        if (one) {
+            EXPECT_EQ(starts[handed]->exitCode(), 0)
+                << starts[handed]->readAllStandardError().toStdString();
+            // The handed file is the last one the window opened.
+            const std::string folder = files[handed].parent_path().string();
+            EXPECT_TRUE(apptest::WaitFor(
+                [&] { return WindowTestBytes(dir / "LASTDIRs.TDF").find(folder) == 0; }, 20000))
+                << WindowTestBytes(dir / "LASTDIRs.TDF");
+            EXPECT_EQ(starts[1 - handed]->state(), QProcess::Running);
+        }
+        for (auto& p : starts) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+        ASSERT_TRUE(one) << "two programs run";
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
