@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -112,6 +113,21 @@ std::optional<int32_t> TypedInteger(const std::string& text, double scale, Integ
     const int32_t rounded = ToLong(v);
     if (rounded < range.low || rounded > range.high) return std::nullopt;
     return rounded;
+}
+
+std::optional<float> TypedSingle(const std::string& text, double scale, double divisor) {
+    const std::optional<double> typed = TypedNumber(text);
+    if (!typed) return std::nullopt;
+    const double v = *typed * scale / divisor;
+    if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+        return std::nullopt;
+    return static_cast<float>(v);
+}
+
+float SingleOfBox(const std::string& text, double scale, double divisor) {
+    const std::optional<float> value = TypedSingle(text, scale, divisor);
+    if (!value) throw InvalidBoxValue{text};
+    return *value;
 }
 
 int32_t IntegerOfBox(const std::string& text, double scale, IntegerRange range) {

@@ -53,6 +53,13 @@ inline constexpr IntegerRange kLongItemRange{-9999999, 9999999};
 // to fit: what the item cannot hold is refused. With `scale` 1 the box holds whole numbers, and a
 // number with a fraction ("38.5") is refused as well.
 std::optional<int32_t> TypedInteger(const std::string& text, double scale, IntegerRange range);
+// The box's number times `scale` and divided by `divisor` (in double precision) as a
+// single-precision item holds it; nothing for a text that is no number or a value beyond the
+// single range (either sign). Such a value is refused as any value its item cannot hold: never
+// stored as infinity, never held at the largest single.
+std::optional<float> TypedSingle(const std::string& text, double scale = 1, double divisor = 1);
+// TypedSingle, or InvalidBoxValue thrown.
+float SingleOfBox(const std::string& text, double scale = 1, double divisor = 1);
 // TypedInteger, or InvalidBoxValue thrown.
 int32_t IntegerOfBox(const std::string& text, double scale, IntegerRange range);
 // For a 16-bit item (a range wider than 16 bits is narrowed to them).

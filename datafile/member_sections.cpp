@@ -72,7 +72,7 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
         while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
         auto v = ParseDataNumber(line.substr(start, k - start));
         if (!v) BadFormat(std::string(what) + ": not a number in '" + line + "'");
-        values.push_back(static_cast<float>(*v));
+        values.push_back(core::CappedSingle(*v));  // never an infinity
     }
     return values;
 }

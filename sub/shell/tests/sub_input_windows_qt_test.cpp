@@ -10,15 +10,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "core/app_state.h"
@@ -465,6 +470,49 @@ TEST_F(SubInputWindows, ALetterInANumberBoxIsNeitherSavedNorCalculated) {
     sub::OpenSubDataFile(path, false);
     EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[0], 600);
     EXPECT_NE(before, 600);
+}
+
+// A number beyond what a single holds, typed as a beam's dead load, either sign: the box shows
+// it as wrong, the member keeps what was typed before it, saving is refused and the file keeps
+// its value; no infinity, no largest single and no "1E+308" is ever stored or saved.
+TEST_F(SubInputWindows, ANumberBeyondASingleInTheMemberEditorIsRefusedEitherSign) {
+    const std::string shippedPath = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d";
+    std::string path = folder / "two_storey_house.J2d";
+    std::filesystem::copy_file(shippedPath, path);
+    sub::subMainDialogs().recordInputWindows = sub::RecordSubInputWindows;
+    sub::OpenSubDataFile(path, false);
+    sub::SetCurrentDataPath(path);
+    auto* members = sub::OpenMemberInputWindow();
+    Show(members);
+    members->KindAction(10)->trigger();
+    QApplication::processEvents();
+    ASSERT_GE(members->List()->topLevelItemCount(), 2);
+    auto* load = qobject_cast<QLineEdit*>(members->Control("Text10(0)"));
+    ASSERT_NE(load, nullptr);
+    const std::vector<std::string> refused{"入力値が不正です。"};
+    const struct {
+        const char* typed;
+        float kept;  // the number typed before the last digit
+    } cases[] = {{"1e39", 1000.0f}, {"-1e39", -1000.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Retype(load, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(load->styleSheet().contains(QStringLiteral("#c00000")));
+        EXPECT_EQ(sub::subData().Members[2].Values[0], c.kept);
+        ClearBoxes();
+        sub::SaveCommand();
+        EXPECT_EQ(Boxes(), refused);
+        EXPECT_EQ(ReadWhole(path), ReadWhole(shippedPath));
+        EXPECT_EQ(QApplication::focusWidget(), load);
+    }
+    Retype(load, QStringLiteral("600"));
+    EXPECT_FALSE(load->styleSheet().contains(QStringLiteral("#c00000")));
+    sub::SaveCommand();
+    const std::string saved = ReadWhole(path);
+    EXPECT_EQ(saved.find("E+3"), std::string::npos);
+    sub::CloseSubInputWindows();
+    sub::OpenSubDataFile(path, false);
+    EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[0], 600);
 }
 
 }  // namespace

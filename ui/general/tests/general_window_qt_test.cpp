@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -27,8 +28,10 @@
 #include "core/plan.h"
 #include "core/general_items.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "datafile/tests/file_test_util.h"
 #include "core/cp932.h"
+#include "platform/ui.h"
 #include "datafile/datafile_state.h"
 #include "datafile/read_file.h"
 #include "datafile/write_file.h"
@@ -781,6 +784,76 @@ TEST_F(GeneralWindowSample, OpeningAndActivatingSavesTheSameFile) {
     EXPECT_FLOAT_EQ(core::general().FirstFloorWeight, 12000);
     // Exactly one line differs.
     EXPECT_EQ(filetest::DifferingLines(without, typed).size(), 1u);
+}
+
+// A number beyond what a single holds typed as the soil's bearing capacity, either sign: the
+// box stays wrong, the item keeps the number typed before it, saving and calculating are
+// refused, and no infinity or "1E+308" reaches the file. Mended, the value typed is saved. A
+// file from elsewhere that holds such a number is read by the reader's rule: above 1e30 the
+// cap, a negative one beyond a single refuses the file; never an infinity.
+TEST_F(GeneralWindowSample, ANumberBeyondASingleIsRefusedEitherSignAndNeverSaved) {
+    ASSERT_EQ(datafile::ReadDataBytes(SampleText(), "two_storey_house.Jdt"), 0);
+    window->Refill();
+    auto& g = core::general();
+    window->Tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto* soil = Control<QLineEdit>("Text11");
+    ASSERT_NE(soil, nullptr);
+    const struct {
+        const char* typed;
+        float kept;  // the number typed before the last digit
+    } cases[] = {{"1e39", 1000.0f}, {"-1e39", -1000.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        soil->setFocus();
+        soil->selectAll();
+        QTest::keyClicks(soil, c.typed);
+        EXPECT_EQ(g.SoilBearingCapacity, c.kept);
+        EXPECT_TRUE(soil->styleSheet().contains(QStringLiteral("#c00000")));
+        window->Refill();
+        EXPECT_EQ(soil->text(), QString::fromLatin1(c.typed)) << "the box keeps what was typed";
+        EXPECT_TRUE(soil->styleSheet().contains(QStringLiteral("#c00000")));
+        platform::headless()->Clear();
+        EXPECT_TRUE(core::RefuseWrongNumberBoxes()) << "saving and calculating are refused";
+        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+        EXPECT_EQ(QApplication::focusWidget(), soil);
+    }
+    soil->selectAll();
+    QTest::keyClicks(soil, "3.4e38");
+    EXPECT_EQ(g.SoilBearingCapacity, 3.4e38f) << "a single holds it";
+    soil->selectAll();
+    QTest::keyClicks(soil, "55");
+    EXPECT_FALSE(soil->styleSheet().contains(QStringLiteral("#c00000")));
+    EXPECT_FALSE(core::RefuseWrongNumberBoxes());
+    const std::string saved = Saved();
+    EXPECT_EQ(saved.find("E+3"), std::string::npos);
+    filetest::ResetModel();
+    ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(saved), "saved.Jdt"), 0);
+    EXPECT_FLOAT_EQ(g.SoilBearingCapacity, 55);
+
+    // The same file from elsewhere, its soil value beyond a single.
+    g.SoilBearingCapacity = 12345.5f;
+    const std::string marked = Saved();
+    ASSERT_NE(marked.find(" 12345.5 "), std::string::npos);
+    const auto withSoil = [&](const char* value) {
+        std::string text = marked;
+        text.replace(text.find(" 12345.5 "), 9, value);
+        return core::Utf8ToCp932(text);
+    };
+    for (const char* value : {" 1E+39 ", " 1E+308 ", " 1e400 "}) {
+        SCOPED_TRACE(value);
+        filetest::ResetModel();
+        ASSERT_EQ(datafile::ReadDataBytes(withSoil(value), "elsewhere.Jdt"), 0);
+        EXPECT_EQ(g.SoilBearingCapacity, 1e30f) << "the number reader's cap";
+    }
+    for (const char* value : {"-1E+39 ", "-1E+308 "}) {
+        SCOPED_TRACE(value);
+        filetest::ResetModel();
+        platform::headless()->Clear();
+        EXPECT_EQ(datafile::ReadDataBytes(withSoil(value), "elsewhere.Jdt"), -1);
+        EXPECT_EQ(filetest::BoxTexts().size(), 1u) << "the refusal is told";
+        EXPECT_TRUE(std::isfinite(g.SoilBearingCapacity));
+    }
 }
 
 // Uses, a user-defined live load and a roof preset entered through the window, saved and read
