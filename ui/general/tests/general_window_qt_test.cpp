@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -695,6 +696,76 @@ TEST_F(GeneralWindowSizes, DeadLoadStripScrollsByRowsAndFitsWithoutItsBar) {
     QApplication::processEvents();
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(strips->Strip()->y(), 0);
+}
+
+// The wheel over a page that scrolls, the pointer held still while the rows slide under it:
+// the dead-load strip and a scrolling page move down and back, no build-up or number box they
+// pass over changes, and the grid of spacings still scrolls its own rows.
+TEST_F(GeneralWindowSizes, AWheelOverAScrollingPageScrollsItAndChangesNoValue) {
+    const auto wheelAt = [](QWidget* page, QPoint global, int delta) {
+        QWidget* under = page->childAt(page->mapFromGlobal(global));
+        if (under == nullptr) under = page;
+        const QPointF p = under->mapFromGlobal(QPointF(global));
+        QWheelEvent e(p, QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &e);
+        QApplication::processEvents();
+    };
+    ShowPage(4, 900, 400);
+    auto* strips = dynamic_cast<uigeneral::StripPage*>(window->Tabs()->widget(4));
+    ASSERT_NE(strips, nullptr);
+    auto* first = qobject_cast<QComboBox*>(window->Control("FixWeightCombo(0)"));
+    ASSERT_NE(first, nullptr);
+    QScrollBar* bar = strips->Bar();
+    ASSERT_GT(bar->maximum(), 0);
+    std::vector<QString> texts;
+    for (int i = 0; i < 6; ++i)
+        if (auto* c = qobject_cast<QComboBox*>(
+                window->Control("FixWeightCombo(" + std::to_string(i) + ")")))
+            texts.push_back(c->currentText());
+    const QPoint on = first->mapToGlobal(first->rect().center());
+    for (int k = 0; k < 20; ++k) wheelAt(strips, on, -120);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "down to the last row";
+    for (int k = 0; k < 20; ++k) wheelAt(strips, on, 120);
+    EXPECT_EQ(bar->value(), 0) << "and back";
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i)
+        EXPECT_EQ(
+            qobject_cast<QComboBox*>(window->Control("FixWeightCombo(" + std::to_string(i) + ")"))
+                ->currentText(),
+            texts[static_cast<std::size_t>(i)])
+            << i;
+    EXPECT_EQ(core::app().DataModified, 0);
+
+    // A page in a scroll area: the site page of a low window.
+    ShowPage(0, 900, 260);
+    auto* area = qobject_cast<QScrollArea*>(window->Tabs()->widget(0));
+    ASSERT_NE(area, nullptr);
+    QScrollBar* pageBar = area->verticalScrollBar();
+    ASSERT_GT(pageBar->maximum(), 0);
+    auto* zone = qobject_cast<QComboBox*>(window->Control("Combo12"));
+    ASSERT_NE(zone, nullptr);
+    const QString zoneText = zone->currentText();
+    const float zoneFactor = core::general().SeismicZoneFactor;
+    pageBar->setValue(pageBar->maximum());
+    QApplication::processEvents();
+    const QPoint onZone = zone->mapToGlobal(zone->rect().center());
+    for (int k = 0; k < 30; ++k) wheelAt(area, onZone, 120);
+    EXPECT_EQ(pageBar->value(), 0);
+    for (int k = 0; k < 30; ++k) wheelAt(area, onZone, -120);
+    EXPECT_EQ(pageBar->value(), pageBar->maximum());
+    EXPECT_EQ(zone->currentText(), zoneText);
+    EXPECT_EQ(core::general().SeismicZoneFactor, zoneFactor);
+    EXPECT_EQ(core::app().DataModified, 0);
+
+    // The grid of spacings scrolls its own rows, as before.
+    ShowPage(2, 1000, 400);
+    QWidget* grid = window->findChild<QWidget*>(QStringLiteral("GiPic0"));
+    auto* gridBar = window->findChild<QScrollBar*>(QStringLiteral("GiVScroll"));
+    ASSERT_TRUE(grid && gridBar);
+    ASSERT_GT(gridBar->maximum(), 0);
+    gridBar->setValue(0);
+    wheelAt(grid, grid->mapToGlobal(grid->rect().center()), -120);
+    EXPECT_GT(gridBar->value(), 0);
 }
 
 // The boxes that stretch to the margin m (the materials heading's height): the materials text,
