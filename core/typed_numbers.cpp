@@ -49,6 +49,11 @@ NumberBoxChecks& numberBoxChecks() {
     return checks;
 }
 
+int& invalidValueBoxes() {
+    static int open = 0;
+    return open;
+}
+
 }  // namespace
 
 TypedNumberKind KindOfTypedText(const std::string& text) {
@@ -163,8 +168,16 @@ void RemoveNumberBoxCheck(int id) {
 }
 
 void ShowInvalidValue(const std::string& title) {
+    struct Showing {
+        Showing() { ++invalidValueBoxes(); }
+        ~Showing() { --invalidValueBoxes(); }
+    } showing;
     platform::ui().MessageBox(kInvalidValueText, title, platform::BoxButtons::Ok,
                               platform::BoxIcon::None);
+}
+
+bool InvalidValueShowing() {
+    return invalidValueBoxes() > 0;
 }
 
 void ShowInvalidValue() {

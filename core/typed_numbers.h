@@ -74,6 +74,9 @@ inline constexpr const char* kInvalidValueText = "入力値が不正です。";
 // That message in its box (OK, no icon) under `title`; the main program's name when none is given.
 void ShowInvalidValue(const std::string& title);
 void ShowInvalidValue();
+// Whether that box is showing now (events run on while it waits): a refusal that comes up
+// meanwhile (the box the user left for the button that refused) says nothing more.
+bool InvalidValueShowing();
 
 // The open windows with number boxes. A window adds a check while it is open: the check finds
 // its first box whose text is no number and, when there is one, shows kInvalidValueText, puts

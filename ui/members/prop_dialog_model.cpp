@@ -160,7 +160,8 @@ bool PropDialogModel::RefuseField() {
     Messages.clear();
     RefusedField = FirstRefusedField();
     if (RefusedField < 0) return false;
-    Tell(core::kInvalidValueText);
+    Messages.push_back(core::kInvalidValueText);
+    core::ShowInvalidValue(core::app().ProgramTitle);
     return true;
 }
 

@@ -260,6 +260,8 @@ void PropDialog::Build() {
         FocusRefusedField();
         Refresh();
     });
+    // 取消 always cancels: leaving a wrong box for it refuses nothing.
+    numberBoxes_->LeavesFreely(cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
