@@ -89,9 +89,14 @@ TEST_F(RefusedOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
         {"beam_line.Jdt",
          core::Utf8ToCp932(HouseWith(":HARI1\r\n 69 \r\n", ":HARI1\r\n 69 \r\n x y z\r\n")),
          {badFormat}},
+        // The limit named is the number of struts the table holds, as many as the editor
+        // places: one more is refused.
         {"many_struts.Jdt",
          core::Utf8ToCp932(HouseWith(":TSUKA12\r\n 42 \r\n", ":TSUKA12\r\n 4002 \r\n")),
-         {"束の数が多すぎます。", ":TSUKA12", "4002", "上限 4001"}},
+         {"束の数が多すぎます。", ":TSUKA12", "4002", "上限 4000 "}},
+        {"struts_beyond_the_editor.Jdt",
+         core::Utf8ToCp932(HouseWith(":TSUKA12\r\n 42 \r\n", ":TSUKA12\r\n 4001 \r\n")),
+         {"束の数が多すぎます。", ":TSUKA12", "4001", "上限 4000 "}},
         // Cut short inside the beams of a storey.
         {"body_cut.Jdt",
          core::Utf8ToCp932(sample.substr(0, sample.find(":HARI2\r\n") + 20)),
