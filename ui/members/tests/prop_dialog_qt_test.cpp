@@ -518,9 +518,13 @@ class PropDialogRefusals : public PropSampleSave {
         auto* dialog = qobject_cast<PropDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         places_.push_back(dialog->pos());
+        // The dialog is the active window, as on screen: leaving a box is a focus change.
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         QLineEdit* box = Edit(*dialog, field);
         ASSERT_NE(box, nullptr);
         box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
         box->selectAll();
         QTest::keyClicks(box, typed);
         shown_.clear();
