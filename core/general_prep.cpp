@@ -18,14 +18,6 @@ GeneralPrep& generalPrep() {
 
 namespace {
 
-// A parsed number as a single; a value beyond the single range is an overflow, as any
-// conversion to single is.
-float ToSingle(double value) {
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
-        throw RunError(errors::kOverflow, "overflow: " + std::to_string(value));
-    return static_cast<float>(value);
-}
-
 float ParseSingle(std::string text) {
     return ToSingle(ParseNumber(text));
 }

@@ -539,6 +539,15 @@ int16_t ToShort(double x) {
     return static_cast<int16_t>(r);
 }
 
+float ToSingle(double x) {
+    if (!(std::fabs(x) <= static_cast<double>(std::numeric_limits<float>::max()))) Overflow();
+    return static_cast<float>(x);
+}
+
+float CappedSingle(double x) {
+    return ToSingle(x > kParseCap ? kParseCap : x);
+}
+
 int32_t ToLong(double x) {
     double r = std::nearbyint(x);
     if (!(r >= -2147483648.0 && r <= 2147483647.0)) Overflow();
@@ -604,9 +613,7 @@ int16_t SplitNumbers(const std::string& text, std::vector<float>& values) {
     auto fields = BlankSeparatedFields(text);
     if (values.size() < fields.size()) values.resize(fields.size());
     for (size_t k = 0; k < fields.size(); ++k) {
-        double v = ReadNumber(fields[k]);
-        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) Overflow();
-        values[k] = static_cast<float>(v);
+        values[k] = ToSingle(ReadNumber(fields[k]));
     }
     return ToShort(static_cast<double>(fields.size()));
 }

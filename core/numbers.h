@@ -17,6 +17,13 @@ namespace core {
 
 int16_t ToShort(double x);
 int32_t ToLong(double x);
+// A double as a single; beyond the single range (either sign) the overflow error, as for the
+// integers.
+float ToSingle(double x);
+// A number read from a file into a single-precision item: above 1e30 it is 1e30, as
+// ParseNumber caps it; what a single cannot hold otherwise (a negative number beyond its range)
+// is the overflow error of ToSingle. Never an infinity.
+float CappedSingle(double x);
 
 // ---- Parsing ----
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -46,6 +47,11 @@ struct NumberBoxChecks {
 NumberBoxChecks& numberBoxChecks() {
     static NumberBoxChecks checks;
     return checks;
+}
+
+int& invalidValueBoxes() {
+    static int open = 0;
+    return open;
 }
 
 }  // namespace
@@ -114,6 +120,21 @@ std::optional<int32_t> TypedInteger(const std::string& text, double scale, Integ
     return rounded;
 }
 
+std::optional<float> TypedSingle(const std::string& text, double scale, double divisor) {
+    const std::optional<double> typed = TypedNumber(text);
+    if (!typed) return std::nullopt;
+    const double v = *typed * scale / divisor;
+    if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+        return std::nullopt;
+    return static_cast<float>(v);
+}
+
+float SingleOfBox(const std::string& text, double scale, double divisor) {
+    const std::optional<float> value = TypedSingle(text, scale, divisor);
+    if (!value) throw InvalidBoxValue{text};
+    return *value;
+}
+
 int32_t IntegerOfBox(const std::string& text, double scale, IntegerRange range) {
     const std::optional<int32_t> value = TypedInteger(text, scale, range);
     if (!value) throw InvalidBoxValue{text};
@@ -147,8 +168,16 @@ void RemoveNumberBoxCheck(int id) {
 }
 
 void ShowInvalidValue(const std::string& title) {
+    struct Showing {
+        Showing() { ++invalidValueBoxes(); }
+        ~Showing() { --invalidValueBoxes(); }
+    } showing;
     platform::ui().MessageBox(kInvalidValueText, title, platform::BoxButtons::Ok,
                               platform::BoxIcon::None);
+}
+
+bool InvalidValueShowing() {
+    return invalidValueBoxes() > 0;
 }
 
 void ShowInvalidValue() {

@@ -53,6 +53,13 @@ inline constexpr IntegerRange kLongItemRange{-9999999, 9999999};
 // to fit: what the item cannot hold is refused. With `scale` 1 the box holds whole numbers, and a
 // number with a fraction ("38.5") is refused as well.
 std::optional<int32_t> TypedInteger(const std::string& text, double scale, IntegerRange range);
+// The box's number times `scale` and divided by `divisor` (in double precision) as a
+// single-precision item holds it; nothing for a text that is no number or a value beyond the
+// single range (either sign). Such a value is refused as any value its item cannot hold: never
+// stored as infinity, never held at the largest single.
+std::optional<float> TypedSingle(const std::string& text, double scale = 1, double divisor = 1);
+// TypedSingle, or InvalidBoxValue thrown.
+float SingleOfBox(const std::string& text, double scale = 1, double divisor = 1);
 // TypedInteger, or InvalidBoxValue thrown.
 int32_t IntegerOfBox(const std::string& text, double scale, IntegerRange range);
 // For a 16-bit item (a range wider than 16 bits is narrowed to them).
@@ -67,6 +74,9 @@ inline constexpr const char* kInvalidValueText = "入力値が不正です。";
 // That message in its box (OK, no icon) under `title`; the main program's name when none is given.
 void ShowInvalidValue(const std::string& title);
 void ShowInvalidValue();
+// Whether that box is showing now (events run on while it waits): a refusal that comes up
+// meanwhile (the box the user left for the button that refused) says nothing more.
+bool InvalidValueShowing();
 
 // The open windows with number boxes. A window adds a check while it is open: the check finds
 // its first box whose text is no number and, when there is one, shows kInvalidValueText, puts

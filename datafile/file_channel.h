@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "core/numbers.h"
+
 namespace datafile {
 
 class FileChannel {
@@ -42,7 +44,8 @@ class FileChannel {
     std::string ReadField();
     // A numeric field; empty lines before it are passed over as a sequential read does.
     double ReadNumber();
-    float ReadSingle() { return static_cast<float>(ReadNumber()); }
+    // Above 1e30 the number reader's cap; beyond the single range otherwise the overflow error.
+    float ReadSingle() { return core::CappedSingle(ReadNumber()); }
     double ReadDouble() { return ReadNumber(); }
     // Rounded to the nearest integer, halves to even; out of range is the overflow error.
     int16_t ReadShort();

@@ -40,12 +40,16 @@ void Header(const std::string& name, int32_t number) {
     Channel().WriteLine(name + std::to_string(number));
 }
 
-// A record count that must fit a table of `room` entries: a negative count is a format fault,
-// a count beyond the table names the table (`kind` of section `section`) and its limit.
-int32_t ReadCount(std::size_t room, const char* kind, const std::string& section) {
+// A record count that must fit a member table of `entries` entries (0 to its capacity): a
+// negative count is a format fault, a count beyond the capacity, the number of members the
+// table holds and the editor places, names the table (`kind` of section `section`) and that
+// number.
+int32_t ReadCount(std::size_t entries, const char* kind, const std::string& section) {
     const int32_t n = ReadLong();
     if (n < 0) BadFormat(section + ": count " + std::to_string(n));
-    if (static_cast<std::size_t>(n) > room) TableFull(kind, section, n, static_cast<long>(room));
+    const std::size_t capacity = entries == 0 ? 0 : entries - 1;
+    if (static_cast<std::size_t>(n) > capacity)
+        TableFull(kind, section, n, static_cast<long>(capacity));
     return n;
 }
 
@@ -73,7 +77,7 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
         while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
         auto v = ParseDataNumber(std::string_view(line).substr(start, k - start));
         if (!v) BadFormat(std::string(what) + ": not a number in '" + ShownLine(line) + "'");
-        values.push_back(static_cast<float>(*v));
+        values.push_back(core::CappedSingle(*v));  // never an infinity
     }
     return values;
 }

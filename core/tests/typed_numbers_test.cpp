@@ -134,6 +134,37 @@ TEST(TypedNumber, ANumberBeyondTheDoubleRangeIsRefused) {
     }
 }
 
+// A single-precision item takes the typed value times its scale while that lies within the
+// single range and refuses it otherwise, whatever its sign: never infinity, never held at the
+// largest single.
+TEST(TypedNumber, ASingleItemRefusesWhatASingleCannotHold) {
+    struct Case {
+        const char* text;
+        double scale;
+        std::optional<float> stored;
+        double divisor = 1;
+    };
+    const Case cases[] = {
+        {"12.5", 1, 12.5f},     {"", 1, 0.0f},           {"1e30", 1, 1e30f},  // as typed: no cap
+        {"-1e30", 1, -1e30f},   {"3.4e38", 1, 3.4e38f},  {"-3.4e38", 1, -3.4e38f},
+        {"1e39", 1, {}},        {"-1e39", 1, {}},        {"3.5e38", 1, {}},
+        {"-3.5e38", 1, {}},     {"1e300", 1, {}},        {"1e400", 1, {}},
+        {"1e37", 100, {}},  // the item holds the scaled value
+        {"-1e37", 100, {}},     {"1e39", 1, 1e37f, 100}, {"35", 1, 0.35f, 100},
+        {"20", 1000, 20000.0f}, {"6OO", 1, {}},          {"1e", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "' x" + std::to_string(c.scale) + " / " +
+                     std::to_string(c.divisor));
+        EXPECT_EQ(core::TypedSingle(c.text, c.scale, c.divisor), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(core::SingleOfBox(c.text, c.scale, c.divisor), *c.stored);
+        } else {
+            EXPECT_THROW(core::SingleOfBox(c.text, c.scale, c.divisor), core::InvalidBoxValue);
+        }
+    }
+}
+
 TEST(TypedNumber, TheGateAsksTheOpenWindowsUntilOneRefuses) {
     std::vector<int> asked;
     const int a = core::AddNumberBoxCheck([&] {

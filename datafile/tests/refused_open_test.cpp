@@ -99,9 +99,14 @@ TEST_F(RefusedOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
         {"beam_line.Jdt",
          core::Utf8ToCp932(HouseWith(":HARI1\r\n 69 \r\n", ":HARI1\r\n 69 \r\n x y z\r\n")),
          {badFormat}},
+        // The limit named is the number of struts the table holds, as many as the editor
+        // places: one more is refused.
         {"many_struts.Jdt",
          core::Utf8ToCp932(HouseWith(":TSUKA12\r\n 42 \r\n", ":TSUKA12\r\n 4002 \r\n")),
-         {"束の数が多すぎます。", ":TSUKA12", "4002", "上限 4001"}},
+         {"束の数が多すぎます。", ":TSUKA12", "4002", "上限 4000 "}},
+        {"struts_beyond_the_editor.Jdt",
+         core::Utf8ToCp932(HouseWith(":TSUKA12\r\n 42 \r\n", ":TSUKA12\r\n 4001 \r\n")),
+         {"束の数が多すぎます。", ":TSUKA12", "4001", "上限 4000 "}},
         // A column on grid line 0, and a text whose count runs into the sections after it:
         // each named by its line.
         {"column_line_0.Jdt",

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/app_state.h"
 #include "core/fatal_error.h"
@@ -15,15 +14,6 @@
 namespace sub {
 
 namespace generalitems {
-
-// The number typed into a box as a single. A text that is no number, or a number a single
-// cannot hold, throws core::InvalidBoxValue: nothing is stored.
-float TypedSingle(const std::string& text) {
-    const double v = core::NumberOfBox(text);
-    if (std::abs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        throw core::InvalidBoxValue{text};
-    return static_cast<float>(v);
-}
 
 int16_t TypedInteger(const std::string& text) {
     return core::ShortOfBox(text);  // beyond ±9999 refused like a letter, never held at the limit
@@ -66,7 +56,6 @@ bool InRange(int16_t index, int count) {
 
 using generalitems::InRange;
 using generalitems::TypedInteger;
-using generalitems::TypedSingle;
 
 int GeneralItemsForm::BoxCount(int16_t item) {
     switch (item) {
@@ -396,14 +385,14 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
             if (!InRange(index, 2))
                 fault();
             else
-                (index == 0 ? d.SnowLoadLong : d.SnowLoadShort) = TypedSingle(snow_[i]);
+                (index == 0 ? d.SnowLoadLong : d.SnowLoadShort) = core::SingleOfBox(snow_[i]);
             break;
         case general_item::kBuilding: {
             float* targets[] = {&d.BuildingWeight, &d.MaxHeight, &d.EavesHeight};
             if (!InRange(index, 3))
                 fault();
             else
-                *targets[i] = TypedSingle(building_[i]);
+                *targets[i] = core::SingleOfBox(building_[i]);
             break;
         }
         case general_item::kShowGrade:
@@ -419,7 +408,7 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
                 d.GroundSurveyChecks[i] = survey_[i];
             break;
         case general_item::kSoil:
-            d.SoilBearingCapacity = TypedSingle(soil_);
+            d.SoilBearingCapacity = core::SingleOfBox(soil_);
             break;
         case general_item::kFoundation:
             if (foundation_ >= 0) d.FoundationKind = static_cast<int16_t>(foundation_ + 1);
@@ -430,7 +419,7 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
             if (!InRange(index, 4))
                 fault();
             else
-                *targets[i] = TypedSingle(strip_[i]);
+                *targets[i] = core::SingleOfBox(strip_[i]);
             break;
         }
         case general_item::kMat: {
@@ -439,7 +428,7 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
             if (!InRange(index, 5))
                 fault();
             else
-                *targets[i] = TypedSingle(mat_[i]);
+                *targets[i] = core::SingleOfBox(mat_[i]);
             break;
         }
         case general_item::kSlab: {
@@ -447,7 +436,7 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
             if (!InRange(index, 3))
                 fault();
             else
-                *targets[i] = TypedSingle(slab_[i]);
+                *targets[i] = core::SingleOfBox(slab_[i]);
             break;
         }
         case general_item::kRebarGrade:
@@ -461,7 +450,7 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
                 fault();
             else
                 (i % 2 == 0 ? d.RebarTensionLong[i / 2] : d.RebarTensionShort[i / 2]) =
-                    TypedSingle(rebar_[i]);
+                    core::SingleOfBox(rebar_[i]);
             break;
         case general_item::kConcreteGrade:
             if (!InRange(index, 5))
@@ -474,7 +463,7 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
                 fault();
             else
                 (i % 2 == 0 ? d.ConcreteShearLong[i / 2] : d.ConcreteShearShort[i / 2]) =
-                    TypedSingle(concrete_[i]);
+                    core::SingleOfBox(concrete_[i]);
             break;
         case general_item::kSpecies:
             // Cell by cell: a cell holding no number keeps its value, the others store.
@@ -487,7 +476,7 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
                         static_cast<int16_t>(r * kGridCells + static_cast<int>(c))};
                     float& value =
                         d.SpeciesValues[rs][static_cast<size_t>(generalitems::kCellColumn[c])];
-                    if (core::StoreBox([&] { value = TypedSingle(cells_[rs][c]); }))
+                    if (core::StoreBox([&] { value = core::SingleOfBox(cells_[rs][c]); }))
                         wrong_.erase(key);
                     else
                         wrong_.insert(key);
@@ -503,7 +492,7 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
             break;
         }
         case general_item::kCreep:
-            d.CreepFactor = TypedSingle(creep_);
+            d.CreepFactor = core::SingleOfBox(creep_);
             break;
         case general_item::kDeflection: {
             if (!InRange(index, 12)) {
@@ -511,7 +500,7 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
                 break;
             }
             const size_t g = i / 4;
-            const float v = TypedSingle(deflection_[i]);
+            const float v = core::SingleOfBox(deflection_[i]);
             switch (i % 4) {
                 case 0:
                     d.DeflectionRatioLong[g] = v;

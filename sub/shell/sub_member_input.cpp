@@ -40,13 +40,6 @@ int16_t PositionOf(const std::vector<std::string>& items, const std::string& tex
     return -1;
 }
 
-// A text that is no number throws core::InvalidBoxValue: nothing is stored.
-float TypedValue(const std::string& text) {
-    const double v = core::NumberOfBox(text);
-    if (v < -3.4e38) return -3.4e38f;
-    return static_cast<float>(v);
-}
-
 std::string FigureOfKind(int16_t kind) {
     switch (kind) {
         case 1:
@@ -349,7 +342,7 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
             }
             FieldView& field = fields_[static_cast<size_t>(index)];
             float v = 0;
-            field.wrong = !core::StoreBox([&] { v = memberinput::TypedValue(field.text); });
+            field.wrong = !core::StoreBox([&] { v = core::SingleOfBox(field.text); });
             if (field.wrong) break;
             switch (index) {
                 case 1:
@@ -390,7 +383,7 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
                 fault(1212);
             else
                 factorWrong_ =
-                    !core::StoreBox([&] { r.Values[7] = memberinput::TypedValue(factorText_); });
+                    !core::StoreBox([&] { r.Values[7] = core::SingleOfBox(factorText_); });
             break;
         case MemberControl::Bars: {
             if (!IsGroundBeam(kind) || index < 0 || index > 2) {

@@ -31,6 +31,7 @@
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_general_items_qt.h"
 #include "sub/shell/sub_input_widgets_qt.h"
+#include "ui/common/wheel_scroll_qt.h"
 #include "ui/common/window_support_qt.h"
 
 namespace sub {
@@ -91,6 +92,8 @@ MemberInputWindow::MemberInputWindow(QWidget* parent) : InputWindowBase(2, paren
     editorScroll_->setWidgetResizable(true);
     editorScroll_->setFrameShape(QFrame::NoFrame);
     editorScroll_->setWidget(editorArea_);
+    // A wheel over the editor scrolls it: it never changes a value it passes over.
+    uicommon::WheelScrollsPage(editorScroll_);
     splitter_->addWidget(listSide_);
     splitter_->addWidget(editorScroll_);
     const double tpp = uigeneral::TwipsPerPixelOf(this);

@@ -1,6 +1,7 @@
 #include "ui/common/number_box_qt.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -159,9 +160,13 @@ void NumberBoxGuard::RefuseBox(QWidget* box) {
     refusing_ = false;
 }
 
+void NumberBoxGuard::LeavesFreely(QWidget* control) {
+    if (control != nullptr) freeLeaving_.emplace_back(control);
+}
+
 bool NumberBoxGuard::RefuseWrong() {
     // A refusal already showing its box (events run on while it waits) says it once.
-    if (refusing_) return true;
+    if (refusing_ || core::InvalidValueShowing()) return true;
     for (const Box& b : boxes_) {
         if (!b.widget || !b.widget->isEnabled() || !b.wrong()) continue;
         RefuseBox(b.widget);
@@ -184,9 +189,14 @@ bool NumberBoxGuard::eventFilter(QObject* watched, QEvent* e) {
             // focus again and is not refused twice.
             QPointer<QWidget> box = b->widget;
             QTimer::singleShot(0, this, [this, box] {
-                if (!box || refusing_) return;
+                // A refusal showing its box already (the button that was pressed refused the
+                // box, and this comes up while its box waits) is the one box of this leaving.
+                if (!box || refusing_ || core::InvalidValueShowing()) return;
                 QWidget* edit = EditOf(box);
                 if ((edit ? edit : box.data())->hasFocus() || !IsWrong(box)) return;
+                const QWidget* now = QApplication::focusWidget();
+                for (const QPointer<QWidget>& free : freeLeaving_)
+                    if (free && free == now) return;
                 RefuseBox(box);
             });
         }

@@ -39,6 +39,9 @@ class NumberBoxGuard : public QObject {
     bool RefuseWrong();
     // The message, the box's page and window brought forward and the focus there.
     void RefuseBox(QWidget* box);
+    // A control that leaves the window without storing anything (a dialog's cancel button):
+    // the focus going there from a wrong box refuses nothing, so that its click still cancels.
+    void LeavesFreely(QWidget* control);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -59,6 +62,7 @@ class NumberBoxGuard : public QObject {
     QPointer<QWidget> window_;
     std::string title_;
     std::vector<Box> boxes_;
+    std::vector<QPointer<QWidget>> freeLeaving_;
     int checkId_ = 0;
     bool refusing_ = false;
 };

@@ -86,7 +86,7 @@ bool AllowableStressForm::IsWrongCell(int column, const std::string& text) {
     if (column < 1 || column >= kColumns) return false;
     // The depth limits are 16-bit millimetres: a depth they cannot hold is refused, not cut.
     if (column == 10 || column == 11) return !core::TypedInteger(text, 10, core::kShortRange);
-    return !core::TypedNumber(text);
+    return !core::TypedSingle(text, 100);
 }
 
 bool AllowableStressForm::Accept() {
@@ -106,7 +106,7 @@ bool AllowableStressForm::Accept() {
         kind.Name = core::StripLineBreaks(cells[0]);
         for (int c = 1; c <= 9; ++c)
             kind.Strengths[static_cast<std::size_t>(StrengthOfColumn(c))] =
-                static_cast<float>(core::ParseNumberOf(cells[static_cast<std::size_t>(c)]) * 100);
+                core::SingleOfBox(cells[static_cast<std::size_t>(c)], 100);
         // Depths are 16-bit millimetres (larger ones were refused above).
         kind.DepthLimits[0] = core::ShortOfBox(cells[10], 10, core::kShortRange);
         kind.DepthLimits[1] = core::ShortOfBox(cells[11], 10, core::kShortRange);

@@ -37,9 +37,7 @@ ItemRow Metres(int code, int index, int page, std::string control, std::string l
         s.text =
             core::plan().StoreyCount < minStoreys ? "0" : core::FormatUpToDecimalsTrim(item(), 4);
     };
-    row.store = [item](const ControlState& s) {
-        item() = static_cast<float>(core::NumberOfBox(s.text));
-    };
+    row.store = [item](const ControlState& s) { item() = core::SingleOfBox(s.text); };
     return row;
 }
 
@@ -48,9 +46,7 @@ ItemRow Plain(int code, int index, int page, std::string control, std::string la
               FloatRef item) {
     ItemRow row = TextRow(code, index, page, std::move(control), std::move(label));
     row.show = [item](ControlState& s) { s.text = datafile::FormatGeneralSingle(item()); };
-    row.store = [item](const ControlState& s) {
-        item() = static_cast<float>(core::NumberOfBox(s.text));
-    };
+    row.store = [item](const ControlState& s) { item() = core::SingleOfBox(s.text); };
     return row;
 }
 
@@ -59,9 +55,7 @@ ItemRow WindCoefficient(int code, int index, int page, std::string control, std:
                         FloatRef item) {
     ItemRow row = TextRow(code, index, page, std::move(control), std::move(label));
     row.show = [item](ControlState& s) { s.text = core::FormatUpToDecimals(item(), 6); };
-    row.store = [item](const ControlState& s) {
-        item() = static_cast<float>(core::NumberOfBox(s.text));
-    };
+    row.store = [item](const ControlState& s) { item() = core::SingleOfBox(s.text); };
     return row;
 }
 
@@ -121,8 +115,7 @@ ItemRow SideArea(const SideBox& b, int direction, const int& shownSet) {
     row.store = [at](const ControlState& s) {
         const int i = at();
         if (i >= 0)
-            core::general().SideAreas[static_cast<std::size_t>(i)] =
-                static_cast<float>(core::NumberOfBox(s.text));
+            core::general().SideAreas[static_cast<std::size_t>(i)] = core::SingleOfBox(s.text);
     };
     if (b.minStoreys == 4) row = Hidden(std::move(row));
     return row;

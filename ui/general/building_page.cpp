@@ -83,8 +83,7 @@ void AddBuildingRows(std::vector<ItemRow>& rows) {
             s.text = core::FormatFixedDecimals(core::general().LowerStructureWeight / 1000, 2);
         };
         row.store = [](const ControlState& s) {
-            core::general().LowerStructureWeight =
-                static_cast<float>(core::NumberOfBox(s.text) * 1000);
+            core::general().LowerStructureWeight = core::SingleOfBox(s.text, 1000);
         };
         rows.push_back(std::move(row));
     }
@@ -99,7 +98,7 @@ void AddBuildingRows(std::vector<ItemRow>& rows) {
             s.text = core::FormatFixedDecimals(core::general().*item, 3);
         };
         row.store = [item](const ControlState& s) {
-            core::general().*item = static_cast<float>(core::NumberOfBox(s.text));
+            core::general().*item = core::SingleOfBox(s.text);
         };
         rows.push_back(std::move(row));
     }

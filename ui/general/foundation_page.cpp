@@ -23,7 +23,7 @@ ItemRow Number(int code, int index, std::string control, std::string label, floa
             core::FormatUpToDecimals(static_cast<float>(core::general().*item / scale), decimals);
     };
     row.store = [item, scale](const ControlState& s) {
-        core::general().*item = static_cast<float>(core::NumberOfBox(s.text) * scale);
+        core::general().*item = core::SingleOfBox(s.text, scale);
     };
     return row;
 }
@@ -127,7 +127,7 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
             s.text = core::FormatFixedDecimals(core::general().FirstStoreyHeight, 2);
         };
         row.store = [](const ControlState& s) {
-            core::general().FirstStoreyHeight = static_cast<float>(core::NumberOfBox(s.text));
+            core::general().FirstStoreyHeight = core::SingleOfBox(s.text);
         };
         rows.push_back(std::move(row));
     }
@@ -140,8 +140,7 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
             s.text = core::FormatFixedDecimals(core::general().SeismicDisplacement[d] * 100, 2);
         };
         row.store = [d](const ControlState& s) {
-            core::general().SeismicDisplacement[d] =
-                static_cast<float>(core::NumberOfBox(s.text) / 100);
+            core::general().SeismicDisplacement[d] = core::SingleOfBox(s.text, 1, 100);
         };
         rows.push_back(std::move(row));
     }
@@ -177,7 +176,7 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
             s.text = core::FormatUpToDecimals(core::general().EccentricityLimit, 2);
         };
         row.store = [](const ControlState& s) {
-            core::general().EccentricityLimit = static_cast<float>(core::NumberOfBox(s.text));
+            core::general().EccentricityLimit = core::SingleOfBox(s.text);
         };
         rows.push_back(std::move(row));
     }

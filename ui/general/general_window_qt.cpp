@@ -28,6 +28,7 @@
 #include "core/settings_store.h"
 #include "ui/common/number_box_qt.h"
 #include "ui/general/allowable_stress_qt.h"
+#include "ui/common/wheel_scroll_qt.h"
 #include "ui/common/window_support_qt.h"
 #include "ui/general/beam_material_qt.h"
 #include "ui/general/general_geometry.h"
@@ -165,6 +166,8 @@ void GeneralItemsWindow::BuildPages() {
                 FitBuildUpCombos(strips->width(), Control("FixWeightCombo(0)"), combos,
                                  strips->Bar()->width(), Margin(), false);
             };
+            // A wheel over the rows scrolls them; it turns no build-up it passes over.
+            uicommon::WheelScrollsPage(strips, strips->Bar());
             tabs_->addTab(strips, Q(caption));
             continue;
         }
@@ -172,6 +175,7 @@ void GeneralItemsWindow::BuildPages() {
         scroll->setWidgetResizable(true);
         scroll->setWidget(content);
         scroll->setObjectName(QStringLiteral("Picture1(%1)").arg(page));
+        uicommon::WheelScrollsPage(scroll);
         tabs_->addTab(scroll, Q(caption));
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/general/grid_editor_qt.h"
 
 #include "ui/common/number_box_qt.h"
+#include "ui/common/wheel_scroll_qt.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,6 +28,8 @@ GridEditorView::GridEditorView(GridEditor& editor, std::function<void()> leaveBa
       leaveBackward_(std::move(leaveBackward)),
       leaveForward_(std::move(leaveForward)) {
     setObjectName(QStringLiteral("GiPic0"));
+    // The wheel scrolls the spacings, not the page the grid stands on.
+    uicommon::KeepsOwnWheel(this);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::IBeamCursor);
     box_ = new QLineEdit(this);

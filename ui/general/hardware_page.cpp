@@ -30,9 +30,7 @@ ItemRow Force(int code, int index, std::string control, std::string label,
     ItemRow row = TextRow(code, index, 9, std::move(control), std::move(label));
     row.maxLength = 10;
     row.show = [item](ControlState& s) { s.text = core::FormatUpToDecimalsTrim(item() / 1000, 4); };
-    row.store = [item](const ControlState& s) {
-        item() = static_cast<float>(core::NumberOfBox(s.text) * 1000);
-    };
+    row.store = [item](const ControlState& s) { item() = core::SingleOfBox(s.text, 1000); };
     return row;
 }
 

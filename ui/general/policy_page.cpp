@@ -24,9 +24,7 @@ ItemRow Decimals(int code, int index, int page, std::string control, std::string
     row.show = [item, decimals](ControlState& s) {
         s.text = core::FormatUpToDecimalsTrim(item(), decimals);
     };
-    row.store = [item](const ControlState& s) {
-        item() = static_cast<float>(core::NumberOfBox(s.text));
-    };
+    row.store = [item](const ControlState& s) { item() = core::SingleOfBox(s.text); };
     return row;
 }
 

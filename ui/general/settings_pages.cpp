@@ -58,9 +58,7 @@ ItemRow Number(int code, int index, std::string control, std::string label, Floa
     row.show = [item, decimals](ControlState& s) {
         s.text = core::FormatUpToDecimals(item(), decimals);
     };
-    row.store = [item](const ControlState& s) {
-        item() = static_cast<float>(core::NumberOfBox(s.text));
-    };
+    row.store = [item](const ControlState& s) { item() = core::SingleOfBox(s.text); };
     return row;
 }
 

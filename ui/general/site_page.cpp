@@ -31,7 +31,7 @@ ItemRow UpToFour(int code, const char* control, const char* label,
         s.text = core::FormatUpToDecimalsTrim(core::general().*item, 4);
     };
     row.store = [item](const ControlState& s) {
-        core::general().*item = static_cast<float>(core::NumberOfBox(s.text));
+        core::general().*item = core::SingleOfBox(s.text);
     };
     return row;
 }
@@ -47,7 +47,7 @@ ItemRow FixedCombo(int code, const char* control, const char* label,
         s.text = core::FormatFixedDecimals(core::general().*item, decimals);
     };
     row.store = [item](const ControlState& s) {
-        core::general().*item = static_cast<float>(core::NumberOfBox(s.text));
+        core::general().*item = core::SingleOfBox(s.text);
     };
     return row;
 }
@@ -195,8 +195,7 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
             s.text = TwoDigits(core::general().WindRequiredWallPerArea * 100);
         };
         row.store = [](const ControlState& s) {
-            core::general().WindRequiredWallPerArea =
-                static_cast<float>(core::NumberOfBox(s.text) / 100);
+            core::general().WindRequiredWallPerArea = core::SingleOfBox(s.text, 1, 100);
         };
         rows.push_back(std::move(row));
     }

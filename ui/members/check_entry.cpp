@@ -259,8 +259,7 @@ bool BeamEntryDialog::Save() {
                                                      &C.NetArea};
     auto held = [](std::size_t k, const std::string& text) {
         if (k == 2) return core::TypedInteger(text, 10, core::kItemRange).has_value();
-        const std::optional<double> v = core::TypedNumber(text);
-        return v && std::abs(*v) <= static_cast<double>(std::numeric_limits<float>::max());
+        return core::TypedSingle(text).has_value();
     };
     for (std::size_t k = 0; k < texts.size(); ++k) {
         if (held(k, *texts[k])) continue;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/typed_numbers.h"
 #include "platform/ui.h"
 #include "ui/common/number_box_qt.h"
 #include "ui/common/window_support_qt.h"
@@ -191,6 +192,7 @@ BeamEntryWindow::BeamEntryWindow(MemberCheckView& view, QWidget* parent)
     // The four texts take numbers: one that is no number shows so and is refused on leaving.
     auto* numberBoxes = new uicommon::NumberBoxGuard(this, windowTitle().toStdString());
     for (QLineEdit* box : {uniform_, point_, height_, netArea_}) numberBoxes->Watch(box);
+    numberBoxes->LeavesFreely(cancel_);
     // A mixed box becomes an ordinary one at the user's first click.
     for (auto [box, field] :
          {std::pair{detailed_, 8}, std::pair{output_, 9}, std::pair{notch_, 14}}) {
@@ -276,8 +278,12 @@ void BeamEntryWindow::Edited(int field) {
 void BeamEntryWindow::OnAdd() {
     ReadBack();
     if (!model_.Add()) {
-        platform::ui().MessageBox(model_.Message, windowTitle().toStdString(),
-                                  platform::BoxButtons::Ok, platform::BoxIcon::None);
+        // A refused text is told as every refusal is, once for the click.
+        if (model_.Message == core::kInvalidValueText)
+            core::ShowInvalidValue(windowTitle().toStdString());
+        else
+            platform::ui().MessageBox(model_.Message, windowTitle().toStdString(),
+                                      platform::BoxButtons::Ok, platform::BoxIcon::None);
         const std::array<QLineEdit*, 4> texts = {uniform_, point_, height_, netArea_};
         if (model_.RefusedText >= 0) {
             QLineEdit* box = texts[static_cast<std::size_t>(model_.RefusedText)];

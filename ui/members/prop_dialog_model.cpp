@@ -142,7 +142,8 @@ bool PropDialogModel::FieldRefused(int code) const {
         if (c.Code != code) continue;
         if (c.Kind != ControlKind::Text && c.Kind != ControlKind::EditableList) return false;
         if (std::find(nameCodes_.begin(), nameCodes_.end(), code) != nameCodes_.end()) return false;
-        return !core::TypedNumber(Field(code).Text);
+        // The other number fields are singles.
+        return !core::TypedSingle(Field(code).Text);
     }
     return false;
 }
@@ -159,7 +160,8 @@ bool PropDialogModel::RefuseField() {
     Messages.clear();
     RefusedField = FirstRefusedField();
     if (RefusedField < 0) return false;
-    Tell(core::kInvalidValueText);
+    Messages.push_back(core::kInvalidValueText);
+    core::ShowInvalidValue(core::app().ProgramTitle);
     return true;
 }
 

@@ -37,7 +37,8 @@ std::string PropIndexed(const std::string& name, int index) {
     return name + "(" + std::to_string(index) + ")";
 }
 
-// Where each dialog was last closed, by its caption, for the rest of the run.
+// Where each dialog was last closed (its client area's corner), by its caption, for the rest of
+// the run.
 std::map<std::string, QPoint>& PropPlaces() {
     static std::map<std::string, QPoint> places;
     return places;
@@ -118,9 +119,15 @@ PropDialog::PropDialog(std::unique_ptr<PropDialogModel> model, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     model_->Activate();
     Refresh();
+    // Back where it was closed, by its client area: a dialog whose size its fields change
+    // once it is shown (the bearing-wall dialog) is resized by its client area, so a place
+    // given by the frame came back a title bar higher at each opening.
     const auto& places = propdialogqt::PropPlaces();
     const auto it = places.find(model_->Caption());
-    if (it != places.end()) move(it->second);
+    if (it != places.end()) {
+        layout()->activate();
+        setGeometry(QRect(it->second, size()));
+    }
 }
 
 PropDialog::~PropDialog() {
@@ -130,7 +137,7 @@ PropDialog::~PropDialog() {
 }
 
 void PropDialog::done(int result) {
-    propdialogqt::PropPlaces()[model_->Caption()] = pos();
+    propdialogqt::PropPlaces()[model_->Caption()] = geometry().topLeft();
     QDialog::done(result);
 }
 
@@ -260,6 +267,8 @@ void PropDialog::Build() {
         FocusRefusedField();
         Refresh();
     });
+    // 取消 always cancels: leaving a wrong box for it refuses nothing.
+    numberBoxes_->LeavesFreely(cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

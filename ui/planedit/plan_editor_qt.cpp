@@ -17,7 +17,6 @@
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyle>
-#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -29,6 +28,7 @@
 #include "core/typed_numbers.h"
 #include "platform/ui.h"
 #include "ui/common/number_box_qt.h"
+#include "ui/common/wheel_scroll_qt.h"
 #include "ui/members/prop_floor.h"
 #include "ui/planedit/grid_tools_qt.h"
 #include "ui/planedit/plan_scopes.h"
@@ -758,20 +758,11 @@ bool PlanEditorWindow::eventFilter(QObject* watched, QEvent* e) {
         if (watched == xRuler_) editor_->XRulerMouseLeave();
         if (watched == yRuler_) editor_->YRulerMouseLeave();
     }
-    if (e->type() == QEvent::Wheel && column_ != nullptr) {
-        // A wheel over the panel column scrolls the column: it neither zooms the plan nor turns
-        // a box of the panels it happens to pass over (a list would change its choice).
-        QScrollBar* bar = column_->verticalScrollBar();
-        const auto* widget = qobject_cast<const QWidget*>(watched);
-        if (widget != nullptr && widget != bar && column_->isAncestorOf(widget)) {
-            // Moved here rather than handed to the bar: a bar at its end would pass the wheel
-            // on to the window, which zooms.
-            const int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
-            bar->setValue(bar->value() -
-                          delta * QApplication::wheelScrollLines() * bar->singleStep() / 120);
-            return true;
-        }
-    }
+    // A wheel over the panel column scrolls the column: it neither zooms the plan nor turns a
+    // box of the panels it happens to pass over (a list would change its choice).
+    if (column_ != nullptr &&
+        uicommon::ScrollPageByWheel(column_, column_->verticalScrollBar(), watched, e))
+        return true;
     return DrawingWindow::eventFilter(watched, e);
 }
 

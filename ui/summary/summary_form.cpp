@@ -258,7 +258,7 @@ SummaryForm::SummaryForm() {
             s.text = core::FormatUpToDecimalsTrim(core::general().SummaryAreas[k], 4);
         };
         c.store = [k](const SummaryControl& s) {
-            core::general().SummaryAreas[k] = static_cast<float>(core::NumberOfBox(s.text));
+            core::general().SummaryAreas[k] = core::SingleOfBox(s.text);
         };
         out.push_back(std::move(c));
     }

@@ -10,15 +10,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "core/app_state.h"
@@ -465,6 +470,108 @@ TEST_F(SubInputWindows, ALetterInANumberBoxIsNeitherSavedNorCalculated) {
     sub::OpenSubDataFile(path, false);
     EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[0], 600);
     EXPECT_NE(before, 600);
+}
+
+// A number beyond what a single holds, typed as a beam's dead load, either sign: the box shows
+// it as wrong, the member keeps what was typed before it, saving is refused and the file keeps
+// its value; no infinity, no largest single and no "1E+308" is ever stored or saved.
+TEST_F(SubInputWindows, ANumberBeyondASingleInTheMemberEditorIsRefusedEitherSign) {
+    const std::string shippedPath = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d";
+    std::string path = folder / "two_storey_house.J2d";
+    std::filesystem::copy_file(shippedPath, path);
+    sub::subMainDialogs().recordInputWindows = sub::RecordSubInputWindows;
+    sub::OpenSubDataFile(path, false);
+    sub::SetCurrentDataPath(path);
+    auto* members = sub::OpenMemberInputWindow();
+    Show(members);
+    members->KindAction(10)->trigger();
+    QApplication::processEvents();
+    ASSERT_GE(members->List()->topLevelItemCount(), 2);
+    auto* load = qobject_cast<QLineEdit*>(members->Control("Text10(0)"));
+    ASSERT_NE(load, nullptr);
+    const std::vector<std::string> refused{"入力値が不正です。"};
+    const struct {
+        const char* typed;
+        float kept;  // the number typed before the last digit
+    } cases[] = {{"1e39", 1000.0f}, {"-1e39", -1000.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Retype(load, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(load->styleSheet().contains(QStringLiteral("#c00000")));
+        EXPECT_EQ(sub::subData().Members[2].Values[0], c.kept);
+        ClearBoxes();
+        sub::SaveCommand();
+        EXPECT_EQ(Boxes(), refused);
+        EXPECT_EQ(ReadWhole(path), ReadWhole(shippedPath));
+        EXPECT_EQ(QApplication::focusWidget(), load);
+    }
+    Retype(load, QStringLiteral("600"));
+    EXPECT_FALSE(load->styleSheet().contains(QStringLiteral("#c00000")));
+    sub::SaveCommand();
+    const std::string saved = ReadWhole(path);
+    EXPECT_EQ(saved.find("E+3"), std::string::npos);
+    sub::CloseSubInputWindows();
+    sub::OpenSubDataFile(path, false);
+    EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[0], 600);
+}
+
+// The member window of a ground beam, too low for its editor, which scrolls: the wheel turned
+// over the value column from the top scrolls the editor down to its end and back, and changes
+// none of the member's values whichever box or list slides under the pointer.
+TEST_F(SubInputWindows, AWheelOverTheMemberEditorScrollsItAndChangesNoValue) {
+    auto* w = sub::OpenMemberInputWindow();
+    Show(w);
+    w->KindAction(23)->trigger();  // 地中梁(短期)
+    QTest::mouseClick(w->Control("Command1"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(sub::subData().MemberCount[0], 1);
+    Retype(w->Control("Text10(0)"), QStringLiteral("25"));
+    auto* lower = qobject_cast<QComboBox*>(w->Control("ComboK(0)"));
+    ASSERT_NE(lower, nullptr);
+    lower->setCurrentIndex(3);
+    w->resize(w->width(), 300);
+    QApplication::processEvents();
+    auto* area = w->findChild<QScrollArea*>(QStringLiteral("PictureScroll"));
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the editor must need scrolling at this height";
+    bar->setValue(0);
+    const sub::MemberRecord before = sub::subData().Members[0];
+    const QString lowerText = lower->currentText();
+    // The pointer stays on the value column, where the lower bars' list comes under it on the
+    // way down; the wheel goes to what lies under it now.
+    const QPoint lowerAtTop = lower->mapTo(area->viewport(), lower->rect().center());
+    const int step = QApplication::wheelScrollLines() * bar->singleStep();
+    const int turns = (lowerAtTop.y() - area->viewport()->height() + step) / step;
+    ASSERT_LE(turns * step, bar->maximum());
+    const int y = lowerAtTop.y() - turns * step;
+    const QPoint at = area->viewport()->mapToGlobal(QPoint(lowerAtTop.x(), y));
+    const auto turn = [&](int delta) {
+        QWidget* under = area->viewport();
+        const QPoint local = area->viewport()->mapFromGlobal(at);
+        if (QWidget* child = area->viewport()->childAt(local)) under = child;
+        const QPointF p = under->mapFromGlobal(QPointF(at));
+        QWheelEvent e(p, QPointF(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &e);
+        QApplication::processEvents();
+    };
+    std::set<QString> passed;
+    for (int k = 0; k < 40; ++k) {
+        const QPoint local = area->viewport()->mapFromGlobal(at);
+        if (QWidget* child = area->viewport()->childAt(local)) passed.insert(child->objectName());
+        turn(-120);
+    }
+    EXPECT_EQ(bar->value(), bar->maximum()) << "scrolled to the end";
+    EXPECT_TRUE(passed.count(QStringLiteral("ComboK(0)")) ||
+                passed.count(QStringLiteral("ComboK(1)")))
+        << "a list passed under the pointer";
+    for (int k = 0; k < 40; ++k) turn(120);
+    EXPECT_EQ(bar->value(), 0) << "and back";
+    const sub::MemberRecord& after = sub::subData().Members[0];
+    EXPECT_EQ(after.Values, before.Values);
+    EXPECT_EQ(after.Species, before.Species);
+    EXPECT_EQ(lower->currentText(), lowerText);
 }
 
 }  // namespace

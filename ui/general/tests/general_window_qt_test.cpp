@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -27,8 +29,10 @@
 #include "core/plan.h"
 #include "core/general_items.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "datafile/tests/file_test_util.h"
 #include "core/cp932.h"
+#include "platform/ui.h"
 #include "datafile/datafile_state.h"
 #include "datafile/read_file.h"
 #include "datafile/write_file.h"
@@ -694,6 +698,76 @@ TEST_F(GeneralWindowSizes, DeadLoadStripScrollsByRowsAndFitsWithoutItsBar) {
     EXPECT_EQ(strips->Strip()->y(), 0);
 }
 
+// The wheel over a page that scrolls, the pointer held still while the rows slide under it:
+// the dead-load strip and a scrolling page move down and back, no build-up or number box they
+// pass over changes, and the grid of spacings still scrolls its own rows.
+TEST_F(GeneralWindowSizes, AWheelOverAScrollingPageScrollsItAndChangesNoValue) {
+    const auto wheelAt = [](QWidget* page, QPoint global, int delta) {
+        QWidget* under = page->childAt(page->mapFromGlobal(global));
+        if (under == nullptr) under = page;
+        const QPointF p = under->mapFromGlobal(QPointF(global));
+        QWheelEvent e(p, QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &e);
+        QApplication::processEvents();
+    };
+    ShowPage(4, 900, 400);
+    auto* strips = dynamic_cast<uigeneral::StripPage*>(window->Tabs()->widget(4));
+    ASSERT_NE(strips, nullptr);
+    auto* first = qobject_cast<QComboBox*>(window->Control("FixWeightCombo(0)"));
+    ASSERT_NE(first, nullptr);
+    QScrollBar* bar = strips->Bar();
+    ASSERT_GT(bar->maximum(), 0);
+    std::vector<QString> texts;
+    for (int i = 0; i < 6; ++i)
+        if (auto* c = qobject_cast<QComboBox*>(
+                window->Control("FixWeightCombo(" + std::to_string(i) + ")")))
+            texts.push_back(c->currentText());
+    const QPoint on = first->mapToGlobal(first->rect().center());
+    for (int k = 0; k < 20; ++k) wheelAt(strips, on, -120);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "down to the last row";
+    for (int k = 0; k < 20; ++k) wheelAt(strips, on, 120);
+    EXPECT_EQ(bar->value(), 0) << "and back";
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i)
+        EXPECT_EQ(
+            qobject_cast<QComboBox*>(window->Control("FixWeightCombo(" + std::to_string(i) + ")"))
+                ->currentText(),
+            texts[static_cast<std::size_t>(i)])
+            << i;
+    EXPECT_EQ(core::app().DataModified, 0);
+
+    // A page in a scroll area: the site page of a low window.
+    ShowPage(0, 900, 260);
+    auto* area = qobject_cast<QScrollArea*>(window->Tabs()->widget(0));
+    ASSERT_NE(area, nullptr);
+    QScrollBar* pageBar = area->verticalScrollBar();
+    ASSERT_GT(pageBar->maximum(), 0);
+    auto* zone = qobject_cast<QComboBox*>(window->Control("Combo12"));
+    ASSERT_NE(zone, nullptr);
+    const QString zoneText = zone->currentText();
+    const float zoneFactor = core::general().SeismicZoneFactor;
+    pageBar->setValue(pageBar->maximum());
+    QApplication::processEvents();
+    const QPoint onZone = zone->mapToGlobal(zone->rect().center());
+    for (int k = 0; k < 30; ++k) wheelAt(area, onZone, 120);
+    EXPECT_EQ(pageBar->value(), 0);
+    for (int k = 0; k < 30; ++k) wheelAt(area, onZone, -120);
+    EXPECT_EQ(pageBar->value(), pageBar->maximum());
+    EXPECT_EQ(zone->currentText(), zoneText);
+    EXPECT_EQ(core::general().SeismicZoneFactor, zoneFactor);
+    EXPECT_EQ(core::app().DataModified, 0);
+
+    // The grid of spacings scrolls its own rows, as before.
+    ShowPage(2, 1000, 400);
+    QWidget* grid = window->findChild<QWidget*>(QStringLiteral("GiPic0"));
+    auto* gridBar = window->findChild<QScrollBar*>(QStringLiteral("GiVScroll"));
+    ASSERT_TRUE(grid && gridBar);
+    ASSERT_GT(gridBar->maximum(), 0);
+    gridBar->setValue(0);
+    wheelAt(grid, grid->mapToGlobal(grid->rect().center()), -120);
+    EXPECT_GT(gridBar->value(), 0);
+}
+
 // The boxes that stretch to the margin m (the materials heading's height): the materials text,
 // the two note boxes, the build-up combos and the grid editor, wide and narrow.
 TEST_F(GeneralWindowSizes, StretchingBoxesReachToTheMarginOfTheirPage) {
@@ -781,6 +855,76 @@ TEST_F(GeneralWindowSample, OpeningAndActivatingSavesTheSameFile) {
     EXPECT_FLOAT_EQ(core::general().FirstFloorWeight, 12000);
     // Exactly one line differs.
     EXPECT_EQ(filetest::DifferingLines(without, typed).size(), 1u);
+}
+
+// A number beyond what a single holds typed as the soil's bearing capacity, either sign: the
+// box stays wrong, the item keeps the number typed before it, saving and calculating are
+// refused, and no infinity or "1E+308" reaches the file. Mended, the value typed is saved. A
+// file from elsewhere that holds such a number is read by the reader's rule: above 1e30 the
+// cap, a negative one beyond a single refuses the file; never an infinity.
+TEST_F(GeneralWindowSample, ANumberBeyondASingleIsRefusedEitherSignAndNeverSaved) {
+    ASSERT_EQ(datafile::ReadDataBytes(SampleText(), "two_storey_house.Jdt"), 0);
+    window->Refill();
+    auto& g = core::general();
+    window->Tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto* soil = Control<QLineEdit>("Text11");
+    ASSERT_NE(soil, nullptr);
+    const struct {
+        const char* typed;
+        float kept;  // the number typed before the last digit
+    } cases[] = {{"1e39", 1000.0f}, {"-1e39", -1000.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        soil->setFocus();
+        soil->selectAll();
+        QTest::keyClicks(soil, c.typed);
+        EXPECT_EQ(g.SoilBearingCapacity, c.kept);
+        EXPECT_TRUE(soil->styleSheet().contains(QStringLiteral("#c00000")));
+        window->Refill();
+        EXPECT_EQ(soil->text(), QString::fromLatin1(c.typed)) << "the box keeps what was typed";
+        EXPECT_TRUE(soil->styleSheet().contains(QStringLiteral("#c00000")));
+        platform::headless()->Clear();
+        EXPECT_TRUE(core::RefuseWrongNumberBoxes()) << "saving and calculating are refused";
+        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+        EXPECT_EQ(QApplication::focusWidget(), soil);
+    }
+    soil->selectAll();
+    QTest::keyClicks(soil, "3.4e38");
+    EXPECT_EQ(g.SoilBearingCapacity, 3.4e38f) << "a single holds it";
+    soil->selectAll();
+    QTest::keyClicks(soil, "55");
+    EXPECT_FALSE(soil->styleSheet().contains(QStringLiteral("#c00000")));
+    EXPECT_FALSE(core::RefuseWrongNumberBoxes());
+    const std::string saved = Saved();
+    EXPECT_EQ(saved.find("E+3"), std::string::npos);
+    filetest::ResetModel();
+    ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(saved), "saved.Jdt"), 0);
+    EXPECT_FLOAT_EQ(g.SoilBearingCapacity, 55);
+
+    // The same file from elsewhere, its soil value beyond a single.
+    g.SoilBearingCapacity = 12345.5f;
+    const std::string marked = Saved();
+    ASSERT_NE(marked.find(" 12345.5 "), std::string::npos);
+    const auto withSoil = [&](const char* value) {
+        std::string text = marked;
+        text.replace(text.find(" 12345.5 "), 9, value);
+        return core::Utf8ToCp932(text);
+    };
+    for (const char* value : {" 1E+39 ", " 1E+308 ", " 1e400 "}) {
+        SCOPED_TRACE(value);
+        filetest::ResetModel();
+        ASSERT_EQ(datafile::ReadDataBytes(withSoil(value), "elsewhere.Jdt"), 0);
+        EXPECT_EQ(g.SoilBearingCapacity, 1e30f) << "the number reader's cap";
+    }
+    for (const char* value : {"-1E+39 ", "-1E+308 "}) {
+        SCOPED_TRACE(value);
+        filetest::ResetModel();
+        platform::headless()->Clear();
+        EXPECT_EQ(datafile::ReadDataBytes(withSoil(value), "elsewhere.Jdt"), -1);
+        EXPECT_EQ(filetest::BoxTexts().size(), 1u) << "the refusal is told";
+        EXPECT_TRUE(std::isfinite(g.SoilBearingCapacity));
+    }
 }
 
 // Uses, a user-defined live load and a roof preset entered through the window, saved and read

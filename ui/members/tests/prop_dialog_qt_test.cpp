@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 #include "datafile/write_file.h"
+#include "platform/qt_backends.h"
 #include "platform/ui.h"
 #include "ui/general/tests/window_test_support.h"
 #include "ui/members/prop_beam.h"
@@ -485,6 +487,99 @@ TEST_F(PropSampleSave, NegativeFloorShearIsTheFloorKindsValue) {
     EXPECT_FLOAT_EQ(p.JoistPanelGrid(1, 2, 2).ShearStrength, -1);
     EXPECT_FLOAT_EQ(p.JoistPanelGrid(1, 2, 3).ShearStrength, 7840) << "cancelled";
     EXPECT_FLOAT_EQ(p.JoistPanelGrid(1, 2, 4).ShearStrength, -1);
+}
+
+// The column and bearing-wall dialogs run as the plan window runs them (exec), their message
+// boxes real ones (exec too), closed as they come up. A refused value with a quick click on
+// "了解" brings one box; with the value still refused, "取消" brings none and cancels; the
+// member and the file are as they were. The dialog opens where it was closed.
+class PropDialogRefusals : public PropSampleSave {
+  protected:
+    void SetUp() override {
+        PropSampleSave::SetUp();
+        previousUi_ = platform::SetUi(platform::MakeQtUi());
+        closer_.setInterval(5);
+        QObject::connect(&closer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown_.push_back(box->text().toStdString());
+                box->accept();
+            }
+        });
+        closer_.start();
+    }
+    void TearDown() override {
+        closer_.stop();
+        platform::SetUi(std::move(previousUi_));
+        PropSampleSave::TearDown();
+    }
+    // Types `typed` into the field, clicks "了解" at once (press and release with no event
+    // between), then "取消" as a hand does (events run between its press and release).
+    void RefuseThenCancel(const std::string& field, const char* typed) {
+        auto* dialog = qobject_cast<PropDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        places_.push_back(dialog->pos());
+        // The dialog is the active window, as on screen: leaving a box is a focus change.
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QLineEdit* box = Edit(*dialog, field);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        shown_.clear();
+        QTest::mouseClick(dialog->Control("OkButton"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(shown_, std::vector<std::string>{"入力値が不正です。"})
+            << "one box for one click";
+        EXPECT_TRUE(dialog->isVisible());
+        shown_.clear();
+        QWidget* cancel = dialog->Control("CanselButton");
+        QTest::mousePress(cancel, Qt::LeftButton);
+        QTest::qWait(20);
+        if (dialog->isVisible()) QTest::mouseRelease(cancel, Qt::LeftButton);
+        QTest::qWait(20);
+        EXPECT_TRUE(shown_.empty()) << "取消 refuses nothing";
+    }
+    // A dialog a failed step left open is closed, so that the test goes on.
+    static void RejectLeftOpen() {
+        if (auto* dialog = qobject_cast<PropDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    }
+    std::unique_ptr<platform::Ui> previousUi_;
+    QTimer closer_;
+    std::vector<std::string> shown_;
+    std::vector<QPoint> places_;
+};
+
+TEST_F(PropDialogRefusals, OneBoxForARefusedValueAndCancelAlwaysCancels) {
+    auto& p = core::plan();
+    ASSERT_GT(p.ColumnCount[2], 0);
+    ASSERT_GT(p.BearingWallCount[0], 0);
+    const std::string before = Saved();
+    const core::ColumnRecord column = p.ColumnTable[2][0];
+    for (int opening = 0; opening < 2; ++opening) {
+        QTimer::singleShot(0, [this] {
+            RefuseThenCancel("Combo1", "-10.5");
+            RejectLeftOpen();
+        });
+        EXPECT_EQ(ShowColumnProperties(Select(2, {0})), QDialog::Rejected);
+        EXPECT_EQ(p.ColumnTable[2][0].Size, column.Size);
+    }
+    EXPECT_EQ(places_[1], places_[0]);
+    places_.clear();
+    const float sheathing = p.BearingWallTable[1][0].SheathingMultiplier;
+    for (int opening = 0; opening < 3; ++opening) {
+        QTimer::singleShot(0, [this] {
+            RefuseThenCancel("AlphaCombo", "31");
+            RejectLeftOpen();
+        });
+        EXPECT_EQ(ShowBearingWallProperties(Select(1, {0})), QDialog::Rejected);
+        EXPECT_EQ(p.BearingWallTable[1][0].SheathingMultiplier, sheathing);
+    }
+    EXPECT_EQ(places_[1], places_[0]) << "the bearing-wall dialog stays where it was";
+    EXPECT_EQ(places_[2], places_[0]);
+    EXPECT_EQ(Saved(), before);
 }
 
 }  // namespace
