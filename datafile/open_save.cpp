@@ -96,6 +96,10 @@ std::string BackupPath(const std::string& path) {
     return core::FolderPart(path) + core::StripExtension(core::FileNamePart(path)) + ".BAK";
 }
 
+std::string SubBackupPath(const std::string& path) {
+    return path + ".BAK";
+}
+
 void OpenDataFile(const std::string& path, bool showWindows) {
     // A refused file (one that cannot be read at all, or whose header or body the reader
     // refuses) was refused with its box, and the open project stays as it was.

@@ -26,6 +26,11 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
 // <folder>\<file name without its extension>.BAK; the extension is taken from the file name
 // only, so a "." in a folder name is not mistaken for one.
 std::string BackupPath(const std::string& path);
+// The backup of the sub program's data file: its whole name with ".BAK" added ("house.J2d"
+// gives "house.J2d.BAK"). Designers give a project's two files one name ("house.Jdt" and
+// "house.J2d"); the main program's backup is "house.BAK", so the sub program's keeps its
+// extension and a save of either file never replaces the other's backup.
+std::string SubBackupPath(const std::string& path);
 
 void CopyToBackupFolders(const std::string& path);
 // "LASTDIR.TDF" in the working folder: the folder of `path`, then an empty line. Nothing is
