@@ -20,7 +20,10 @@ void OpenDataFile(const std::string& path, bool showWindows);
 
 // Saves the model. `path` gets ".Jdt" (".Jtl" for a template) when it holds no "." at all.
 // kind 1 template, 0 data. `gridLimit` 0 for the current grid, else the grid lines of an older
-// format. The outcome is in projectFile().SaveSucceeded.
+// format. The outcome is in projectFile().SaveSucceeded. A data file saved in the current
+// format becomes the project's file and the project counts as saved. One saved in an older
+// version, which cannot hold everything, is a copy: the project keeps its name, its version and
+// its modified mark, and the members a smaller grid cannot hold stay in the project.
 void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionText,
                     bool copyToBackups, int16_t gridLimit);
 // <folder>\<file name without its extension>.BAK; the extension is taken from the file name
