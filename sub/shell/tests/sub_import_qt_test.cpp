@@ -109,18 +109,23 @@ TEST_F(ImportDialogWindow, OutputOlderThanItsDataIsToldInARealBox) {
     auto previousUi = platform::SetUi(platform::MakeQtUi());
     const std::string before = subtest::Dump(sub::subData());
 
-    // Each box that comes up is read, then answered with the next button of `answers`.
+    // Each box that comes up is read, then answered with the next button of `answers`; a box
+    // without that button, or one more than expected, is closed (and the test then fails on
+    // what was shown).
     std::vector<QString> shown;
     std::vector<QMessageBox::StandardButton> answers;
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible() || answers.empty()) return;
+        if (box == nullptr || !box->isVisible()) return;
         shown.push_back(box->text());
-        QAbstractButton* button = box->button(answers.front());
-        answers.erase(answers.begin());
-        ASSERT_NE(button, nullptr);
+        QAbstractButton* button = answers.empty() ? nullptr : box->button(answers.front());
+        if (!answers.empty()) answers.erase(answers.begin());
+        if (button == nullptr) {
+            box->done(QMessageBox::Cancel);
+            return;
+        }
         QTest::mouseClick(button, Qt::LeftButton);
     });
     watch.start();
