@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "core/cp932.h"
 #include "core/levels.h"
 #include "core/paths.h"
+#include "core/plan.h"
 #include "core/report_text.h"
 #include "core/run_error.h"
 #include "core/sorting.h"
@@ -96,6 +98,10 @@ std::string BackupPath(const std::string& path) {
     return core::FolderPart(path) + core::StripExtension(core::FileNamePart(path)) + ".BAK";
 }
 
+std::string SubBackupPath(const std::string& path) {
+    return path + ".BAK";
+}
+
 void OpenDataFile(const std::string& path, bool showWindows) {
     // A refused file (one that cannot be read at all, or whose header or body the reader
     // refuses) was refused with its box, and the open project stays as it was.
@@ -128,12 +134,24 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     std::string bytes;
     const std::string previousDataPath = core::app().CurrentDataPath;
     auto setDataPath = [&](const std::string& p) { core::app().CurrentDataPath = p; };
+    // A file of an older format cannot hold the whole project: the project in memory stays
+    // whole, under its own name and unsaved, until it is saved in the current format. The
+    // members a smaller grid cannot hold leave the written file only.
+    const bool olderFormat = data && versionText != kCurrentVersion;
+    std::optional<core::Plan> wholePlan;
+    if (gridLimit != 0) wholePlan = core::plan();
+    auto restorePlan = [&] {
+        if (wholePlan) core::plan() = std::move(*wholePlan);
+        wholePlan.reset();
+    };
     try {
         core::UpdateUsedStoreys(true);
         core::SortAllMemberTables();
         if (data) setDataPath(path);
         bytes = core::Utf8ToCp932(DataFileText(kind, versionText, gridLimit));
+        restorePlan();
     } catch (const std::exception& e) {
+        restorePlan();
         setDataPath(previousDataPath);
         Warn(e.what());
         Warn(kNotSaved);
@@ -192,7 +210,9 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     if (!file.Commit(error)) return notSaved(error);
     pf.SaveSucceeded = -1;
 
-    if (data) {
+    if (olderFormat) {
+        setDataPath(previousDataPath);
+    } else if (data) {
         core::UpdateMainTitle();
         core::app().DataModified = 0;
         st.LoadedVersionText = kCurrentVersion;

@@ -20,12 +20,20 @@ void OpenDataFile(const std::string& path, bool showWindows);
 
 // Saves the model. `path` gets ".Jdt" (".Jtl" for a template) when it holds no "." at all.
 // kind 1 template, 0 data. `gridLimit` 0 for the current grid, else the grid lines of an older
-// format. The outcome is in projectFile().SaveSucceeded.
+// format. The outcome is in projectFile().SaveSucceeded. A data file saved in the current
+// format becomes the project's file and the project counts as saved. One saved in an older
+// version, which cannot hold everything, is a copy: the project keeps its name, its version and
+// its modified mark, and the members a smaller grid cannot hold stay in the project.
 void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionText,
                     bool copyToBackups, int16_t gridLimit);
 // <folder>\<file name without its extension>.BAK; the extension is taken from the file name
 // only, so a "." in a folder name is not mistaken for one.
 std::string BackupPath(const std::string& path);
+// The backup of the sub program's data file: its whole name with ".BAK" added ("house.J2d"
+// gives "house.J2d.BAK"). Designers give a project's two files one name ("house.Jdt" and
+// "house.J2d"); the main program's backup is "house.BAK", so the sub program's keeps its
+// extension and a save of either file never replaces the other's backup.
+std::string SubBackupPath(const std::string& path);
 
 void CopyToBackupFolders(const std::string& path);
 // "LASTDIR.TDF" in the working folder: the folder of `path`, then an empty line. Nothing is

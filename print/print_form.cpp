@@ -401,6 +401,36 @@ bool PrintForm::CheckSubProgramParts() {
         if (!ItemOn(p.item) || files[p.file].empty()) continue;
         tested[part] = core::StripExtension(files[p.file]) + p.dataExtension;
     }
+    // The sub program's results about to be printed that were calculated from other data than
+    // their data file holds now: one box names each result file, its data file and what to do;
+    // Yes prints them as they are, No goes back to the dialog.
+    auto resultsMatchTheirData = [&] {
+        std::string blocks;
+        std::vector<bool> told(2, false);
+        for (size_t part = 0; part < 2; ++part) {
+            if (pc.SubReportParts[part] == 0 || told[part]) continue;
+            const std::string data = LinkedFilePath(tested[part]);
+            const std::string result = core::StripFileExtension(data) + ".J2O";
+            std::string items;
+            for (size_t other = part; other < 2; ++other) {
+                if (pc.SubReportParts[other] == 0 || tested[other] != tested[part]) continue;
+                told[other] = true;
+                items += (items.empty() ? "「" : "」「") +
+                         Items[static_cast<size_t>(kMergedParts[other].item)].Caption;
+            }
+            if (ResultsMatchData(result, data)) continue;
+            blocks += (blocks.empty() ? "" : "\r\n\r\n") +
+                      StaleResultsText(NameAsOnDisk(result, FileBoxFolder()),
+                                       NameAsOnDisk(data, FileBoxFolder()), "副プログラム") +
+                      "\r\n" + "印刷項目: " + items + "」";
+        }
+        if (blocks.empty()) return true;
+        const std::string text = blocks + "\r\n\r\n" + "このまま印刷しますか?" + "\r\n" +
+                                 "はい: この計算結果のまま印刷します。" + "\r\n" +
+                                 "いいえ: 印刷せずに戻ります。";
+        return platform::ui().MessageBox(text, core::app().ProductName, platform::BoxButtons::YesNo,
+                                         platform::BoxIcon::Warning) == platform::BoxAnswer::Yes;
+    };
     for (;;) {
         for (size_t part = 0; part < 3; ++part) {
             if (tested[part].empty()) continue;
@@ -429,7 +459,7 @@ bool PrintForm::CheckSubProgramParts() {
             blocks +=
                 (blocks.empty() ? "" : "\r\n\r\n") + text + "\r\n" + "印刷項目: " + items + "」";
         }
-        if (blocks.empty()) return true;
+        if (blocks.empty()) return resultsMatchTheirData();
         const std::string text =
             blocks + "\r\n\r\n" +
             "中止: 印刷せずに戻ります（ファイルを選び直すか、項目のチェックを外せます）。" +
@@ -439,7 +469,7 @@ bool PrintForm::CheckSubProgramParts() {
             text, core::app().ProductName, platform::BoxButtons::AbortRetryIgnore,
             platform::BoxIcon::Warning);
         if (answer == platform::BoxAnswer::Abort) return false;
-        if (answer != platform::BoxAnswer::Retry) return true;
+        if (answer != platform::BoxAnswer::Retry) return resultsMatchTheirData();
         // Retry looks at the files that failed again.
         for (size_t part = 0; part < 3; ++part)
             if (status[part] == 0) tested[part].clear();

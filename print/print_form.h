@@ -102,7 +102,10 @@ class PrintForm {
     // The files of the ticked parts merged from other files checked (step before printing):
     // each part whose file passes is marked for the report. Every file that fails is told in
     // one box, with what the user can do: Abort (false) goes back to the dialog, Retry checks
-    // the failing files again, Ignore (true) prints without their parts.
+    // the failing files again, Ignore (true) prints without their parts. Then the sub program's
+    // results to be printed that were calculated from other data than their data file holds now
+    // (print::ResultsMatchData) are told in one box naming both files and what to do: Yes (true)
+    // prints them as they are, No (false) goes back to the dialog.
     bool CheckSubProgramParts();
 
     // Whether the item prints: enabled and ticked. The window shows an item ticked exactly

@@ -225,6 +225,40 @@ std::string OutputFileVersion(const std::string& path) {
     return header.versionText;
 }
 
+bool ResultsMatchData(const std::string& resultFile, const std::string& dataFile) {
+    LinkedFileReader result(resultFile);
+    LinkedFileReader data(dataFile);
+    if (!result.Opened() || !data.Opened()) return false;
+    constexpr size_t kProgramLine = 3;
+    std::string r, d;
+    for (size_t line = 1;; ++line) {
+        if (!result.Next(r)) return false;  // no data part, or it could not be read
+        if (SubLineStarts(r, "::")) break;
+        if (!data.Next(d)) return false;
+        if (line != kProgramLine && r != d) return false;
+    }
+    // The data file ends where the result's data part ended, or goes on with the outside detail
+    // program's lines (":TMLRUN"), which the main program's output keeps as its last section.
+    if (!data.Next(d)) return data.Error().empty();
+    if (d != ":TMLRUN") return false;
+    while (result.Next(r))
+        if (r == d) break;
+    if (r != d) return false;
+    for (;;) {
+        const bool more = data.Next(d);
+        if (more != result.Next(r)) return false;
+        if (!more) return data.Error().empty() && result.Error().empty();
+        if (r != d) return false;
+    }
+}
+
+std::string StaleResultsText(const std::string& resultFile, const std::string& dataFile,
+                             const std::string& program) {
+    return "計算結果 " + resultFile + "\r\n" + "は、データファイル " + dataFile + "\r\n" +
+           "に今保管されているデータとは違うデータから計算されています。" + "\r\n" + program +
+           "でこのデータファイルを開いて計算し直し、保管してください。";
+}
+
 int16_t ScanSubProgramResult(const std::string& path) {
     SubProgramLink& link = subProgramLink();
     link.SubResultFoundationKind = 0;

@@ -110,6 +110,21 @@ class LinkedFileReader {
 // has none.
 std::string OutputFileVersion(const std::string& path);
 
+// Whether the result file `resultFile` was calculated from the data `dataFile` holds as saved
+// now. Both programs write the data they calculated at the head of their result file (the lines
+// before the first line beginning "::": the data file's lines as a save writes them), so the two
+// are compared line by line, whatever ends a line (CR LF, LF or CR). The third line is passed
+// over: it names the program release that wrote the file (or "Check Mode"), no data. False when
+// a line differs, when either holds lines the other lacks, when the result file has no such
+// head, and when either cannot be read to its end: results whose data cannot be shown to be the
+// file's are not taken as its results.
+bool ResultsMatchData(const std::string& resultFile, const std::string& dataFile);
+// The text that tells results older than their data: the result file, the data file, and what
+// to do: open the data file in `program` ("主プログラム" or "副プログラム"), calculate it again and
+// save it.
+std::string StaleResultsText(const std::string& resultFile, const std::string& dataFile,
+                             const std::string& program);
+
 // Sets flags(i) := -1 for each timber kind i of TimberStrengthTable that the members of the
 // result file SubProgramFiles(kind - 1) (kind 1 or 2) use: a species counts when its use flag
 // in ":USEBUZAI" is non-zero and its name in ":ORYOKUDO", trimmed, equals the kind's name,

@@ -19,12 +19,14 @@
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
 #include "app/tests/qt_test_app.h"
+#include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
 #include "datafile/project_file_state.h"
+#include "datafile/read_file.h"
 #include "platform/ui.h"
 #include "datafile/tests/file_test_util.h"
 
@@ -154,12 +156,50 @@ TEST_F(ProjectFileMenuQt, OlderFormatSaveWarnsOfItsLossesAndWritesThatVersion) {
     EXPECT_NE(boxes.front().find("Version 7.60 以前のため"), std::string::npos);
     ASSERT_TRUE(fs::exists(old));
     EXPECT_NE(ReadAll(old).find("Version 7.60"), std::string::npos);
-    // The project in memory is now that file; opening it again reads the older version.
+    // The older file is a copy; opened, it reads as the older version.
     DialogAnswer reopen(old.string());
     Trigger({"LoadItem", -1});
     ASSERT_TRUE(reopen.answered);
     EXPECT_EQ(datafile::state().LoadedVersionText, "Version 7.60");
     EXPECT_EQ(core::app().CurrentDataPath, old.string());
+}
+
+// A file in an older format cannot hold everything: after an edit and such a save the project
+// stays changed under its own name, so closing asks, and Yes writes the whole project in the
+// current format to its own file; the older copy stays as it was written.
+TEST_F(ProjectFileMenuQt, AfterAnOlderFormatCopyClosingAsksAndSavesTheWholeProject) {
+    OpenSample();
+    const std::string before = ReadAll(sample_);
+    const int16_t snow = core::general().SnowDepth;
+    core::general().SnowDepth = static_cast<int16_t>(snow + 70);  // as the general items window
+    core::InvalidateResults(0);
+    ASSERT_EQ(core::app().DataModified, -1);
+
+    const fs::path old = dir_ / "house_v600.Jdt";
+    {
+        DialogAnswer answer(old.string());
+        Trigger({"SaveOldVerItem", 1});
+        ASSERT_TRUE(answer.answered);
+    }
+    ASSERT_EQ(Boxes().size(), 1u);  // the losses of the older format
+    EXPECT_NE(Boxes()[0].find("Version 6.00 以前のため"), std::string::npos);
+    const std::string copy = ReadAll(old);
+    EXPECT_EQ(copy.substr(0, 26), "Z029100SD3\r\nVersion 6.00\r\n");
+    EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
+    EXPECT_EQ(core::app().DataModified, -1);
+    EXPECT_EQ(ReadAll(sample_), before);
+    EXPECT_NE(form_->windowTitle().toStdString().find(sample_.string()), std::string::npos);
+
+    platform::headless()->QueueAnswer(platform::BoxAnswer::Yes);
+    EXPECT_TRUE(form_->close());
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1], (dir_ / "house").string() + " は変更されています、\r\n保存しますか?");
+    EXPECT_EQ(ReadAll(dir_ / "house.BAK"), before);
+    EXPECT_EQ(ReadAll(old), copy);
+    const std::string saved = ReadAll(sample_);
+    EXPECT_EQ(saved.substr(0, 26), "Z02I100SD3\r\nVersion 8.12\r\n");
+    ASSERT_EQ(datafile::ResetAndReadDataFile(sample_.string()), 0);
+    EXPECT_EQ(core::general().SnowDepth, snow + 70);
 }
 
 TEST_F(ProjectFileMenuQt, NewAfterYesAndACancelledSaveDialogKeepsTheProject) {

@@ -15,6 +15,7 @@
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "datafile/new_project.h"
+#include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 #include "datafile/tests/sample_houses.h"
 #include "datafile/write_file.h"
@@ -238,14 +239,37 @@ TEST_F(OpenSave, AProjectTheReaderWouldRefuseIsNotSaved) {
                                         datafile::TooLargeToSaveText(), path)});
 }
 
-TEST_F(OpenSave, OlderFormatSaveMarksTheDataCurrent) {
-    std::string p = folder / "house.Jdt";
+// A file of an older format cannot hold everything: it is a copy. The project keeps its name,
+// its version and its mark of a change, and every member, until it is saved in the current
+// format.
+TEST_F(OpenSave, OlderFormatSaveIsACopyThatLeavesTheProjectUnsaved) {
+    samples::BuildTwoStoreyHouse();
+    samples::AddBeam(1, 140, 1, 150, 1, core::beam_kind::kGeneral, 105, 240);
+    const int16_t beams = core::plan().BeamCount[1];
+    const std::string own = folder / "house.Jdt";
+    core::app().CurrentDataPath = own;
     datafile::state().LoadedVersionText = "Version 6.50";
     core::app().DataModified = -1;
-    datafile::SaveDataToPath(p, datafile::kDataKind, "Version 6.00", false, 91);
-    EXPECT_EQ(datafile::state().LoadedVersionText, datafile::kCurrentVersion);
+
+    std::string copy = folder / "house(v600).Jdt";
+    datafile::SaveDataToPath(copy, datafile::kDataKind, "Version 6.00", false, 91);
+    EXPECT_EQ(datafile::projectFile().SaveSucceeded, -1);
+    EXPECT_EQ(ReadAll(copy).substr(0, 26), "Z029100SD3\r\nVersion 6.00\r\n");
+    EXPECT_EQ(core::app().CurrentDataPath, own);
+    EXPECT_EQ(datafile::state().LoadedVersionText, "Version 6.50");
+    EXPECT_EQ(core::app().DataModified, -1);
+    EXPECT_EQ(core::plan().BeamCount[1], beams);  // the beam beyond line 91 stays
+
+    // The save in the current format writes the whole project and counts it as saved.
+    std::string whole = own;
+    datafile::SaveDataToPath(whole, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
     EXPECT_EQ(core::app().DataModified, 0);
-    EXPECT_EQ(ReadAll(p).substr(0, 26), "Z029100SD3\r\nVersion 6.00\r\n");
+    EXPECT_EQ(datafile::state().LoadedVersionText, datafile::kCurrentVersion);
+    EXPECT_EQ(core::app().CurrentDataPath, own);
+    ASSERT_EQ(datafile::ResetAndReadDataFile(own), 0);
+    EXPECT_EQ(core::plan().BeamCount[1], beams);
+    ASSERT_EQ(datafile::ResetAndReadDataFile(copy), 0);
+    EXPECT_EQ(core::plan().BeamCount[1], beams - 1);
 }
 
 TEST_F(OpenSave, OpeningReplacesTheModel) {

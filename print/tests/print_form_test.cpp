@@ -334,6 +334,17 @@ TEST_F(PrintFormTest, TheColumnOptionChoosesTheSectionCheckTableForTheColumns) {
 // whatever fails is told in one box: each file once, named as it is on disk, with the items it
 // concerns and what each button does. Abort goes back to the dialog, Retry looks again (here
 // after the sub program has calculated the file), Ignore prints without the failing parts.
+// The dialog shown again for an all-timber structure, for which alone it offers the sub
+// program's foundation part; the structure is put back at the end of the scope.
+struct AllTimberDialog {
+    AllTimberDialog() {
+        core::plan().StructureKind = 1;
+        eng::EnablePrintItems(3);
+        print::printForm().Show();
+    }
+    ~AllTimberDialog() { core::plan().StructureKind = 0; }
+};
+
 TEST_F(PrintFormTest, OneBoxBeforePrintingForTheFilesThatCannotBeMerged) {
     // Answers from the script; Retry runs `onRetry` first, as a user would before pressing it.
     struct RetryingUi : platform::HeadlessUi {
@@ -349,15 +360,11 @@ TEST_F(PrintFormTest, OneBoxBeforePrintingForTheFilesThatCannotBeMerged) {
     auto retrying = std::make_unique<RetryingUi>();
     RetryingUi* ui = retrying.get();
     platform::SetUi(std::move(retrying));
-    struct AllTimber {  // the foundation part is offered for an all-timber structure only
-        AllTimber() { core::plan().StructureKind = 1; }
-        ~AllTimber() { core::plan().StructureKind = 0; }
-    } allTimber;
-    eng::EnablePrintItems(3);
-    form().Show();
+    const AllTimberDialog allTimber;
     std::ofstream(dir_ / "roof.J2d") << "x";  // the sub program's data, never calculated
+    // Its results, with the data they were calculated from at their head.
     const std::string calculated =
-        core::Utf8ToCp932("::\r\n;Tstart-部材\r\n;Tend\r\n;Tstart-基礎\r\n;Tend\r\n");
+        core::Utf8ToCp932("x\r\n::\r\n;Tstart-部材\r\n;Tend\r\n;Tstart-基礎\r\n;Tend\r\n");
     form().Services.ChoosePdfFile = [](const std::string& offered) { return offered; };
     const std::string options =
         "中止: 印刷せずに戻ります（ファイルを選び直すか、項目のチェックを外せます）。\r\n"
@@ -446,6 +453,77 @@ TEST_F(PrintFormTest, OneBoxBeforePrintingForTheFilesThatCannotBeMerged) {
         EXPECT_EQ(runs_.size(), printed ? 1u : 0u);
         EXPECT_EQ(form().Visible, !printed);
         EXPECT_EQ(fs::exists(dir_ / "LASTPRN.TDF"), printed);
+    }
+}
+
+// The sub program's results calculated before its data file was changed and saved: one box
+// before printing names the result file, the data file and what to do; Yes prints them as they
+// are, No goes back to the dialog. Results of the data as saved print without a word.
+TEST_F(PrintFormTest, SubResultsOlderThanTheirDataAreToldBeforePrinting) {
+    const AllTimberDialog allTimber;
+    form().Services.ChoosePdfFile = [](const std::string& offered) { return offered; };
+    auto lines = [](const std::vector<std::string>& l) {
+        std::string text;
+        for (const std::string& line : l) text += line + "\r\n";
+        return core::Utf8ToCp932(text);
+    };
+    const std::vector<std::string> calculatedData = {
+        "ZS00000",
+        "Version 6.10",
+        "ProgVer 6.10 r03",
+        ":BUZAIX",
+        " 1 ",
+        "垂木",
+        " 101  1  91  0  0  0  0  0  0  0  0  0  0  0  0  0  0 "};
+    std::vector<std::string> result = calculatedData;
+    result.insert(result.end(),
+                  {"::", ";Tstart-部材", " スパン L = 91.0", ";Tend", ";Tstart-基礎", ";Tend"});
+    std::vector<std::string> changed = calculatedData;
+    changed[6] = " 101  1  400  0  0  0  0  0  0  0  0  0  0  0  0  0  0 ";
+    const std::string told =
+        "計算結果 " + In("roof.J2O") + "\r\n" + "は、データファイル " + In("roof.J2d") + "\r\n" +
+        "に今保管されているデータとは違うデータから計算されています。\r\n"
+        "副プログラムでこのデータファイルを開いて計算し直し、保管してください。\r\n"
+        "印刷項目: 「たる木・母屋・根太の設計 (TML-sub)」「地盤と基礎の設計 (TML-sub)」\r\n\r\n"
+        "このまま印刷しますか?\r\n"
+        "はい: この計算結果のまま印刷します。\r\n"
+        "いいえ: 印刷せずに戻ります。";
+    using A = platform::BoxAnswer;
+    struct Case {
+        const char* what;
+        const std::vector<std::string>* data;
+        std::vector<A> answers;
+        print::PrintOutcome outcome;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"the data as calculated", &calculatedData, {}, print::PrintOutcome::Printed, {}},
+        {"changed, printed as they are", &changed, {A::Yes}, print::PrintOutcome::Printed, {told}},
+        {"changed, back to the dialog", &changed, {A::No}, print::PrintOutcome::Aborted, {told}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir_ / "roof.J2O", std::ios::binary) << lines(result);
+        std::ofstream(dir_ / "roof.J2d", std::ios::binary) << lines(*c.data);
+        fs::remove(dir_ / "LASTPRN.TDF");
+        runs_.clear();
+        Boxes().Clear();
+        for (A a : c.answers) Boxes().QueueAnswer(a);
+        TickOnly({0, 34, 40});
+        form().FileBoxes = {"roof.J2D", "roof.J2D", ""};
+        form().Visible = true;
+        EXPECT_EQ(form().ClickOk(), c.outcome);
+        std::vector<std::string> shown;
+        for (const platform::ShownBox& box : Boxes().Shown()) {
+            shown.push_back(box.text);
+            EXPECT_EQ(box.buttons, platform::BoxButtons::YesNo);
+        }
+        EXPECT_EQ(shown, c.shown);
+        const bool printed = c.outcome == print::PrintOutcome::Printed;
+        EXPECT_EQ(runs_.size(), printed ? 1u : 0u);
+        EXPECT_EQ(form().Visible, !printed);
+        if (printed)
+            EXPECT_EQ(eng::printChoices().SubReportParts, (std::array<int16_t, 3>{-1, -1, 0}));
     }
 }
 

@@ -156,6 +156,81 @@ TEST_F(SubFileStatus, CalculationOutputOfAnotherProject) {
     }
 }
 
+// Results count as the data file's only when the data part at their head is the file as it is
+// saved now: line by line whatever ends the lines, the program's release line passed over, a
+// main project's outside-program lines found at the result file's end.
+TEST_F(SubFileStatus, ResultsMatchTheDataFileOnlyWhenTheirHeadIsTheFileAsSaved) {
+    const std::vector<std::string> data = {"ZS00000", "Version 6.10", "ProgVer 6.10 r03", ":BUZAIX",
+                                           " 1 ",     "垂木",         " 101  3  91 "};
+    auto with = [&](size_t at, const std::string& line) {
+        std::vector<std::string> changed = data;
+        changed[at] = line;
+        return changed;
+    };
+    auto result = [](std::vector<std::string> head, const std::vector<std::string>& tail) {
+        head.push_back("::");
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const std::vector<std::string> body = {";Tstart-部材", " スパン L = 91.0", ";Tend"};
+    std::string lf;
+    for (const std::string& line : data) lf += core::Utf8ToCp932(line) + "\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> result;  // empty: no result file
+        std::vector<std::string> data;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"the same data", result(data, body), data, true},
+        {"another release wrote it", result(with(2, "Check Mode"), body), data, true},
+        {"a value changed after the calculation", result(data, body), with(6, " 101  3  400 "),
+         false},
+        {"the version line differs", result(with(1, "Version 6.00"), body), data, false},
+        {"a line more in the data file", result(data, body),
+         [&] {
+             auto more = data;
+             more.push_back(" 0 ");
+             return more;
+         }(),
+         false},
+        {"a line less in the data file", result(data, body),
+         std::vector<std::string>(data.begin(), data.end() - 1), false},
+        {"no data part", data, data, false},
+        {"no result file", {}, data, false},
+        {"the outside program's lines, the same",
+         result(data, {";Tend", ":ZONE", ":TMLRUN", "a", "b"}),
+         [&] {
+             auto more = data;
+             more.insert(more.end(), {":TMLRUN", "a", "b"});
+             return more;
+         }(),
+         true},
+        {"the outside program's lines, changed", result(data, {":ZONE", ":TMLRUN", "a", "b"}),
+         [&] {
+             auto more = data;
+             more.insert(more.end(), {":TMLRUN", "a", "c"});
+             return more;
+         }(),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(In("x.J2O"));
+        if (!c.result.empty()) Write("x.J2O", c.result);
+        Write("x.J2d", c.data);
+        EXPECT_EQ(print::ResultsMatchData(In("x.J2O"), In("x.J2d")), c.matches);
+    }
+    // Line ends do not count: the data file with LF, the result file with CR LF.
+    Write("x.J2O", result(data, body));
+    std::ofstream(In("x.J2d"), std::ios::binary) << lf;
+    EXPECT_TRUE(print::ResultsMatchData(In("x.J2O"), In("x.J2d")));
+    std::ofstream(In("x.J2d"), std::ios::binary) << lf << "\n";
+    EXPECT_FALSE(print::ResultsMatchData(In("x.J2O"), In("x.J2d")));  // an empty line more
+    std::filesystem::remove(In("x.J2d"));
+    EXPECT_FALSE(print::ResultsMatchData(In("x.J2O"), In("x.J2d")));
+}
+
 TEST_F(SubFileStatus, ScanFlagsTheTablesOfTheBody) {
     const std::string path =
         Write("x.J2O", {"Z02", ";Tstart-基礎", "::", ";Tstart-部材", ";Tend", " 地業 布基礎",

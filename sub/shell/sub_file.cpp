@@ -689,7 +689,7 @@ bool SaveSubDataFile(std::string& path) {
 
     // Nothing on disk changes when the save is refused or fails: the box names the file and why.
     const fs::path target = platform::ResolvePath(path);
-    const fs::path backup = platform::ResolvePath(datafile::BackupPath(path));
+    const fs::path backup = platform::ResolvePath(datafile::SubBackupPath(path));
     auto refuse = [&](const std::string& reason) {
         SubWarn(datafile::NamedReason(reason, path));
         return false;
@@ -713,7 +713,7 @@ bool SaveSubDataFile(std::string& path) {
         for (;;) {
             std::string why;
             if (platform::CopyFileReplacing(target.string(), backup.string(), why)) break;
-            if (SubBox(datafile::NamedReason(why, datafile::BackupPath(path)),
+            if (SubBox(datafile::NamedReason(why, datafile::SubBackupPath(path)),
                        platform::BoxButtons::RetryCancel,
                        platform::BoxIcon::Warning) != platform::BoxAnswer::Retry)
                 return false;

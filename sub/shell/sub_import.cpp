@@ -15,6 +15,7 @@
 #include "datafile/versions.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "print/sub_files.h"
 #include "sub/shell/sub_file.h"
 #include "sub/shell/sub_input_support.h"
 
@@ -216,6 +217,24 @@ void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::st
 void ShowImportBadFormat(const std::string& path, const std::string& why) {
     ImportBox(std::string(datafile::kBadFormatText) + "\r\n(" + path + ")\r\n" + why,
               platform::BoxIcon::Warning);
+}
+
+// The building weight and the snow loads come from the calculation output beside the data
+// file. Output calculated from other data than the data file holds now is told in one box
+// naming both files and what to do; true when there is no output there, when it matches, or
+// when the user goes on with it (Yes), false when the user stops (No).
+bool OutputMatchesItsData(const std::string& outputPath, const std::string& dataPath) {
+    // No output there is an input-only import; one that cannot be read is told by its reading.
+    std::string bytes, error;
+    if (!ReadFileBytes(outputPath, bytes, error)) return true;
+    if (print::ResultsMatchData(outputPath, dataPath)) return true;
+    const std::string text =
+        print::StaleResultsText(print::NameAsOnDisk(outputPath, {}), dataPath, "主プログラム") +
+        "\r\n" + "建物重量と積雪荷重はこの計算結果から取り込まれます。" + "\r\n\r\n" +
+        "このままインポートしますか?" + "\r\n" + "はい: この計算結果のままインポートします。" +
+        "\r\n" + "いいえ: インポートを中止します（何も変わりません）。";
+    return platform::ui().MessageBox(text, kProgramTitle, platform::BoxButtons::YesNo,
+                                     platform::BoxIcon::Warning) == platform::BoxAnswer::Yes;
 }
 
 }  // namespace
@@ -430,16 +449,25 @@ bool ImportDialog::Accept() {
     if (subShell().MemberWindowOpen != 0 && hooks.unloadMembers) hooks.unloadMembers();
 
     const std::string typed = core::StripLineBreaks(pathText_);
+    const std::string previousFile = subData().ImportedMainFile;
+    const int16_t previousModified = core::app().DataModified;
     subData().ImportedMainFile = ImportPathFromText(typed);
     if (typed != shownAtActivation_) core::app().DataModified = -1;
 
-    const std::string& path = subData().ImportedMainFile;
+    const std::string path = subData().ImportedMainFile;
     if (ReadMainDataFile(path, false) != 0) {
         ImportBox(kImportFailed, platform::BoxIcon::Warning);
         return false;
     }
+    const std::string outputPath = core::StripFileExtension(path) + ".Jdo";
+    if (!OutputMatchesItsData(outputPath, path)) {
+        // Stopped: nothing was imported, nothing changes.
+        subData().ImportedMainFile = previousFile;
+        core::app().DataModified = previousModified;
+        return false;
+    }
     MapImportedItems();
-    const bool output = ReadMainOutputFile(core::StripFileExtension(path) + ".Jdo") == 0;
+    const bool output = ReadMainOutputFile(outputPath) == 0;
     // What the read found to tell comes with the outcome, in one box.
     const std::string& notice = importedMainValues().Notice;
     ImportBox(std::string(output ? kImportedWithOutput : kImportedInputOnly) +

@@ -121,8 +121,10 @@ class ImportDialog {
     void Browse();
     // A file the file dialog gave: empty does nothing.
     void TakeChosenFile(const std::string& path);
-    // The OK button: the import with its message. True when the data file was read. The
-    // dialog closes afterwards in every case.
+    // The OK button: the import with its message. True when the data file was read and taken.
+    // A calculation output beside it that was calculated from other data than the data file
+    // holds now is told first (both files named, and what to do): Yes goes on, No stops with
+    // nothing imported and nothing changed (false). The dialog closes afterwards in every case.
     bool Accept();
 
   private:

@@ -285,6 +285,18 @@ TEST_F(SubCalculationRun, TheMainProgramReadsTheWrittenReport) {
     EXPECT_EQ(print::ScanSubProgramResult(ReportPath()), 3);
     EXPECT_EQ(print::SubFileStatus(1, data), 0);
     EXPECT_EQ(print::SubFileStatus(2, data), 0);
+    // The report holds the data as the save wrote it; a change saved afterwards tells.
+    EXPECT_TRUE(print::ResultsMatchData(ReportPath(), data));
+    {
+        const sub::SubData calculated = sub::subData();
+        sub::subData().Members[0].Values[0] += 1;
+        std::string changed = data;
+        ASSERT_TRUE(sub::SaveSubDataFile(changed));
+        EXPECT_FALSE(print::ResultsMatchData(ReportPath(), data));
+        sub::subData() = calculated;
+        ASSERT_TRUE(sub::SaveSubDataFile(changed));
+        EXPECT_TRUE(print::ResultsMatchData(ReportPath(), data));
+    }
 
     datafile::sections().SubProgramFiles[0] = data;
     auto& table = core::general().TimberStrengthTable;

@@ -16,6 +16,8 @@
 #include "core/text.h"
 #include "datafile/file_channel.h"
 #include "datafile/open_save.h"
+#include "datafile/tests/file_test_util.h"
+#include "datafile/write_file.h"
 #include "platform/replacing_write.h"
 #include "platform/tests/heap_peak.h"
 #include "sub/shell/sub_data.h"
@@ -578,17 +580,57 @@ TEST_F(SubFileTest, SavingTwiceKeepsOneBackup) {
     sub::subData().WindGrade = 2;
     const std::string second = subtest::ReadAll(path);
     ASSERT_TRUE(sub::SaveSubDataFile(path));
-    EXPECT_EQ(subtest::ReadAll(dir.path() / "data.BAK"), second);
+    // The backup keeps the file's whole name ("data.J2d.BAK"; "data.BAK" for the bare name).
+    EXPECT_EQ(subtest::ReadAll(path + ".BAK"), second);
     EXPECT_EQ(subtest::ReadAll(path), first);
     int files = 0;
     for (const auto& e : fs::directory_iterator(dir.path())) {
         (void)e;
         ++files;
     }
-    EXPECT_EQ(files, 3);  // data.J2d, data.BAK, LASTDIRs.TDF
+    EXPECT_EQ(files, 3);  // data.J2d, data.J2d.BAK, LASTDIRs.TDF
     EXPECT_EQ(subtest::ReadAll(dir.path() / "LASTDIRs.TDF"), dir.path().string() + "/\r\n\r\n");
     EXPECT_EQ(core::app().CurrentDataPath, path);
     EXPECT_EQ(core::app().DataModified, 0);
+}
+
+// A project's two files usually share one name. Each program's save keeps the previous file of
+// its own as the backup and leaves the other program's backup as it was, in either order.
+TEST_F(SubFileTest, BothProgramsFilesOfOneNameKeepABackupEach) {
+    subtest::TempDir dir("one_name");
+    filetest::ModelFixture model;  // the main program's project, a new one
+    core::app().WorkFolder = dir.path().string() + "/";
+    const std::string mainFile = (dir.path() / "house.Jdt").string();
+    const std::string subFile = (dir.path() / "house.J2d").string();
+    subtest::PutFile(mainFile, "main, first");
+    subtest::PutFile(subFile, "sub, first");
+    auto saveMain = [&] {
+        std::string p = mainFile;
+        datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+        ASSERT_EQ(datafile::projectFile().SaveSucceeded, -1);
+    };
+    auto saveSub = [&] {
+        std::string p = subFile;
+        ASSERT_TRUE(sub::SaveSubDataFile(p));
+    };
+    FillSample();
+    saveMain();
+    saveSub();
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "house.BAK"), "main, first");
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "house.J2d.BAK"), "sub, first");
+    // Again, the other way round: each backup is now its own program's previous save.
+    const std::string mainSaved = subtest::ReadAll(mainFile);
+    const std::string subSaved = subtest::ReadAll(subFile);
+    subtest::PutFile(mainFile, "main, second");
+    subtest::PutFile(subFile, "sub, second");
+    saveSub();
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "house.J2d.BAK"), "sub, second");
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "house.BAK"), "main, first");
+    saveMain();
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "house.BAK"), "main, second");
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "house.J2d.BAK"), "sub, second");
+    EXPECT_EQ(subtest::ReadAll(mainFile), mainSaved);
+    EXPECT_EQ(subtest::ReadAll(subFile), subSaved);
 }
 
 // A "." in a folder name is no extension: the backup stays beside the file.
@@ -612,7 +654,7 @@ TEST_F(SubFileTest, FailedSaveKeepsTheOldFile) {
     core::app().CurrentDataPath = "before";
     core::app().DataModified = -1;
     // The backup cannot be made (a folder stands in its place); the user cancels.
-    fs::create_directories(dir.path() / "x.BAK" / "inside");
+    fs::create_directories(dir.path() / "x.J2d.BAK" / "inside");
     platform::headless()->QueueAnswer(platform::BoxAnswer::Cancel);
     EXPECT_FALSE(sub::SaveSubDataFile(path));
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
@@ -637,7 +679,7 @@ TEST_F(SubFileTest, AWriteThatFailsAtAnyStepKeepsTheFileAndTheBackup) {
     using Step = platform::ReplaceStep;
     subtest::TempDir dir("failing_step");
     const std::string path = (dir.path() / "x.J2d").string();
-    const std::string backup = (dir.path() / "x.BAK").string();
+    const std::string backup = (dir.path() / "x.J2d.BAK").string();
     for (const std::string& failing : {path, backup}) {
         for (Step failingStep : {Step::Create, Step::Write, Step::Flush, Step::Rename}) {
             SCOPED_TRACE(failing + " step " + std::to_string(static_cast<int>(failingStep)));
@@ -658,7 +700,7 @@ TEST_F(SubFileTest, AWriteThatFailsAtAnyStepKeepsTheFileAndTheBackup) {
             std::vector<std::string> names;
             for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path());
             std::sort(names.begin(), names.end());
-            EXPECT_EQ(names, (std::vector<std::string>{backup, path}));
+            EXPECT_EQ(names, (std::vector<std::string>{path, backup}));
             ASSERT_EQ(Boxes().size(), 1u);
             EXPECT_EQ(Boxes()[0], datafile::NamedReason(std::strerror(ENOSPC), failing));
         }
@@ -681,8 +723,8 @@ TEST_F(SubFileTest, SavingOverAFolderOrAFifoIsRefused) {
         EXPECT_EQ(Boxes(), std::vector<std::string>{datafile::NamedReason(c.reason, p)});
     }
     EXPECT_TRUE(fs::exists(dir.path() / "folder.J2d" / "inside"));
-    EXPECT_FALSE(fs::exists(dir.path() / "folder.BAK"));
-    EXPECT_FALSE(fs::exists(dir.path() / "fifo.BAK"));
+    EXPECT_FALSE(fs::exists(dir.path() / "folder.J2d.BAK"));
+    EXPECT_FALSE(fs::exists(dir.path() / "fifo.J2d.BAK"));
 }
 
 // A file of an older version, read and saved, reads back as the current version with every

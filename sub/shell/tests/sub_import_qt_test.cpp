@@ -6,13 +6,17 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <set>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
+#include "platform/qt_backends.h"
+#include "platform/ui.h"
 #include "sub/shell/sub_import_qt.h"
 #include "sub/shell/tests/sub_test_util.h"
 #include "ui/general/tests/window_test_support.h"
@@ -87,6 +91,74 @@ TEST_F(ImportDialogWindow, BrowseFillsTheBox) {
     QTest::mouseClick(dialog->BrowseButton(), Qt::LeftButton);
     EXPECT_EQ(dialog->PathBox()->text(), QStringLiteral("sub/chosen.Jdt"));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// The main project was changed and saved after its calculation. Pressing "了解" shows the box
+// about the output beside it as the program shows it (a message box with its own loop): "いいえ"
+// stops with nothing imported; a second import, "はい", takes the output as it is.
+TEST_F(ImportDialogWindow, OutputOlderThanItsDataIsToldInARealBox) {
+    const std::vector<std::string> calculated = {"Z02I100SD3", "Version 8.12", "ProgVer 8.14 r01",
+                                                 ":GENERAL3", " .5  2.9  2.8  0  6.5  8.5  0 "};
+    std::vector<std::string> output = calculated;
+    output.insert(output.end(), {"::", ":EXT1", " 317270.7 ", " 115934 ", " 538.5 ", " 210 ",
+                                 " 323.1 ", " 630 "});
+    std::vector<std::string> saved = calculated;
+    saved[4] = " .5  2.9  2.8  0  7  8.5  0 ";
+    subtest::PutFile(folder.path() / "house.Jdt", core::Utf8ToCp932(subtest::Lines(saved)));
+    subtest::PutFile(folder.path() / "house.JDO", core::Utf8ToCp932(subtest::Lines(output)));
+    auto previousUi = platform::SetUi(platform::MakeQtUi());
+    const std::string before = subtest::Dump(sub::subData());
+
+    // Each box that comes up is read, then answered with the next button of `answers`; a box
+    // without that button, or one more than expected, is closed (and the test then fails on
+    // what was shown).
+    std::vector<QString> shown;
+    std::vector<QMessageBox::StandardButton> answers;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        shown.push_back(box->text());
+        QAbstractButton* button = answers.empty() ? nullptr : box->button(answers.front());
+        if (!answers.empty()) answers.erase(answers.begin());
+        if (button == nullptr) {
+            box->done(QMessageBox::Cancel);
+            return;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    watch.start();
+    auto importHouse = [&] {
+        dialog->PathBox()->selectAll();
+        QTest::keyClicks(dialog->PathBox(), "house.Jdt");
+        QTest::keyClick(dialog->PathBox(), Qt::Key_Return);
+    };
+
+    answers = {QMessageBox::No};
+    importHouse();
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string told = shown[0].toStdString();
+    EXPECT_NE(told.find(folder / "house.JDO"), std::string::npos) << told;
+    EXPECT_NE(told.find(folder / "house.Jdt"), std::string::npos) << told;
+    EXPECT_NE(told.find("計算し直し"), std::string::npos) << told;
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(subtest::Dump(sub::subData()), before);
+    EXPECT_EQ(core::app().DataModified, 0);
+
+    dialog->show();
+    answers = {QMessageBox::Yes, QMessageBox::Ok};
+    shown.clear();
+    importHouse();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].toStdString(), told);
+    EXPECT_EQ(shown[1], QStringLiteral("インポートに成功しました。(入出力)"));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(sub::subData().EavesHeight, 7.0f);
+    EXPECT_FLOAT_EQ(sub::subData().SnowLoadLong, 323.1f);
+    EXPECT_EQ(core::app().DataModified, -1);
+    watch.stop();
+    platform::SetUi(std::move(previousUi));
 }
 
 TEST_F(ImportDialogWindow, ShowsItsCaptions) {

@@ -106,10 +106,11 @@ struct MainFile {
     }
 };
 
-std::string OutputText(const std::string& ext1) {
-    return core::Utf8ToCp932(
-        subtest::Lines({"Z02I100SD3", "Version 8.12", ":HARI1", " 0 ", ":EXT1"}) + ext1 +
-        subtest::Lines({":PAGEREF", " 0 "}));
+// A calculation output: the data file it was calculated from (CP932, as on disk), "::", then
+// results with the given ":EXT1" lines.
+std::string OutputText(const std::string& ext1, const std::string& data) {
+    return data + core::Utf8ToCp932(subtest::Lines({"::", ":HARI1", " 0 ", ":EXT1"}) + ext1 +
+                                    subtest::Lines({":PAGEREF", " 0 "}));
 }
 
 class SubImport : public subtest::SubFixture {
@@ -408,12 +409,12 @@ TEST_F(SubImport, OutputFileGivesWeightsAndSnowLoads) {
     EXPECT_EQ(sub::subData().ImportedMainFile, jdt.substr(0, jdt.size() - 4) + ".JDT");
 
     // An output file without :EXT1 is no output file either.
-    Put("house.Jdo",
-        core::Utf8ToCp932(subtest::Lines({"Z02I100SD3", "Version 8.12", ":HARI1", " 0 "})));
+    Put("house.Jdo", file.Text() + core::Utf8ToCp932(subtest::Lines({"::", ":HARI1", " 0 "})));
     EXPECT_EQ(Import("house.Jdt"), (std::vector<std::string>{"インポートに成功しました。(入力)"}));
 
     Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " 115934 ", " 600 ", " 210 ", " 420 ",
-                                                " 630 ", " 0 ", " 0 ", " 0 ", " 0 "})));
+                                                " 630 ", " 0 ", " 0 ", " 0 ", " 0 "}),
+                                file.Text()));
     EXPECT_EQ(Import("house.Jdt"),
               (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
     const sub::SubData& d = sub::subData();
@@ -424,8 +425,76 @@ TEST_F(SubImport, OutputFileGivesWeightsAndSnowLoads) {
 
     // :EXT1 cut short gives nothing.
     sub::subData().BuildingWeight = 11;
-    Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " 115934 "})));
+    Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " 115934 "}), file.Text()));
     EXPECT_EQ(sub::ReadMainOutputFile(folder / "house.Jdo"), -1);
+}
+
+// The project's data file was changed and saved after its calculation: the output beside it
+// was calculated from other data. One box names both files and what to do; Yes imports as
+// before (the output's weights and snow loads with the data file's items), No imports nothing
+// and changes nothing.
+TEST_F(SubImport, OutputCalculatedFromOtherDataIsToldAndTheUserMayStop) {
+    MainFile calculated;
+    MainFile saved = calculated;
+    saved.heavySnow = 1;  // changed and saved after the calculation
+    const std::string output =
+        OutputText(subtest::Lines({" 317270.7 ", " 115934 ", " 538.5 ", " 210 ", " 323.1 ", " 630 ",
+                                   " 0 ", " 0 ", " 0 ", " 0 "}),
+                   calculated.Text());
+    const std::string told =
+        "計算結果 " + folder / "house.JDO" + "\r\n" + "は、データファイル " + folder / "house.Jdt" +
+        "\r\n" +
+        "に今保管されているデータとは違うデータから計算されています。\r\n"
+        "主プログラムでこのデータファイルを開いて計算し直し、保管してください。\r\n"
+        "建物重量と積雪荷重はこの計算結果から取り込まれます。\r\n\r\n"
+        "このままインポートしますか?\r\n"
+        "はい: この計算結果のままインポートします。\r\n"
+        "いいえ: インポートを中止します（何も変わりません）。";
+    using A = platform::BoxAnswer;
+    struct Case {
+        const char* what;
+        const MainFile* data;
+        std::vector<A> answers;
+        std::vector<std::string> shown;
+        bool imported;
+    };
+    const Case cases[] = {
+        {"the data as calculated", &calculated, {}, {"インポートに成功しました。(入出力)"}, true},
+        {"changed, imported as it is",
+         &saved,
+         {A::Yes},
+         {told, "インポートに成功しました。(入出力)"},
+         true},
+        {"changed, stopped", &saved, {A::No}, {told}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sub::ResetSubData();
+        sub::subData().ImportedMainFile = folder / "before.Jdt";
+        sub::subData().SnowLoadLong = 22;
+        core::app().DataModified = 0;
+        const std::string before = subtest::Dump(sub::subData());
+        Put("house.Jdt", c.data->Text());
+        Put("house.JDO", output);
+        sub::ImportDialog dialog;
+        dialog.Activate();
+        dialog.SetPathText("house.Jdt");
+        ClearBoxes();
+        for (A a : c.answers) platform::headless()->QueueAnswer(a);
+        EXPECT_EQ(dialog.Accept(), c.imported);
+        EXPECT_EQ(Boxes(), c.shown);
+        if (!c.answers.empty())
+            EXPECT_EQ(platform::headless()->Shown().front().buttons, platform::BoxButtons::YesNo);
+        if (c.imported) {
+            EXPECT_FLOAT_EQ(sub::subData().SnowLoadLong, 323.1f);
+            EXPECT_EQ(sub::subData().HeavySnowArea, c.data->heavySnow);
+            EXPECT_EQ(sub::subData().ImportedMainFile, folder / "house.Jdt");
+            EXPECT_EQ(core::app().DataModified, -1);
+        } else {
+            EXPECT_EQ(subtest::Dump(sub::subData()), before);
+            EXPECT_EQ(core::app().DataModified, 0);
+        }
+    }
 }
 
 TEST_F(SubImport, ThePathBoxShowsAndTakesPathsInTheWorkFolder) {
