@@ -2,6 +2,7 @@
 // the level's floor area and the members inside a partition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <string>
@@ -416,6 +417,25 @@ TEST_F(PanelPartitionsTest, EveryDivisionEndsAndCarriesItsPanelsOrStops) {
                 << lines[0];
         }
     }
+}
+
+// An internal error of the polygon library during the division (here the copy of nothing that
+// a panel whose corners all lie on one line leads to, as a file may hold one) is an Error line
+// naming the level and the region, and the run stops; no box is shown.
+TEST_F(PanelPartitionsTest, AnInternalErrorOfTheGeometryIsAnErrorLineThatStopsTheRun) {
+    BeamRing(1, 1, 1, 4, 3);
+    BuildMatrix();
+    Panel(1, 1, 1, 4, 3, 1024, 0);
+    Polygon(1, {{1, 1}, {2, 1}, {4, 1}}, 1024, 0);
+    const int16_t errors = Divide(1);
+    EXPECT_GE(errors, 1);
+    EXPECT_EQ(calc::driver().FloorDivisionAbort, errors);
+    EXPECT_TRUE(Boxes().empty());
+    const auto lines = plantest::LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "    Error!    １階 X1   ,Y1    ～ "
+                        "の区画の荷重を分割できません。致命的エラー F10483"),
+              lines.end());
 }
 
 }  // namespace
