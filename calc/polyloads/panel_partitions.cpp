@@ -43,12 +43,14 @@ double PartitionSetArea(const PolygonHead& set) {
     return set.First == -1 ? 0.0 : geometry::PolygonSetArea(set);
 }
 
-// The area (m2) of every load area made so far.
-double LoadAreaTotal() {
+// The area (m2) of the load areas of the level made so far.
+double LoadAreaTotal(int16_t level) {
     const auto& t = polyLoads();
     double total = 0;
-    for (int32_t k = 0; k < t.LoadAreaCount; ++k)
+    for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
+        if (t.LoadAreaList[k].Level != level) continue;
         for (const PolygonHead& set : t.LoadAreaList[k].SideAreas) total += PartitionSetArea(set);
+    }
     return total;
 }
 
@@ -270,14 +272,17 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
                     AppendRoofEdges(edges, roofEdges, roofEdgeRefs, roofEdgeCount);
                 AddInteriorMembers(regionGrid, segments, refs, edges);
                 if (IsFloorKind(kind)) AddToLevelFloorArea(level, partition);
-                const double before = LoadAreaTotal();
+                const double before = LoadAreaTotal(level);
+                const int32_t abortsBefore = driver().FloorDivisionAbort;
                 {
                     TolerantIntersectionScope tolerant;
                     BuildTributaryPolygons(level, edges, direction, partition, kind);
                 }
-                // Every square metre of the partition must reach a member.
-                const double divided = LoadAreaTotal() - before;
-                if (std::fabs(PartitionSetArea(partition) - divided) > kCoverageTolerance)
+                // Every square metre of the partition must reach a member (a piece given to
+                // no member has had its own line).
+                const double divided = LoadAreaTotal(level) - before;
+                if (std::fabs(PartitionSetArea(partition) - divided) > kCoverageTolerance &&
+                    driver().FloorDivisionAbort == abortsBefore)
                     undivided = true;
                 ReleasePolygonSet(partition);
             }
