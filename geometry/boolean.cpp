@@ -6,7 +6,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/fatal_error.h"
 #include "geometry/arithmetic.h"
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
@@ -24,6 +23,52 @@ constexpr int16_t kInside = 2;
 constexpr int16_t kDropped = -1;
 
 // ---- splitting -------------------------------------------------------------------------
+
+// Where p lies against edge s: how far along s its foot is (0 at the start, 1 at the end,
+// kept within those) and the square of its distance from that foot.
+struct EdgeFoot {
+    double along = 0;
+    double distance2 = 0;
+};
+
+EdgeFoot FootOn(const Segment& s, const Point& p) {
+    const double dx = double(s.end.x) - s.start.x, dy = double(s.end.y) - s.start.y;
+    double px = double(p.x) - s.start.x, py = double(p.y) - s.start.y;
+    const double length2 = dx * dx + dy * dy;
+    EdgeFoot foot;
+    if (length2 > 0) {
+        foot.along = std::clamp((px * dx + py * dy) / length2, 0.0, 1.0);
+        px -= foot.along * dx;
+        py -= foot.along * dy;
+    }
+    foot.distance2 = px * px + py * py;
+    return foot;
+}
+
+// The splitting tolerance in units, squared.
+constexpr double kTolerance2 = (kSplitTolerance / 1000.0) * (kSplitTolerance / 1000.0);
+
+// Whether p lies within the splitting tolerance of the closed edge s.
+bool NearEdge(const Segment& s, const Point& p) {
+    return FootOn(s, p).distance2 <= kTolerance2;
+}
+
+// Edges that only come within the tolerance of each other, nearly parallel, can have the
+// crossing of their lines far beyond both: they meet instead at the ends of each that lie
+// near the other, beside it rather than beyond its ends (0 to 4 points, written to `out`;
+// returns how many).
+int NearEnds(const Segment& ei, const Segment& et, Point* out) {
+    auto beside = [](const Segment& s, const Point& p) {
+        const EdgeFoot foot = FootOn(s, p);
+        return foot.along > 0 && foot.along < 1 && foot.distance2 <= kTolerance2;
+    };
+    int count = 0;
+    for (const Point& p : {et.start, et.end})
+        if (beside(ei, p)) out[count++] = p;
+    for (const Point& p : {ei.start, ei.end})
+        if (beside(et, p) && std::find(out, out + count, p) == out + count) out[count++] = p;
+    return count;
+}
 
 // The common points of edges i and t that cut them (0 to 4 points), written to `out`;
 // returns how many. The caller has made sure that their boxes, widened for the tolerant
@@ -56,16 +101,19 @@ int CommonPoints(const Segment& ei, const Segment& et, bool tolerant, Point* out
     if (kind == 1) {
         Point q;
         if (SegmentCrossingPoint(ei, et, q) == 0) return 0;  // parallel lines: no point
+        if (tolerant && !(NearEdge(ei, q) && NearEdge(et, q))) return NearEnds(ei, et, out);
         out[0] = q;
         return 1;
     }
     // A collinear common piece: the ends of each edge that lie strictly inside the other,
-    // compared on y for a vertical edge i, else on x.
+    // compared on y for a vertical edge i, else on x. With the tolerant test the edges may
+    // only nearly share a line: an end compared inside must also lie near the edge itself,
+    // not somewhere along its line far past its ends.
     const bool useY = ei.start.x == ei.end.x;
     auto c = [useY](const Point& p) { return useY ? p.y : p.x; };
-    auto strictlyInside = [&c](const Segment& s, const Point& p) {
+    auto strictlyInside = [&c, tolerant](const Segment& s, const Point& p) {
         const int32_t lo = std::min(c(s.start), c(s.end)), hi = std::max(c(s.start), c(s.end));
-        return lo < c(p) && c(p) < hi;
+        return lo < c(p) && c(p) < hi && (!tolerant || NearEdge(s, p));
     };
     int count = 0;
     if (strictlyInside(ei, et.start)) out[count++] = et.start;
@@ -132,6 +180,11 @@ struct SplitWork {
     std::vector<Point> distinct;
     std::vector<Point> newPoints;
 };
+
+// After the first pass of the splitting, the pieces may grow to this many times as many,
+// plus the allowance, before the cutting is taken as one that does not settle.
+constexpr size_t kSplitGrowth = 4;
+constexpr size_t kSplitGrowthAllowance = 64;
 
 // Edges up to this many are chained by straight searches instead of sorted indexes.
 constexpr size_t kFewChainEdges = 24;
@@ -301,7 +354,7 @@ void ClassificationKey(const std::vector<Segment>& edges, int32_t n, int16_t mod
 PolygonHead ChainScaledTen(const std::vector<Segment>& pieces, ChainedRings& rings) {
     ChainRings(pieces, rings);
     if (rings.ends.empty()) {
-        core::ShowFatalError(geometry_errors::kCopyOfEmpty);
+        ReportInternalError(geometry_errors::kCopyOfEmpty);
         return {};
     }
     auto ten = [](int32_t v) { return CheckedLong(int64_t(v) * 10); };
@@ -357,9 +410,9 @@ PolygonHead Classify(ClassifyWork& work, int16_t mode) {
     auto& keptResults = KeptClassifications();
     if (const auto found = keptResults.find(work.key); found != keptResults.end())
         return SetOfRings(found->second);
-    const uint64_t boxesBefore = core::FatalErrorsShown();
+    const uint64_t boxesBefore = InternalErrorsReported();
     ClassifyRings(work, n, m, mode);
-    if (core::FatalErrorsShown() == boxesBefore) {
+    if (InternalErrorsReported() == boxesBefore) {
         if (keptResults.size() >= kKeptClassifications) keptResults.clear();
         keptResults.emplace(work.key, work.result);
     }
@@ -429,7 +482,7 @@ void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode) {
         } else if (tags[i] == kFromFirst) {
             marks[i] = PointInScaledRings(mid, work.b10, b10) == 1 ? kInside : kOutside;
         } else {
-            core::ShowFatalError(geometry_errors::kBadPieceTag);
+            ReportInternalError(geometry_errors::kBadPieceTag);
         }
     }
 
@@ -502,6 +555,7 @@ void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& ed
     const int64_t slack = tolerant ? kSplitTolerance / 1000 + 1 : 0;
     std::vector<EdgeBox>& boxes = work->boxes;
     Point common[4];
+    size_t pieceLimit = 0;
     for (int pass = 1;; ++pass) {
         const size_t count = current.size();
         boxes.resize(count);
@@ -559,9 +613,12 @@ void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& ed
                 written[k].end = q;
             }
         }
-        if (pass >= maxPasses) {
+        // Later passes only cut at points the rounding of the first pass's points made;
+        // pieces that keep multiplying are a cutting that will not settle.
+        if (pass == 1) pieceLimit = kSplitGrowth * written.size() + kSplitGrowthAllowance;
+        if (pass >= maxPasses || written.size() > pieceLimit) {
             // The cutting does not settle; report it and go on with what is cut so far.
-            core::ShowFatalError(geometry_errors::kSplitPassLimit);
+            ReportInternalError(geometry_errors::kSplitPassLimit);
             pieces.assign(written.begin(), written.end());
             tags.assign(writtenTags.begin(), writtenTags.end());
             return;

@@ -24,9 +24,10 @@ struct MemberEnds {
 // a grid interval), as the floor division keeps it.
 using JoistSpanLookup = std::function<int16_t(int32_t halfX, int32_t halfY)>;
 
-// What the floor-division variant collects from: the level's design beams (entries in table
-// order) and its joist spans, read on the roof levels along the dummy roof beams. An empty
-// lookup reads 0 everywhere.
+// What the floor-division variant collects from: the members that bound its faces (the
+// level's design beams in table order; on level 0 the caller adds the sills after them) and
+// its joist spans, read on the roof levels along the dummy roof beams. An empty lookup reads 0
+// everywhere.
 struct BeamNetworkInput {
     std::vector<MemberEnds> designBeams;
     JoistSpanLookup joistSpan;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "geometry/arithmetic.h"
 #include "geometry/boolean.h"
@@ -139,7 +138,7 @@ PolygonHead ChainEdgesIntoRing(const std::vector<Segment>& edges) {
         ring.push_back(current);
     }
     if (ring.size() < 3) {
-        core::ShowFatalError(geometry_errors::kShortRing);
+        ReportInternalError(geometry_errors::kShortRing);
         return {};
     }
     return NewClosedPolygon(ring);
@@ -169,7 +168,7 @@ void ClipPolygonByLine(const PolygonHead& input, const Segment& line, int16_t si
     // A copy of the head: the caller may pass one head as both polygon and result.
     const PolygonHead polygon = input;
     result = PolygonHead{};
-    if (side == 0) core::ShowFatalError(geometry_errors::kClipSideZero);
+    if (side == 0) ReportInternalError(geometry_errors::kClipSideZero);
     if (line.start == line.end) return;  // a point defines no half-plane
     std::vector<Segment> edges = RingEdges(polygon);
     if (edges.empty()) return;
@@ -212,7 +211,7 @@ void ClipPolygonByLine(const PolygonHead& input, const Segment& line, int16_t si
             piece.kept = PointInPolygon(SegmentMidpoint(piece.edge), polygon) == 1;
             if (piece.kept) insideLine.push_back(piece.edge);
         } else {
-            core::ShowFatalError(geometry_errors::kClipBadPieceTag);
+            ReportInternalError(geometry_errors::kClipBadPieceTag);
         }
     }
     // The inside line pieces close the part on the left in the line's own direction and

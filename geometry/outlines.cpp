@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "geometry/lines.h"
@@ -156,7 +155,7 @@ TraceResult TraceOnce(const std::vector<Segment>& list) {
             }
             if (t == current) {
                 // A segment of zero length returns to where it starts: it has no direction.
-                core::ShowFatalError(geometry_errors::kTraceReturnedAtOnce);
+                ReportInternalError(geometry_errors::kTraceReturnedAtOnce);
                 out.drop = i;
                 return out;
             }
@@ -182,7 +181,7 @@ TraceResult TraceOnce(const std::vector<Segment>& list) {
             const size_t i = seen->second;
             if (trace.size() - i < 3) {
                 // Back to a point one step behind: no ring encloses anything here.
-                core::ShowFatalError(geometry_errors::kTraceReturnedAtOnce);
+                ReportInternalError(geometry_errors::kTraceReturnedAtOnce);
                 out.drop = chosen;
                 return out;
             }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "geometry/arithmetic.h"
@@ -53,7 +52,7 @@ int32_t ScaleCoordinate10(int32_t value) {
 void PolygonFromGrid(PolygonHead& destination, const PolygonHead& source) {
     const std::vector<Point> nodes = CursorPoints(source);
     if (nodes.empty()) {
-        core::ShowFatalError(geometry_errors::kCopyOfEmpty);
+        ReportInternalError(geometry_errors::kCopyOfEmpty);
         return;
     }
     // Mapped before any node is taken, so a bad index leaves the pool as it was.
@@ -77,7 +76,7 @@ void PolygonSetFromGrid(PolygonHead& destination, const PolygonHead& source) {
     for (int16_t r = BeginSet(source, m); r == 0 && m.First != -1; r = NextInSet(m))
         members.push_back(m);
     if (members.empty()) {
-        core::ShowFatalError(geometry_errors::kCopyOfEmpty);
+        ReportInternalError(geometry_errors::kCopyOfEmpty);
         return;
     }
     PolygonHead result;

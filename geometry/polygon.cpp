@@ -9,6 +9,38 @@
 
 namespace geometry {
 
+namespace {
+thread_local InternalErrorCapture* currentCapture = nullptr;
+thread_local uint64_t internalErrors = 0;
+}  // namespace
+
+void ReportInternalError(int16_t code) {
+    ++internalErrors;
+    if (currentCapture != nullptr) {
+        currentCapture->codes_.push_back(code);
+        return;
+    }
+    core::ShowFatalError(code);
+}
+
+uint64_t InternalErrorsReported() {
+    return internalErrors;
+}
+
+InternalErrorCapture::InternalErrorCapture() : previous_(currentCapture) {
+    currentCapture = this;
+}
+
+InternalErrorCapture::~InternalErrorCapture() {
+    currentCapture = previous_;
+}
+
+std::vector<int16_t> InternalErrorCapture::Take() {
+    std::vector<int16_t> codes;
+    codes.swap(codes_);
+    return codes;
+}
+
 GeometryPools& pools() {
     static GeometryPools state;
     return state;
@@ -217,7 +249,7 @@ PolygonHead NewRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
 void FreePolygon(PolygonHead& polygon) {
     if (polygon.First == -1) {
-        core::ShowFatalError(geometry_errors::kFreeOfEmpty);
+        ReportInternalError(geometry_errors::kFreeOfEmpty);
         return;
     }
     auto& g = pools();
@@ -249,7 +281,7 @@ void CopyPolygon(PolygonHead& destination, const PolygonHead& source) {
     std::vector<Point>& points = work->points;
     detail::ReadCursorPoints(source, points);
     if (points.empty()) {
-        core::ShowFatalError(geometry_errors::kCopyOfEmpty);
+        ReportInternalError(geometry_errors::kCopyOfEmpty);
         return;
     }
     destination = BuildChain(points, source);
@@ -260,7 +292,7 @@ void ScalePolygon(PolygonHead& destination, const PolygonHead& source, int16_t f
     std::vector<Point>& points = work->points;
     detail::ReadCursorPoints(source, points);
     if (points.empty()) {
-        core::ShowFatalError(geometry_errors::kCopyOfEmpty);
+        ReportInternalError(geometry_errors::kCopyOfEmpty);
         return;
     }
     // Every product is checked before a node is taken, so an overflow leaves the pool and

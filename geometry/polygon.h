@@ -73,6 +73,31 @@ constexpr int16_t kBadPieceTag = 1102;        // boolean: piece from neither ope
 constexpr int16_t kSplitPassLimit = 10484;    // edge splitting did not settle
 }  // namespace geometry_errors
 
+// Reports an internal error of the polygon library: the box "致命的エラー F<code>", or, while
+// an InternalErrorCapture lives, a code kept in the newest one for its owner to report.
+void ReportInternalError(int16_t code);
+// How many internal errors have been reported since the program started, shown or kept (a
+// routine that keeps its results for reuse keeps only those of runs that reported none).
+uint64_t InternalErrorsReported();
+
+// While one lives, the library's internal errors are kept in it instead of shown; captures
+// nest, the newest one keeping them. A calculation step holds one so that an error becomes a
+// line of its message log and stops the run.
+class InternalErrorCapture {
+  public:
+    InternalErrorCapture();
+    ~InternalErrorCapture();
+    InternalErrorCapture(const InternalErrorCapture&) = delete;
+    InternalErrorCapture& operator=(const InternalErrorCapture&) = delete;
+    // The codes kept since it was made or last taken, in the order reported; emptied.
+    std::vector<int16_t> Take();
+
+  private:
+    friend void ReportInternalError(int16_t code);
+    InternalErrorCapture* previous_;
+    std::vector<int16_t> codes_;
+};
+
 void ResetVertexPool();
 int32_t AllocVertex();
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "core/fatal_error.h"
 #include "geometry/arithmetic.h"
 #include "geometry/pool_internal.h"
 
@@ -151,7 +150,7 @@ Point PolygonSetCentroid(const PolygonHead& set) {
 
 void CopyPolygonSet(PolygonHead& destination, const PolygonHead& source) {
     if (source.First == -1) {
-        core::ShowFatalError(geometry_errors::kCopyOfEmpty);
+        ReportInternalError(geometry_errors::kCopyOfEmpty);
         return;
     }
     PolygonHead result =
@@ -165,7 +164,7 @@ void CopyPolygonSet(PolygonHead& destination, const PolygonHead& source) {
 
 void ScalePolygonSet(PolygonHead& destination, const PolygonHead& source, int16_t factor) {
     if (source.First == -1) {
-        core::ShowFatalError(geometry_errors::kCopyOfEmpty);
+        ReportInternalError(geometry_errors::kCopyOfEmpty);
         return;
     }
     const int32_t xMin = CheckedLong(int64_t(source.XMin) * factor);

@@ -25,6 +25,10 @@ const char* const kUncarriedPanelEdgeText =
     "    Error!    nn階 ?????,????? ～ ?????,????? のポリゴン根太を受ける部材がありません。";
 const char* const kNonUniformPartitionText =
     "    Error!    nn階 ?????,????? ～ の区画内の根太種別が均一でありません。";
+const char* const kUndividedPartitionText =
+    "    Error!    nn階 ?????,????? ～ の区画の荷重を分割できません。";
+const char* const kUndividedLevelText = "    Error!    nn階 の床の荷重を分割できません。";
+const char* const kUnboundPanelText = "    Error!    nn階 のポリゴン床を囲む部材がありません。";
 
 // The level's form of a template with the storey mark written in.
 std::string DivisionMessageHead(const char* floorForm, int16_t level) {
@@ -180,6 +184,37 @@ void ReportNonUniformPartition(int16_t level, int16_t x, int16_t y) {
     const int32_t shift = RoofShift(level);
     core::ReplaceBytesAt(text, 20 + shift, plan.GridNamesLeft(0, x));
     core::ReplaceBytesAt(text, 26 + shift, plan.GridNamesLeft(1, y));
+    AddDivisionMessage(text);
+}
+
+void ReportUnboundPanel(int16_t level, int16_t panelIndex) {
+    const auto& plan = core::plan();
+    std::string text = DivisionMessageHead(kUnboundPanelText, level);
+    // The corners go after the storey mark, as the other lines name grid points.
+    std::string corners;
+    for (const PanelEdgeEnds& edge : PanelRecordEdges(plan.FloorPanelTable[panelIndex])) {
+        std::string corner = "?????,?????";
+        core::ReplaceBytesAt(corner, 1, plan.GridNamesLeft(0, edge.x1));
+        core::ReplaceBytesAt(corner, 7, plan.GridNamesLeft(1, edge.y1));
+        corners += (corners.empty() ? "" : " ～ ") + corner;
+    }
+    const std::size_t at = text.find(" のポリゴン床");
+    text.insert(at + 1, corners + " ");
+    AddDivisionMessage(text);
+}
+
+void ReportUndividedPartition(int16_t level, int16_t x, int16_t y, int16_t code) {
+    const auto& plan = core::plan();
+    std::string text;
+    if (x < 0) {
+        text = DivisionMessageHead(kUndividedLevelText, level);
+    } else {
+        text = DivisionMessageHead(kUndividedPartitionText, level);
+        const int32_t shift = RoofShift(level);
+        core::ReplaceBytesAt(text, 20 + shift, plan.GridNamesLeft(0, x));
+        core::ReplaceBytesAt(text, 26 + shift, plan.GridNamesLeft(1, y));
+    }
+    if (code != 0) text += "致命的エラー F" + std::to_string(code);
     AddDivisionMessage(text);
 }
 

@@ -7,6 +7,7 @@
 #include "calc/polyloads/division_checks.h"
 #include "calc/polyloads/division_region_edges.h"
 #include "calc/polyloads/division_tables.h"
+#include "calc/polyloads/load_areas.h"
 #include "calc/polyloads/partition_division.h"
 #include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/polygon_loads.h"
@@ -35,10 +36,22 @@ constexpr float kOutlineTolerance = 0.01f;
 struct LevelPanel {
     PolygonHead polygon;  // axis coordinates
     int16_t index = 0;
+    double enclosed = 0;  // m2 of it within the level's regions
 };
 
 double PartitionSetArea(const PolygonHead& set) {
     return set.First == -1 ? 0.0 : geometry::PolygonSetArea(set);
+}
+
+// The area (m2) of the load areas of the level made so far.
+double LoadAreaTotal(int16_t level) {
+    const auto& t = polyLoads();
+    double total = 0;
+    for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
+        if (t.LoadAreaList[k].Level != level) continue;
+        for (const PolygonHead& set : t.LoadAreaList[k].SideAreas) total += PartitionSetArea(set);
+    }
+    return total;
 }
 
 // Area of a with b (mode 2: both, mode 3: a without b).
@@ -140,10 +153,25 @@ std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
                                                        std::vector<geometry::Segment>& segments,
                                                        std::vector<int16_t>& refs) {
     const auto& design = beamDesign();
+    const auto& plan = core::plan();
     geometry::BeamNetworkInput input;
+    // The support reference of each member handed over, by its place in the list.
+    std::vector<int16_t> memberRefs;
     for (int16_t e = 0; e < design.DesignBeamCount[level]; ++e) {
         const auto& b = design.DesignBeamTable[level][e];
         input.designBeams.push_back({b.StartX, b.EndX, b.StartY, b.EndY});
+        memberRefs.push_back(e);
+    }
+    // On the base level the sills carry the floor as they carry its grid cells, so they
+    // bound the panels too.
+    const bool sills = level == 0;
+    if (sills) {
+        for (int16_t e = 0; e < plan.BeamCount[level]; ++e) {
+            const auto& b = plan.BeamTable[level][e];
+            if (b.Kind != core::beam_kind::kSill) continue;
+            input.designBeams.push_back({b.StartX, b.EndX, b.StartY, b.EndY});
+            memberRefs.push_back(static_cast<int16_t>(support_ref::kBeamBase + e));
+        }
     }
     // A dummy roof beam's pieces are named by the member the support matrix holds under them.
     input.joistSpan = [level](int32_t hx, int32_t hy) { return SupportAt(level, hx, hy); };
@@ -152,12 +180,26 @@ std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
         geometry::BuildOutlineRegions(level, input, network);
     segments = std::move(network.segments);
     refs = std::move(network.sources);
+    // The base level has no dummy roof beams: every piece names its place in the list.
+    if (sills)
+        for (int16_t& ref : refs) ref = memberRefs[static_cast<std::size_t>(ref)];
     return regions;
 }
 
 int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
                               std::vector<int16_t>& roofEdgeRefs, int16_t& roofEdgeCount) {
     const auto& plan = core::plan();
+    // An internal error of the polygon library leaves the load divided in part: it is
+    // reported with the region being divided (or with the level), and stops the run as the
+    // other errors do.
+    geometry::InternalErrorCapture internalErrors;
+    int16_t errors = 0;
+    auto reportInternalErrors = [&](int16_t x, int16_t y) {
+        const std::vector<int16_t> codes = internalErrors.Take();
+        if (codes.empty()) return;
+        ReportUndividedPartition(level, x, y, codes.front());
+        ++errors;
+    };
     std::vector<Segment> segments;
     std::vector<int16_t> refs;
     std::vector<PolygonHead> regions = LevelOutlineRegions(level, segments, refs);
@@ -171,7 +213,7 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
         if (panel.polygon.First != -1) panels.push_back(panel);
     }
 
-    int16_t errors = 0;
+    reportInternalErrors(-1, -1);
     for (PolygonHead& regionGrid : regions) {
         PolygonHead region;
         geometry::PolygonSetFromGrid(region, regionGrid);
@@ -179,11 +221,13 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
         PolygonHead panelUnion;
         bool met = false;
         bool error = false;
+        bool undivided = false;  // divided, but not every part of it reached a member
         int16_t kind = 0, direction = 0;
-        for (const LevelPanel& panel : panels) {
+        for (LevelPanel& panel : panels) {
             PolygonHead common;
             geometry::PolygonBoolean(region, panel.polygon, common, geometry::kBooleanIntersection);
             if (common.First == -1) continue;
+            panel.enclosed += PartitionSetArea(common);
             ReleasePolygonSet(common);
             const auto& record = plan.FloorPanelTable[panel.index];
             if (!met) {
@@ -203,7 +247,10 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
             if (record.FloorKind != kind || record.JoistDirection != direction) error = true;
         }
         ReleasePolygonSet(region);
+        const auto x = static_cast<int16_t>(regionGrid.XMin);
+        const auto y = static_cast<int16_t>(regionGrid.YMin);
         if (!met) {
+            reportInternalErrors(x, y);
             ReleasePolygonSet(regionGrid);
             continue;
         }
@@ -225,22 +272,42 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
                     AppendRoofEdges(edges, roofEdges, roofEdgeRefs, roofEdgeCount);
                 AddInteriorMembers(regionGrid, segments, refs, edges);
                 if (IsFloorKind(kind)) AddToLevelFloorArea(level, partition);
+                const double before = LoadAreaTotal(level);
+                const int32_t abortsBefore = driver().FloorDivisionAbort;
                 {
                     TolerantIntersectionScope tolerant;
                     BuildTributaryPolygons(level, edges, direction, partition, kind);
                 }
+                // Every square metre of the partition must reach a member (a piece given to
+                // no member has had its own line).
+                const double divided = LoadAreaTotal(level) - before;
+                if (std::fabs(PartitionSetArea(partition) - divided) > kCoverageTolerance &&
+                    driver().FloorDivisionAbort == abortsBefore)
+                    undivided = true;
                 ReleasePolygonSet(partition);
             }
         }
         ReleasePolygonSet(panelUnion);
         if (error) {
-            ReportNonUniformPartition(level, static_cast<int16_t>(regionGrid.XMin),
-                                      static_cast<int16_t>(regionGrid.YMin));
+            ReportNonUniformPartition(level, x, y);
+            ++errors;
+        }
+        const std::vector<int16_t> codes = internalErrors.Take();
+        if (!codes.empty() || undivided) {
+            ReportUndividedPartition(level, x, y, codes.empty() ? 0 : codes.front());
             ++errors;
         }
         ReleasePolygonSet(regionGrid);
     }
-    for (LevelPanel& panel : panels) geometry::FreePolygon(panel.polygon);
+    // The regions do not overlap: what of a panel they leave out would reach no member.
+    for (LevelPanel& panel : panels) {
+        if (std::fabs(geometry::PolygonArea(panel.polygon)) - panel.enclosed > kCoverageTolerance) {
+            ReportUnboundPanel(level, panel.index);
+            ++errors;
+        }
+        geometry::FreePolygon(panel.polygon);
+    }
+    reportInternalErrors(-1, -1);
     driver().FloorDivisionAbort += errors;
     return errors;
 }

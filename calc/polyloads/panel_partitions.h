@@ -11,8 +11,8 @@
 namespace calc {
 
 // The regions the level's supporting members enclose (polygon sets in grid-line indices, an
-// outer ring with its holes each), with the member segments of the level in grid indices and
-// the SupportRef of each.
+// outer ring with its holes each): its design beams, on level 0 with its sills. With them the
+// member segments of the level in grid indices and the SupportRef of each.
 std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
                                                        std::vector<geometry::Segment>& segments,
                                                        std::vector<int16_t>& refs);
@@ -21,8 +21,9 @@ std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
 // edges (grid indices) of roof partitions are appended to roofEdges / roofEdgeRefs, entries
 // roofEdgeCount + 1 on (entry 0 unused), raising roofEdgeCount. A partition whose panels
 // differ in floor kind or joist direction, that its panels do not cover, or whose Auto kind
-// lies partly under and partly outside the storey above is reported; the number reported is
-// added to FloorDivisionAbort and returned.
+// lies partly under and partly outside the storey above is reported, as is a panel the
+// regions do not hold whole and a region whose division met an internal error of the polygon
+// library; the number reported is added to FloorDivisionAbort and returned.
 int16_t DividePanelPartitions(int16_t level, std::vector<geometry::Segment>& roofEdges,
                               std::vector<int16_t>& roofEdgeRefs, int16_t& roofEdgeCount);
 

@@ -80,7 +80,7 @@ void DivideLevelEaves(int16_t level, const RoofSegmentLists& roof) {
 // One level: its joist partitions divided, the roof partitions' boundaries gathered, the
 // polygon panels divided (adding their roof boundaries), then, while nothing has failed, the
 // eaves and the bounds of the load areas.
-void DivideLevelFloors(int16_t level) {
+void DivideLevel(int16_t level) {
     const auto& d = driver();
     const bool panels = d.LevelPolygonPanelsUsed[level] != 0 || d.LevelPanelsUsed[level] != 0;
     std::vector<geometry::PolygonHead> outlines;
@@ -105,6 +105,17 @@ void DivideLevelFloors(int16_t level) {
     if (d.FloorDivisionAbort != 0 || !panels) return;
     if (level > 0) DivideLevelEaves(level, roof);
     RefreshLoadAreaBounds(level);
+}
+
+// A level divided as above. The polygon library's internal errors meanwhile are reported
+// with the level and stop the run (the panels' partitions report their own).
+void DivideLevelFloors(int16_t level) {
+    geometry::InternalErrorCapture internalErrors;
+    DivideLevel(level);
+    const std::vector<int16_t> codes = internalErrors.Take();
+    if (codes.empty()) return;
+    ReportUndividedPartition(level, -1, -1, codes.front());
+    ++driver().FloorDivisionAbort;
 }
 
 }  // namespace

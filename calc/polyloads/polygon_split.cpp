@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "calc/polyloads/partition_division.h"
-#include "core/fatal_error.h"
 #include "geometry/boolean.h"
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
@@ -84,7 +83,7 @@ void ChainSplitPieces(const std::vector<Segment>& cut, const std::vector<int16_t
             piece.side = geometry::kLeftSide;
             pieces.push_back({reversed, geometry::kFromSecond, geometry::kRightSide});
         } else {
-            core::ShowFatalError(geometry::geometry_errors::kClipBadPieceTag);
+            geometry::ReportInternalError(geometry::geometry_errors::kClipBadPieceTag);
         }
     }
     std::vector<Segment> leftEdges, rightEdges;
@@ -100,7 +99,7 @@ void SplitPolygonByLine(PolygonHead polygon, Segment& line, PolygonHead& first, 
                         int16_t side) {
     first = PolygonHead{};
     second = PolygonHead{};
-    if (side == 0) core::ShowFatalError(geometry::geometry_errors::kClipSideZero);
+    if (side == 0) geometry::ReportInternalError(geometry::geometry_errors::kClipSideZero);
 
     // An empty polygon has nothing to split (and nothing to free).
     const std::vector<Point> ring = geometry::RingVertices(polygon);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "geometry/point_tests.h"
 #include "geometry/tests/geometry_fixture.h"
@@ -278,6 +279,75 @@ TEST_F(BooleanTest, SplittingThatDoesNotSettleIsReportedAndKeepsItsPieces) {
     SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(pieces.size(), 4u);
+}
+
+// Edges that only come within the tolerance of each other are cut at points near them, never
+// at the crossing of their lines far beyond both, nor where the other's line passes far past
+// their ends: every piece stays beside the edge it was cut from.
+TEST_F(BooleanTest, TolerantSplittingCutsEdgesOnlyNearThemselves) {
+    struct Case {
+        const char* what;
+        std::vector<Segment> edges;  // one of each group
+        size_t mostPieces;
+    };
+    const Case cases[] = {
+        // Their lines cross 5 m behind the first edge's start.
+        {"nearly parallel, one starting just past the other's end",
+         {{{0, 0}, {1000000, 0}}, {{1000100, 300}, {2000000, 350}}},
+         2},
+        // Compared on x the second's lower end lies inside the steep first edge, 0.5 m below it.
+        {"nearly on one steep line, one reaching far past the other's start",
+         {{{0, 0}, {2, 100000}}, {{1, -50000}, {1, 50000}}},
+         6},
+    };
+    pools().TolerantIntersection = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Segment> pieces;
+        std::vector<int16_t> tags;
+        SplitEdgesAtIntersections(2, c.edges, 1, 1, pieces, tags);
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_LE(pieces.size(), c.mostPieces);
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const Segment& from = c.edges[tags[k] == kFromFirst ? 0 : 1];
+            for (const Point& p : {pieces[k].start, pieces[k].end}) {
+                // Within the tolerance (500 units) of the edge as a closed segment.
+                const double dx = double(from.end.x) - from.start.x;
+                const double dy = double(from.end.y) - from.start.y;
+                const double t = std::clamp(
+                    ((p.x - from.start.x) * dx + (p.y - from.start.y) * dy) / (dx * dx + dy * dy),
+                    0.0, 1.0);
+                EXPECT_LE(std::hypot(p.x - from.start.x - t * dx, p.y - from.start.y - t * dy),
+                          500.0)
+                    << "piece " << k << " point " << p.x << "," << p.y;
+            }
+        }
+    }
+    pools().TolerantIntersection = 0;
+}
+
+// While a capture lives, the library's internal errors are kept in it for its owner to
+// report, and no box comes; without one the box is shown as before.
+TEST_F(BooleanTest, AnInternalErrorUnderACaptureIsKeptInsteadOfShown) {
+    const std::vector<Segment> edges{{{0, 0}, {10, 10}}, {{0, 10}, {10, 0}}};
+    std::vector<Segment> pieces;
+    std::vector<int16_t> tags;
+    const uint64_t before = InternalErrorsReported();
+    {
+        InternalErrorCapture outer;
+        {
+            InternalErrorCapture inner;
+            SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags, 1);
+            EXPECT_EQ(inner.Take(), (std::vector<int16_t>{10484}));
+            EXPECT_TRUE(inner.Take().empty());
+        }
+        SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags, 1);
+        EXPECT_EQ(outer.Take(), (std::vector<int16_t>{10484}));
+        EXPECT_TRUE(Boxes().empty());
+    }
+    EXPECT_EQ(InternalErrorsReported(), before + 2);
+    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags, 1);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{Fatal(10484)}));
 }
 
 TEST_F(BooleanTest, ChainingRingsThatTouchAtAVertex) {

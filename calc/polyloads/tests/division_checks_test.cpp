@@ -150,4 +150,18 @@ TEST_F(DivisionChecksTest, NonUniformPartitionLines) {
     EXPECT_EQ(Errors(), expected);
 }
 
+// A division that could not be finished, named by the partition's lower-left grid point or by
+// its level alone, with the polygon library's error number when it had one.
+TEST_F(DivisionChecksTest, UndividedPartitionLines) {
+    calc::ReportUndividedPartition(5, 2, 3, 10484);
+    calc::ReportUndividedPartition(1, -1, -1, 10483);
+    calc::ReportUndividedPartition(2, 1, 1, 0);
+    const std::vector<std::string> expected = {
+        "    Error!    １階小屋 X2   ,Y3    ～ の区画の荷重を分割できません。致命的エラー F10484",
+        "    Error!    １階 の床の荷重を分割できません。致命的エラー F10483",
+        "    Error!    ２階 X1   ,Y1    ～ の区画の荷重を分割できません。",
+    };
+    EXPECT_EQ(Errors(), expected);
+}
+
 }  // namespace

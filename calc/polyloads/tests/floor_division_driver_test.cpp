@@ -91,17 +91,20 @@ class FloorDivisionDriverTest : public polytest::PolyFixture {
 };
 
 // An uncarried panel edge on level 2 and a partition of mixed kinds on level 1: both are
-// reported, and so is the mixed partition's floor, which no member carries; the counter ends
-// at 3, no level gets eaves and no edges are listed; the partitions are still divided.
+// reported, and so are the mixed partition's floor, which no member carries, and the panel,
+// which no members enclose; the counter ends at 4, no level gets eaves and no edges are
+// listed; the partitions are still divided.
 TEST_F(FloorDivisionDriverTest, FailedCheckAndMixedPartitionStopEavesAndEdges) {
     UncarriedPanel(2);
     MixedPartition(1);
     FramedRoofCell(1, 8, 8);
     calc::DistributeFloorLoads();
-    // The two findings, and the floor of the mixed partition, which no member carries.
-    EXPECT_EQ(calc::driver().FloorDivisionAbort, 3);
+    // The two findings, the floor of the mixed partition, which no member carries, and the
+    // panel, whose load would reach no member.
+    EXPECT_EQ(calc::driver().FloorDivisionAbort, 4);
     EXPECT_EQ(CountLines("を支える部材が有りません。"), 1);
     EXPECT_GE(CountLines("のポリゴン根太を受ける部材がありません。"), 1);
+    EXPECT_EQ(CountLines("のポリゴン床を囲む部材がありません。"), 1);
     EXPECT_EQ(CountLines("の区画内の根太種別が均一でありません。"), 1);
     EXPECT_EQ(calc::floorCellAreas().FloorCellAreaCount[0], 0);
     EXPECT_GT(calc::polyLoads().LoadAreaCount, 0);

@@ -2,13 +2,19 @@
 // the level's floor area and the members inside a partition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/polyloads/load_areas.h"
 #include "calc/polyloads/panel_partitions.h"
 #include "calc/polyloads/tests/poly_fixture.h"
+#include "geometry/grid_positions.h"
 #include "geometry/plan_polygons.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -31,6 +37,21 @@ class PanelPartitionsTest : public polytest::PolyFixture {
         AddDesignBeam(level, x0, y1, x1, y1);
         AddDesignBeam(level, x0, y0, x0, y1);
     }
+    // Sills around the cells x0..x1, y0..y1 of the base level, as the foundation holds them.
+    void SillRing(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+        AddBeam(0, x0, y0, x1, y0, core::beam_kind::kSill);
+        AddBeam(0, x1, y0, x1, y1, core::beam_kind::kSill);
+        AddBeam(0, x0, y1, x1, y1, core::beam_kind::kSill);
+        AddBeam(0, x0, y0, x0, y1, core::beam_kind::kSill);
+    }
+    // The members of the level, the base level's on sills.
+    void Ring(int16_t level, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+        if (level == 0) {
+            SillRing(x0, y0, x1, y1);
+        } else {
+            BeamRing(level, x0, y0, x1, y1);
+        }
+    }
     static void Panel(int16_t level, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t kind,
                       int16_t direction) {
         auto& plan = core::plan();
@@ -43,6 +64,25 @@ class PanelPartitionsTest : public polytest::PolyFixture {
         p.VertexCount = 4;
         p.VertexX = {x0, x1, x1, x0, 0};
         p.VertexY = {y0, y0, y1, y1, 0};
+    }
+    // A panel of any corners, listed counter-clockwise.
+    static void Polygon(int16_t level, std::initializer_list<std::pair<int16_t, int16_t>> corners,
+                        int16_t kind, int16_t direction) {
+        Panel(level, 0, 0, 0, 0, kind, direction);
+        auto& p = core::plan().FloorPanelTable[core::plan().FloorPanelCount - 1];
+        p.VertexCount = static_cast<int16_t>(corners.size());
+        std::size_t k = 0;
+        for (const auto& [x, y] : corners) {
+            p.VertexX[k] = x;
+            p.VertexY[k] = y;
+            ++k;
+        }
+    }
+    // The boxes the run showed.
+    static std::vector<std::string> Boxes() {
+        std::vector<std::string> texts;
+        for (const auto& box : platform::headless()->Shown()) texts.push_back(box.text);
+        return texts;
     }
     static double LoadArea() {
         double total = 0;
@@ -118,7 +158,6 @@ TEST_F(PanelPartitionsTest, APartitionCoveredByPanelsOfOneKindIsDividedOnce) {
     BuildMatrix();
     Panel(1, 1, 1, 3, 3, 1024, 0);
     Panel(1, 3, 1, 4, 3, 1024, 0);
-    Panel(1, 6, 6, 7, 7, 1024, 1);  // meets no partition: passed over
     EXPECT_EQ(Divide(1), 0);
     EXPECT_NEAR(LoadArea(), 6 * kPanelCell, 1e-5);
     EXPECT_NEAR(FloorArea(1), 6 * kPanelCell, 1e-5);
@@ -179,7 +218,7 @@ TEST_F(PanelPartitionsTest, AutoKindIsSettledFromTheLevelAndTheStoreyAbove) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        BeamRing(c.level, 1, 1, 4, 3);
+        Ring(c.level, 1, 1, 4, 3);
         BuildMatrix();
         c.outline();
         Panel(c.level, 1, 1, 4, 3, 128, 0);
@@ -210,6 +249,193 @@ TEST_F(PanelPartitionsTest, AMemberInsideThePartitionReceivesLoadAreas) {
                 if (set.First != -1) innerArea += geometry::PolygonSetArea(set);
     EXPECT_GT(innerArea, 0.5 * kPanelCell);
     EXPECT_NEAR(LoadArea(), 6 * kPanelCell, 1e-5);
+}
+
+// The base level's panels lie on the sills, as its grid cells do: every square metre goes to
+// a sill, whichever way the joists run.
+TEST_F(PanelPartitionsTest, ABaseLevelPanelOnSillsIsCarriedByTheSills) {
+    struct Case {
+        const char* what;
+        int16_t direction;
+        bool middleSill;
+    };
+    const Case cases[] = {
+        {"joists along X", 0, false},
+        {"joists along Y", 1, false},
+        {"two-way", 2, false},
+        {"joists along X, a sill across the middle", 0, true},
+        {"two-way, a sill across the middle", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        SillRing(1, 1, 4, 3);
+        if (c.middleSill) AddBeam(0, 3, 1, 3, 3, core::beam_kind::kSill);
+        BuildMatrix();
+        Panel(0, 1, 1, 4, 3, 1024, c.direction);
+        EXPECT_EQ(Divide(0), 0);
+        EXPECT_TRUE(plantest::LogLines().empty());
+        EXPECT_NEAR(LoadArea(), 6 * kPanelCell, 1e-5);
+        EXPECT_NEAR(FloorArea(0), 6 * kPanelCell, 1e-5);
+        const auto& t = calc::polyLoads();
+        ASSERT_GT(t.LoadAreaCount, 0);
+        std::vector<bool> loaded(static_cast<std::size_t>(core::plan().BeamCount[0]), false);
+        for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
+            const int32_t sill = t.LoadAreaList[k].MemberRef - calc::support_ref::kBeamBase;
+            ASSERT_GE(sill, 0);
+            ASSERT_LT(sill, core::plan().BeamCount[0]);
+            loaded[static_cast<std::size_t>(sill)] = true;
+        }
+        // Each sill takes a share (the middle one from both sides).
+        for (std::size_t k = 0; k < loaded.size(); ++k) EXPECT_TRUE(loaded[k]) << "sill " << k;
+    }
+}
+
+// A panel, or a part of one, that no members enclose would carry its load to nothing: the
+// level stops with a line naming the panel's corners.
+TEST_F(PanelPartitionsTest, APanelNoMembersEncloseIsReportedWithItsCorners) {
+    struct Case {
+        const char* what;
+        int16_t level;
+        bool ring;
+        int16_t x1;  // the panel runs from (1, 1) to (x1, 3)
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no members on level 1", 1, false, 4,
+         "    Error!    １階 X1   ,Y1    ～ X4   ,Y1    ～ X4   ,Y3    ～ X1   ,Y3    "
+         "のポリゴン床を囲む部材がありません。"},
+        {"no sills on the base level", 0, false, 4,
+         "    Error!    Ｆ階 X1   ,Y1    ～ X4   ,Y1    ～ X4   ,Y3    ～ X1   ,Y3    "
+         "のポリゴン床を囲む部材がありません。"},
+        {"a panel reaching past the members", 1, true, 5,
+         "    Error!    １階 X1   ,Y1    ～ X5   ,Y1    ～ X5   ,Y3    ～ X1   ,Y3    "
+         "のポリゴン床を囲む部材がありません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.ring) Ring(c.level, 1, 1, 4, 3);
+        BuildMatrix();
+        Panel(c.level, 1, 1, c.x1, 3, 1024, 0);
+        EXPECT_EQ(Divide(c.level), 1);
+        EXPECT_EQ(calc::driver().FloorDivisionAbort, 1);
+        const auto lines = plantest::LogLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], c.line);
+    }
+}
+
+// Two-way and oblique panels that the division once ran away on or left part of uncarried:
+// each division ends at once, and either every square metre of the panels reaches a member or
+// the level stops with an Error line; it never calculates with area missing.
+TEST_F(PanelPartitionsTest, EveryDivisionEndsAndCarriesItsPanelsOrStops) {
+    struct Case {
+        const char* what;
+        int16_t level;
+        void (*build)(int16_t level);
+    };
+    // Beams along Y1, Y3, Y5, Y7 and X1, X7 of the 7 x 7 plan, and a wall from Y3 to a column
+    // at X6 Y4 inside the partition between Y3 and Y5.
+    static auto framing = [](int16_t level) {
+        for (int16_t y : {1, 3, 5, 7}) AddDesignBeam(level, 1, y, 7, y);
+        for (int16_t x : {1, 7}) AddDesignBeam(level, x, 1, x, 7);
+        AddDesignBeam(level, 6, 3, 6, 4, core::beam_kind::kSecondary);
+        AddColumn(level, 6, 4);
+    };
+    const Case cases[] = {
+        {"one two-way ceiling panel over the whole plan", 2,
+         [](int16_t level) {
+             framing(level);
+             BuildMatrix();
+             Panel(level, 1, 1, 7, 7, core::floor_kind::kCeiling, 2);
+         }},
+        {"two two-way triangles sharing a diagonal, and a rectangle", 2,
+         [](int16_t level) {
+             framing(level);
+             BuildMatrix();
+             Polygon(level, {{7, 1}, {1, 5}, {1, 1}}, core::floor_kind::kCeiling, 2);
+             Polygon(level, {{7, 5}, {1, 5}, {7, 1}}, core::floor_kind::kCeiling, 2);
+             Panel(level, 1, 5, 7, 7, core::floor_kind::kCeiling, 2);
+         }},
+        {"a two-way panel over grid intervals of different widths with members inside", 2,
+         [](int16_t level) {
+             auto& plan = core::plan();
+             const int32_t widths[] = {60600, 100000, 100000, 45500, 182000, 60600, 100000, 91000};
+             const int32_t depths[] = {60600, 100000, 45500, 60600, 100000, 45500, 100000, 182000};
+             for (int k = 1; k <= 8; ++k) {
+                 plan.GridSpacingTable(0, k) = widths[k - 1];
+                 plan.GridSpacingTable(1, k) = depths[k - 1];
+             }
+             geometry::BuildGridPositions();
+             for (int16_t y : {1, 3, 5, 7}) AddDesignBeam(level, 1, y, 7, y);
+             for (int16_t x : {1, 7}) AddDesignBeam(level, x, 1, x, 7);
+             AddDesignBeam(level, 3, 2, 4, 2, core::beam_kind::kSecondary);
+             AddDesignBeam(level, 6, 2, 7, 2, core::beam_kind::kSecondary);
+             AddColumn(level, 6, 3);
+             AddColumn(level, 6, 5);
+             BuildMatrix();
+             Panel(level, 1, 1, 7, 7, core::floor_kind::kCeiling, 2);
+         }},
+        {"a one-way triangle with oblique beams crossing between grid points", 2,
+         [](int16_t level) {
+             AddDesignBeam(level, 1, 1, 5, 1);
+             AddDesignBeam(level, 1, 1, 1, 5);
+             AddDesignBeam(level, 5, 1, 1, 5);
+             AddDesignBeam(level, 1, 3, 3, 3);
+             AddDesignBeam(level, 2, 1, 3, 5);
+             AddDesignBeam(level, 4, 1, 1, 4);
+             BuildMatrix();
+             Polygon(level, {{1, 1}, {5, 1}, {1, 5}}, core::floor_kind::kRoof, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.build(c.level);
+        double panels = 0;
+        for (int16_t k = 0; k < core::plan().FloorPanelCount; ++k) {
+            PolygonHead polygon;
+            geometry::FloorPanelLinePolygon(k, polygon, 1);
+            panels += geometry::PolygonArea(polygon);
+            geometry::FreePolygon(polygon);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const int16_t errors = Divide(c.level);
+        // Well under a second on a quiet machine; the bound leaves room for a loaded one.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  5.0);
+        EXPECT_TRUE(Boxes().empty());
+        if (errors == 0) {
+            EXPECT_TRUE(plantest::LogLines().empty());
+            EXPECT_NEAR(LoadArea(), panels, 1e-3);
+        } else {
+            EXPECT_EQ(calc::driver().FloorDivisionAbort, errors);
+            const auto lines = plantest::LogLines();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_NE(lines[0].find("の区画の荷重を分割できません。"), std::string::npos)
+                << lines[0];
+        }
+    }
+}
+
+// An internal error of the polygon library during the division (here the copy of nothing that
+// a panel whose corners all lie on one line leads to, as a file may hold one) is an Error line
+// naming the level and the region, and the run stops; no box is shown.
+TEST_F(PanelPartitionsTest, AnInternalErrorOfTheGeometryIsAnErrorLineThatStopsTheRun) {
+    BeamRing(1, 1, 1, 4, 3);
+    BuildMatrix();
+    Panel(1, 1, 1, 4, 3, 1024, 0);
+    Polygon(1, {{1, 1}, {2, 1}, {4, 1}}, 1024, 0);
+    const int16_t errors = Divide(1);
+    EXPECT_GE(errors, 1);
+    EXPECT_EQ(calc::driver().FloorDivisionAbort, errors);
+    EXPECT_TRUE(Boxes().empty());
+    const auto lines = plantest::LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "    Error!    １階 X1   ,Y1    ～ "
+                        "の区画の荷重を分割できません。致命的エラー F10483"),
+              lines.end());
 }
 
 }  // namespace
