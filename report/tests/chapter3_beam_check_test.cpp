@@ -440,6 +440,9 @@ TEST_F(BeamCheckText, AnUpwardCombinationOfAShortTermCaseIsPrintedAndJudgedBySiz
     Load(kind::kFloor, 1, 2);
     calc::AddBeamLoadItem(kind::kPoint, 3, 3, pull);
     calc::AnalyseBeam(1, 0, 1);
+    // The analysis takes the limits from the general items; these are the beam's own.
+    b.DeflectionLimits.fill(2);
+    b.DeflectionRatioLimits.fill(300);
     calc::ComputeBeamRatios();
     Table(Flags({3}));
     const auto lines = Lines();
