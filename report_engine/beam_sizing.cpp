@@ -71,7 +71,9 @@ float& ShearShapeFactor() {
 }
 
 float DepthForStrength(const BeamSizingInput& beam, float factor) {
+    // An upward load gives a negative moment: the depth is sized for its size.
     std::array<float, kCases> m = beam.BeamCaseMoments;
+    for (float& v : m) v = std::fabs(v);
     DivideCases(m, beam.BeamRatioLimits[0], {0, 4});
     DivideCases(m, beam.BeamRatioLimits[3], {1, 2, 3, 5, 7});
     if (beam.AllowableStressRoute == 0) m[7] = 0;

@@ -199,13 +199,6 @@ float Combination(int c, const SnowFactors& snow, const auto& v) {
     }
 }
 
-// Largest of the values from..to, starting from 0.
-float LargestFromZero(const std::array<float, kLoadCombinations>& values, int from, int to) {
-    float m = 0;
-    for (int c = from; c <= to; ++c) m = std::max(m, values[static_cast<std::size_t>(c)]);
-    return m;
-}
-
 // Largest in size of the values from..to, starting from 0, its sign kept.
 float LargestInSizeFromZero(const std::array<float, kLoadCombinations>& values, int from, int to) {
     float m = 0;
@@ -240,7 +233,11 @@ void AnalyseStations() {
     const int16_t lastStation = cantilever ? 0 : b.InteriorTo;
     // Each item's deflection is its largest, wherever along the beam it lies: the downward ones
     // add up to a bound of the beam's downward deflection and the upward ones to a bound of its
-    // upward deflection. The component's deflection is the bound larger in size.
+    // upward deflection. Each combination combines the downward bounds and the upward bounds of
+    // its components apart and keeps the one larger in size: adding a component's upward bound
+    // to another's downward one would give neither bound. A component's own deflection is its
+    // bound larger in size.
+    std::array<float, kLoadComponents> downward{};
     std::array<float, kLoadComponents> upward{};
     for (int16_t n = 0; n < b.BeamLoadCount; ++n) {
         const BeamLoadItem& item = b.BeamLoadList[n];
@@ -250,13 +247,13 @@ void AnalyseStations() {
             b.ComponentReactionsStart[k] += item.ReactionsStart[k];
             b.ComponentReactionsEnd[k] += item.ReactionsEnd[k];
             if (item.Deflections[k] > 0)
-                b.ComponentDeflections[k] += item.Deflections[k];
+                downward[k] += item.Deflections[k];
             else
                 upward[k] += item.Deflections[k];
         }
     }
     for (std::size_t k = 0; k < kLoadComponents; ++k)
-        b.ComponentDeflections[k] = core::LargerInSize(b.ComponentDeflections[k], upward[k]);
+        b.ComponentDeflections[k] = core::LargerInSize(downward[k], upward[k]);
     // Combinations at the stations and of the reactions and deflections.
     for (int16_t s = firstStation; s <= lastStation; ++s) {
         const auto moment = [&b, s](int k) { return b.StationMoments(k, s); };
@@ -267,9 +264,8 @@ void AnalyseStations() {
         return b.ComponentReactionsStart[static_cast<std::size_t>(k)];
     };
     const auto end = [&b](int k) { return b.ComponentReactionsEnd[static_cast<std::size_t>(k)]; };
-    const auto deflection = [&b](int k) {
-        return b.ComponentDeflections[static_cast<std::size_t>(k)];
-    };
+    const auto down = [&downward](int k) { return downward[static_cast<std::size_t>(k)]; };
+    const auto up = [&upward](int k) { return upward[static_cast<std::size_t>(k)]; };
     b.CombinedReactionsStart.fill(0);
     b.CombinedReactionsEnd.fill(0);
     b.CombinedDeflections.fill(0);
@@ -278,7 +274,8 @@ void AnalyseStations() {
         const auto i = static_cast<std::size_t>(c);
         b.CombinedReactionsStart[i] = Combination(c, snow, start);
         b.CombinedReactionsEnd[i] = Combination(c, snow, end);
-        b.CombinedDeflections[i] = Combination(c, snow, deflection);
+        b.CombinedDeflections[i] =
+            core::LargerInSize(Combination(c, snow, down), Combination(c, snow, up));
     }
     b.CombinedDeflections[19] = b.CombinedDeflections[19] * CreepFactor();
 
@@ -322,7 +319,7 @@ void AnalyseStations() {
         b.DesignShearEnd[i] = single ? b.CombinedReactionsEnd[static_cast<std::size_t>(from)]
                                      : LargestInSizeFromZero(b.CombinedReactionsEnd, from, to);
         b.DesignDeflections[i] = single ? b.CombinedDeflections[static_cast<std::size_t>(from)]
-                                        : LargestFromZero(b.CombinedDeflections, from, to);
+                                        : LargestInSizeFromZero(b.CombinedDeflections, from, to);
     };
     shearsAndDeflections(0, 0, 0, true);
     shearsAndDeflections(1, 2, 5, false);

@@ -14,6 +14,7 @@
 #include "calc/driver/loads_state.h"
 #include "calc/members/beam_analysis.h"
 #include "calc/members/beam_block.h"
+#include "calc/members/beam_check.h"
 #include "calc/members/beam_loads.h"
 #include "core/cp932.h"
 #include "core/general_items.h"
@@ -427,6 +428,32 @@ TEST_F(BeamCheckText, CombinationsBySnowAreaAndBeamChainLoads) {
         EXPECT_EQ(IndexOf(lines, "  梁上曲げ") >= 0, c.mLoads != 0);
         EXPECT_EQ(IndexOf(lines, "(水平m→)合計") >= 0, c.mLoads != 0);
     }
+}
+
+// A wind combination that lifts the beam: its case prints the upward deflection and judges it
+// by its size, though the case's other combinations bend the beam down a little (the case once
+// took its largest combination from 0 and printed the small downward one as passing).
+TEST_F(BeamCheckText, AnUpwardCombinationOfAShortTermCaseIsPrintedAndJudgedBySize) {
+    auto& b = Beam(1, 5);
+    calc::ComponentValues pull{};
+    pull[2] = -25000;  // N, at mid-span: P L³ / (48 E I) = 2.326 cm up over L = 364 cm
+    Load(kind::kFloor, 1, 2);
+    calc::AddBeamLoadItem(kind::kPoint, 3, 3, pull);
+    calc::AnalyseBeam(1, 0, 1);
+    // The analysis takes the limits from the general items; these are the beam's own.
+    b.DeflectionLimits.fill(2);
+    b.DeflectionRatioLimits.fill(300);
+    calc::ComputeBeamRatios();
+    Table(Flags({3}));
+    const auto lines = Lines();
+    const int wind = IndexOf(lines, "  風圧時  ");
+    ASSERT_GE(wind, 0);
+    const int deflection = IndexOf({lines.begin() + wind, lines.end()}, "     δ ");
+    ASSERT_GE(deflection, 0);
+    EXPECT_EQ(lines[static_cast<std::size_t>(wind + deflection)],
+              "     δ                  = -2.326 (cm) ＞ 2.00  " + kNg);
+    EXPECT_EQ(lines[static_cast<std::size_t>(wind + deflection + 1)],
+              "                         = l/157 ＞ l/300  " + kNg);
 }
 
 TEST_F(BeamCheckText, CheckCasesOfTheTableAndTheWallOnBeamBending) {

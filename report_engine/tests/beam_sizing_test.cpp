@@ -77,6 +77,48 @@ TEST_F(BeamSizing, RatioLimitsRaiseTheDesignValues) {
     EXPECT_NEAR(eng::DepthForStrength(beam, 1), 20.0f, 1e-3);
 }
 
+// An upward load gives a negative moment; every way of sizing the depth takes its size (the
+// solve above 30 cm once raised the negative moment to a fractional power and needed no depth).
+TEST_F(BeamSizing, ANegativeMomentNeedsTheDepthOfItsSize) {
+    struct Case {
+        const char* name;
+        float moment;
+        int16_t notchType, round;
+    };
+    const Case cases[] = {
+        {"plain, up to 30 cm", MomentFor(24), 0, 0},
+        {"plain, above 30 cm", MomentFor(36), 0, 0},
+        {"compression-side notch, up to 30 cm", MomentFor(20), 1, 0},
+        {"compression-side notch, above 30 cm", MomentFor(40), 1, 0},
+        {"tension-side notch, up to 30 cm", MomentFor(10), 2, 0},
+        {"tension-side notch, above 30 cm", MomentFor(30), 2, 0},
+        {"log", MomentFor(20), 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        beam = {};
+        SetUp();
+        beam.NotchSpecified = c.notchType != 0 ? 1 : 0;
+        beam.MidNotchType = c.notchType;
+        beam.MidNotchDepth = 3;
+        beam.RoundSection = c.round;
+        beam.BeamCaseMoments[0] = c.moment;
+        const float down = eng::DepthForStrength(beam, 1);
+        beam.BeamCaseMoments[0] = -c.moment;
+        const float up = eng::DepthForStrength(beam, 1);
+        EXPECT_GT(down, 10.0f);
+        EXPECT_FLOAT_EQ(up, down);
+    }
+    // The worked case: 3e6 N·cm on a section 10 cm wide at 1000 N/cm² needs 42.43 cm by the plain
+    // formula, above 30 cm: (6 M / (30^(1/9) b fb))^(9/17) = 43.30 cm, either sign.
+    for (const float m : {3e6f, -3e6f}) {
+        beam = {};
+        SetUp();
+        beam.BeamCaseMoments[0] = m;
+        EXPECT_NEAR(eng::DepthForStrength(beam, 1), 43.30f, 0.005f) << m;
+    }
+}
+
 TEST_F(BeamSizing, ShearDepthWithAndWithoutANotchAndAtTheEnds) {
     beam.BeamCaseShears[0] = 2000;  // 1.5·2000 / (10·100) = 3
     EXPECT_NEAR(eng::DepthForShear(beam), 3.0f, 1e-5);

@@ -64,6 +64,15 @@ void DataLine(const std::string& g, const std::string& label, const std::string&
     ReportLine(g + label + RA(value, 8) + unit);
 }
 
+// α from the riser's M and Q, and the riser's capacities T0 and Q0 (b, D in cm).
+void SetRiserCapacities(StripFootingState& s, float b, float depth, float lfs) {
+    s.Alpha = core::SafeDivide(
+        4, core::SafeDivide(100 * s.TorsionBending, s.TorsionShear * s.EffectiveDepth) + 1);
+    s.AlphaUsed = s.Alpha < 1 ? 1.0f : s.Alpha > 2 ? 2.0f : s.Alpha;
+    s.TorsionCapacity = b * b * depth * 1.15f * lfs / 3 / 1000;
+    s.ShearCapacity = b * s.LeverArm * s.AlphaUsed * lfs / 10;
+}
+
 void WriteStripFootingPart() {
     const SubData& d = subData();
     const StripFootingGeneral& g = stripFootingGeneral();
@@ -210,11 +219,19 @@ void DesignStripFooting(int16_t mode) {
     s.Width = WidthForBearing(s.RequiredWidth, g.EffectiveBearing);
     s.TorsionRatioLimit = 0.4f;
     if (!IsFootingWidth(s.Width)) {
-        // No width: nothing further can be sized, and the block fails on its width line.
-        s.Projection = s.SlabMoment = s.SlabShear = s.At = s.ShearRatio = 0;
+        // No width: every value that depends on it carries the overflow value, so its line shows
+        // "*****" and its check fails; the values that do not depend on it keep their own. The
+        // riser's M and Q take ω0 × B, the load per metre of footing, whatever the width.
+        s.Projection = s.SlabMoment = s.SlabShear = s.At = s.ShearRatio = kNoFootingWidth;
         s.GroundReaction = s.TorsionMoment = s.TorsionBending = s.TorsionShear = 0;
         s.TorsionCapacity = s.ShearCapacity = s.Alpha = s.AlphaUsed = s.Interaction =
             s.TorsionRatio = 0;
+        if (s.Kind == 15) return;
+        s.GroundReaction = s.TorsionMoment = s.Interaction = s.TorsionRatio = kNoFootingWidth;
+        const float perLength = core::SafeDivide(100 * (s.AxialLoad + s.RiserWeight), s.Length);
+        s.TorsionBending = s.TorsionLength * s.TorsionLength * perLength / 12 / 100;
+        s.TorsionShear = perLength * s.TorsionLength / 2 / 100;
+        SetRiserCapacities(s, b, g.FootingDepth, lfs);
         return;
     }
     s.Projection = s.Width - b;
@@ -229,11 +246,7 @@ void DesignStripFooting(int16_t mode) {
         core::SafeDivide((s.Width - b) * (s.Width - b) * s.TorsionLength * s.GroundReaction, 40000);
     s.TorsionBending = s.TorsionLength * s.TorsionLength * s.GroundReaction * s.Width / 12 / 100;
     s.TorsionShear = s.GroundReaction * s.Width * s.TorsionLength / 2 / 100;
-    s.Alpha = core::SafeDivide(
-        4, core::SafeDivide(100 * s.TorsionBending, s.TorsionShear * s.EffectiveDepth) + 1);
-    s.AlphaUsed = s.Alpha < 1 ? 1.0f : s.Alpha > 2 ? 2.0f : s.Alpha;
-    s.TorsionCapacity = b * b * g.FootingDepth * 1.15f * lfs / 3 / 1000;
-    s.ShearCapacity = b * s.LeverArm * s.AlphaUsed * lfs / 10;
+    SetRiserCapacities(s, b, g.FootingDepth, lfs);
     const float t = core::SafeDivide(s.TorsionMoment, s.TorsionCapacity);
     const float q = core::SafeDivide(s.TorsionShear, s.ShearCapacity);
     s.Interaction = t * t + q * q;

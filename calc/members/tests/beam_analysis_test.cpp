@@ -114,33 +114,56 @@ TEST_F(BeamAnalysis, DistributedLoadsAtEveryStation) {
     EXPECT_NEAR(calc::PartialLoadReaction(0, 3, 1, 5), 3 * l / 2, Near(3 * l));
 }
 
-// An upward load deflects the beam upward in both modes: the station mode, which adds up each
-// load's largest deflection, bounds the downward and the upward deflection apart and keeps the
-// bound larger in size (it once dropped every upward load, so a beam lifted however far read 0).
+// An upward load deflects the beam upward in both modes (the station mode once dropped every
+// upward load, so a beam lifted however far read 0).
 TEST_F(BeamAnalysis, AnUpwardLoadDeflectsTheBeamUpwardInBothModes) {
-    const auto deflection = [](float load, const auto& b) {
-        const double l = b.Span;
-        return 5.0 * load * l * l * l * l / (384.0 * beamtest::kE * beamtest::kI);
-    };
-    {
-        auto& b = Beam(1, 5);
-        calc::AddBeamLoadItem(kind::kLineLoadWhole, 1, 5, Vertical(-2));
-        for (const int16_t mode : {kStation, kCombined}) {
-            calc::AnalyseBeam(1, LastEntry(1), mode);
-            const double expected = deflection(-2, b);
-            EXPECT_NEAR(b.DesignDeflections[4], expected, std::fabs(expected) * 1e-5) << mode;
-            EXPECT_LT(b.DesignDeflections[4], 0) << mode;
-        }
+    auto& b = Beam(1, 5);
+    calc::AddBeamLoadItem(kind::kLineLoadWhole, 1, 5, Vertical(-2));
+    for (const int16_t mode : {kStation, kCombined}) {
+        calc::AnalyseBeam(1, LastEntry(1), mode);
+        // 5 w L^4 / (384 E I) with w = -2 N/cm, L = 364 cm, E I = 900000 x 12000 N·cm².
+        EXPECT_NEAR(b.DesignDeflections[4], -0.0423302, 1e-6) << mode;
     }
-    // Loads both ways in the station mode: the larger bound in size, downward or upward.
-    for (const auto& [down, up] : {std::pair{3.0f, -2.0f}, std::pair{2.0f, -5.0f}}) {
+}
+
+// The station mode adds up each load's largest deflection, wherever along the beam it lies. A
+// beam under a downward floor load whose wind component pushes down at the quarter point and
+// pulls up at mid-span (a bearing wall on the beam): the wind combination's downward bound is
+// the floor load's deflection plus the push's, its upward bound the pull's, and the beam's
+// deflection is the bound larger in size. Adding the pull to the downward loads would give
+// neither bound: a number smaller than the downward one, which can then pass a beam it should
+// not. The wind case takes its combination largest in size, an upward one as well.
+TEST_F(BeamAnalysis, OppositeLoadsOfACombinationAreBoundedApart) {
+    // By hand, L = 364 cm, E I = 1.08e10 N·cm²:
+    //   floor load w:        5 w L^4 / (384 E I)          = 0.0211651 w
+    //   push P at 91 cm:     P s (L² - s²)^1.5 / (9 √3 E I L), s = 91  = 6.50091e-5 P
+    //   pull P at mid-span:  P L³ / (48 E I)              = 9.30335e-5 P
+    struct Case {
+        const char* name;
+        float floor, push, pull;
+        double vertical, wind, windComponent;
+    };
+    const Case cases[] = {
+        // Downward bound 0.0846604 + 0.0650091; upward bound -0.0930335.
+        {"the downward bound is larger", 4, 1000, 1000, 0.0846604, 0.1496695, -0.0930335},
+        // Downward bound 0.0423302 + 0.0650091; upward bound -0.1395502.
+        {"the upward bound is larger", 2, 1000, 1500, 0.0423302, -0.1395502, -0.1395502},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto& b = Beam(1, 5);
-        calc::AddBeamLoadItem(kind::kLineLoadWhole, 1, 5, Vertical(down));
-        calc::AddBeamLoadItem(kind::kAddedUniform, 1, 5, Vertical(up));
+        calc::AddBeamLoadItem(kind::kFloor, 1, 5, Vertical(c.floor));
+        calc::AddBeamLoadItem(kind::kPoint, 2, 2, Component(2, c.push));
+        calc::AddBeamLoadItem(kind::kPoint, 3, 3, Component(2, -c.pull));
         calc::AnalyseBeam(1, LastEntry(1), kStation);
-        const double expected = deflection(std::fabs(down) > std::fabs(up) ? down : up, b);
-        EXPECT_NEAR(b.ComponentDeflections[0], expected, std::fabs(expected) * 1e-5)
-            << down << " and " << up;
+        EXPECT_NEAR(b.ComponentDeflections[0], c.vertical, 1e-6);
+        EXPECT_NEAR(b.ComponentDeflections[2], c.windComponent, 1e-6);
+        EXPECT_NEAR(b.CombinedDeflections[2], c.wind, 1e-6);
+        // The combinations without the wind component: the floor load alone.
+        for (std::size_t k : {std::size_t{3}, std::size_t{4}, std::size_t{5}, std::size_t{14}})
+            EXPECT_NEAR(b.CombinedDeflections[k], c.vertical, 1e-6) << k;
+        EXPECT_NEAR(b.DesignDeflections[1], c.wind, 1e-6);
+        EXPECT_NEAR(b.DesignDeflections[4], c.vertical, 1e-6);
     }
 }
 

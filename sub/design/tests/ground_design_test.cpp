@@ -325,6 +325,58 @@ TEST_F(SubGroundDesign, SoilThatBearsNothingAfterEmbedmentFailsEveryFooting) {
     EXPECT_EQ(Count(lines, "(cm)  ~RNG !!!!!~S"), 2);
 }
 
+// A member whose width fails (more than the width table holds, or soil that bears nothing after
+// the embedment) has no slab and no riser check: each line that depends on the width shows the
+// overflow and fails, none says OK, and the riser's values that do not depend on the width (M,
+// Q, α, T0, Q0) keep their own.
+TEST_F(SubGroundDesign, AFailedWidthPassesNoCheckBelowIt) {
+    struct Case {
+        const char* name;
+        int16_t kind;
+        float bearing, w, length;
+        // The riser's M = LT² (W + W2) / (12 L) and Q = LT (W + W2) / (2 L), LT = 1 m, by hand.
+        const char *m, *q;
+    };
+    // W2 = 12 × 40 × L × 24 / 10000: 0.2304 kN for L = 0.2 m, 3.456 kN for L = 3 m.
+    const Case cases[] = {
+        {"strip, width beyond the table", 15, 50, 8000, 0.2f, "", ""},
+        {"strip, fe' below 0", 15, 4, 30, 3, "", ""},
+        {"eccentric, width beyond the table", 16, 50, 8000, 0.2f, "3333.43", "20000.58"},
+        {"eccentric, fe' below 0", 16, 4, 30, 3, "0.93", "5.58"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        sub::SubData& d = sub::subData();
+        d.SoilBearingCapacity = c.bearing;
+        d.ConcreteGrade = 1;
+        d.ConcreteShearLong[1] = 0.7f;
+        AddMember(c.kind, "F1", 0, {0, 0, 0, c.w, c.length, 1, 5});
+        const Lines lines = ToFile(sub::WriteFoundationSection);
+        EXPECT_EQ(Count(lines, "OK"), 0) << ::testing::PrintToString(lines);
+        EXPECT_NE(Find(lines, "l  = ***** (cm)"), "");
+        EXPECT_NE(Find(lines, "Ｍ = ωl~A2~B / 2 = ***** (kN･m)"), "");
+        EXPECT_NE(Find(lines, "at = ***** (cm~A2~B/m)"), "");
+        EXPECT_EQ(Find(lines, "D10＠300"), "");
+        EXPECT_NE(Find(lines, "τ / Lfs = ***** ＞ 1.0 ~RNG !!!!!~S"), "");
+        EXPECT_EQ(MessageLines().back(), "    " + sub::MemberHeading(c.kind, 1, "F1") + "  NG!!!!");
+        if (c.kind == 15) continue;
+        EXPECT_NE(Find(lines, "地盤反力 ω0 = (Ｗ + W2) / (L×B) = ***** (kN/m~A2~B)"), "");
+        EXPECT_NE(Find(lines, "T  = ω0×{(B-b)~A2~B/2}×(LT/2)  = ***** (kN･m)"), "");
+        EXPECT_NE(Find(lines, std::string("M  = ω0×B×(LT~A2~B/12)         = ") + c.m + " (kN･m)"),
+                  "");
+        EXPECT_NE(Find(lines, std::string("Q  = ω0×B×(LT/2)           = ") + c.q + " (kN)"), "");
+        // T0 = 12² × 64 × 1.15 × 0.7 / 3 / 1000; α = 4 / (100 × LT / (6 d) + 1) with d = 59 cm,
+        // limited to 2; Q0 = 12 × (7/8 × 59) × 2 × 0.7 / 10.
+        EXPECT_NE(Find(lines, "T0 = {(b~A2~B×D) / 3}×1.15×Lfs = 2.47 (kN･m)"), "");
+        EXPECT_NE(Find(lines, "α = 4 / [{M/(Q×d)} + 1]     = 3.12 → 2.0"), "");
+        EXPECT_NE(Find(lines, "Q0 = b×j0×α×Lfs           = 86.73 (kN)"), "");
+        EXPECT_NE(Find(lines, "(T/T0)~A2~B + (Q/Q0)~A2~B             = ***** ＞ 1.0 ~RNG !!!!!~S"),
+                  "");
+        EXPECT_NE(Find(lines, "T/M ≧ 0.4/(1+0)                           ~RNG !!!!!~S"), "");
+    }
+}
+
 TEST_F(SubGroundDesign, OnlyEccentricFootingsHaveNoSingleFootingHeading) {
     AddMember(16, "E1", 0, {0, 0, 0, 30, 3, 1, 5});
     AddMember(19, "X", 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
