@@ -182,9 +182,16 @@ TEST_F(ProjectSwitch, NoInputWindowOutlivesTheProjectItShows) {
 
 // A new or opened project starts with an empty message log: in memory, in an open message
 // window and in the file a closed one keeps it in. The link import's log holds its own lines
-// only; a link file it refuses keeps the log it found.
+// only; a link file it refuses keeps the log it found. A project file refused, in its header
+// or in its body, opens nothing and keeps the log.
 TEST_F(ProjectSwitch, EveryNewOrOpenedProjectStartsWithAnEmptyLog) {
     const std::string other = (dir_ / "other.Jdt").string();
+    const std::string house = Bytes(dir_ / "house.Jdt");
+    const std::string bodyRefused = (dir_ / "body_cut.Jdt").string();
+    const std::string headerRefused = (dir_ / "newer.Jdt").string();
+    ASSERT_NE(house.find(":HARI2\r\n"), std::string::npos);
+    std::ofstream(bodyRefused, std::ios::binary) << house.substr(0, house.find(":HARI2\r\n") + 20);
+    std::ofstream(headerRefused, std::ios::binary) << "Z02I100SD3\r\nVersion 9.00\r\n:GENERAL1\r\n";
     {
         platform::Settings settings(core::kSettingsApplication);
         settings.Set("JWW", "JWF", dir_.string());
@@ -218,6 +225,21 @@ TEST_F(ProjectSwitch, EveryNewOrOpenedProjectStartsWithAnEmptyLog) {
          },
          false},
         {"handed over by a second start", [&] { Form().TakeHandedOverFile(other); }, false},
+        {"refused in its body, through the dialog",
+         [&] {
+             apptest::DialogAnswer answer(bodyRefused);
+             Form().RunCommand({"LoadItem", -1});
+             EXPECT_TRUE(answer.answered);
+         },
+         true},
+        {"refused in its body, handed over", [&] { Form().TakeHandedOverFile(bodyRefused); }, true},
+        {"refused in its header, through the dialog",
+         [&] {
+             apptest::DialogAnswer answer(headerRefused);
+             Form().RunCommand({"LoadItem", -1});
+             EXPECT_TRUE(answer.answered);
+         },
+         true},
         {"link import",
          [&] {
              linkFile(true);
