@@ -206,6 +206,11 @@ TEST_F(ProjectSwitch, EveryNewOrOpenedProjectStartsWithAnEmptyLog) {
                    "JWWTML.SETYTORI(0,0,\"Q1\")\r\nJWWTML.SETYTORI(0,1820,\"Q2\")\r\n"
                    "JWWTML.CIRCLEC(910,1820,120,1)\r\n";
     };
+    auto openThroughDialog = [this](const std::string& path) {
+        apptest::DialogAnswer answer(path);
+        Form().RunCommand({"LoadItem", -1});
+        EXPECT_TRUE(answer.answered);
+    };
     struct Case {
         const char* what;
         std::function<void()> replace;
@@ -217,28 +222,11 @@ TEST_F(ProjectSwitch, EveryNewOrOpenedProjectStartsWithAnEmptyLog) {
              Form().RunCommand({"NewItem", 0});
          },
          false},
-        {"open through the dialog",
-         [&] {
-             apptest::DialogAnswer answer(other);
-             Form().RunCommand({"LoadItem", -1});
-             EXPECT_TRUE(answer.answered);
-         },
-         false},
+        {"open through the dialog", [&] { openThroughDialog(other); }, false},
         {"handed over by a second start", [&] { Form().TakeHandedOverFile(other); }, false},
-        {"refused in its body, through the dialog",
-         [&] {
-             apptest::DialogAnswer answer(bodyRefused);
-             Form().RunCommand({"LoadItem", -1});
-             EXPECT_TRUE(answer.answered);
-         },
-         true},
+        {"refused in its body, through the dialog", [&] { openThroughDialog(bodyRefused); }, true},
         {"refused in its body, handed over", [&] { Form().TakeHandedOverFile(bodyRefused); }, true},
-        {"refused in its header, through the dialog",
-         [&] {
-             apptest::DialogAnswer answer(headerRefused);
-             Form().RunCommand({"LoadItem", -1});
-             EXPECT_TRUE(answer.answered);
-         },
+        {"refused in its header, through the dialog", [&] { openThroughDialog(headerRefused); },
          true},
         {"link import",
          [&] {
