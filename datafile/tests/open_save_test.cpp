@@ -249,7 +249,7 @@ TEST_F(OpenSave, AWriteProtectedFileIsRefusedAndALinkIsKept) {
     EXPECT_EQ(core::app().CurrentDataPath, datafile::kUntitledPath);
 
     fs::create_directories(folder.path() / "real");
-    WriteAll(folder / "real" / "house.Jdt", "previous");
+    WriteAll(folder / "real/house.Jdt", "previous");
     fs::create_symlink("real/house.Jdt", folder.path() / "house.Jdt");
     platform::headless()->Clear();
     p = folder / "house.Jdt";
@@ -257,7 +257,7 @@ TEST_F(OpenSave, AWriteProtectedFileIsRefusedAndALinkIsKept) {
     EXPECT_EQ(datafile::projectFile().SaveSucceeded, -1);
     EXPECT_TRUE(filetest::BoxTexts().empty());
     EXPECT_TRUE(fs::is_symlink(folder.path() / "house.Jdt"));
-    EXPECT_EQ(ReadAll(folder / "real" / "house.Jdt").substr(0, 10), "Z02I100SD3");
+    EXPECT_EQ(ReadAll(folder / "real/house.Jdt").substr(0, 10), "Z02I100SD3");
     EXPECT_EQ(ReadAll(folder / "house.BAK"), "previous");
     EXPECT_EQ(Files(), (std::vector<std::string>{"house.BAK", "house.Jdt", "locked.BAK",
                                                  "locked.Jdt", "real"}));
