@@ -22,19 +22,26 @@
 
 namespace app {
 
+namespace {
+
+// What the project before leaves behind besides its model: its prepared general items, the
+// results of its calculation and the derived tables; the drawing laid under the framing plan
+// and its messages (the new project starts with an empty log).
+void DropProjectLeftovers() {
+    core::generalPrep() = core::GeneralPrep{};
+    datafile::ClearOutputResults();
+    calc::ResetCalcResults();
+    exchange::ClearUnderlay();
+    core::ClearCalcMessages();
+    ForgetEarlierMessageLog();
+}
+
+}  // namespace
+
 void ResetProgramState(ResetScope scope) {
     if (scope == ResetScope::Project) {
-        // What the project before leaves behind: its prepared general items, the results of
-        // its calculation and the derived tables. Then the new project's defaults.
-        core::generalPrep() = core::GeneralPrep{};
-        datafile::ClearOutputResults();
-        calc::ResetCalcResults();
+        DropProjectLeftovers();
         datafile::ResetToDefaults();
-        // New and Open drop the drawing laid under the framing plan, and the messages of the
-        // project before: the new one starts with an empty log.
-        exchange::ClearUnderlay();
-        core::ClearCalcMessages();
-        ForgetEarlierMessageLog();
         return;
     }
     // Every layer below, each reset calling the one below it first: report -> figures ->
@@ -59,7 +66,10 @@ void ResetProgramState(ResetScope scope) {
 }
 
 void InstallProjectReset() {
-    datafile::modelReset() = [] { ResetProgramState(ResetScope::Project); };
+    // The model is reset before a file is read; the rest of the project goes once the file
+    // was read whole, so that a refused file leaves the open project its results and its log.
+    datafile::modelReset() = [] { datafile::ResetToDefaults(); };
+    datafile::projectDrop() = DropProjectLeftovers;
 }
 
 }  // namespace app

@@ -16,8 +16,10 @@ enum class ResetScope {
 
 void ResetProgramState(ResetScope scope = ResetScope::Everything);
 
-// Makes a new project (and every reset of the model before a file is read) go through the
-// project scope of ResetProgramState. Start-up installs it.
+// Makes a new project, and the open of a file read whole, go through the project scope of
+// ResetProgramState: the model is reset before the file's body is read (datafile::modelReset),
+// the rest only once it was read whole (datafile::projectDrop), so a refused file costs the
+// open project nothing. Start-up installs it.
 void InstallProjectReset();
 
 }  // namespace app

@@ -27,6 +27,7 @@ void ResetDataFileState() {
     ResetBeamDesignHooks();
     beamLevelFloorName() = PlanLevelFloorName;
     modelReset() = [] { ResetToDefaults(); };
+    projectDrop() = nullptr;
 }
 
 }  // namespace datafile

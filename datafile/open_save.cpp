@@ -180,9 +180,6 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     // A file the reader would refuse is not written: the project could not be opened again.
     if (bytes.size() > platform::kMaxOutsideFileBytes) return refused(TooLargeToSaveText());
 
-    // Temporary files of an earlier save that was killed midway.
-    platform::RemoveLeftoverTemporaries(target.string());
-
     // The new file, complete, under a temporary name in the target's folder.
     platform::ReplacingFile file(target.string());
     std::string error;

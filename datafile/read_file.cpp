@@ -49,6 +49,11 @@ std::function<void()>& modelReset() {
     return reset;
 }
 
+std::function<void()>& projectDrop() {
+    static std::function<void()> drop;
+    return drop;
+}
+
 namespace {
 
 void ResetModel() {
@@ -57,6 +62,10 @@ void ResetModel() {
     } else {
         ResetToDefaults();
     }
+}
+
+void DropProject() {
+    if (auto& drop = projectDrop()) drop();
 }
 
 }  // namespace
@@ -203,17 +212,20 @@ void ReadBody(std::string bytes, const std::string& path, bool siFile) {
     core::SetStoreyNames(true);
     CheckTorsionRule();
     if (v < "Version 4.833e") ConvertOldCheckBeams();
-    if (!sec.ConversionNotes.empty()) {
-        core::AddCalcMessage(
-            std::string("旧ファイル変換情報：") + kCrLf + kCrLf + sec.ConversionNotes, -1, -1, -1,
-            -1, -1, -1);
-    }
     if (v < "Version 7.00") ResetSectionOrder();
     InsertSectionAfter(":GENERAL23", ":GENERAL25");
     InsertSectionAfter(":GENERAL25", ":GENERAL26");
     InsertSectionAfter(":GENERAL26", ":GENERAL27");
     ConvertFloorCodesToNew();
     NormaliseSectionOrder();
+}
+
+// What the conversion of an older file changed, in the message log of the project it opened.
+void LogConversionNotes() {
+    const std::string& notes = sections().ConversionNotes;
+    if (notes.empty()) return;
+    core::AddCalcMessage(std::string("旧ファイル変換情報：") + kCrLf + kCrLf + notes, -1, -1, -1,
+                         -1, -1, -1);
 }
 
 // The text (UTF-8) of the header lines: the file's first two lines.
@@ -502,12 +514,14 @@ int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
         TakeHeader(r);
         return -1;
     }
+    LogConversionNotes();
     return 0;
 }
 
 int16_t ResetAndReadDataFile(const std::string& path) {
     if (path.empty()) {
         ResetModel();
+        DropProject();
         return 0;
     }
     // The file is read whole and its header checked before the model is touched: a file that
@@ -522,7 +536,9 @@ int16_t ResetAndReadDataFile(const std::string& path) {
     r.header.braceFlag = 0;  // the flag of the reset model, kept when the header's is neither
     if (CheckHeader(bytes, path, oldFormatNotice, r) != 0) return -1;
 
-    // A fault found in the body puts the open project back as it was.
+    // A fault found in the body puts the open project's model back as it was; what the
+    // project has besides (the results of its calculation, its message log, the drawing under
+    // its plan) goes only once the file was read whole.
     KeptProject kept = KeepProject();
     ResetModel();
     TakeHeader(r);
@@ -533,6 +549,8 @@ int16_t ResetAndReadDataFile(const std::string& path) {
         PutProjectBack(std::move(kept));
         return -1;
     }
+    DropProject();
+    LogConversionNotes();
     return 0;
 }
 

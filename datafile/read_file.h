@@ -56,14 +56,19 @@ void ShowBadFormat(const std::string& path);
 // The reset of the whole model: run by every open of a file that is read, and by ReadDataBytes
 // after refusing a file whose sections it had begun to read. ResetToDefaults unless replaced.
 std::function<void()>& modelReset();
+// What a new project, or the open of a file read whole, drops of the project before besides its
+// model (the program's: the results of its calculation, the drawing under its plan, its message
+// log). A refused file drops nothing. Empty unless the program installs it.
+std::function<void()>& projectDrop();
 
 // Every open of a project file goes through here: the file at `path` read whole
 // (ReadProjectBytes) and its header checked; then the model reset (modelReset, or
-// ResetToDefaults when none is installed) and the body read into it. An empty path resets only
-// (a new project) and gives 0. 0 when the file was read; -1 when it was refused, after a box
+// ResetToDefaults when none is installed) and the body read into it; once the body is read,
+// the rest of the project before dropped (projectDrop). An empty path resets and drops only (a
+// new project) and gives 0. 0 when the file was read; -1 when it was refused, after a box
 // naming the file and the reason, and the open project is as it was: its model, path and
-// changed flag (a fault found in the body puts back the project kept before the reset; the
-// results of its calculation are gone with the reset).
+// changed flag (a fault found in the body puts back the model kept before the reset), the
+// results of its calculation and its message log.
 int16_t ResetAndReadDataFile(const std::string& path);
 
 // What reading needs of the beam design, which sits above the data file: the conversion of

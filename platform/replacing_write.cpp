@@ -2,10 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -17,6 +21,13 @@ namespace platform {
 namespace {
 
 constexpr const char* kNotRegular = "Not a regular file";
+constexpr const char* kNotWritable = "書き込み用に開けません";
+// What marks a temporary file of this program: no file of the user's ends so.
+constexpr const char* kTempMarker = ".tml~";
+// What mkstemp puts in place of "XXXXXX": letters and digits.
+constexpr std::size_t kTempTail = 6;
+// The links followed from a target before it is taken as a loop (as the system does).
+constexpr int kLinkHops = 40;
 
 std::string ErrorText(int err) {
     return std::strerror(err != 0 ? err : EIO);
@@ -32,9 +43,56 @@ fs::path FolderOf(const std::string& target) {
     return folder.empty() ? fs::path(".") : folder;
 }
 
-// ".<name>." followed by what mkstemp puts in place of "XXXXXX".
+// The file a write to `target` replaces: the target itself, or the file its symbolic links
+// lead to (which need not exist), so that the link stays and the file it names gets the new
+// bytes. A chain too long to be followed ends at its last link.
+std::string FileBehindLinks(const std::string& target) {
+    std::string path = target;
+    for (int hop = 0; hop < kLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> buffer(static_cast<std::size_t>(PATH_MAX) + 1);
+        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+        if (n <= 0) return path;
+        const fs::path next(std::string(buffer.data(), static_cast<std::size_t>(n)));
+        path = next.is_absolute() ? next.string() : (fs::path(path).parent_path() / next).string();
+    }
+    return path;
+}
+
+// 64-bit FNV-1a of the bytes, in 16 hexadecimal digits.
+std::string NameHash(const std::string& bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char text[17] = {};
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+// The temporary file's name without its six last characters: "." + the target's name + the
+// marker. A name too long for that to fit the longest file name keeps a part of itself
+// (cut between characters) and the hash of the whole, so that every target the folder can
+// hold has a temporary name of its own.
 std::string TempPrefix(const std::string& target) {
-    return "." + fs::path(target).filename().string() + ".";
+    const std::string name = fs::path(target).filename().string();
+    const std::size_t marker = std::strlen(kTempMarker);
+    if (1 + name.size() + marker + kTempTail <= NAME_MAX) return "." + name + kTempMarker;
+    const std::string hash = NameHash(name);
+    std::size_t keep = NAME_MAX - (1 + 1 + hash.size() + marker + kTempTail);
+    // Not inside a UTF-8 sequence: back to the byte that begins a character.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return "." + name.substr(0, keep) + "~" + hash + kTempMarker;
+}
+
+// Whether the process may write the regular file `path` (its status `st`). A file that no one
+// may write (no write bit) is refused to every user, the superuser too, whom the system would
+// let write it; otherwise the system decides for the user the process runs as.
+bool MayWrite(const std::string& path, const struct stat& st) {
+    if ((st.st_mode & 0222) == 0) return false;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
 // Mode of the new file: that of the file it replaces, else what the process creates files with.
@@ -55,6 +113,14 @@ void FlushFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// Whether the descriptor `fd` is the file that stands under `path` now.
+bool IsFileAt(int fd, const std::string& path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 std::function<int(ReplaceStep, const std::string&)>& replaceFaultHook() {
@@ -63,13 +129,16 @@ std::function<int(ReplaceStep, const std::string&)>& replaceFaultHook() {
 }
 
 std::string ReplaceRefusal(const std::string& target) {
+    const std::string file = FileBehindLinks(target);
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) return {};
-    if (S_ISREG(st.st_mode)) return {};
-    return S_ISDIR(st.st_mode) ? ErrorText(EISDIR) : kNotRegular;
+    if (::stat(file.c_str(), &st) != 0) return errno == ELOOP ? ErrorText(ELOOP) : std::string();
+    if (S_ISDIR(st.st_mode)) return ErrorText(EISDIR);
+    if (!S_ISREG(st.st_mode)) return kNotRegular;
+    return MayWrite(file, st) ? std::string() : kNotWritable;
 }
 
-ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {}
+ReplacingFile::ReplacingFile(std::string target)
+    : target_(std::move(target)), file_(FileBehindLinks(target_)) {}
 
 ReplacingFile::~ReplacingFile() {
     Discard();
@@ -83,17 +152,32 @@ bool ReplacingFile::Create(std::string& error) {
         error = ErrorText(fault);
         return false;
     }
-    const std::string pattern = (FolderOf(target_) / (TempPrefix(target_) + "XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const mode_t mode = NewFileMode(target_);
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrorText(errno);
+    // What writes of this file killed midway left.
+    RemoveLeftoverTemporaries(file_);
+    const std::string pattern = (FolderOf(file_) / (TempPrefix(file_) + "XXXXXX")).string();
+    const mode_t mode = NewFileMode(file_);
+    // The file is locked while it is written: a clean-up by another write of the same target
+    // leaves it alone. One that took it in the moment before the lock makes a new one.
+    for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt) {
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) {
+            error = ErrorText(errno);
+            return false;
+        }
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        if (IsFileAt(fd, name.data())) {
+            fd_ = fd;
+            temp_.assign(name.data());
+        } else {
+            ::close(fd);
+        }
+    }
+    if (fd_ < 0) {
+        error = ErrorText(ENOENT);
         return false;
     }
-    fd_ = fd;
-    temp_.assign(name.data());
     if (::fchmod(fd_, mode) != 0) {
         error = ErrorText(errno);
         Discard();
@@ -124,16 +208,13 @@ bool ReplacingFile::Write(const char* data, std::size_t size, std::string& error
 }
 
 bool ReplacingFile::Commit(std::string& error) {
-    if (temp_.empty()) {
+    if (temp_.empty() || fd_ < 0) {
         error = ErrorText(EBADF);
+        Discard();
         return false;
     }
-    // A writer that wrote the file by its name has let the descriptor go; the flush needs one.
-    if (fd_ < 0) fd_ = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
-    int err = fd_ < 0 ? errno : InjectedFault(ReplaceStep::Flush, target_);
+    int err = InjectedFault(ReplaceStep::Flush, target_);
     if (err == 0 && ::fsync(fd_) != 0) err = errno;
-    if (fd_ >= 0 && ::close(fd_) != 0 && err == 0) err = errno;
-    fd_ = -1;
     // What stands at the target may have changed since the file was made.
     if (err == 0) {
         const std::string refusal = ReplaceRefusal(target_);
@@ -144,22 +225,26 @@ bool ReplacingFile::Commit(std::string& error) {
         }
     }
     if (err == 0) err = InjectedFault(ReplaceStep::Rename, target_);
-    if (err == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
+    if (err == 0 && ::rename(temp_.c_str(), file_.c_str()) != 0) err = errno;
     if (err != 0) {
         error = ErrorText(err);
         Discard();
         return false;
     }
+    // The lock goes with the descriptor, once the file has its name.
     temp_.clear();
-    FlushFolder(FolderOf(target_));
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    (void)closed;  // the bytes are on the disk since the flush
+    FlushFolder(FolderOf(file_));
     return true;
 }
 
 void ReplacingFile::Discard() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 bool WriteFileReplacing(const std::string& target, const std::string& bytes, std::string& error) {
@@ -199,23 +284,35 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
 }
 
 void RemoveLeftoverTemporaries(const std::string& target) {
-    const std::string prefix = TempPrefix(target);
-    const fs::path folder = FolderOf(target);
+    const std::string file = FileBehindLinks(target);
+    const std::string prefix = TempPrefix(file);
+    const fs::path folder = FolderOf(file);
     std::error_code ec;
-    std::vector<fs::path> leftovers;
+    std::vector<fs::path> candidates;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        if (name.size() != prefix.size() + kTempTail || name.compare(0, prefix.size(), prefix) != 0)
             continue;
         bool tail = true;
         for (std::size_t i = prefix.size(); i < name.size(); ++i) {
             const char c = name[i];
             tail &= (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         }
-        std::error_code typeError;
-        if (tail && it->is_regular_file(typeError)) leftovers.push_back(it->path());
+        if (tail) candidates.push_back(it->path());
     }
-    for (const fs::path& p : leftovers) fs::remove(p, ec);
+    // Only a regular file that no write holds locked: the file of a write going on now stays.
+    for (const fs::path& p : candidates) {
+        // A file without read permission (that of its target) is opened for writing.
+        int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(p.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            IsFileAt(fd, p.string()))
+            ::unlink(p.c_str());
+        ::close(fd);
+    }
 }
 
 }  // namespace platform

@@ -1,13 +1,22 @@
 #pragma once
 // Writing a file so that its name always holds a whole file: the one it held or the new one.
 //
-// The new bytes go to a temporary file beside the target (".<name>.XXXXXX" in the same folder,
-// so that the rename stays on one file system). It is written completely, takes the mode of
-// the file it replaces, is flushed to the disk and only then renamed over the target in one
-// step. A failure at any step removes the temporary file and leaves the target as it was; a
-// process killed midway leaves the target as it was and at most a temporary file, which
-// RemoveLeftoverTemporaries takes away. Every writer of the program that replaces a file the
-// user may have goes through here.
+// The new bytes go to a temporary file beside the target (".<name>.tml~XXXXXX" in the same
+// folder, so that the rename stays on one file system; a name too long for that keeps a part of
+// itself and a hash of the whole, so the temporary name fits wherever the target's does). It
+// is written completely, takes the mode of the file it replaces, is flushed to the disk and
+// only then renamed over the target in one step. A failure at any step removes the temporary
+// file and leaves the target as it was; a process killed midway leaves the target as it was
+// and at most a temporary file, which the next write of the same target takes away (a
+// temporary file is locked while its write goes on, so only the leftovers of writes that
+// ended go). Only files with the marker are taken: a file of the user's that merely begins
+// with the target's name stays.
+//
+// A target that is a symbolic link keeps the link: the file it leads to is replaced. A target
+// the user may not write is refused ("書き込み用に開けません"): one whose mode gives no one
+// write permission, for every user (the superuser too), and one the system would not let the
+// user open for writing. Every writer of the program that replaces a file the user may have
+// goes through here.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -15,7 +24,8 @@
 namespace platform {
 
 // Why nothing may take the place of `target` (a native path): a folder, FIFO, device or socket
-// stands there (after symbolic links). Empty when the target is missing or a regular file.
+// stands there (after symbolic links), a loop of links, or a file the user may not write.
+// Empty when the target is missing or a regular file the user may write.
 std::string ReplaceRefusal(const std::string& target);
 
 class ReplacingFile {
@@ -40,6 +50,7 @@ class ReplacingFile {
 
   private:
     std::string target_;
+    std::string file_;  // the file replaced: the target, or the one its links lead to
     std::string temp_;
     int fd_ = -1;
 };
@@ -50,7 +61,8 @@ bool WriteFileReplacing(const std::string& target, const std::string& bytes, std
 // A copy of the regular file `source` as the new content of `target` (native paths). False with
 // the reason in `error`; the target is then as it was (never cut short or left empty).
 bool CopyFileReplacing(const std::string& source, const std::string& target, std::string& error);
-// Removes the temporary files that writes to `target` left when they were killed midway.
+// Removes the temporary files that writes to `target` left when they were killed midway (every
+// ReplacingFile::Create does it first); the file of a write going on stays.
 void RemoveLeftoverTemporaries(const std::string& target);
 
 // The steps of a replacing write, in their order.

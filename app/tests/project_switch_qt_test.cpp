@@ -182,9 +182,16 @@ TEST_F(ProjectSwitch, NoInputWindowOutlivesTheProjectItShows) {
 
 // A new or opened project starts with an empty message log: in memory, in an open message
 // window and in the file a closed one keeps it in. The link import's log holds its own lines
-// only; a link file it refuses keeps the log it found.
+// only; a link file it refuses keeps the log it found. A project file refused, in its header
+// or in its body, opens nothing and keeps the log.
 TEST_F(ProjectSwitch, EveryNewOrOpenedProjectStartsWithAnEmptyLog) {
     const std::string other = (dir_ / "other.Jdt").string();
+    const std::string house = Bytes(dir_ / "house.Jdt");
+    const std::string bodyRefused = (dir_ / "body_cut.Jdt").string();
+    const std::string headerRefused = (dir_ / "newer.Jdt").string();
+    ASSERT_NE(house.find(":HARI2\r\n"), std::string::npos);
+    std::ofstream(bodyRefused, std::ios::binary) << house.substr(0, house.find(":HARI2\r\n") + 20);
+    std::ofstream(headerRefused, std::ios::binary) << "Z02I100SD3\r\nVersion 9.00\r\n:GENERAL1\r\n";
     {
         platform::Settings settings(core::kSettingsApplication);
         settings.Set("JWW", "JWF", dir_.string());
@@ -199,6 +206,11 @@ TEST_F(ProjectSwitch, EveryNewOrOpenedProjectStartsWithAnEmptyLog) {
                    "JWWTML.SETYTORI(0,0,\"Q1\")\r\nJWWTML.SETYTORI(0,1820,\"Q2\")\r\n"
                    "JWWTML.CIRCLEC(910,1820,120,1)\r\n";
     };
+    auto openThroughDialog = [this](const std::string& path) {
+        apptest::DialogAnswer answer(path);
+        Form().RunCommand({"LoadItem", -1});
+        EXPECT_TRUE(answer.answered);
+    };
     struct Case {
         const char* what;
         std::function<void()> replace;
@@ -210,14 +222,12 @@ TEST_F(ProjectSwitch, EveryNewOrOpenedProjectStartsWithAnEmptyLog) {
              Form().RunCommand({"NewItem", 0});
          },
          false},
-        {"open through the dialog",
-         [&] {
-             apptest::DialogAnswer answer(other);
-             Form().RunCommand({"LoadItem", -1});
-             EXPECT_TRUE(answer.answered);
-         },
-         false},
+        {"open through the dialog", [&] { openThroughDialog(other); }, false},
         {"handed over by a second start", [&] { Form().TakeHandedOverFile(other); }, false},
+        {"refused in its body, through the dialog", [&] { openThroughDialog(bodyRefused); }, true},
+        {"refused in its body, handed over", [&] { Form().TakeHandedOverFile(bodyRefused); }, true},
+        {"refused in its header, through the dialog", [&] { openThroughDialog(headerRefused); },
+         true},
         {"link import",
          [&] {
              linkFile(true);

@@ -170,11 +170,16 @@ TEST_F(OpenSave, AWriteThatFailsAtAnyStepKeepsTheFileAndTheBackup) {
 
 // The previous file stays under its name until the new one replaces it in one step: a save
 // killed at any moment leaves the old file or the new one there, and the backup is a whole
-// copy before the name changes hands. What a killed save left goes with the next save.
+// copy before the name changes hands. What a killed save left of the new file and of the
+// backup's copy goes with the next save; the user's files beside them stay.
 TEST_F(OpenSave, AKilledSaveLeavesTheOldOrTheNewFileUnderItsName) {
     const std::string path = folder / "house.Jdt";
     WriteAll(path, "previous");
-    WriteAll(folder / ".house.Jdt.k1LLed", "what a killed save left");
+    WriteAll(folder / ".house.Jdt.tml~k1LLed", "what a killed save left");
+    WriteAll(folder / ".house.BAK.tml~k1LLed", "what a killed save left");
+    const std::vector<std::string> users = {".house.BAK.Ab3xY9", ".house.Jdt.backup",
+                                            ".house.Jdt.v2copy"};
+    for (const std::string& name : users) WriteAll(folder / name, "the user's");
     std::vector<std::string> underTheName, backups;
     platform::replaceFaultHook() = [&](platform::ReplaceStep, const std::string& target) {
         if (target != path && target != folder / "house.BAK") return 0;  // LASTDIR.TDF
@@ -193,7 +198,10 @@ TEST_F(OpenSave, AKilledSaveLeavesTheOldOrTheNewFileUnderItsName) {
     EXPECT_EQ(backups.back(), "previous");
     EXPECT_EQ(ReadAll(path).substr(0, 10), "Z02I100SD3");
     EXPECT_EQ(ReadAll(folder / "house.BAK"), "previous");
-    EXPECT_EQ(Files(), (std::vector<std::string>{"house.BAK", "house.Jdt"}));
+    std::vector<std::string> expected = users;
+    expected.insert(expected.end(), {"house.BAK", "house.Jdt"});
+    EXPECT_EQ(Files(), expected);
+    for (const std::string& name : users) EXPECT_EQ(ReadAll(folder / name), "the user's");
 }
 
 // A folder or FIFO of the file's name is refused with its name and the reason; nothing is
@@ -221,6 +229,39 @@ TEST_F(OpenSave, SavingOverAFolderOrAFifoIsRefusedAndMovesNothing) {
     EXPECT_EQ(ReadAll(folder / "fifo.BAK"), "backup of fifo");
     EXPECT_EQ(Files(),
               (std::vector<std::string>{"fifo.BAK", "fifo.Jdt", "folder.BAK", "folder.Jdt"}));
+}
+
+// A write-protected file is not saved over: the box names it, it and its backup stay. A file
+// that is a symbolic link stays a link: the file it leads to takes the save, its old content
+// the backup.
+TEST_F(OpenSave, AWriteProtectedFileIsRefusedAndALinkIsKept) {
+    samples::BuildTwoStoreyHouse();
+    const std::string locked = folder / "locked.Jdt";
+    WriteAll(locked, "previous");
+    WriteAll(folder / "locked.BAK", "older backup");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    std::string p = locked;
+    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    EXPECT_EQ(datafile::projectFile().SaveSucceeded, 0);
+    EXPECT_EQ(filetest::BoxTexts(),
+              std::vector<std::string>{"書き込み用に開けません \"" + locked + "\" "});
+    EXPECT_EQ(ReadAll(locked), "previous");
+    EXPECT_EQ(ReadAll(folder / "locked.BAK"), "older backup");
+    EXPECT_EQ(core::app().CurrentDataPath, datafile::kUntitledPath);
+
+    fs::create_directories(folder.path() / "real");
+    WriteAll(folder / "real/house.Jdt", "previous");
+    fs::create_symlink("real/house.Jdt", folder.path() / "house.Jdt");
+    platform::headless()->Clear();
+    p = folder / "house.Jdt";
+    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    EXPECT_EQ(datafile::projectFile().SaveSucceeded, -1);
+    EXPECT_TRUE(filetest::BoxTexts().empty());
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "house.Jdt"));
+    EXPECT_EQ(ReadAll(folder / "real/house.Jdt").substr(0, 10), "Z02I100SD3");
+    EXPECT_EQ(ReadAll(folder / "house.BAK"), "previous");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"house.BAK", "house.Jdt", "locked.BAK",
+                                                 "locked.Jdt", "real"}));
 }
 
 // A project whose file would be beyond what the reader opens is not saved: the old file stays

@@ -418,7 +418,7 @@ TEST_F(CedxmDocument, FailedSaveKeepsWhatWasThereAndSaysWhy) {
     ASSERT_GT(bytes.size(), 16384u);
     const std::string old = "<?xml version=\"1.0\"?><CADIF Version=\"1.0\"/>";
 
-    enum class Before { OldFile, Folder, Nothing };
+    enum class Before { OldFile, WriteProtected, Folder, Nothing };
     struct Case {
         const char* what;
         std::string target;
@@ -430,13 +430,16 @@ TEST_F(CedxmDocument, FailedSaveKeepsWhatWasThereAndSaysWhy) {
         {"a disk that fills", "full/plan.XML", Before::OldFile, 8192, std::strerror(EFBIG)},
         {"a folder under the name", "folder/plan.XML", Before::Folder, 0, std::strerror(EISDIR)},
         {"a folder that is not there", "none/plan.XML", Before::Nothing, 0, std::strerror(ENOENT)},
+        {"a write-protected file", "locked/plan.XML", Before::WriteProtected, 0,
+         "書き込み用に開けません"},
     };
     for (const Case& c : cases) {
         const fs::path target = dir_ / c.target;
         const fs::path folder = target.parent_path();
-        if (c.before == Before::OldFile) {
+        if (c.before == Before::OldFile || c.before == Before::WriteProtected) {
             fs::create_directories(folder);
             std::ofstream(target, std::ios::binary) << old;
+            if (c.before == Before::WriteProtected) fs::permissions(target, fs::perms::owner_read);
         } else if (c.before == Before::Folder) {
             fs::create_directories(target);
             std::ofstream(target / "inside.txt") << "kept";
@@ -460,7 +463,7 @@ TEST_F(CedxmDocument, FailedSaveKeepsWhatWasThereAndSaysWhy) {
         if (fs::exists(folder)) {
             EXPECT_EQ(cedxmtest::FolderNames(folder), before) << c.what;
         }
-        if (c.before == Before::OldFile) {
+        if (c.before == Before::OldFile || c.before == Before::WriteProtected) {
             EXPECT_EQ(cedxmtest::FileBytes(target), old) << c.what;
         }
         if (c.before == Before::Folder) {

@@ -209,7 +209,10 @@ TEST(QtPrinterSurface, APdfThatCannotBeWrittenKeepsThePreviousOne) {
     }
     EXPECT_EQ(Bytes(previous), "previous document");
     EXPECT_TRUE(platform::headless()->Shown().empty());
-    // An ended one replaces it whole.
+    // An ended one replaces it whole; what a killed print left goes with it, the user's files
+    // beside it stay.
+    std::ofstream(folder / ".previous.pdf.tml~k1LLed") << "left by a killed print";
+    std::ofstream(folder / ".previous.pdf.backup") << "the user's";
     {
         platform::QtPrinterSurface s(previous);
         draw(s);
@@ -222,8 +225,10 @@ TEST(QtPrinterSurface, APdfThatCannotBeWrittenKeepsThePreviousOne) {
     if (std::system("command -v pdftotext >/dev/null 2>&1") == 0)
         EXPECT_NE(PdfText(previous).find("新しい計算書"), std::string::npos);
     // No temporary document is left beside them.
+    EXPECT_EQ(Bytes((folder / ".previous.pdf.backup").string()), "the user's");
     for (const auto& e : std::filesystem::directory_iterator(folder))
-        EXPECT_TRUE(e.path().filename() == "previous.pdf" || e.path().filename() == "folder.pdf")
+        EXPECT_TRUE(e.path().filename() == "previous.pdf" || e.path().filename() == "folder.pdf" ||
+                    e.path().filename() == ".previous.pdf.backup")
             << e.path();
     std::filesystem::remove_all(folder);
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -121,16 +123,191 @@ TEST_F(ReplacingWrite, ATargetThatIsNotARegularFileIsRefused) {
     EXPECT_FALSE(fs::exists(Path("copy")));
 }
 
-// What a killed write left is taken away; other files that merely look alike stay.
-TEST_F(ReplacingWrite, LeftoverTemporariesAreRemoved) {
-    for (const char* name : {".a.Jdt.Ab3xY9", ".a.Jdt.000000", ".a.Jdt.Ab3xY", ".a.Jdt.Ab3xY90",
-                             ".b.Jdt.Ab3xY9", "a.Jdt.Ab3xY9", ".a.Jdt.Ab-xY9", "a.Jdt"})
-        std::ofstream(Path(name)) << "x";
-    fs::create_directories(dir_ / ".a.Jdt.FOLDER");
+// The name of the temporary file a write of `target` makes, seen while it is written.
+std::string TempNameOf(const fs::path& dir, const std::string& target) {
+    std::string seen;
+    platform::replaceFaultHook() = [&](platform::ReplaceStep step, const std::string&) {
+        if (step != platform::ReplaceStep::Flush) return 0;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string()[0] == '.') seen = e.path().filename().string();
+        return 0;
+    };
+    std::string error;
+    EXPECT_TRUE(platform::WriteFileReplacing((dir / target).string(), "bytes", error)) << error;
+    platform::replaceFaultHook() = nullptr;
+    return seen;
+}
+
+// What a killed write left is taken away by the next write of the same file; the user's files
+// that merely begin with the file's name stay, hidden or not, whatever follows the name.
+TEST_F(ReplacingWrite, OnlyTheLeftoversOfTheProgramsOwnWritesAreRemoved) {
+    const std::string temp = TempNameOf(dir_, "a.Jdt");
+    ASSERT_EQ(temp.size(), std::string(".a.Jdt.tml~").size() + 6) << temp;
+    ASSERT_EQ(temp.substr(0, 11), ".a.Jdt.tml~");
+    const std::set<std::string> kept = {".a.Jdt.backup",     ".a.Jdt.v2copy",
+                                        ".a.Jdt.Ab3xY9",     ".a.Jdt.000000",  // the user's
+                                        ".a.Jdt.tml~Ab3xY",  ".a.Jdt.tml~Ab3xY90",
+                                        ".a.Jdt.tml~Ab-xY9", ".b.Jdt.tml~Ab3xY9",
+                                        "a.Jdt.tml~Ab3xY9",  ".A.Jdt.tml~Ab3xY9",
+                                        ".a.Jdt.tml~FOLDER"};
+    for (const std::string& name : kept)
+        if (name != ".a.Jdt.tml~FOLDER") std::ofstream(Path(name)) << "the user's";
+    fs::create_directories(dir_ / ".a.Jdt.tml~FOLDER");
+    for (const char* name : {".a.Jdt.tml~Ab3xY9", ".a.Jdt.tml~000000"})
+        std::ofstream(Path(name)) << "left by a killed write";
+    std::string error;
+    ASSERT_TRUE(platform::WriteFileReplacing(Path("a.Jdt"), "new bytes", error)) << error;
+    std::set<std::string> expected = kept;
+    expected.insert("a.Jdt");
+    EXPECT_EQ(Names(), expected);
+    for (const std::string& name : kept)
+        if (name != ".a.Jdt.tml~FOLDER") EXPECT_EQ(ReadAll(dir_ / name), "the user's") << name;
+    // The clean-up alone does the same.
+    std::ofstream(Path(".a.Jdt.tml~k1LLed")) << "left by a killed write";
     platform::RemoveLeftoverTemporaries(Path("a.Jdt"));
-    EXPECT_EQ(Names(),
-              (std::set<std::string>{".a.Jdt.Ab3xY", ".a.Jdt.Ab3xY90", ".b.Jdt.Ab3xY9",
-                                     "a.Jdt.Ab3xY9", ".a.Jdt.Ab-xY9", "a.Jdt", ".a.Jdt.FOLDER"}));
+    EXPECT_EQ(Names(), expected);
+}
+
+// The temporary file of a write going on is not a leftover: another write of the same file
+// leaves it, and both end whole.
+TEST_F(ReplacingWrite, AWriteGoingOnKeepsItsTemporaryFile) {
+    std::ofstream(Path("a.mes")) << "previous";
+    platform::ReplacingFile first(Path("a.mes"));
+    std::string error;
+    ASSERT_TRUE(first.Create(error)) << error;
+    ASSERT_TRUE(first.Write("first", 5, error)) << error;
+    ASSERT_TRUE(platform::WriteFileReplacing(Path("a.mes"), "second", error)) << error;
+    platform::RemoveLeftoverTemporaries(Path("a.mes"));
+    ASSERT_TRUE(fs::exists(first.TempPath()));
+    EXPECT_EQ(ReadAll(Path("a.mes")), "second");
+    ASSERT_TRUE(first.Commit(error)) << error;
+    EXPECT_EQ(ReadAll(Path("a.mes")), "first");
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.mes"}));
+}
+
+// Any name the folder can hold can be written: the temporary name fits the longest file name
+// too, and two long names that differ only at their ends have temporary names of their own.
+TEST_F(ReplacingWrite, ALongNameIsWrittenAndItsLeftoversAreItsOwn) {
+    std::string kanji;
+    for (int i = 0; i < 82; ++i) kanji += "木";
+    const std::string short250 = kanji + ".Jdt";                        // 250 bytes
+    const std::string long255 = kanji + "a.Jdt" + std::string(4, 'x');  // 255 bytes
+    const std::string other255 = kanji + "a.Jdt" + std::string(4, 'y');
+    ASSERT_EQ(short250.size(), 250u);
+    ASSERT_EQ(long255.size(), 255u);
+    for (const std::string& name : {short250, long255, other255}) {
+        std::ofstream(Path(name)) << "previous";
+        const std::string temp = TempNameOf(dir_, name);
+        EXPECT_LE(temp.size(), 255u);
+        EXPECT_FALSE(temp.empty());
+        EXPECT_EQ(ReadAll(dir_ / name), "bytes");
+        // A leftover of a killed write of this name goes with the next write of it only.
+        const std::string leftover = temp.substr(0, temp.size() - 6) + "k1LLed";
+        std::ofstream(Path(leftover)) << "left";
+        for (const std::string& another : {short250, long255, other255}) {
+            if (another == name) continue;
+            platform::RemoveLeftoverTemporaries(Path(another));
+            EXPECT_TRUE(fs::exists(dir_ / leftover)) << another.size();
+        }
+        platform::RemoveLeftoverTemporaries(Path(name));
+        EXPECT_FALSE(fs::exists(dir_ / leftover));
+    }
+    EXPECT_EQ(Names(), (std::set<std::string>{short250, long255, other255}));
+}
+
+// A file the user may not write is refused with the reason, and stays as it was: one that no
+// one may write for every user, one whose owner took the right away for that owner.
+TEST_F(ReplacingWrite, AFileTheUserMayNotWriteIsRefused) {
+    const std::string refused = "書き込み用に開けません";
+    std::ofstream(Path("source")) << "copied";
+    for (const mode_t mode : {0444, 0400, 0000}) {
+        SCOPED_TRACE(mode);
+        fs::remove(Path("plan.XML"));
+        std::ofstream(Path("plan.XML")) << "previous";
+        ASSERT_EQ(::chmod(Path("plan.XML").c_str(), mode), 0);
+        EXPECT_EQ(platform::ReplaceRefusal(Path("plan.XML")), refused);
+        std::string error;
+        EXPECT_FALSE(platform::WriteFileReplacing(Path("plan.XML"), "new", error));
+        EXPECT_EQ(error, refused);
+        error.clear();
+        EXPECT_FALSE(platform::CopyFileReplacing(Path("source"), Path("plan.XML"), error));
+        EXPECT_EQ(error, refused);
+        ::chmod(Path("plan.XML").c_str(), 0644);
+        EXPECT_EQ(ReadAll(Path("plan.XML")), "previous");
+        EXPECT_EQ(Names(), (std::set<std::string>{"plan.XML", "source"}));
+    }
+    // A file others may write but its owner may not: the system decides for the user the
+    // program runs as. The superuser may write it; an ordinary user, its owner, may not. Run
+    // as the superuser, the ordinary user's side is tried by a child as "nobody" on a file
+    // of the superuser's.
+    fs::remove(Path("plan.XML"));
+    std::ofstream(Path("plan.XML")) << "previous";
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(Path("plan.XML").c_str(), 0466), 0);
+        std::string error;
+        EXPECT_FALSE(platform::WriteFileReplacing(Path("plan.XML"), "new", error));
+        EXPECT_EQ(error, refused);
+        EXPECT_EQ(ReadAll(Path("plan.XML")), "previous");
+        return;
+    }
+    ASSERT_EQ(::chmod(Path("plan.XML").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        if (::access(dir_.c_str(), W_OK | X_OK) != 0) ::_exit(3);
+        std::string error;
+        const bool written = platform::WriteFileReplacing(Path("plan.XML"), "new", error);
+        ::_exit(written ? 1 : error == refused ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "no ordinary user can reach the test's folder";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written, 2: refused for another reason";
+    EXPECT_EQ(ReadAll(Path("plan.XML")), "previous");
+    EXPECT_EQ(Names(), (std::set<std::string>{"plan.XML", "source"}));
+    std::string error;
+    EXPECT_TRUE(platform::WriteFileReplacing(Path("plan.XML"), "new", error)) << error;
+    EXPECT_EQ(ReadAll(Path("plan.XML")), "new");
+}
+
+// A symbolic link stays a link: the file it leads to gets the new bytes and keeps its mode,
+// through a chain of links, a relative or an absolute one, and one that leads to no file yet.
+// A loop of links is refused.
+TEST_F(ReplacingWrite, ALinkStaysAndTheFileItLeadsToIsReplaced) {
+    fs::create_directories(dir_ / "real");
+    std::ofstream(Path("real/house.Jdt")) << "previous";
+    ::chmod(Path("real/house.Jdt").c_str(), 0640);
+    fs::create_symlink("real/house.Jdt", dir_ / "relative.Jdt");
+    fs::create_symlink(dir_ / "relative.Jdt", dir_ / "chain.Jdt");
+    fs::create_symlink("real/new.Jdt", dir_ / "dangling.Jdt");
+    fs::create_symlink("loop2.Jdt", dir_ / "loop1.Jdt");
+    fs::create_symlink("loop1.Jdt", dir_ / "loop2.Jdt");
+    std::string error;
+    for (const char* link : {"relative.Jdt", "chain.Jdt"}) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(platform::WriteFileReplacing(Path(link), link, error)) << error;
+        EXPECT_TRUE(fs::is_symlink(dir_ / link));
+        EXPECT_EQ(ReadAll(Path("real/house.Jdt")), link);
+        struct stat st {};
+        ::stat(Path("real/house.Jdt").c_str(), &st);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+    ASSERT_TRUE(platform::CopyFileReplacing(Path("real/house.Jdt"), Path("dangling.Jdt"), error))
+        << error;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.Jdt"));
+    EXPECT_EQ(ReadAll(Path("real/new.Jdt")), "chain.Jdt");
+    EXPECT_EQ(platform::ReplaceRefusal(Path("loop1.Jdt")), std::strerror(ELOOP));
+    EXPECT_FALSE(platform::WriteFileReplacing(Path("loop1.Jdt"), "bytes", error));
+    EXPECT_EQ(error, std::strerror(ELOOP));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop1.Jdt"));
+    EXPECT_EQ(Names(), (std::set<std::string>{"real", "relative.Jdt", "chain.Jdt", "dangling.Jdt",
+                                              "loop1.Jdt", "loop2.Jdt"}));
+    std::set<std::string> real;
+    for (const auto& e : fs::directory_iterator(dir_ / "real")) real.insert(e.path().filename());
+    EXPECT_EQ(real, (std::set<std::string>{"house.Jdt", "new.Jdt"}));
 }
 
 }  // namespace

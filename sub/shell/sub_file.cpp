@@ -700,7 +700,6 @@ bool SaveSubDataFile(std::string& path) {
     // A file the reader would refuse is not written: the data could not be opened again.
     if (bytes.size() > platform::kMaxOutsideFileBytes)
         return refuse(datafile::TooLargeToSaveText());
-    platform::RemoveLeftoverTemporaries(target.string());
 
     // The new file, complete, under a temporary name beside the target.
     platform::ReplacingFile file(target.string());
