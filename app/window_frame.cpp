@@ -70,6 +70,9 @@ void TakeAwayRunLeftovers(const std::string& workFolder, const std::vector<std::
          {&work.reportFilePath, &work.reportFilePathT, &work.beamResultFilePath,
           &work.messageFilePath, &work.largeRatioFilePath})
         platform::RemoveLeftoverTemporaries(*path);
+    // The files the program keeps in the working folder.
+    for (const char* name : {"LASTDIR.TDF", "LASTPRN.TDF", "AutoCal.end"})
+        platform::RemoveLeftoverTemporaries(WithTrailingSlash(workFolder) + name);
     for (const std::string& path : outputs) platform::RemoveLeftoverTemporaries(path);
 }
 

@@ -39,7 +39,9 @@ Placement PlacementAtClose(const Placement& saved, int16_t state, const WindowRe
 int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files);
 // What a run stopped by a signal leaves that is the program's: the work files and figures of
 // the working folder (as DeleteWorkFiles) and the temporary files of the writes it was in the
-// middle of, those of the work files and of `outputs` (paths of the files the run writes).
+// middle of, those of the work files, of the files the program keeps in the working folder
+// ("LASTDIR.TDF", "LASTPRN.TDF", "AutoCal.end") and of `outputs` (paths of the files the run
+// writes).
 // Each written file keeps what it held, or what was last written whole.
 void TakeAwayRunLeftovers(const std::string& workFolder, const std::vector<std::string>& outputs);
 

@@ -304,7 +304,10 @@ TEST_F(ProgramProcesses, ARunWithoutAWindowEndedMidwayLeavesNothingOfItsOwn) {
     std::set<std::string> after;
     for (const auto& entry : fs::directory_iterator(dir_))
         after.insert(entry.path().filename().string());
+    // The run's end signal, and the folder of the last data file, which every start that
+    // opens a file keeps.
     after.erase("AutoCal.end");
+    after.erase("LASTDIR.TDF");
     EXPECT_EQ(after, before);
     EXPECT_EQ(ReadAll(dir_ / "notes.txt"), "the user's\n");
 }
