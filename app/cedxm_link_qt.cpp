@@ -66,7 +66,11 @@ void CedxmReadCommand(MainForm& form) {
     exchange::ReadCedxmSettings();
     exchange::CedxmReadChoice choice;
     if (!ShowCedxmReadDialog(form, choice) || choice.InputPath.empty()) return;
-    if (!choice.ReferencePath.empty()) files.OpenDataFile(choice.ReferencePath, false);
+    // The reference project takes the place of the open one only for a file the import will
+    // accept: a refused file is refused on the open project, which stays as it was.
+    if (!choice.ReferencePath.empty() &&
+        exchange::CedxmFileAccepted(choice.InputPath, !choice.KeepTimberKinds))
+        files.OpenDataFile(choice.ReferencePath, false);
     form.ShowMessageWindow(false, true);
     // The timber kinds are emptied only once the import has accepted the file.
     exchange::ImportCedxm(choice.InputPath, !choice.KeepTimberKinds);

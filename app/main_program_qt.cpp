@@ -53,6 +53,7 @@
 #include "app/startup.h"
 #include "app/summary_link_qt.h"
 #include "app/window_frame.h"
+#include "platform/run_end.h"
 #include "calc/beams/beam_lookups.h"
 #include "calc/beams/old_check_beams.h"
 #include "core/app_services.h"
@@ -66,6 +67,7 @@
 #include "print/storey_plan.h"
 #include "print/sub_files.h"
 #include "core/numbers.h"
+#include "core/paths.h"
 #include "core/run_error.h"
 #include "datafile/project_file_state.h"
 #include "datafile/read_file.h"
@@ -191,8 +193,25 @@ char unattendedEndFile[4096] = {};
 char unattendedEndTemp[4096] = {};
 char unattendedEndFailed[4096] = {};  // the line that says the file could not be written
 
-void ArmUnattendedEnd(const std::string& workFolder) {
-    const std::string file = AutoCalEndPath(workFolder);
+// `workFolder` holds the run's work files (a folder of the run's own, gone with it),
+// `endMarkerFolder` the caller's "AutoCal.end".
+void ArmUnattendedEnd(const std::string& workFolder, const std::string& endMarkerFolder,
+                      const std::string& dataPath) {
+    // What the run made goes first (platform::TidyOnSignal in the handler).
+    const std::string stem = platform::ResolvePath(core::StripFileExtension(dataPath)).string();
+    std::vector<std::string> outputs;
+    for (const char* extension : {".JDO", ".JDN", ".out", ".mes"})
+        outputs.push_back(stem + extension);
+    outputs.push_back(AutoCalEndPath(endMarkerFolder));
+    const bool ownFolder = workFolder != endMarkerFolder;
+    platform::ArmRunTidy([workFolder, outputs, ownFolder] {
+        TakeAwayRunLeftovers(workFolder, outputs);
+        if (ownFolder) {
+            std::error_code ec;
+            std::filesystem::remove_all(workFolder, ec);
+        }
+    });
+    const std::string file = AutoCalEndPath(endMarkerFolder);
     const std::string temp = file + ".ended" + std::to_string(::getpid());
     const std::string failed = FileMessageLine("tml", file, "cannot be written") + "\n";
     for (const std::string* text : {&file, &temp, &failed})
@@ -396,7 +415,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         // A name without "." would start a new project: a run calculates only its own file.
         return endRunWithoutData("a name without \".\" is not a data file");
     }
-    if (s.AutoCalcOption == -1) ArmUnattendedEnd(s.endMarkerFolder);
+    if (s.AutoCalcOption == -1) ArmUnattendedEnd(a.WorkFolder, s.endMarkerFolder, path);
 
     // Application initialisation.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -495,6 +514,8 @@ int endRequestPipe[2] = {-1, -1};
 extern "C" void OnEndRequest(int signal) {
     // A run without a window ends here (ArmUnattendedEnd).
     if (unattendedRun != 0) {
+        // On another thread the signal goes on to the run's own, which ends the run.
+        if (!platform::TidyOnSignal(signal)) return;
         // A file that cannot be written whole keeps what it held; the line says so.
         bool written = false;
         const int fd = ::open(unattendedEndTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

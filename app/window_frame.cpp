@@ -7,6 +7,7 @@
 #include "datafile/number_form.h"
 #include "datafile/open_save.h"
 #include "platform/files.h"
+#include "platform/replacing_write.h"
 
 namespace fs = std::filesystem;
 
@@ -60,6 +61,19 @@ int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files) {
         if (!path->empty() && RemoveQuietly(*path)) ++deleted;
     }
     return deleted;
+}
+
+void TakeAwayRunLeftovers(const std::string& workFolder, const std::vector<std::string>& outputs) {
+    const WorkFilePaths work = MakeWorkFilePaths(workFolder);
+    DeleteWorkFiles(workFolder, work);
+    for (const std::string* path :
+         {&work.reportFilePath, &work.reportFilePathT, &work.beamResultFilePath,
+          &work.messageFilePath, &work.largeRatioFilePath})
+        platform::RemoveLeftoverTemporaries(*path);
+    // The files the program keeps in the working folder.
+    for (const char* name : {"LASTDIR.TDF", "LASTPRN.TDF", "AutoCal.end"})
+        platform::RemoveLeftoverTemporaries(WithTrailingSlash(workFolder) + name);
+    for (const std::string& path : outputs) platform::RemoveLeftoverTemporaries(path);
 }
 
 std::string AutoCalEndPath(const std::string& workFolder) {

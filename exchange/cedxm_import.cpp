@@ -25,6 +25,7 @@
 #include "edit/occupancy.h"
 #include "exchange/cedxm_settings.h"
 #include "geometry/grid_positions.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 namespace exchange {
@@ -125,6 +126,8 @@ struct ImportState {
     // The log.
     std::ofstream Log;
     bool LogOpen = false;
+    // A check that changes nothing: no line goes to the log or the message window.
+    bool Silent = false;
     std::vector<std::string> Queue;
 };
 
@@ -141,6 +144,10 @@ void QueueLogLine(const std::string& text, bool newBatch) {
 
 void FlushLogLines(int level) {
     auto& st = importState();
+    if (st.Silent) {
+        st.Queue.clear();
+        return;
+    }
     char prefix[8];
     std::snprintf(prefix, sizeof prefix, "%02d:", std::clamp(level, 0, 99));
     for (const std::string& line : st.Queue) {
@@ -1133,7 +1140,9 @@ bool HoldsCedxmContent(const CEDXM& doc) {
 }
 
 // Runs the import on a document already read; the plan changes only when every check passed.
-void ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberKinds) {
+// False when the file was refused. `checkOnly`: ends, true, where the plan would change.
+bool ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberKinds,
+                    bool checkOnly = false) {
     auto& st = importState();
     auto& plan = core::plan();
     const auto& s = cedxmSettings();
@@ -1146,7 +1155,7 @@ void ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberK
     if (!HoldsCedxmContent(doc)) {
         Abort({path +
                " は CEDXM ファイルではありません（CADIF の通り芯・部材の情報がありません）。"});
-        return;
+        return false;
     }
 
     const auto fileStoreys = Integer16(doc.GetSingleName("/CADIF/物件情報/建物階数/地上"));
@@ -1156,14 +1165,14 @@ void ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberK
     CountUncollectedKinds(doc);
     if (!st.Refusal.empty()) {
         Abort({st.Refusal});
-        return;
+        return false;
     }
     const int lines =
         static_cast<int>(std::max(st.GridPositions[0].size(), st.GridPositions[1].size()));
     if (lines >= plan.MaxGrid || lines > kMaxCollectedLines) {
         Abort({"グリッド数が" + std::to_string(lines) + "必要ですが、本プログラムは" +
                std::to_string(plan.MaxGrid - 1) + "しか扱えません。"});
-        return;
+        return false;
     }
     if (st.SpeciesNameCut) LogBatch("10文字を超える樹種名の、超過部分を削除しました。", 30);
     if (st.GridNameCut)
@@ -1175,11 +1184,12 @@ void ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberK
     if (free < needed) {
         Abort({"空きの材種が" + std::to_string(needed) + "必要ですが" + std::to_string(free) +
                "しかありません。"});
-        return;
+        return false;
     }
     LogBatch("樹種の割り当てに成功。（必要個数 = " + std::to_string(needed) +
                  ",空き個数 = " + std::to_string(free) + "）",
              0);
+    if (checkOnly) return true;
 
     // From here on the project changes. What the import makes is a new project, whatever file
     // it started from: it is saved under a name the user gives, never over that file.
@@ -1218,6 +1228,7 @@ void ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberK
                      "文字を超える耐力壁の備考の、超過部分を削除しました。",
                  30);
     LogBatch(path + " の読み込みが終了しました。", 50);
+    return true;
 }
 
 bool OpenImportLog() {
@@ -1285,6 +1296,30 @@ void RunImport(const std::string& path, const std::string* bytes, bool emptyTimb
 
 void ImportCedxm(const std::string& path, bool emptyTimberKinds) {
     RunImport(path, nullptr, emptyTimberKinds);
+}
+
+bool CedxmFileAccepted(const std::string& path, bool emptyTimberKinds) {
+    importState() = ImportState{};
+    importState().Silent = true;
+    bool accepted = false;
+    try {
+        // Read as CEDXM::read reads it, without its boxes: the import that refuses the file
+        // shows them.
+        const platform::WholeFile file =
+            platform::ReadRegularFile(path, platform::kMaxOutsideFileBytes);
+        CEDXM doc;
+        doc.fileName = path;
+        doc.RecordLimit = kMaxMemberElements;
+        CedxmReadError error;
+        accepted = file.fault == platform::FileReadFault::None &&
+                   doc.ReadBytes(file.bytes, error) &&
+                   ImportDocument(path, doc, emptyTimberKinds, true);
+    } catch (...) {
+        importState() = ImportState{};
+        throw;
+    }
+    importState() = ImportState{};
+    return accepted;
 }
 
 void ImportCedxmBytes(const std::string& path, const std::string& bytes, bool emptyTimberKinds) {

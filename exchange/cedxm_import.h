@@ -64,6 +64,10 @@ int16_t BraceClass(int32_t width, int32_t thickness);
 // `emptyTimberKinds`: the timber kinds are emptied before the file's species take theirs, once
 // the file is accepted; a refused file leaves them as they were.
 void ImportCedxm(const std::string& path, bool emptyTimberKinds = false);
+// Whether ImportCedxm would accept the file at `path` into the current project: the file is
+// read and checked as the import checks it, and nothing changes (the project, the import log,
+// the message window).
+bool CedxmFileAccepted(const std::string& path, bool emptyTimberKinds = false);
 // The same from the file's bytes (the fuzz target and the tests): nothing is read from disk.
 void ImportCedxmBytes(const std::string& path, const std::string& bytes,
                       bool emptyTimberKinds = false);

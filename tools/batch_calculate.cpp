@@ -34,10 +34,15 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/batch_folder_qt.h"
 #include "app/startup.h"
+#include "app/window_frame.h"
+#include "calc/driver/batch_runs.h"
+#include "platform/run_end.h"
 #include "platform/ui.h"
 #include "tools/private_folder.h"
 
@@ -61,6 +66,18 @@ double CpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The outputs of the batch: those of each data file of the folder in "outdata".
+std::vector<std::string> BatchOutputs(const std::string& folder) {
+    std::vector<std::string> outputs;
+    const fs::path outdata = fs::path(folder) / "outdata";
+    for (const std::string& name : calc::ListDataFiles(app::WithTrailingSlash(folder))) {
+        const std::string stem = (outdata / fs::path(name).stem()).string();
+        for (const char* extension : {".out", ".mes", ".JDO", ".JDN"})
+            outputs.push_back(stem + extension);
+    }
+    return outputs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +91,25 @@ int main(int argc, char** argv) {
         std::cerr << app::FileMessageLine(kTool, argv[1], "not a folder") << "\n";
         return 1;
     }
-    const tools::PrivateFolder own(kTool);
+    // A signal ends the batch promptly with 128 + the signal, and takes away what it made: the
+    // private folder, the program's work files in the folder and the temporary files of the
+    // outputs it was writing (each output keeps what it held, or what was last written whole).
+    std::unique_ptr<tools::PrivateFolder> ownFolder;
+    {
+        const platform::SignalsHeld held;
+        ownFolder = std::make_unique<tools::PrivateFolder>(kTool);
+        platform::EndRunOnSignals(
+            [&] {
+                std::error_code removeError;
+                if (ownFolder && !ownFolder->Path().empty())
+                    fs::remove_all(ownFolder->Path(), removeError);
+                app::TakeAwayRunLeftovers(folder.string(), BatchOutputs(folder.string()));
+            },
+            std::string(kTool) + ": the run was ended by a signal before it was over");
+    }
+    // The tidy reads what is above: it goes before them.
+    const tools::TidyWhileAlive tidyArmed;
+    const tools::PrivateFolder& own = *ownFolder;
     if (own.Path().empty()) {
         std::cerr << "batch_calculate: cannot make a private folder in the temporary folder ("
                   << own.Why() << ")\n";

@@ -17,11 +17,13 @@
 // members left out" (a member of a kind code the program does not know, of a kind it does not
 // design, or one that failed its input check, was not designed, or the general items stopped
 // the foundation and ground-beam design; standard error names each) or "<name>.J2d: NOT
-// calculated to its end" (also when anything went wrong inside the file's run, said on
-// standard error), then a summary line. Exit status 0 when every file was calculated to its end
+// calculated to its end" (also when anything went wrong inside the file's run or its message
+// log could not be written, said on standard error with the file and the reason), then a
+// summary line. Exit status 0 when every file was calculated to its end
 // with every member (also when the folder holds none), 1 otherwise or when the start fails, 2 for a
 // wrong command line.
 #include <algorithm>
+#include <csignal>
 #include <cctype>
 #include <exception>
 #include <filesystem>
@@ -33,6 +35,8 @@
 #include "core/app_state.h"
 #include "core/numbers.h"
 #include "core/message_log.h"
+#include "platform/replacing_write.h"
+#include "platform/run_end.h"
 #include "platform/ui.h"
 #include "sub/design/calc_run.h"
 #include "sub/design/run_state.h"
@@ -92,8 +96,30 @@ int main(int argc, char** argv) {
         std::cerr << "sub_calculate: no folder " << argv[1] << "\n";
         return 2;
     }
-    // The working folder: the member figures and the viewer's file, removed at the end.
-    const tools::PrivateFolder work("sub_calculate");
+    // A signal ends the run promptly with 128 + the signal, and takes away what it made: the
+    // working folder, and the temporary files of the report and message log of the data file
+    // it was at (each keeps what it held, or what was last written whole).
+    std::vector<std::string> names;
+    volatile sig_atomic_t at = -1;
+    std::unique_ptr<tools::PrivateFolder> own;
+    {
+        const platform::SignalsHeld held;
+        own = std::make_unique<tools::PrivateFolder>("sub_calculate");
+        platform::EndRunOnSignals(
+            [&] {
+                std::error_code removeError;
+                if (own && !own->Path().empty()) fs::remove_all(own->Path(), removeError);
+                if (at < 0 || static_cast<size_t>(at) >= names.size()) return;
+                const std::string path = (folder / names[static_cast<size_t>(at)]).string();
+                const std::string stem = path.substr(0, path.size() - 4);
+                for (const char* extension : {".J2O", ".mes"})
+                    platform::RemoveLeftoverTemporaries(stem + extension);
+            },
+            "sub_calculate: the run was ended by a signal before it was over");
+    }
+    // The tidy reads what is above: it goes before them.
+    const tools::TidyWhileAlive tidyArmed;
+    const tools::PrivateFolder& work = *own;
     if (work.Path().empty()) {
         std::cerr << "sub_calculate: cannot make a working folder in the temporary folder ("
                   << work.Why() << ")\n";
@@ -108,7 +134,6 @@ int main(int argc, char** argv) {
     sub::LoadSubSettings();
     if (!sub::InitSubApplication("")) return 1;
 
-    std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.is_regular_file() && EndsWithJ2d(entry.path().filename().string()))
             names.push_back(entry.path().filename().string());
@@ -116,12 +141,13 @@ int main(int argc, char** argv) {
 
     int calculated = 0, leftOut = 0;
     for (const std::string& name : names) {
+        at = static_cast<sig_atomic_t>(&name - names.data());
         const std::string path = (folder / name).string();
         const std::string stem = path.substr(0, path.size() - 4);
         ui.file = name;
         sub::ResetSubData();
         sub::ClearMessages();
-        sub::subRun().LeftOutMembers.clear();
+        sub::ClearLeftOutMembers();
         sub::subRun().FoundationWarningCount = 0;
         bool done = false;
         // Whatever happens inside one file ends that file's run, never the whole program's.
@@ -139,7 +165,15 @@ int main(int argc, char** argv) {
             std::cerr << "sub_calculate: " << name << ": " << e.what() << "\n";
             sub::AppendMessage("    Error!    " + name + " の計算を終えられません。");
         }
-        core::WriteMessageLogFile(stem + ".mes", sub::subShell().MessageText);
+        // A message log that could not be written (its box is on standard error, with the
+        // reason) leaves the file's outputs incomplete: it does not count as calculated.
+        const bool logWritten =
+            core::WriteMessageLogFile(stem + ".mes", sub::subShell().MessageText);
+        if (!logWritten) {
+            std::cerr << "sub_calculate: " << name << ": its message log " << stem
+                      << ".mes could not be written\n";
+            done = false;
+        }
         const std::vector<std::string>& dropped = sub::subRun().LeftOutMembers;
         for (const std::string& member : dropped)
             std::cerr << "sub_calculate: " << name << ": member left out: " << member << "\n";

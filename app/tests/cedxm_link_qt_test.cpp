@@ -28,11 +28,13 @@
 #include "core/cp932.h"
 #include "exchange/cedxm_document.h"
 #include "exchange/cedxm_export.h"
+#include "exchange/cedxm_import.h"
 #include "core/app_state.h"
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/message_log.h"
 #include "core/plan.h"
+#include "core/report_text.h"
 #include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
 #include "datafile/read_file.h"
@@ -353,6 +355,79 @@ TEST_F(CedxmLinkQt, ImportOverItsReferenceIsANewProjectThatAsksForAName) {
     EXPECT_EQ(core::app().CurrentDataPath, (work_ / "imported.Jdt").string());
     EXPECT_EQ(sampleBytes(), original);
     EXPECT_FALSE(fs::exists(work_ / "house.BAK"));
+}
+
+// A session: the sample opened and edited, then imports with another project as the reference
+// of files the import refuses (XML that is no CEDXM file, XML broken midway, more X grid entries
+// than the import takes), the save question answered いいえ each time. The reference is opened
+// only for a file the import accepts: after each refusal the edited project is still the open
+// one, with its path, title, modified flag and edit, and a save writes the edit into it.
+TEST_F(CedxmLinkQt, ARefusedImportWithAReferenceLeavesTheEditedProjectOpen) {
+    const fs::path sample = work_ / "house.Jdt", reference = work_ / "reference.Jdt";
+    fs::copy_file(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt", sample);
+    fs::copy_file(sample, reference);
+    host_.OpenDataFile(sample.string(), false);
+    ASSERT_EQ(core::app().CurrentDataPath, sample.string());
+    core::general().ProjectTexts[0] = "編集した物件";
+    core::app().DataModified = -1;
+    core::UpdateMainTitle();
+    const std::string caption = core::app().MainCaption;
+
+    std::string grid;
+    for (int k = 0; k <= exchange::kMaxGridEntries; ++k)
+        grid +=
+            "<座標 符号=\"X" + std::to_string(k) + "\">" + std::to_string(k * 910) + ".00</座標>";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* logged;  // what the message window or a box says of the refusal
+    } files[] = {
+        {"root.XML", "<root/>", "root.XML は CEDXM ファイルではありません"},
+        {"broken.XML", "<?xml version=\"1.0\"?><CADIF><入力点情報><通り芯>", "broken.XML"},
+        {"grid.XML",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CADIF><入力点情報><通り芯><X番付>" + grid +
+             "</X番付></通り芯></入力点情報></CADIF>",
+         "X番付の数が1001を超えます。"},
+    };
+    app::MessageForm* window = form_->ShowMessageWindow(false, false);
+    ASSERT_NE(window, nullptr);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        std::ofstream(work_ / file.name, std::ios::binary) << file.text;
+        platform::headless()->Clear();
+        platform::headless()->QueueAnswer(platform::BoxAnswer::No);
+        Run<exchange::CedxmReadDialog>(
+            "CedxmReadItem", app::OpenCedxmReadDialog, [&](exchange::CedxmReadDialog& d) {
+                EXPECT_TRUE(d.TemplateCheck()->isChecked());
+                Retype(d.PathBox(0), QString::fromStdString((work_ / file.name).string()));
+                Retype(d.PathBox(1), QString::fromStdString(reference.string()));
+                d.OkButton()->click();
+            });
+        const auto& shown = platform::headless()->Shown();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NE(shown.front().text.find("保存しますか"), std::string::npos) << shown.front().text;
+        std::string said = window->TextBox()->toPlainText().toStdString();
+        for (const auto& box : shown) said += "\n" + box.text;
+        EXPECT_NE(said.find(file.logged), std::string::npos) << said;
+        EXPECT_EQ(core::app().CurrentDataPath, sample.string());
+        EXPECT_EQ(core::app().MainCaption, caption);
+        EXPECT_EQ(core::app().DataModified, -1);
+        EXPECT_EQ(core::general().ProjectTexts[0], "編集した物件");
+    }
+    // Saved, the project is the edited sample; the reference is as it was.
+    const std::string referenceBytes = [&] {
+        std::ifstream in(reference, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    app::SaveCommand(host_);
+    EXPECT_TRUE(host_.saveRequests.empty());
+    std::ifstream in(sample, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find(core::Utf8ToCp932("編集した物件")), std::string::npos);
+    std::ifstream again(reference, std::ios::binary);
+    EXPECT_EQ(
+        std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
+        referenceBytes);
 }
 
 // After a calculation the export carries the sections and timber kinds the beam design chose.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/tests/qt_test_app.h"
@@ -343,6 +344,51 @@ TEST_F(ProgramProcesses, ARunWithoutAWindowEndsAtOnceWhenAskedTo) {
                 << entry.path();
     }
     fs::remove_all(dir_ / "AutoCal.end");
+}
+
+// Whether `name` is a file a run makes in its working folder: a work file, or a temporary file
+// of a write (a name beginning with ".").
+bool MadeByTheRun(const std::string& name) {
+    for (const char* work : {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP"})
+        if (name == work) return true;
+    return !name.empty() && name[0] == '.';
+}
+
+// A run without a window ended while it writes its work files: what it made goes (the work
+// files and the temporary file of the write it was in, the 10 MB report among them), and what
+// the folder held stays as it was.
+TEST_F(ProgramProcesses, ARunWithoutAWindowEndedMidwayLeavesNothingOfItsOwn) {
+    MakeLargeHouse();
+    if (HasFatalFailure()) return;
+    std::ofstream(dir_ / "notes.txt") << "the user's\n";
+    std::set<std::string> before;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        before.insert(entry.path().filename().string());
+    auto madeByTheRun = [&] {
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (MadeByTheRun(entry.path().filename().string())) return true;
+        return false;
+    };
+    QProcess* run = Start({"/R-", "large.Jdt"});
+    ASSERT_TRUE(WaitUntil([&] { return madeByTheRun() || run->state() != QProcess::Running; },
+                          kRunLimitMs));
+    ASSERT_EQ(run->state(), QProcess::Running) << "the run was over before it was asked";
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(::kill(static_cast<pid_t>(run->processId()), SIGTERM), 0);
+    ASSERT_TRUE(run->waitForFinished(kStartLimitMs)) << "the run went on after the signal";
+    EXPECT_LT(clock.elapsed(), 5000) << "the run did not end at once";
+    const std::string said = run->readAllStandardError().toStdString();
+    EXPECT_EQ(run->exitCode(), 128 + SIGTERM) << said;
+    std::set<std::string> after;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        after.insert(entry.path().filename().string());
+    // The run's end signal, and the folder of the last data file, which every start that
+    // opens a file keeps.
+    after.erase("AutoCal.end");
+    after.erase("LASTDIR.TDF");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ReadAll(dir_ / "notes.txt"), "the user's\n");
 }
 
 TEST_F(ProgramProcesses, ASecondStartHandsOverAnyFileNameFromItsOwnFolder) {

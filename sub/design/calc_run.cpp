@@ -74,11 +74,13 @@ void RemoveFile(const std::string& path) {
 
 // A run that stopped or failed: what an earlier run left no longer belongs to this data. No
 // results to look at or print, and no report beside the data file that the main program would
-// print as this data's.
-void DropEarlierResults() {
+// print as this data's, unless the report is the file the run failed to write: that keeps
+// what it held, as every file the program cannot replace does.
+void DropEarlierResults(bool keepReportFile = false) {
     SetPrintItemsEnabled(0);
     if (auto& enable = subRunHooks().setResultCommandEnabled) enable(false);
-    if (!subShell().ResultFilePath.empty()) RemoveFile(subShell().ResultFilePath);
+    if (!keepReportFile && !subShell().ResultFilePath.empty())
+        RemoveFile(subShell().ResultFilePath);
 }
 
 // The members of a kind code the reader did not know, each under its name as a member check
@@ -93,11 +95,11 @@ void WriteUnknownKindMessages() {
 }
 
 // The run ends here: no report, no results to look at.
-void EndRunWithError(const std::string& error) {
+void EndRunWithError(const std::string& error, bool keepReportFile = false) {
     subReport().File = nullptr;
     AppendMessage("    Error!    " + error);
     ScrollToEnd();
-    DropEarlierResults();
+    DropEarlierResults(keepReportFile);
 }
 
 // The ground-side members no step designs in this run, each named in the messages under the
@@ -116,20 +118,26 @@ void NameUndesignedGroundMembers() {
         const MemberRecord& m = d.Members[i];
         if (m.Kind < 15 || m.Kind > 23 || m.Kind == 21) continue;
         const int16_t number = ++numbers[static_cast<size_t>(m.Kind)];
+        // The message log's line, and the report notice's reason.
         const char* why = nullptr;
-        if (m.Kind >= 18 && m.Kind <= 20)
+        const char* reason = kLeftOutReason;
+        if (m.Kind >= 18 && m.Kind <= 20) {
             why = "この種類の部材は設計しません。";
-        else if (stopped)
+        } else if (stopped) {
             why = "基礎、地中梁の計算は行えないため、この部材は計算しません。";
-        else if ((m.Kind == 15 || m.Kind == 16) && !strip)
+            reason = "一般事項の基礎の値が不正なため";
+        } else if ((m.Kind == 15 || m.Kind == 16) && !strip) {
             why = "べた基礎の建物では布基礎の部材は計算しません。";
-        else if (m.Kind == 17 && strip)
+            reason = "べた基礎の建物では布基礎の部材は計算しないため";
+        } else if (m.Kind == 17 && strip) {
             why = "布基礎の建物ではべた基礎の部材は計算しません。";
+            reason = "布基礎の建物ではべた基礎の部材は計算しないため";
+        }
         if (why == nullptr) continue;
         const std::string heading = MemberHeading(m.Kind, number, m.Name, m.Kind >= 22 ? 15 : 13);
         AppendMessage(heading);
         AppendMessage(std::string("      Warning!  ") + why);
-        r.LeftOutMembers.push_back(core::Trim(heading));
+        LeaveOutMember(core::Trim(heading), reason);
         r.GroundLeftOut = true;
     }
 }
@@ -156,7 +164,7 @@ void PrepareCalculation() {
     SubRunState& r = subRun();
     r.InputErrorCount = 0;
     r.FoundationWarningCount = 0;
-    r.LeftOutMembers.clear();
+    ClearLeftOutMembers();
     r.GroundLeftOut = false;
     r.SecondaryMembersDesigned = r.FoundationDesigned = r.GroundBeamsDesigned = r.SillsDesigned = 0;
     r.SecondaryMembersPresent = 0;
@@ -171,7 +179,7 @@ void PrepareCalculation() {
     for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
         const MemberRecord& m = d.Members[i];
         // A kind code the reader did not know: no family step walks it.
-        if (m.Kind == 0) r.LeftOutMembers.push_back(m.Name);
+        if (m.Kind == 0) LeaveOutMember(m.Name);
         const bool timber = (m.Kind >= 1 && m.Kind <= 13) || m.Kind == 24 || m.Kind == 25;
         if (timber && m.Species >= 1 && m.Species <= kSpeciesCount)
             r.SpeciesUsed[static_cast<size_t>(m.Species - 1)] = -1;
@@ -221,6 +229,8 @@ void CalculateAll() {
             WriteReport();
         else
             DropEarlierResults();
+    } catch (const ReportNotWritten& e) {
+        EndRunWithError(e.text, true);
     } catch (const core::RunError& e) {
         EndRunWithError(e.text);
     } catch (const std::bad_alloc&) {

@@ -36,7 +36,7 @@ int16_t RunFieldChecks(int16_t mode, const std::string& heading,
         if (mode != 0) return 0;
         if (!headingShown) {
             AppendMessage(heading);
-            subRun().LeftOutMembers.push_back(core::Trim(heading));
+            LeaveOutMember(core::Trim(heading));
             headingShown = true;
         }
         AppendMessage(kFieldError + core::LeftAlignBytes(c.caption, 28) + kInvalid);
@@ -219,7 +219,7 @@ int16_t CheckMatSlab(int16_t mode, MemberRecord& m, const std::string& heading) 
     if (lx > ly) {
         if (mode == 0) {
             AppendMessage(heading);
-            subRun().LeftOutMembers.push_back(core::Trim(heading));
+            LeaveOutMember(core::Trim(heading));
             AppendMessage(std::string(kFieldError) + "      Lx < Ly で入力して下さい。");
         }
         return GroundCheck(mode, 0);

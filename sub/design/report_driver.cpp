@@ -1,5 +1,7 @@
 #include "sub/design/report_driver.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,11 +179,20 @@ void WriteLeftOutNotice() {
     ReportLine();
     if (groundStopped)
         ReportLine("~R一般事項の基礎の値が不正なため、基礎と地中梁は計算していません。~S");
-    if (members.empty()) return;
-    ReportLine(
-        "~R入力値が不正か、種類が分からないか設計しない種類のため、次の部材はこの計算書に含まれて"
-        "いません。~S");
-    for (const std::string& member : members) ReportLine("      " + member);
+    // The members under their reasons, each reason once, in the order first met.
+    const std::vector<std::string>& reasons = subRun().LeftOutReasons;
+    auto reasonOf = [&reasons](size_t i) {
+        return i < reasons.size() ? reasons[i] : std::string(kLeftOutReason);
+    };
+    std::vector<std::string> told;
+    for (size_t i = 0; i < members.size(); ++i) {
+        const std::string reason = reasonOf(i);
+        if (std::find(told.begin(), told.end(), reason) != told.end()) continue;
+        told.push_back(reason);
+        ReportLine("~R" + reason + "、次の部材はこの計算書に含まれていません。~S");
+        for (size_t j = i; j < members.size(); ++j)
+            if (reasonOf(j) == reason) ReportLine("      " + members[j]);
+    }
 }
 
 void WriteGroundLeftOutNotice() {
@@ -211,9 +222,11 @@ void FinishReportRun() {
     const std::string text = out.TakeText();
     CloseReportChannel();
     std::string error;
-    if (!datafile::WriteFileReplacing(platform::ResolvePath(subShell().ResultFilePath).string(),
+    const std::string& report = subShell().ResultFilePath;
+    if (!datafile::WriteFileReplacing(platform::ResolvePath(report).string(),
                                       core::Utf8ToCp932(text), error))
-        throw core::RunError(kReportWriteError, error);
+        throw ReportNotWritten(kReportWriteError,
+                               "計算書ファイルに書き込めません（" + error + "）: " + report);
 
     if (AnySectionDesigned()) {
         if (auto& enable = subRunHooks().setResultCommandEnabled) enable(true);

@@ -5,7 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "core/run_error.h"
+
 namespace sub {
+
+// The report file could not be written (a full disk, a folder in its place): the run ends
+// with this error, whose text names the file and the reason, and the file keeps what it held.
+struct ReportNotWritten : core::RunError {
+    using core::RunError::RunError;
+};
 
 constexpr const char* kUseSpeciesKey = ":USEBUZAI";
 

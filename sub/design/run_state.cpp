@@ -12,6 +12,18 @@ SubRunState& subRun() {
     return state;
 }
 
+void LeaveOutMember(const std::string& member, const std::string& reason) {
+    SubRunState& r = subRun();
+    r.LeftOutMembers.push_back(member);
+    r.LeftOutReasons.resize(r.LeftOutMembers.size() - 1, kLeftOutReason);
+    r.LeftOutReasons.push_back(reason);
+}
+
+void ClearLeftOutMembers() {
+    subRun().LeftOutMembers.clear();
+    subRun().LeftOutReasons.clear();
+}
+
 SubPrintItems& subPrintItems() {
     static SubPrintItems items;
     return items;

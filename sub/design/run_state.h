@@ -23,6 +23,9 @@ struct SubRunState {
     // The members the check pass leaves out of the design: one of no known kind (its name) or
     // one whose input check failed (its heading, trimmed), in the order met.
     std::vector<std::string> LeftOutMembers;
+    // Why each of them was left out, as the report's notice says it (the words before
+    // "、次の部材はこの計算書に含まれていません。"); LeaveOutMember keeps the two together.
+    std::vector<std::string> LeftOutReasons;
     // The report pass: the ground side's first section has yet to name them.
     bool GroundLeftOutNoticeDue = false;
     // Something of the ground side is not designed: a footing, slab, ground beam or sill left
@@ -60,6 +63,14 @@ struct SubRunState {
 };
 
 SubRunState& subRun();
+
+// The notice's reason for a member left out for its input, its unknown kind or a kind the
+// program does not design.
+constexpr const char* kLeftOutReason = "入力値が不正か、種類が分からないか設計しない種類のため";
+// Records a member the check pass leaves out and why (subRun().LeftOutMembers, LeftOutReasons).
+void LeaveOutMember(const std::string& member, const std::string& reason = kLeftOutReason);
+// Forgets the members left out.
+void ClearLeftOutMembers();
 
 // The print dialog's section boxes (0 members, 1 foundation, 2 ground beams, 3 sills) and
 // member boxes (0 wind pressure, 1..7 the member groups), as the report pass reads them. The

@@ -2,8 +2,10 @@
 // that calculates, one whose calculation stops at its checks (a new project: no storey has a
 // member), an empty file and a file of garbage.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <filesystem>
@@ -27,9 +29,8 @@ class BatchRunnerProcess : public toolprocess::ToolProcess {
   protected:
     void SetUp() override { PrepareTool("batch_calculate", "tml_batch_runner"); }
 
-    // Runs the batch over the folder "in"; its temporary files go to `temporary` ("tmp").
-    int Run(std::string& out, std::string& err, const std::string& temporary = "tmp") {
-        QProcess p;
+    // Starts the batch over the folder "in"; its temporary files go to `temporary` ("tmp").
+    void Start(QProcess& p, const std::string& temporary = "tmp") {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TMPDIR", QString::fromStdString((dir_ / temporary).string()));
         env.remove("DISPLAY");
@@ -37,6 +38,10 @@ class BatchRunnerProcess : public toolprocess::ToolProcess {
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(QString::fromStdString(dir_.string()));
         p.start(QString::fromStdString(runner_.string()), {QStringLiteral("in")});
+    }
+    int Run(std::string& out, std::string& err, const std::string& temporary = "tmp") {
+        QProcess p;
+        Start(p, temporary);
         EXPECT_TRUE(p.waitForFinished(600000));
         out = p.readAllStandardOutput().toStdString();
         err = p.readAllStandardError().toStdString();
@@ -156,6 +161,51 @@ TEST_F(BatchRunnerProcess, OutputsThatCannotBeWrittenFailTheirFileAndTheBatchGoe
     EXPECT_NE(MessageLog("good").find("終了しました。"), std::string::npos);
     EXPECT_EQ(filetest::ReadAll(in / "outdata" / "good.JDO").substr(0, 10), "Z02I100SD3");
     EXPECT_TRUE(fs::exists(in / "outdata" / "blocked.JDO" / "inside"));
+}
+
+// A batch ended by a signal (here a session's SIGTERM) once it has written its first file's
+// message log ends promptly with 128 + the signal and a line saying so, and takes away what it
+// made: its private folder, its work files and the temporary files of the writes it was in the
+// middle of. The data files and the user's own file stay as they were; the outputs in
+// "outdata" are files written whole.
+TEST_F(BatchRunnerProcess, ASignalEndsTheBatchPromptlyAndLeavesNothingOfItsOwn) {
+    const fs::path in = dir_ / "in";
+    const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt";
+    for (int k = 0; k < 12; ++k) fs::copy_file(sample, in / ("house" + std::to_string(k) + ".Jdt"));
+    std::ofstream(in / "notes.txt") << "the user's\n";
+    const std::set<std::string> before = FolderNames(in);
+
+    QProcess p;
+    Start(p);
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    while (p.state() == QProcess::Running && clock.elapsed() < 600000 &&
+           !toolprocess::HoldsFileEndingWith(in / "outdata", ".mes"))
+        p.waitForFinished(10);
+    ASSERT_EQ(p.state(), QProcess::Running) << "the batch was over before it was asked";
+    clock.restart();
+    ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), SIGTERM), 0);
+    ASSERT_TRUE(p.waitForFinished(60000)) << "the batch went on after the signal";
+    EXPECT_LT(clock.elapsed(), 5000) << "the batch did not end promptly";
+    const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(p.exitCode(), 128 + SIGTERM) << err;
+    EXPECT_NE(err.find("batch_calculate: the run was ended by a signal before it was over\n"),
+              std::string::npos)
+        << err;
+
+    std::set<std::string> expected = before;
+    expected.insert("outdata");
+    EXPECT_EQ(FolderNames(in), expected);
+    EXPECT_EQ(filetest::ReadAll(in / "notes.txt"), "the user's\n");
+    for (const std::string& name : FolderNames(in / "outdata")) {
+        EXPECT_FALSE(toolprocess::LeftByARun(name)) << name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".JDO") == 0) {
+            EXPECT_EQ(filetest::ReadAll(in / "outdata" / name).substr(0, 10), "Z02I100SD3");
+        }
+    }
+    EXPECT_TRUE(FolderNames(dir_ / "tmp").empty());
 }
 
 // A temporary folder that is not there: the runner says so and ends with 1, touching nothing.

@@ -2,8 +2,11 @@
 // folder holding the shipped sub sample, a copy whose first member has a kind code the program
 // does not know and a copy whose first member fails its input check.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cctype>
@@ -27,14 +30,17 @@ class SubCalculateProcess : public toolprocess::ToolProcess {
         PrepareTool("sub_calculate", "tml_sub_calculate");
         if (!IsSkipped()) std::filesystem::create_directories(dir_ / "config");
     }
-    int Run(std::string& out, std::string& err) {
-        QProcess p;
+    void Start(QProcess& p) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir_ / "config").string()));
         env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
         p.setProcessEnvironment(env);
         p.start(QString::fromStdString(runner_.string()),
                 {QString::fromStdString((dir_ / "in").string())});
+    }
+    int Run(std::string& out, std::string& err) {
+        QProcess p;
+        Start(p);
         EXPECT_TRUE(p.waitForFinished(120000));
         out = p.readAllStandardOutput().toStdString();
         err = p.readAllStandardError().toStdString();
@@ -171,6 +177,83 @@ TEST_F(SubCalculateProcess, TheShippedSampleAloneEndsWithZero) {
               "a.J2d: calculated\nsub_calculate: 1 data files: 1 calculated, 0 calculated with "
               "members left out\n");
     EXPECT_EQ(err, "");
+}
+
+// A message log that cannot be written (a FIFO in the place of d.mes): the file counts as not
+// calculated, and standard error names the log and the reason. The FIFO stays as it was.
+TEST_F(SubCalculateProcess, AMessageLogThatCannotBeWrittenIsNotCalculated) {
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d", in / "d.J2d");
+    ASSERT_EQ(::mkfifo((in / "d.mes").c_str(), 0644), 0);
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 1) << out << err;
+    EXPECT_EQ(out,
+              "d.J2d: NOT calculated to its end\nsub_calculate: 1 data files: 0 calculated, 0 "
+              "calculated with members left out\n");
+    EXPECT_NE(err.find("sub_calculate: d.J2d: box: TML-sub: メッセージファイルに書き込めません。"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find(": " + (in / "d.mes").string() + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("sub_calculate: d.J2d: its message log " + (in / "d").string() +
+                       ".mes could not be written\n"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::is_fifo(in / "d.mes"));
+}
+
+// A run ended by a signal (a session's SIGTERM, a terminal's SIGINT or SIGHUP) once it has
+// written its first message log ends promptly with 128 + the signal and a line saying so, and
+// takes away what it made: its working folder and the temporary files of the writes it was in
+// the middle of. The data files, an earlier report and the user's own file stay; every report
+// there is one written whole.
+TEST_F(SubCalculateProcess, ASignalEndsTheRunPromptlyAndLeavesNothingOfItsOwn) {
+    const fs::path in = dir_ / "in";
+    const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::remove_all(in);
+        fs::create_directories(in);
+        for (int k = 0; k < 40; ++k)
+            fs::copy_file(sample, in / ("house" + std::to_string(k) + ".J2d"));
+        std::ofstream(in / "notes.txt") << "the user's\n";
+        std::ofstream(in / "house39.J2O") << "an earlier report\n";
+        std::set<std::string> expected = toolprocess::FolderNames(in);
+
+        QProcess p;
+        Start(p);
+        ASSERT_TRUE(p.waitForStarted(10000));
+        QElapsedTimer clock;
+        clock.start();
+        while (p.state() == QProcess::Running && clock.elapsed() < 120000 &&
+               !toolprocess::HoldsFileEndingWith(in, ".mes"))
+            p.waitForFinished(5);
+        ASSERT_EQ(p.state(), QProcess::Running) << "the run was over before it was asked";
+        clock.restart();
+        ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), signal), 0);
+        ASSERT_TRUE(p.waitForFinished(60000)) << "the run went on after the signal";
+        EXPECT_LT(clock.elapsed(), 5000) << "the run did not end promptly";
+        const std::string err = p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
+        EXPECT_EQ(p.exitCode(), 128 + signal) << err;
+        EXPECT_NE(err.find("sub_calculate: the run was ended by a signal before it was over\n"),
+                  std::string::npos)
+            << err;
+
+        // Beside the data files only reports and message logs, each report whole.
+        for (const std::string& name : toolprocess::FolderNames(in)) {
+            EXPECT_FALSE(toolprocess::LeftByARun(name)) << name;
+            const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
+            if (ext == ".J2O" && name != "house39.J2O") {
+                EXPECT_NE(filetest::ReadAll(in / name).find(":USEBUZAI"), std::string::npos)
+                    << name;
+            }
+            if (ext == ".J2O" || ext == ".mes") expected.insert(name);
+        }
+        EXPECT_EQ(toolprocess::FolderNames(in), expected);
+        EXPECT_EQ(filetest::ReadAll(in / "notes.txt"), "the user's\n");
+        EXPECT_EQ(filetest::ReadAll(in / "house39.J2O"), "an earlier report\n");
+        EXPECT_TRUE(toolprocess::FolderNames(dir_ / "tmp").empty());
+    }
 }
 
 }  // namespace

@@ -19,6 +19,27 @@ inline std::set<std::string> FolderNames(const std::filesystem::path& folder) {
     return names;
 }
 
+// Whether a file named `name` in a data folder was made by a run that did not end it: a
+// temporary file of a write (a name beginning with ".") or one of the program's work files.
+inline bool LeftByARun(const std::string& name) {
+    for (const char* work : {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP"})
+        if (name == work) return true;
+    return !name.empty() && name[0] == '.';
+}
+
+// Whether `folder` holds a file whose name ends with `suffix`.
+inline bool HoldsFileEndingWith(const std::filesystem::path& folder, const std::string& suffix) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return true;
+    }
+    return false;
+}
+
 class ToolProcess : public ::testing::Test {
   protected:
     // The tool `name` beside the tests (the test is skipped when it is not built there) and a

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <new>
+#include <set>
 #include <stdexcept>
 
 #include "core/checked_table.h"
 #include "core/general_items.h"
 #include "datafile/section_state.h"
+#include "platform/tests/file_size_limit.h"
 #include "print/sub_files.h"
 #include "sub/design/design_steps.h"
 #include "sub/design/report_driver.h"
@@ -19,6 +23,13 @@ namespace {
 using designtest::DesignFixture;
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
+
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
 
 bool HasKind(int16_t from, int16_t to) {
     const sub::SubData& d = sub::subData();
@@ -177,6 +188,50 @@ TEST_F(SubCalculationRun, AFailedWriteIsAnErrorLineAndNoResults) {
     EXPECT_EQ(resultCommand_, std::vector<bool>{false});
     EXPECT_EQ(sub::subPrintItems().CheckEnabled, (std::array<int16_t, 4>{}));
     EXPECT_EQ(messageCommand_, 1);
+}
+
+// A report that cannot be written (a full disk, a folder in its place): the run ends with an
+// Error line naming the file and the reason, and what stood there stays as it was: the earlier
+// report byte for byte, the folder with what it holds. No results of this run to look at.
+TEST_F(SubCalculationRun, AReportThatCannotBeWrittenKeepsWhatStoodThereAndIsNamed) {
+    struct Case {
+        const char* what;
+        bool folder;  // a folder in the place of the report, else a full disk
+    };
+    for (const Case c : {Case{"a full disk", false}, Case{"a folder in its place", true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(ReportPath());
+        AddRafterAndSill();
+        std::string before;
+        if (c.folder) {
+            fs::create_directories(fs::path(ReportPath()) / "kept");
+        } else {
+            sub::CalculateCurrentData();
+            ASSERT_EQ(MessageLines().back(), "終了しました。");
+            before = filetest::ReadAll(ReportPath());
+        }
+        const std::set<std::string> names = NamesIn(Work());
+        resultCommand_.clear();
+        {
+            // Room for the report's first bytes only.
+            const platformtest::FileSizeLimit limit(c.folder ? RLIM_INFINITY : 64);
+            ASSERT_TRUE(limit.Set());
+            sub::CalculateCurrentData();
+        }
+        const std::string reason = std::strerror(c.folder ? EISDIR : EFBIG);
+        EXPECT_EQ(MessageLines().back(), "    Error!    計算書ファイルに書き込めません（" + reason +
+                                             "）: " + ReportPath());
+        if (c.folder)
+            EXPECT_TRUE(fs::is_directory(fs::path(ReportPath()) / "kept"));
+        else
+            EXPECT_EQ(filetest::ReadAll(ReportPath()), before);
+        EXPECT_EQ(resultCommand_, std::vector<bool>{false});
+        EXPECT_EQ(sub::subPrintItems().CheckEnabled, (std::array<int16_t, 4>{}));
+        // Nothing beside it: no temporary file of the failed write.
+        EXPECT_EQ(NamesIn(Work()), names);
+        sub::subData().MemberCount[0] = 0;
+    }
+    fs::remove_all(ReportPath());
 }
 
 // Whatever a step of the run throws (memory running out, a failure of the standard library)

@@ -575,6 +575,7 @@ TEST_F(SubMemberDesign, FoundationsNotDesignedAreNamedInTheLogTheReportAndThePri
         const char* groundSection;  // the section holding the ground side's notice
         std::vector<std::string> leftOut;
         bool groundStopped;
+        const char* reason;  // the notice's reason, as the message log gives it
     };
     const Case cases[] = {
         {"footing safety factor out of range",
@@ -583,7 +584,8 @@ TEST_F(SubMemberDesign, FoundationsNotDesignedAreNamedInTheLogTheReportAndThePri
          false,
          "土台",
          {"布基礎-1     F1", "地中梁(長期)-1 G1"},
-         true},
+         true,
+         "一般事項の基礎の値が不正なため"},
         {"riser and base slab left at 0 by an import",
          [] {
              sub::SubData& d = sub::subData();
@@ -593,14 +595,16 @@ TEST_F(SubMemberDesign, FoundationsNotDesignedAreNamedInTheLogTheReportAndThePri
          false,
          "除外",
          {"布基礎-1     F1", "地中梁(長期)-1 G1"},
-         true},
+         true,
+         "一般事項の基礎の値が不正なため"},
         {"kinds no step designs",
          [] {},
          false,
          true,
          "基礎",
          {"べた基礎３-1 M3", "独立基礎-1   I1", "杭基礎-1     P1"},
-         false},
+         false,
+         "入力値が不正か、種類が分からないか設計しない種類のため"},
         {"a strip footing under a mat foundation",
          [] {
              sub::SubData& d = sub::subData();
@@ -612,7 +616,8 @@ TEST_F(SubMemberDesign, FoundationsNotDesignedAreNamedInTheLogTheReportAndThePri
          false,
          "基礎",
          {"布基礎-1     F1"},
-         false},
+         false,
+         "べた基礎の建物では布基礎の部材は計算しないため"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -641,11 +646,27 @@ TEST_F(SubMemberDesign, FoundationsNotDesignedAreNamedInTheLogTheReportAndThePri
 
         // The ground side's notice: inside its first section, or in a table of its own after
         // every part.
+        // The members follow the notice's line of their reason, and no other reason is given.
+        const std::string notice =
+            "~R" + std::string(c.reason) + "、次の部材はこの計算書に含まれていません。~S";
         const Lines report = FileLines(Work() + "house.J2O");
         for (const Lines& part : {SectionOf(report, "部材"), SectionOf(report, c.groundSection)}) {
             EXPECT_EQ(AnyHolds(part, "~R" + stopped + "~S"), c.groundStopped);
-            for (const std::string& member : c.leftOut)
-                EXPECT_TRUE(AnyHolds(part, member)) << member;
+            const auto reasonLine = std::find_if(part.begin(), part.end(), [&](const auto& l) {
+                return l.find(notice) != std::string::npos;
+            });
+            ASSERT_NE(reasonLine, part.end()) << notice;
+            for (size_t i = 0; i < c.leftOut.size(); ++i)
+                EXPECT_NE((reasonLine + 1 + static_cast<long>(i))->find(c.leftOut[i]),
+                          std::string::npos)
+                    << c.leftOut[i];
+            EXPECT_EQ(
+                std::count_if(part.begin(), part.end(),
+                              [](const auto& l) {
+                                  return l.find("、次の部材はこの計算書に含まれていません。") !=
+                                         std::string::npos;
+                              }),
+                1);
         }
         EXPECT_TRUE(AnyHolds(FileLines(Work() + "prints.tmp"), c.leftOut.back()));
 
@@ -657,6 +678,7 @@ TEST_F(SubMemberDesign, FoundationsNotDesignedAreNamedInTheLogTheReportAndThePri
             EXPECT_EQ(print::SubFileStatus(kind, data), 0) << kind;
             const Lines printed = designtest::MainProgramPrint(kind);
             EXPECT_EQ(AnyHolds(printed, stopped), c.groundStopped) << kind;
+            EXPECT_TRUE(AnyHolds(printed, std::string(c.reason) + "、次の部材")) << kind;
             for (const std::string& member : c.leftOut)
                 EXPECT_TRUE(AnyHolds(printed, member)) << kind << " " << member;
         }
