@@ -358,8 +358,7 @@ bool MadeByTheRun(const std::string& name) {
 // files and the temporary file of the write it was in, the 10 MB report among them), and what
 // the folder held stays as it was.
 TEST_F(ProgramProcesses, ARunWithoutAWindowEndedMidwayLeavesNothingOfItsOwn) {
-    MakeLargeHouse();
-    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(MakeLargeHouse("60"));
     std::ofstream(dir_ / "notes.txt") << "the user's\n";
     std::set<std::string> before;
     for (const auto& entry : fs::directory_iterator(dir_))
