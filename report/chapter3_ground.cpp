@@ -47,10 +47,6 @@ void GroundWeightLine(const std::string& label, float weightN, const std::string
     eng::EndReportLine(label + core::FormatKiloRight3(weightN, 8) + " (kN)" + after);
 }
 
-bool GroundFloorPanels() {
-    return calc::driver().LevelPanelsUsed[0] != 0;
-}
-
 void GroundHeading(int16_t& counter, const std::string& title) {
     eng::EndReportLine(core::SectionNumberText(counter) + title);
     ++counter;
@@ -95,7 +91,7 @@ void WriteContactPressureCheck(int16_t& counter) {
     const core::GeneralItems& g = core::general();
     const calc::TakedownTables& t = calc::takedown();
     const bool strip = g.FoundationKind != 2;
-    const bool panels = GroundFloorPanels();
+    const bool panels = calc::FirstFloorOnFoundation();
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;
     eng::FlushReportBlock();

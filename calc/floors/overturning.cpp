@@ -7,6 +7,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/driver/general_check.h"
 #include "calc/driver/loads_state.h"
+#include "calc/floors/slab_design.h"
 #include "calc/horizontal/torsion.h"
 #include "core/app_state.h"
 #include "core/choice_lists.h"
@@ -167,7 +168,7 @@ void ComputeOverturning() {
     const DriverState& drv = driver();
 
     float weight = l.StoreyWeightSums[WeightIndex(0, 0, 1)];
-    if (drv.LevelPanelsUsed[0] == 0) weight += g.FirstFloorWeight;
+    if (!FirstFloorOnFoundation()) weight += g.FirstFloorWeight;
     weight += g.FoundationWallWeight;
     if (g.FoundationKind == 2) weight = weight + g.FoundationLiveLoad + g.SlabWeight;
     o.OverturningWeight = weight;
@@ -251,7 +252,7 @@ void PrintOverturningText() {
     const core::GeneralItems& g = core::general();
     const auto& c = core::choiceLists();
     const LoadsState& l = loads();
-    const int16_t floorOnFoundation = driver().LevelPanelsUsed[0];
+    const bool floorOnFoundation = FirstFloorOnFoundation();
     using core::FormatFixedDecimals;
     const auto R3 = [](float v, int32_t w) { return core::FormatRight3(v, w); };
     const auto K3 = [](float v, int32_t w) { return core::FormatKiloRight3(v, w); };
@@ -263,9 +264,9 @@ void PrintOverturningText() {
     eng::EndReportLine("    基礎版面積             ＡB = " + R3(g.MatFoundationArea, 8) +
                        " (m~A2~B)");
     eng::EndReportLine(std::string("    建物総重量") +
-                       (floorOnFoundation != 0 ? "(１階床含む) " : core::Blanks(13)) +
+                       (floorOnFoundation ? "(１階床含む) " : core::Blanks(13)) +
                        " W  = " + K3(l.StoreyWeightSums[WeightIndex(0, 0, 1)], 8) + " (kN)");
-    if (floorOnFoundation == 0)
+    if (!floorOnFoundation)
         eng::EndReportLine("    １階床重量              W1 = " + K3(g.FirstFloorWeight, 8) +
                            " (kN)");
     eng::EndReportLine("    基礎立上り部重量        Wt = " + K3(g.FoundationWallWeight, 8) +

@@ -193,6 +193,11 @@ std::string SlabRebarText() {
     return text;
 }
 
+bool FirstFloorOnFoundation() {
+    const DriverState& d = driver();
+    return d.LevelPanelsUsed[0] != 0 || d.LevelPolygonPanelsUsed[0] != 0;
+}
+
 void ComputeSlabWeight(int16_t writeSection) {
     SlabDesignState& st = slabDesign();
     const LoadsState& l = loads();
@@ -200,7 +205,7 @@ void ComputeSlabWeight(int16_t writeSection) {
     if (core::plan().StructureKind != 1) {
         st.FoundationBuildingWeight = 0;
         st.FoundationFloorWeight = 0;
-    } else if (driver().LevelPanelsUsed[0] != 0) {
+    } else if (FirstFloorOnFoundation()) {
         // The first floor is part of the load calculation: its items of the level below
         // storey 1.
         double floor = 0;

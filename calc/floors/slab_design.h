@@ -71,6 +71,11 @@ SlabDesignState& slabDesign();
 // No panels, no nodes, weights 0.
 void ResetSlabDesign();
 
+// The foundation level carries a floor of its own, as grid cells or as polygon panels: the first
+// floor's weight is then part of the calculated building weight and the typed first-floor
+// weight W1 is not added.
+bool FirstFloorOnFoundation();
+
 // Divisor of moment m (0 Mx1 .. 3 My2) under edge-condition slot k; 0 = no such moment.
 float SlabMomentDivisor(int moment, int slot);
 // Name of the edge condition of slot k ("" for slot 3).

@@ -172,8 +172,19 @@ TEST_F(Ground, ContactPressureOfAMatAtAndAboveTheBearingCapacity) {
     EXPECT_EQ(calls, (Lines{"table", "text", "slab"}));
     EXPECT_TRUE(MessageLines().empty());
 
-    // Without floor panels at the foundation level W1 joins the weight.
+    // A first floor given as polygon panels is in the building weight as grid cells are.
     calc::driver().LevelPanelsUsed[0] = 0;
+    calc::driver().LevelPolygonPanelsUsed[0] = -1;
+    g.FirstFloorWeight = 20000;
+    out = FileOutput([] { report::WriteFoundationChapter(); });
+    EXPECT_GE(IndexOf(out, "    建物総重量(１階床含む) ΣW =  400.000 (kN)"), 0);
+    EXPECT_EQ(IndexOf(out, "    １階床重量              W1 =   20.000 (kN)"), -1);
+    EXPECT_GE(IndexOf(out, "    W = (ΣW + WT + WS + WL) / A"), 0);
+    EXPECT_GE(IndexOf(out, "      = 20.00 (kN/m~A2~B) ≦ 20.0  OK"), 0);
+    EXPECT_TRUE(MessageLines().empty());
+
+    // Without floor panels at the foundation level W1 joins the weight.
+    calc::driver().LevelPolygonPanelsUsed[0] = 0;
     g.FirstFloorWeight = 20000;
     out = FileOutput([] { report::WriteFoundationChapter(); });
     EXPECT_GE(IndexOf(out, "    建物総重量             ΣW =  400.000 (kN)"), 0);

@@ -19,22 +19,17 @@
 #include <vector>
 
 #include "app/batch_folder_qt.h"
-#include "app/tests/qt_test_app.h"
 #include "core/cp932.h"
-#include "platform/ui.h"
 #include "tools/tests/program_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using endtoend::WholeFile;
+
 const fs::path kHouses = fs::path(TML_SOURCE_DIR) / "testdata" / "houses";
 const char* const kOutputKinds[] = {".out", ".mes", ".JDO"};
-
-std::string WholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The first line where two CP932 texts differ, decoded, or "" when they are the same.
 std::string FirstDifferingLine(const std::string& expected, const std::string& got) {
@@ -72,8 +67,7 @@ TEST(HouseOutputs, EveryOutputIsTheExpectedOneByteForByte) {
     const fs::path folder =
         fs::temp_directory_path() / ("tml_houses_" + std::to_string(::getpid()));
     fs::remove_all(folder);
-    fs::create_directories(folder / "runtime");
-    fs::permissions(folder / "runtime", fs::perms::owner_all);
+    fs::create_directories(folder);
     const std::vector<fs::path> files = HouseFiles();
     ASSERT_GE(files.size(), 9u);
     for (const fs::path& file : files) fs::copy_file(file, folder / file.filename());

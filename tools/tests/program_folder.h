@@ -5,7 +5,10 @@
 // that what lies beside the test programs in the build does not change the outputs.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "app/batch_folder_qt.h"
 #include "app/startup.h"
@@ -13,6 +16,12 @@
 #include "platform/ui.h"
 
 namespace endtoend {
+
+// The bytes of a file, "" when it cannot be read.
+inline std::string WholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 inline std::filesystem::path MakeProgramFolder(const std::filesystem::path& inside,
                                                bool withSubProgram = false) {
@@ -30,10 +39,11 @@ inline std::filesystem::path MakeProgramFolder(const std::filesystem::path& insi
     return program;
 }
 
-// Calculates every data file of `folder` in this process as the batch of the test menu does:
-// the folder's "runtime" folder (made by the caller) as the runtime folder, no window, a
-// program folder made inside it.
+// The batch calculation of every data file in the folder, run in this process as the program
+// starts it, without a window, with its runtime folder and program folder inside the folder.
 inline app::FolderRun CalculateFolderInProcess(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "runtime");
+    std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
     apptest::QtApp();
     platform::SetUi(std::make_unique<platform::HeadlessUi>());

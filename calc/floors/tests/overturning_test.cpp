@@ -103,6 +103,11 @@ TEST_F(Overturning, WeightTermsFollowTheFoundation) {
     core::general().FoundationKind = 1;      // no slab
     calc::ComputeOverturning();
     EXPECT_EQ(overturning().OverturningWeight, 130000);
+    // A first floor given as polygon panels is in the storey weights too.
+    calc::driver().LevelPanelsUsed[0] = 0;
+    calc::driver().LevelPolygonPanelsUsed[0] = -1;
+    calc::ComputeOverturning();
+    EXPECT_EQ(overturning().OverturningWeight, 130000);
 }
 
 TEST_F(Overturning, BaseExtentFromTypedFrameSillsOrColumns) {
@@ -271,23 +276,28 @@ TEST_F(Overturning, GroundPressureText) {
     EXPECT_TRUE(MessageLines().empty());
 }
 
+// The first floor on the foundation level, as grid cells or as polygon panels.
 TEST_F(Overturning, FloorOnTheFoundationAndAStripFootingChangeTheWeightLines) {
-    calc::driver().LevelPanelsUsed[0] = -1;
-    core::general().FoundationKind = 1;
-    calc::ComputeOverturning();
-    StartFileRun();
-    calc::PrintOverturningText();
-    const std::vector<std::string> lines = EndFileRunTrimmed();
-    const std::vector<std::string> head(lines.begin(), lines.begin() + 6);
-    const std::vector<std::string> expected = {
-        "",
-        "    基礎版面積             ＡB =   60.000 (m~A2~B)",
-        "    建物総重量(１階床含む)  W  =  100.000 (kN)",
-        "    基礎立上り部重量        Wt =   30.000 (kN)",
-        "    合計重量              ΣＷ =  130.000 (kN)",
-        "",
-    };
-    EXPECT_EQ(head, expected);
+    for (const bool polygons : {false, true}) {
+        SCOPED_TRACE(polygons ? "polygon panels" : "grid cells");
+        calc::driver().LevelPanelsUsed[0] = polygons ? 0 : -1;
+        calc::driver().LevelPolygonPanelsUsed[0] = polygons ? -1 : 0;
+        core::general().FoundationKind = 1;
+        calc::ComputeOverturning();
+        StartFileRun();
+        calc::PrintOverturningText();
+        const std::vector<std::string> lines = EndFileRunTrimmed();
+        const std::vector<std::string> head(lines.begin(), lines.begin() + 6);
+        const std::vector<std::string> expected = {
+            "",
+            "    基礎版面積             ＡB =   60.000 (m~A2~B)",
+            "    建物総重量(１階床含む)  W  =  100.000 (kN)",
+            "    基礎立上り部重量        Wt =   30.000 (kN)",
+            "    合計重量              ΣＷ =  130.000 (kN)",
+            "",
+        };
+        EXPECT_EQ(head, expected);
+    }
 }
 
 TEST_F(Overturning, FootingWeightIsAddedToTheTableWeight) {

@@ -278,6 +278,14 @@ TEST_F(SlabDesign, WeightsOfATimberBuildingGoToTheOutputFile) {
     EXPECT_EQ(datafile::outputResults().WeightAboveFirstFloor, 134999.5f);
     EXPECT_EQ(datafile::outputResults().FirstFloorWeight, 15000.5f);
 
+    // The same floor given as polygon panels instead of grid cells.
+    calc::driver().LevelPanelsUsed[0] = 0;
+    calc::driver().LevelPolygonPanelsUsed[0] = -1;
+    calc::ComputeSlabWeight(0);
+    EXPECT_EQ(slabDesign().FoundationFloorWeight, 15000.5f);
+    EXPECT_EQ(slabDesign().FoundationBuildingWeight, 134999.5f);
+    EXPECT_EQ(datafile::outputResults().FirstFloorWeight, 15000.5f);
+
     SetStoreys(2, 2);
     calc::ComputeSlabWeight(0);
     EXPECT_EQ(slabDesign().FoundationBuildingWeight, 0);
