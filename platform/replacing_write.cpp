@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -28,6 +30,26 @@ constexpr const char* kTempMarker = ".tml~";
 constexpr std::size_t kTempTail = 6;
 // The links followed from a target before it is taken as a loop (as the system does).
 constexpr int kLinkHops = 40;
+
+// The temporary files this process is writing now, for the tidy of a run a signal ends
+// (RemoveOwnTemporaries): their writes hold them locked, so the clean-up of leftovers passes
+// them over. Never destroyed: the tidy may run while the program ends.
+std::mutex& OwnTemporariesLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+std::set<std::string>& OwnTemporaries() {
+    static auto* files = new std::set<std::string>;
+    return *files;
+}
+void KeepOwnTemporary(const std::string& path) {
+    std::lock_guard<std::mutex> hold(OwnTemporariesLock());
+    OwnTemporaries().insert(path);
+}
+void DropOwnTemporary(const std::string& path) {
+    std::lock_guard<std::mutex> hold(OwnTemporariesLock());
+    OwnTemporaries().erase(path);
+}
 
 std::string ErrorText(int err) {
     return std::strerror(err != 0 ? err : EIO);
@@ -170,6 +192,7 @@ bool ReplacingFile::Create(std::string& error) {
         if (IsFileAt(fd, name.data())) {
             fd_ = fd;
             temp_.assign(name.data());
+            KeepOwnTemporary(temp_);
         } else {
             ::close(fd);
         }
@@ -232,6 +255,7 @@ bool ReplacingFile::Commit(std::string& error) {
         return false;
     }
     // The lock goes with the descriptor, once the file has its name.
+    DropOwnTemporary(temp_);
     temp_.clear();
     const int closed = ::close(fd_);
     fd_ = -1;
@@ -241,7 +265,10 @@ bool ReplacingFile::Commit(std::string& error) {
 }
 
 void ReplacingFile::Discard() {
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        DropOwnTemporary(temp_);
+    }
     temp_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -313,6 +340,15 @@ void RemoveLeftoverTemporaries(const std::string& target) {
             ::unlink(p.c_str());
         ::close(fd);
     }
+}
+
+void RemoveOwnTemporaries() {
+    // The run that was writing no longer moves; a write held in the moment it changed the list
+    // keeps the list to itself, and its file is left.
+    std::unique_lock<std::mutex> hold(OwnTemporariesLock(), std::try_to_lock);
+    if (!hold.owns_lock()) return;
+    for (const std::string& path : OwnTemporaries()) ::unlink(path.c_str());
+    OwnTemporaries().clear();
 }
 
 }  // namespace platform

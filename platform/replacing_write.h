@@ -64,6 +64,10 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
 // Removes the temporary files that writes to `target` left when they were killed midway (every
 // ReplacingFile::Create does it first); the file of a write going on stays.
 void RemoveLeftoverTemporaries(const std::string& target);
+// For the tidy of a run a signal ends, once the run no longer moves: removes the temporary
+// files of the writes this process is in the middle of (which the clean-up above leaves, as
+// their writes hold them locked).
+void RemoveOwnTemporaries();
 
 // The steps of a replacing write, in their order.
 enum class ReplaceStep { Create, Write, Flush, Rename };

@@ -1,5 +1,7 @@
 #include "platform/run_end.h"
 
+#include "platform/replacing_write.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -48,6 +50,8 @@ void RunTidies() {
         if (n < 0 && errno == EINTR) continue;
         if (n != static_cast<ssize_t>(sizeof signal)) return;
         try {
+            // The temporary files of the writes the run was in the middle of go first.
+            RemoveOwnTemporaries();
             if (Tidy()) Tidy()();
         } catch (...) {
             // What could not be taken away stays; the run ends all the same.
