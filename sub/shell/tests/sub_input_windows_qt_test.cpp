@@ -109,6 +109,23 @@ class SubInputWindows : public subtest::SubFixture {
         w->KindAction(10)->trigger();
         return w;
     }
+    // A copy of the shipped sample at `path`, opened as the project, its member window showing
+    // the beams (two at least) and `load` the dead-load box of the first.
+    void OpenSampleBeamLoad(const std::string& shippedPath, const std::string& path,
+                            sub::MemberInputWindow*& members, QLineEdit*& load) {
+        std::filesystem::copy_file(shippedPath, path);
+        sub::subMainDialogs().recordInputWindows = sub::RecordSubInputWindows;
+        sub::OpenSubDataFile(path, false);
+        sub::SetCurrentDataPath(path);
+        members = sub::OpenMemberInputWindow();
+        Show(members);
+        members->KindAction(10)->trigger();
+        QApplication::processEvents();
+        ASSERT_GE(members->List()->topLevelItemCount(), 2);
+        load = qobject_cast<QLineEdit*>(members->Control("Text10(0)"));
+        ASSERT_NE(load, nullptr);
+    }
+
     subtest::TempDir folder{"sub_input_windows"};
 };
 
@@ -431,18 +448,10 @@ TEST_F(SubInputWindows, SampleEditedInThreeValuesDiffersInThoseOnly) {
 // file keeps its value until the box is mended.
 TEST_F(SubInputWindows, ALetterInANumberBoxIsNeitherSavedNorCalculated) {
     const std::string shippedPath = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d";
-    std::string path = folder / "two_storey_house.J2d";
-    std::filesystem::copy_file(shippedPath, path);
-    sub::subMainDialogs().recordInputWindows = sub::RecordSubInputWindows;
-    sub::OpenSubDataFile(path, false);
-    sub::SetCurrentDataPath(path);
-    auto* members = sub::OpenMemberInputWindow();
-    Show(members);
-    members->KindAction(10)->trigger();
-    QApplication::processEvents();
-    ASSERT_GE(members->List()->topLevelItemCount(), 2);
-    auto* load = qobject_cast<QLineEdit*>(members->Control("Text10(0)"));
-    ASSERT_NE(load, nullptr);
+    const std::string path = folder / "two_storey_house.J2d";
+    sub::MemberInputWindow* members = nullptr;
+    QLineEdit* load = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenSampleBeamLoad(shippedPath, path, members, load));
     const float before = sub::subData().Members[2].Values[0];
     Retype(load, QStringLiteral("6OO"));
     EXPECT_TRUE(load->styleSheet().contains(QStringLiteral("#c00000")));
@@ -477,18 +486,10 @@ TEST_F(SubInputWindows, ALetterInANumberBoxIsNeitherSavedNorCalculated) {
 // its value; no infinity, no largest single and no "1E+308" is ever stored or saved.
 TEST_F(SubInputWindows, ANumberBeyondASingleInTheMemberEditorIsRefusedEitherSign) {
     const std::string shippedPath = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d";
-    std::string path = folder / "two_storey_house.J2d";
-    std::filesystem::copy_file(shippedPath, path);
-    sub::subMainDialogs().recordInputWindows = sub::RecordSubInputWindows;
-    sub::OpenSubDataFile(path, false);
-    sub::SetCurrentDataPath(path);
-    auto* members = sub::OpenMemberInputWindow();
-    Show(members);
-    members->KindAction(10)->trigger();
-    QApplication::processEvents();
-    ASSERT_GE(members->List()->topLevelItemCount(), 2);
-    auto* load = qobject_cast<QLineEdit*>(members->Control("Text10(0)"));
-    ASSERT_NE(load, nullptr);
+    const std::string path = folder / "two_storey_house.J2d";
+    sub::MemberInputWindow* members = nullptr;
+    QLineEdit* load = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenSampleBeamLoad(shippedPath, path, members, load));
     const std::vector<std::string> refused{"入力値が不正です。"};
     const struct {
         const char* typed;
