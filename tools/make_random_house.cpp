@@ -40,6 +40,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,6 +234,20 @@ void Framing(Dice& dice, const House& h) {
         walls.closedFront = dice.Percent(30);
         samples::Storey(s, parts[0], s > 1, depth, walls);
         for (size_t k = 1; k < parts.size(); ++k) samples::WingStorey(s, parts[k], BeamDepth(dice));
+        // Now and then a partition of one module between the girders, on a beam of its own
+        // below and with none above: it stands inside the floor partition over it.
+        if (dice.Percent(35)) {
+            using namespace core::given_beam_kind;
+            const HouseShape& p = parts[0];
+            const int x = p.x0 + 2 * dice.Between(0, (p.x1 - p.x0) / 2 - 1) + 1;
+            const int y = p.y0 + 2 * dice.Between(0, (p.y1 - p.y0) / 2 - 1);
+            const int16_t under = core::AddBeam(
+                samples::S(s - 1), samples::S(x), samples::S(y), samples::S(x), samples::S(y + 2),
+                s == 1 ? kGeneral : kSecondary, 1, s == 1 ? 90 : 105, s == 1 ? 90 : 180, "");
+            if (under != 0)
+                core::AddWall(samples::S(s), samples::S(x), samples::S(y), samples::S(x),
+                              samples::S(y + 1), 1, "");
+        }
     }
     samples::RoofFraming(h.storeys + 4, h.parts.back()[0]);
 }
@@ -485,23 +500,53 @@ bool WholePanel(int level) {
     return true;
 }
 
-// Dummy roof beams along the sides of a panel of a roof level, one per bay between grid lines;
-// a bay where a member of the level already lies is left as it is.
-void DummyRoofSides(int level, const Rect& r) {
+// Dummy roof beams along the sides of the panels of a roof level. A dummy roof beam must end
+// on a column of the storey below or a strut of its level, and the sides of two panels may
+// share a stretch: the sides are cut into bays of one grid interval, the bays joined again
+// into the longest straight runs, and each run drawn from strut to strut. A bay where a member
+// of the level already lies is left out.
+void DummyRoofSides(int level, const std::vector<Rect>& rects) {
     using namespace core::given_beam_kind;
-    auto bay = [&](int x1, int y1, int x2, int y2) {
-        if (samples::Occupied(level, x1, y1, x2, y2)) return;
-        core::AddBeam(samples::S(level), samples::S(x1), samples::S(y1), samples::S(x2),
-                      samples::S(y2), kDummyRoof, 0, 0, 0, "");
+    std::set<std::pair<int, int>> alongX, alongY;  // the bay from (x, y) to (x + 1, y) / (x, y + 1)
+    for (const Rect& r : rects) {
+        for (int x = r.x0; x < r.x1; ++x)
+            for (int y : {r.y0, r.y1})
+                if (!samples::Occupied(level, x, y, x + 1, y)) alongX.insert({y, x});
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x : {r.x0, r.x1})
+                if (!samples::Occupied(level, x, y, x, y + 1)) alongY.insert({x, y});
+    }
+    auto strut = [&](int x, int y) {
+        const auto& plan = core::plan();
+        for (int16_t k = 0; k < plan.ColumnCount[level]; ++k)
+            if (plan.ColumnTable[level][k].X == x && plan.ColumnTable[level][k].Y == y) return true;
+        return false;
     };
-    for (int x = r.x0; x < r.x1; ++x) {
-        bay(x, r.y0, x + 1, r.y0);
-        bay(x, r.y1, x + 1, r.y1);
-    }
-    for (int y = r.y0; y < r.y1; ++y) {
-        bay(r.x0, y, r.x0, y + 1);
-        bay(r.x1, y, r.x1, y + 1);
-    }
+    auto add = [&](bool x, int line, int from, int to) {
+        const int16_t pieces =
+            x ? core::AddBeam(samples::S(level), samples::S(from), samples::S(line), samples::S(to),
+                              samples::S(line), kDummyRoof, 0, 0, 0, "")
+              : core::AddBeam(samples::S(level), samples::S(line), samples::S(from),
+                              samples::S(line), samples::S(to), kDummyRoof, 0, 0, 0, "");
+        if (pieces == 0)
+            std::cerr << "make_random_house: dummy roof beam refused on level " << level << "\n";
+    };
+    auto draw = [&](const std::set<std::pair<int, int>>& bays, bool x) {
+        for (auto it = bays.begin(); it != bays.end();) {
+            const int line = it->first;
+            int from = it->second, to = from + 1;
+            for (++it; it != bays.end() && it->first == line && it->second == to; ++it) ++to;
+            // The add operation does not cross a strut: the run is drawn strut to strut.
+            for (int k = from + 1; k < to; ++k)
+                if (x ? strut(k, line) : strut(line, k)) {
+                    add(x, line, from, k);
+                    from = k;
+                }
+            add(x, line, from, to);
+        }
+    };
+    draw(alongX, true);
+    draw(alongY, false);
 }
 
 int Panels(const House& h, const std::string& variant, int onlyLevel) {
@@ -514,8 +559,8 @@ int Panels(const House& h, const std::string& variant, int onlyLevel) {
             for (const Rect& r : roofs) {
                 ClearCells(s, r);
                 AddRectPanels(s + 4, r, "rooms");
-                DummyRoofSides(s + 4, r);
             }
+            DummyRoofSides(s + 4, roofs);
         }
         return plan.FloorPanelCount;
     }
