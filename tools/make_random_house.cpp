@@ -28,8 +28,8 @@
 //              bounded by dummy roof beams along every panel side (the way the editor offers
 //              polygon joists: only on the roof levels); the other floors keep their cells
 // --level n limits whole, rooms, triangles and cw to the floor level n (0-4).
-// --detailed-beams registers every beam but the sills and dummy roof beams for the member
-// check with its detailed check ticked, as the check-selection window registers a beam.
+// --detailed-beams registers every beam above the base level but the dummy roof beams for the
+// member check with its detailed check ticked, as the check-selection window registers a beam.
 //
 // Standard output: one line describing the house. Exit status 0 when the file was written, 1
 // when it was not, 2 for a wrong command line.
@@ -580,11 +580,13 @@ int Panels(const House& h, const std::string& variant, int onlyLevel) {
     return plan.FloorPanelCount;
 }
 
-// Every beam but the sills and dummy roof beams registered for the member check, its detailed
-// check ticked, with the values the check-selection window gives a new registration.
+// Every beam above the base level but the dummy roof beams registered for the member check, its
+// detailed check ticked, with the values the check-selection window gives a new registration
+// (the floor beams of the base level are no beams of the member check: the calculation drops
+// their registrations with a Warning).
 void RegisterDetailedBeams() {
     auto& plan = core::plan();
-    for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level)
+    for (int level = std::max<int>(plan.LowestStorey, 1); level <= core::kLastLevel; ++level)
         for (int16_t k = 0; k < plan.BeamCount[level]; ++k) {
             const core::BeamRecord& b = plan.BeamTable[level][k];
             if (b.Kind == core::beam_kind::kSill || b.Kind == core::beam_kind::kDummyRoof) continue;
