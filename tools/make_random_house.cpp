@@ -26,7 +26,8 @@
 //   cw         as rooms, the corners listed clockwise
 //   roof       the roof cells of each storey as panels on the roof-framing level above it,
 //              bounded by dummy roof beams along every panel side (the way the editor offers
-//              polygon joists: only on the roof levels); the other floors keep their cells
+//              polygon joists: only on the roof levels); for odd seeds two-way ceiling cells
+//              stay where the roof cells were; the other floors keep their cells
 // --level n limits whole, rooms, triangles and cw to the floor level n (0-4).
 // --detailed-beams registers every beam above the base level but the dummy roof beams for the
 // member check with its detailed check ticked, as the check-selection window registers a beam.
@@ -235,7 +236,9 @@ void Framing(Dice& dice, const House& h) {
         samples::Storey(s, parts[0], s > 1, depth, walls);
         for (size_t k = 1; k < parts.size(); ++k) samples::WingStorey(s, parts[k], BeamDepth(dice));
         // Now and then a partition of one module between the girders, on a beam of its own
-        // below and with none above: it stands inside the floor partition over it.
+        // below and with none above: it stands inside the floor partition over it. (A bearing
+        // wall there would need columns on the beams of the level, which the add operation
+        // refuses once the beams are drawn.)
         if (dice.Percent(35)) {
             using namespace core::given_beam_kind;
             const HouseShape& p = parts[0];
@@ -327,7 +330,10 @@ void FloorCells(Dice& dice, const House& h) {
         const float shear = level == 0 || dice.Percent(60)
                                 ? -1.0f
                                 : static_cast<float>(dice.Of<int>({1960, 3530, 7840}));
-        const int16_t roofDirection = dice.Percent(70) ? kHorizontal : kVertical;
+        const int roofDraw = dice.Between(0, 9);
+        const int16_t roofDirection = roofDraw < 6 ? kHorizontal : roofDraw < 8 ? kVertical : kNone;
+        const int16_t roofKind =
+            dice.Percent(50) ? core::floor_kind::kRoof : core::floor_kind::kRoofCeiling;
         std::map<std::pair<int, int>, int16_t> blocks;
         for (const auto& p : under)
             for (int i = p.x0; i < p.x1; ++i)
@@ -360,7 +366,7 @@ void FloorCells(Dice& dice, const House& h) {
                         }
                     }
                     core::JoistPanelCell& cell = plan.JoistPanelGrid(level, i, j);
-                    const int16_t kind = floor ? core::floor_kind::kFloor : core::floor_kind::kRoof;
+                    const int16_t kind = floor ? core::floor_kind::kFloor : roofKind;
                     cell.FloorCode = static_cast<int16_t>(kind | direction);
                     cell.ShearStrength = floor ? shear : -1.0f;
                 }
@@ -549,16 +555,36 @@ void DummyRoofSides(int level, const std::vector<Rect>& rects) {
     draw(alongY, false);
 }
 
-int Panels(const House& h, const std::string& variant, int onlyLevel) {
+bool Roof(int16_t code) {
+    const int16_t kind = core::FloorKindOf(code);
+    return kind == core::floor_kind::kRoof || kind == core::floor_kind::kRoofCeiling;
+}
+
+// A ceiling left on the storey level under a roof that moved up to the roof-framing level,
+// its joists two-way.
+void CeilingCells(int level, const Rect& r) {
+    for (int i = r.x0; i < r.x1; ++i)
+        for (int j = r.y0; j < r.y1; ++j) {
+            core::JoistPanelCell& c = core::plan().JoistPanelGrid(level, i, j);
+            c.FloorCode = core::floor_kind::kCeiling | core::joist_direction::kNone;
+            c.ShearStrength = -1;
+        }
+}
+
+int Panels(uint32_t seed, const House& h, const std::string& variant, int onlyLevel) {
     auto& plan = core::plan();
     if (variant == "roof") {
+        // Some houses keep a ceiling under the roof (the seed's last bit, leaving the house's
+        // own draws as the plain file has them).
+        const bool ceilings = (seed & 1u) != 0;
         for (int s = 1; s <= h.storeys; ++s) {
             std::vector<Rect> roofs;
             for (const Rect& r : CellRectangles(s))
-                if (core::FloorKindOf(r.code) == core::floor_kind::kRoof) roofs.push_back(r);
+                if (Roof(r.code)) roofs.push_back(r);
             for (const Rect& r : roofs) {
                 ClearCells(s, r);
                 AddRectPanels(s + 4, r, "rooms");
+                if (ceilings) CeilingCells(s, r);
             }
             DummyRoofSides(s + 4, roofs);
         }
@@ -652,7 +678,7 @@ int main(int argc, char** argv) {
     try {
         filetest::ModelFixture fixture;
         BuildHouse(static_cast<uint32_t>(seed), h);
-        if (!variant.empty()) panels = Panels(h, variant, onlyLevel);
+        if (!variant.empty()) panels = Panels(static_cast<uint32_t>(seed), h, variant, onlyLevel);
         if (detailed) RegisterDetailedBeams();
         h.members = MemberCount();
         std::string path = argv[2];
