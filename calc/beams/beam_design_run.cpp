@@ -126,9 +126,9 @@ void DropUnmatchedRegistrations(std::vector<bool>& used) {
         }
         const core::CheckBeamRecord& c = plan.CheckBeamList[k];
         if (c.Level >= 0 && c.Level <= 8) {
-            LogPlanLine(
-                CellRangeMessage(kWarningPrefix, c.Level, c.StartX, c.StartY, c.EndX, c.EndY,
-                                 "の算定梁の登録に該当する梁が無いため、登録を削除します。"));
+            LogPlanLine(CellRangeMessage(kWarningPrefix, c.Level, c.StartX, c.StartY, c.EndX,
+                                         c.EndY,
+                                         "算定梁の登録に該当する梁が無いため、登録を削除します。"));
         } else {
             LogPlanLine(std::string(kWarningPrefix) + "階の範囲外の算定梁の登録を削除します。");
         }

@@ -257,6 +257,12 @@ TEST_F(BeamPasses, RegistrationsApplyAndUnmatchedOnesLeaveWithAWarning) {
     EXPECT_NE(lines[0].find("X4"), std::string::npos);
     EXPECT_NE(lines[0].find("X6"), std::string::npos);
     EXPECT_EQ(lines[1].rfind("    Warning!  １階", 0), 0u) << lines[1];
+    for (const auto& l : lines) {  // the cell range is followed by one "の", never two
+        EXPECT_NE(l.find(" の算定梁の登録に該当する梁が無いため、登録を削除します。"),
+                  std::string::npos)
+            << l;
+        EXPECT_EQ(l.find("のの"), std::string::npos) << l;
+    }
 }
 
 TEST_F(BeamPasses, SectionKindsCountedMostFrequentFirstWithoutALimit) {
