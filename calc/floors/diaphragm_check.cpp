@@ -29,11 +29,6 @@ std::size_t DiaphragmBoundIndex(int16_t storey, int16_t lineDirection) {
     return static_cast<std::size_t>(WallLineBoundIndex(kDiaphragmWallGroup, storey, lineDirection));
 }
 
-// A floor of the plan's cell (level, i, j): floor code other than 0.
-bool DiaphragmCellHasFloor(int16_t level, int i, int j) {
-    return core::plan().JoistPanelGrid(level, i, j).FloorCode != 0;
-}
-
 // Regions of one sub-rectangle [xa, xb) x [ya, yb) of a frame cell.
 void NumberSubRectangle(int16_t s, int xa, int xb, int ya, int yb, int16_t& counter) {
     auto& plan = core::plan();

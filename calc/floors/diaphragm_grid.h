@@ -11,6 +11,10 @@ struct DiaphragmGridState {
     // (X cell 0..MaxGrid, Y cell 0..MaxGrid): allowable unit shear of the cell's floor, -1
     // where the cell has no floor. Rebuilt for one storey at a time.
     core::Table<float, 2> DiaphragmCellGrid;
+    // The same cells: non-zero where polygon floor panels of the plane cover a cell that has no
+    // floor code of its own. Valid for PanelLevel only.
+    core::Table<uint8_t, 2> PanelFloorCells;
+    int16_t PanelLevel = -1;
 };
 
 DiaphragmGridState& diaphragmGrid();
@@ -21,6 +25,17 @@ void ResetDiaphragmGrid();
 // own shear strength or, where that is -1, the default of roof-like and outdoor cells or that
 // of floors. Also sets the shear strength of the level's cells without a floor to 0 and the
 // region index of every cell of the level to 0.
+//
+// The polygon floor panels of the level are then laid into the cells without a floor code: a
+// cell that the level's panels cover wholly (together, where several share it) is a floor cell
+// of the plane and takes the strength of a panel covering it - the panel's own, or for -1 the
+// default of the panel's kind by the rule of the cells - the smallest where several panels
+// share the cell. A cell that panels cover only in part is no floor of the plane: a section
+// across it counts none of it, as a section across a cell without a floor code.
 void InitDiaphragmGrid(int16_t storey);
+
+// Whether cell (i, j) of the plane of the level last built holds a floor: a floor code of its
+// own or polygon floor panels covering it wholly.
+bool DiaphragmCellHasFloor(int16_t level, int i, int j);
 
 }  // namespace calc

@@ -45,7 +45,7 @@ void TakeWall(int g, int s, const Wall& w, bool flagLine) {
 // Whether grid cell (x, y) of the storey's plane holds a floor with a positive diaphragm
 // strength.
 bool DiaphragmFloorCell(int s, int x, int y) {
-    return core::plan().JoistPanelGrid(s, x, y).FloorCode != 0 &&
+    return DiaphragmCellHasFloor(static_cast<int16_t>(s), x, y) &&
            diaphragmGrid().DiaphragmCellGrid(x, y) > 0;
 }
 

@@ -2,7 +2,9 @@
 // sample with its roof level given as one polygon panel in place of the grid cells, written
 // counter-clockwise from the lowest corner (as the editor saves it), clockwise, and clockwise
 // from another corner. The reader puts each in the editor's order, so the batch calculates all
-// three and gives the same output file and message log for them.
+// three and gives the same output file and message log for them. The panel covers the cells of
+// the sample's roof, so each also prints the report and message log of the sample itself, the
+// roof diaphragm included (capacities, joint tensions, no false shortfall).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -58,10 +60,11 @@ TEST(PanelDirection, APanelCalculatesTheSameWhicheverWayItsCornersAreListed) {
                      std::string(":PNEDA\r\n 1 \r\n 2  512 -1  0  0  4 ") + f.corners + "\r\n");
         std::ofstream(folder / (std::string(f.name) + ".Jdt"), std::ios::binary) << text;
     }
+    std::ofstream(folder / "cells.Jdt", std::ios::binary) << sample;
 
     const app::FolderRun run = endtoend::CalculateFolderInProcess(folder);
     ASSERT_EQ(run.startStatus, 0);
-    ASSERT_EQ(run.files.size(), 3u);
+    ASSERT_EQ(run.files.size(), 4u);
     for (const app::BatchFile& file : run.files)
         EXPECT_EQ(file.outcome, app::BatchOutcome::Calculated) << file.path;
 
@@ -74,6 +77,13 @@ TEST(PanelDirection, APanelCalculatesTheSameWhicheverWayItsCornersAreListed) {
         EXPECT_EQ(FileText(out / (std::string(name) + ".JDO")), jdo) << name;
         EXPECT_EQ(FileText(out / (std::string(name) + ".mes")), mes) << name;
     }
+    // The grid-cell roof: its data sections differ, its report and log do not.
+    const std::string report = FileText(out / "cells.out");
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(mes, FileText(out / "cells.mes"));
+    for (const char* name : {"ccw", "cw", "cw_other_start"})
+        EXPECT_TRUE(FileText(out / (std::string(name) + ".out")) == report)
+            << name << ".out differs from cells.out";
     std::error_code ec;
     if (!HasFailure()) fs::remove_all(folder, ec);
 }

@@ -9,9 +9,11 @@
 #include "calc/floors/floor_checks.h"
 #include "calc/floors/tests/diaphragm_fixture.h"
 #include "calc/horizontal/diaphragm_loads.h"
+#include "calc/horizontal/line_tables.h"
 #include "core/choice_lists.h"
 #include "core/levels.h"
 #include "datafile/output_file.h"
+#include "calc/driver/driver_state.h"
 #include "geometry/grid_positions.h"
 
 namespace {
@@ -269,6 +271,91 @@ TEST_F(DiaphragmCheck, ScaleValuesOfTheDiagrams) {
     T().DiaphragmCapacity(1, 0, 1) = 4000;
     EXPECT_EQ(calc::MaxDiaphragmEndShear(), 7000.0f);
     EXPECT_EQ(calc::MaxDiaphragmCapacity(), 4000.0f);
+}
+
+// What the check leaves of storey 1: per force direction and line Qa, span, Max(dQa) and TN1,
+// the regions, and the region number of every cell.
+std::vector<std::string> CheckResults() {
+    const auto& t = calc::diaphragmTables();
+    std::vector<std::string> lines;
+    for (int16_t d = 0; d <= 1; ++d)
+        for (int16_t i = 0; i <= 8; ++i)
+            lines.push_back(std::to_string(d) + " " + std::to_string(i) + ": " +
+                            std::to_string(t.DiaphragmCapacity(1, d, i)) + " " +
+                            std::to_string(t.DiaphragmSpans(1, d, i)) + " " +
+                            std::to_string(t.DiaphragmMaxUnitShears(1, d, i)) + " " +
+                            std::to_string(t.JointForces(1, d, i)));
+    for (int16_t r = 1; r <= t.DiaphragmRegionCount[1]; ++r) {
+        const calc::DiaphragmRegion& g = t.DiaphragmRegions[1][static_cast<std::size_t>(r)];
+        lines.push_back("region " + std::to_string(g.X1) + "," + std::to_string(g.Y1) + "-" +
+                        std::to_string(g.X2) + "," + std::to_string(g.Y2) + " " +
+                        std::to_string(g.ShearStrength));
+    }
+    std::string numbers;
+    for (int y = 0; y <= 8; ++y)
+        for (int x = 0; x <= 8; ++x)
+            numbers += std::to_string(core::plan().JoistPanelGrid(1, x, y).RegionIndex) + " ";
+    lines.push_back(numbers);
+    return lines;
+}
+
+// Storey 1's plane given as polygon panels over whole cells checks as the same cells: bands,
+// spans, TN1 and regions alike, also where two triangles share the cells along a diagonal.
+TEST_F(DiaphragmCheck, PanelsOverWholeCellsCheckAsTheCells) {
+    SetFrameLines(1, 0, {1, 3, 5});
+    SetFrameLines(1, 1, {1, 4});
+    SetFloor(1, 1, 1, 5, 2, 3000);
+    SetFloor(1, 1, 2, 5, 4, 2000);
+    calc::RunDiaphragmCheck();
+    const std::vector<std::string> cells = CheckResults();
+    EXPECT_NEAR(T().DiaphragmCapacity(1, 1, 1), 0.91f * 3000 + 1.82f * 2000, 0.01);
+    const struct {
+        const char* name;
+        std::vector<std::vector<std::array<int16_t, 2>>> panels;  // the row Y1-Y2 at 3000 first
+    } layouts[] = {
+        {"two rectangles", {{{1, 1}, {5, 1}, {5, 2}, {1, 2}}, {{1, 2}, {5, 2}, {5, 4}, {1, 4}}}},
+        {"a rectangle and two triangles",
+         {{{1, 1}, {5, 1}, {5, 2}, {1, 2}}, {{1, 2}, {5, 2}, {5, 4}}, {{1, 2}, {5, 4}, {1, 4}}}},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        SetFloor(1, 0, 0, 9, 9, -1, 0);
+        core::plan().FloorPanelCount = 0;
+        for (std::size_t k = 0; k < layout.panels.size(); ++k)
+            floorstest::AddFloorPanel(1, core::floor_kind::kFloor, k == 0 ? 3000 : 2000,
+                                      layout.panels[k]);
+        calc::RunDiaphragmCheck();
+        EXPECT_EQ(CheckResults(), cells);
+    }
+}
+
+// Panels beyond the outermost bearing walls carry the lines of the diaphragm out to their
+// edges, as floor cells do.
+TEST_F(DiaphragmCheck, PanelsBeyondTheWallsReachTheOutermostDiaphragmLines) {
+    calc::driver().UsedGridExtentMax = 8;
+    AddBearingWall(1, 3, 2, 3, 5);
+    AddBearingWall(1, 6, 2, 6, 5);
+    AddBearingWall(1, 3, 3, 6, 3);
+    const auto bounds = [] {
+        const auto& h = calc::horizontal();
+        std::vector<int> b;
+        for (int16_t e = 0; e <= 1; ++e) {
+            const auto k = static_cast<std::size_t>(calc::WallLineBoundIndex(2, 1, e));
+            b.insert(b.end(), {h.FirstWallLine[k], h.LastWallLine[k], h.FirstDiaphragmLine[k],
+                               h.LastDiaphragmLine[k]});
+            for (int16_t i = 0; i <= 9; ++i) b.push_back(h.WallLineFlags(2, 1, e, i));
+        }
+        return b;
+    };
+    SetFloor(1, 1, 2, 8, 5, 1500);
+    calc::BuildLineTables();
+    const std::vector<int> cells = bounds();
+    EXPECT_EQ(cells[0], 1);  // first X line: the floors' edge, not the wall at X3
+    EXPECT_EQ(cells[1], 8);
+    SetFloor(1, 1, 2, 8, 5, -1, 0);
+    floorstest::AddFloorPanel(1, core::floor_kind::kFloor, 1500, {{1, 2}, {8, 2}, {8, 5}, {1, 5}});
+    calc::BuildLineTables();
+    EXPECT_EQ(bounds(), cells);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // and helpers that set frame lines, floor cells and splice hardware.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -14,9 +16,29 @@
 #include "core/general_items.h"
 #include "core/general_prep.h"
 #include "core/plan.h"
+#include "geometry/plan_polygons.h"
 #include "report_engine/line_engine.h"
 
 namespace floorstest {
+
+// A polygon floor panel of the level through the grid points (x, y), in the order given, of
+// floor code `code` (kind and joist direction) and unit shear strength (N/m, -1 the default).
+inline void AddFloorPanel(int16_t level, int16_t code, float strength,
+                          const std::vector<std::array<int16_t, 2>>& corners) {
+    auto& plan = core::plan();
+    geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
+    core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
+    p = core::FloorPanelRecord{};
+    p.Level = level;
+    p.FloorKind = static_cast<int16_t>(code & ~3);
+    p.JoistDirection = static_cast<int16_t>(code & 3);
+    p.ShearStrength = strength;
+    for (const auto& c : corners) {
+        p.VertexX[static_cast<std::size_t>(p.VertexCount)] = c[0];
+        p.VertexY[static_cast<std::size_t>(p.VertexCount)] = c[1];
+        ++p.VertexCount;
+    }
+}
 
 class DiaphragmFixture : public FloorsFixture {
   protected:
