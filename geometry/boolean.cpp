@@ -45,22 +45,31 @@ EdgeFoot FootOn(const Segment& s, const Point& p) {
     return foot;
 }
 
-// The splitting tolerance in units, squared.
-constexpr double kTolerance2 = (kSplitTolerance / 1000.0) * (kSplitTolerance / 1000.0);
+// How far (squared, in units) a point may lie from an edge and still lie on it: a crossing
+// point rounded to the integer grid lies within half a unit in x and y of the exact crossing.
+constexpr double kOnEdge2 = 0.5;
 
-// Whether p lies within the splitting tolerance of the closed edge s.
-bool NearEdge(const Segment& s, const Point& p) {
-    return FootOn(s, p).distance2 <= kTolerance2;
+// Whether p lies on the closed edge s, but for the rounding of a crossing point.
+bool OnEdge(const Segment& s, const Point& p) {
+    return FootOn(s, p).distance2 <= kOnEdge2;
 }
 
-// Edges that only come within the tolerance of each other, nearly parallel, can have the
-// crossing of their lines far beyond both: they meet instead at the ends of each that lie
-// near the other, beside it rather than beyond its ends (0 to 4 points, written to `out`;
-// returns how many).
-int NearEnds(const Segment& ei, const Segment& et, Point* out) {
+// The tolerance of the tolerant test in units, squared.
+constexpr double kTolerance2 = (kSplitTolerance / 1000.0) * (kSplitTolerance / 1000.0);
+
+double Distance2(const Point& a, const Point& b) {
+    const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
+
+// Where the tolerant test finds two edges meeting, the ends of each that lie on the other,
+// beside its ends rather than at them (0 to 4 points, written to `out`; returns how many).
+// The tolerance decides which edges meet, never where one is cut: a point off an edge would
+// bend it, and the bent edge meets the other operand anew in the next pass.
+int EndsOnTheOther(const Segment& ei, const Segment& et, Point* out) {
     auto beside = [](const Segment& s, const Point& p) {
         const EdgeFoot foot = FootOn(s, p);
-        return foot.along > 0 && foot.along < 1 && foot.distance2 <= kTolerance2;
+        return foot.along > 0 && foot.along < 1 && foot.distance2 <= kOnEdge2;
     };
     int count = 0;
     for (const Point& p : {et.start, et.end})
@@ -68,6 +77,36 @@ int NearEnds(const Segment& ei, const Segment& et, Point* out) {
     for (const Point& p : {ei.start, ei.end})
         if (beside(et, p) && std::find(out, out + count, p) == out + count) out[count++] = p;
     return count;
+}
+
+// The tolerant test's single common point of two edges: the crossing of their lines where it
+// lies on both, or, where it lies within the tolerance of an end of one that lies on the
+// other, that end (the crossing rounded would cut a sliver beside it). Edges that do not meet
+// on both have no common point but their ends on the other.
+int TolerantCrossing(const Segment& ei, const Segment& et, Point* out) {
+    Point q;
+    const bool crossing = SegmentCrossingPoint(ei, et, q) != 0;
+    if (crossing) {
+        const Point* nearest = nullptr;
+        double best = kTolerance2;
+        for (const Point* v : {&ei.start, &ei.end, &et.start, &et.end}) {
+            const bool onOther = (v == &ei.start || v == &ei.end) ? OnEdge(et, *v) : OnEdge(ei, *v);
+            const double d2 = Distance2(q, *v);
+            if (onOther && d2 <= best) {
+                nearest = v;
+                best = d2;
+            }
+        }
+        if (nearest != nullptr) {
+            out[0] = *nearest;
+            return 1;
+        }
+        if (OnEdge(ei, q) && OnEdge(et, q)) {
+            out[0] = q;
+            return 1;
+        }
+    }
+    return EndsOnTheOther(ei, et, out);
 }
 
 // The common points of edges i and t that cut them (0 to 4 points), written to `out`;
@@ -99,21 +138,20 @@ int CommonPoints(const Segment& ei, const Segment& et, bool tolerant, Point* out
         tolerant ? QorAnaIntersect0D(ei, et, kSplitTolerance, work) : QorAnaIntersect0(ei, et);
     if (kind == 0) return 0;
     if (kind == 1) {
+        if (tolerant) return TolerantCrossing(ei, et, out);
         Point q;
         if (SegmentCrossingPoint(ei, et, q) == 0) return 0;  // parallel lines: no point
-        if (tolerant && !(NearEdge(ei, q) && NearEdge(et, q))) return NearEnds(ei, et, out);
         out[0] = q;
         return 1;
     }
     // A collinear common piece: the ends of each edge that lie strictly inside the other,
     // compared on y for a vertical edge i, else on x. With the tolerant test the edges may
-    // only nearly share a line: an end compared inside must also lie near the edge itself,
-    // not somewhere along its line far past its ends.
+    // only nearly share a line: an end compared inside must also lie on the edge itself.
     const bool useY = ei.start.x == ei.end.x;
     auto c = [useY](const Point& p) { return useY ? p.y : p.x; };
     auto strictlyInside = [&c, tolerant](const Segment& s, const Point& p) {
         const int32_t lo = std::min(c(s.start), c(s.end)), hi = std::max(c(s.start), c(s.end));
-        return lo < c(p) && c(p) < hi && (!tolerant || NearEdge(s, p));
+        return lo < c(p) && c(p) < hi && (!tolerant || OnEdge(s, p));
     };
     int count = 0;
     if (strictlyInside(ei, et.start)) out[count++] = et.start;
@@ -416,6 +454,8 @@ PolygonHead Classify(ClassifyWork& work, int16_t mode) {
         if (keptResults.size() >= kKeptClassifications) keptResults.clear();
         keptResults.emplace(work.key, work.result);
     }
+    // An error kept for the caller ends the operation: what it made is not handed on.
+    if (InternalErrorPending()) return {};
     return SetOfRings(work.result);
 }
 
@@ -426,6 +466,10 @@ void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode) {
     std::vector<Segment>& pieces = work.pieces;
     std::vector<int16_t>& tags = work.tags;
     SplitEdgesAtIntersections(2, edges, n, m, pieces, tags);
+    if (InternalErrorPending()) {
+        work.result.clear();
+        return;
+    }
 
     // Each operand rebuilt from its pieces at ten times the scale, so that piece midpoints
     // are exact integers.
@@ -505,6 +549,8 @@ void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode) {
 // Classify with operand a a set (its members) or one polygon, and b likewise.
 PolygonHead ClassifyOperands(const PolygonHead& a, bool aIsSet, const PolygonHead& b, bool bIsSet,
                              int16_t mode) {
+    // After an error kept for the caller, nothing more is worked out until it is taken.
+    if (InternalErrorPending()) return {};
     detail::BorrowedWork<ClassifyWork> work;
     work->ringsA.clear();
     work->ringsB.clear();
@@ -526,6 +572,11 @@ PolygonHead ClassifyOperands(const PolygonHead& a, bool aIsSet, const PolygonHea
 void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& edges, int32_t n,
                                int32_t m, std::vector<Segment>& pieces, std::vector<int16_t>& tags,
                                int maxPasses) {
+    if (InternalErrorPending()) {
+        pieces.clear();
+        tags.clear();
+        return;
+    }
     detail::BorrowedWork<SplitWork> work;
     std::vector<Segment>& current = work->current;
     std::vector<Segment>& written = work->written;
@@ -617,8 +668,14 @@ void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& ed
         // pieces that keep multiplying are a cutting that will not settle.
         if (pass == 1) pieceLimit = kSplitGrowth * written.size() + kSplitGrowthAllowance;
         if (pass >= maxPasses || written.size() > pieceLimit) {
-            // The cutting does not settle; report it and go on with what is cut so far.
+            // The cutting does not settle: reported. Where the caller keeps the error, the
+            // operation ends with nothing; after a box it goes on with what is cut so far.
             ReportInternalError(geometry_errors::kSplitPassLimit);
+            if (InternalErrorPending()) {
+                pieces.clear();
+                tags.clear();
+                return;
+            }
             pieces.assign(written.begin(), written.end());
             tags.assign(writtenTags.begin(), writtenTags.end());
             return;

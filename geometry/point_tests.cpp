@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/fatal_error.h"
 #include "geometry/arithmetic.h"
 #include "geometry/polygon_set.h"
 #include "geometry/pool_internal.h"
@@ -114,7 +113,7 @@ int16_t detail::PointInRing(const Point& p, const Point* ring, size_t size, int3
     size_t start = 0;
     while (start < size && onRay(ring[start])) ++start;
     if (start == size) {
-        core::ShowFatalError(geometry_errors::kAllVerticesOnRay);
+        ReportInternalError(geometry_errors::kAllVerticesOnRay);
         start = size - 1;
     }
     // After the trailing P1, P2 the walk goes on with P3, the ring's fourth node.

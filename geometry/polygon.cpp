@@ -35,6 +35,10 @@ InternalErrorCapture::~InternalErrorCapture() {
     currentCapture = previous_;
 }
 
+bool InternalErrorPending() {
+    return currentCapture != nullptr && !currentCapture->codes_.empty();
+}
+
 std::vector<int16_t> InternalErrorCapture::Take() {
     std::vector<int16_t> codes;
     codes.swap(codes_);

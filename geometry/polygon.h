@@ -82,9 +82,12 @@ uint64_t InternalErrorsReported();
 
 // While one lives, the library's internal errors are kept in it instead of shown; captures
 // nest, the newest one keeping them. A calculation step holds one so that an error becomes a
-// line of its message log and stops the run.
+// line of its message log and stops the run. An error ends the operation it happened in: from
+// then until its owner takes it, the boolean operations and the edge splitting do no work and
+// give nothing (see InternalErrorPending), so nothing is built on a broken result.
 class InternalErrorCapture {
   public:
+    friend bool InternalErrorPending();
     InternalErrorCapture();
     ~InternalErrorCapture();
     InternalErrorCapture(const InternalErrorCapture&) = delete;
@@ -97,6 +100,9 @@ class InternalErrorCapture {
     InternalErrorCapture* previous_;
     std::vector<int16_t> codes_;
 };
+
+// Whether the newest capture keeps an error its owner has not taken yet.
+bool InternalErrorPending();
 
 void ResetVertexPool();
 int32_t AllocVertex();

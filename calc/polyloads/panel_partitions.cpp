@@ -214,6 +214,7 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
     }
 
     reportInternalErrors(-1, -1);
+    bool anyBroken = false;
     for (PolygonHead& regionGrid : regions) {
         PolygonHead region;
         geometry::PolygonSetFromGrid(region, regionGrid);
@@ -255,7 +256,10 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
             continue;
         }
 
-        if (!error) {
+        // An internal error ends the partition's division where it happened: nothing after it
+        // is decided on what the failed operation left.
+        auto broken = [] { return geometry::InternalErrorPending(); };
+        if (!error && !broken()) {
             PartitionEdges edges;
             RegionEdges(level, regionGrid, segments, refs, edges);
             PolygonHead axes = PartitionOnAxes(edges);
@@ -263,11 +267,12 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
             const float covered =
                 PartitionOverlapArea(axes, panelUnion, geometry::kBooleanIntersection);
             ReleasePolygonSet(axes);
-            if (std::fabs(whole - covered) > kCoverageTolerance) error = true;
+            if (std::fabs(whole - covered) > kCoverageTolerance && !broken()) error = true;
 
-            if (!error) {
+            if (!error && !broken()) {
                 PolygonHead partition = PartitionFromEdges(edges);
                 if (kind == core::floor_kind::kAuto) kind = SettleAutoKind(level, partition, error);
+                if (broken()) error = false;
                 if (IsRoofKind(kind))
                     AppendRoofEdges(edges, roofEdges, roofEdgeRefs, roofEdgeCount);
                 AddInteriorMembers(regionGrid, segments, refs, edges);
@@ -293,15 +298,18 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
             ++errors;
         }
         const std::vector<int16_t> codes = internalErrors.Take();
+        if (!codes.empty()) anyBroken = true;
         if (!codes.empty() || undivided) {
             ReportUndividedPartition(level, x, y, codes.empty() ? 0 : codes.front());
             ++errors;
         }
         ReleasePolygonSet(regionGrid);
     }
-    // The regions do not overlap: what of a panel they leave out would reach no member.
+    // The regions do not overlap: what of a panel they leave out would reach no member (unless
+    // a region stopped before it had measured the panels).
     for (LevelPanel& panel : panels) {
-        if (std::fabs(geometry::PolygonArea(panel.polygon)) - panel.enclosed > kCoverageTolerance) {
+        if (!anyBroken &&
+            std::fabs(geometry::PolygonArea(panel.polygon)) - panel.enclosed > kCoverageTolerance) {
             ReportUnboundPanel(level, panel.index);
             ++errors;
         }

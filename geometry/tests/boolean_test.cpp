@@ -246,23 +246,42 @@ TEST_F(BooleanTest, SplittingCutsBothGroupsAtTheirCommonPoints) {
         undirected({{{5, -5}, {5, 0}}, {{5, 0}, {5, 5}}, {{2, 0}, {5, 0}}, {{5, 0}, {8, 0}}}));
 }
 
-TEST_F(BooleanTest, TolerantSplittingJoinsEdgesATenthOfAMillimetreApart) {
-    const std::vector<Segment> edges{{{0, 0}, {1000000, 0}}, {{500000, 100}, {1500000, 100}}};
-    std::vector<Segment> pieces;
-    std::vector<int16_t> tags;
-    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
-    EXPECT_EQ(pieces, edges);  // exactly, the two edges have nothing in common
-
-    pools().TolerantIntersection = -1;
-    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
-    pools().TolerantIntersection = 0;
-    // Each edge is cut where the other one ends, and both share the middle piece.
-    const std::vector<Segment> expected{{{0, 0}, {500000, 100}},
-                                        {{500000, 100}, {1000000, 0}},
-                                        {{500000, 100}, {1000000, 0}},
-                                        {{1000000, 0}, {1500000, 100}}};
-    EXPECT_EQ(pieces, expected);
-    EXPECT_EQ(tags, (std::vector<int16_t>{1, 1, 2, 2}));
+// The tolerant test decides which edges meet; an edge is cut only at a point that lies on it
+// (but for the rounding of a crossing point), so no cut bends an edge.
+TEST_F(BooleanTest, TolerantSplittingCutsAnEdgeOnlyAtPointsOnIt) {
+    struct Case {
+        const char* what;
+        std::vector<Segment> edges;  // one of each group
+        std::vector<Segment> pieces;
+    };
+    const Case cases[] = {
+        // The tolerant test takes them for one line, but neither end lies on the other edge.
+        {"parallel a tenth of a millimetre apart: nothing is cut",
+         {{{0, 0}, {1000000, 0}}, {{500000, 100}, {1500000, 100}}},
+         {{{0, 0}, {1000000, 0}}, {{500000, 100}, {1500000, 100}}}},
+        // (500000, 0) lies half a unit below the first edge: the exact test misses it.
+        {"an end half a unit off the edge cuts it",
+         {{{0, 0}, {1000000, 1}}, {{500000, 0}, {500000, -100000}}},
+         {{{0, 0}, {500000, 0}}, {{500000, 0}, {1000000, 1}}, {{500000, 0}, {500000, -100000}}}},
+        // The second edge starts a quarter of a unit beside the first and turns away from it;
+        // their lines cross 3.6 units behind that start, at (699998, 489999) rounded: the
+        // edges meet at the start.
+        {"a crossing near an end on the other edge becomes that end",
+         {{{0, 0}, {1000000, 700000}}, {{700001, 490001}, {1700001, 1290001}}},
+         {{{0, 0}, {700001, 490001}},
+          {{700001, 490001}, {1000000, 700000}},
+          {{700001, 490001}, {1700001, 1290001}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Segment> pieces;
+        std::vector<int16_t> tags;
+        pools().TolerantIntersection = -1;
+        SplitEdgesAtIntersections(2, c.edges, 1, 1, pieces, tags);
+        pools().TolerantIntersection = 0;
+        EXPECT_EQ(pieces, c.pieces);
+        EXPECT_TRUE(Boxes().empty());
+    }
 }
 
 TEST_F(BooleanTest, SplittingThatDoesNotSettleIsReportedAndKeepsItsPieces) {
@@ -281,9 +300,9 @@ TEST_F(BooleanTest, SplittingThatDoesNotSettleIsReportedAndKeepsItsPieces) {
     EXPECT_EQ(pieces.size(), 4u);
 }
 
-// Edges that only come within the tolerance of each other are cut at points near them, never
+// Edges that only come within the tolerance of each other are cut at points on them, never
 // at the crossing of their lines far beyond both, nor where the other's line passes far past
-// their ends: every piece stays beside the edge it was cut from.
+// their ends: every piece stays on the edge it was cut from.
 TEST_F(BooleanTest, TolerantSplittingCutsEdgesOnlyNearThemselves) {
     struct Case {
         const char* what;
@@ -311,14 +330,14 @@ TEST_F(BooleanTest, TolerantSplittingCutsEdgesOnlyNearThemselves) {
         for (size_t k = 0; k < pieces.size(); ++k) {
             const Segment& from = c.edges[tags[k] == kFromFirst ? 0 : 1];
             for (const Point& p : {pieces[k].start, pieces[k].end}) {
-                // Within the tolerance (500 units) of the edge as a closed segment.
+                // On the edge as a closed segment, but for the rounding of a point.
                 const double dx = double(from.end.x) - from.start.x;
                 const double dy = double(from.end.y) - from.start.y;
                 const double t = std::clamp(
                     ((p.x - from.start.x) * dx + (p.y - from.start.y) * dy) / (dx * dx + dy * dy),
                     0.0, 1.0);
                 EXPECT_LE(std::hypot(p.x - from.start.x - t * dx, p.y - from.start.y - t * dy),
-                          500.0)
+                          std::sqrt(0.5))
                     << "piece " << k << " point " << p.x << "," << p.y;
             }
         }
@@ -348,6 +367,32 @@ TEST_F(BooleanTest, AnInternalErrorUnderACaptureIsKeptInsteadOfShown) {
     EXPECT_EQ(InternalErrorsReported(), before + 2);
     SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags, 1);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{Fatal(10484)}));
+}
+
+// An error kept for the caller ends the operation it happened in: the operations after it give
+// nothing and do no work (so nothing is built on a broken result) until the error is taken.
+TEST_F(BooleanTest, AKeptInternalErrorEndsTheOperationsUntilItIsTaken) {
+    const PolygonHead a = NewRectangle(0, 0, 20, 20);
+    const PolygonHead b = NewRectangle(10, 10, 30, 30);
+    const std::vector<Segment> edges{{{0, 0}, {10, 10}}, {{0, 10}, {10, 0}}};
+    std::vector<Segment> pieces;
+    std::vector<int16_t> tags;
+    InternalErrorCapture capture;
+    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags, 1);
+    EXPECT_TRUE(pieces.empty());  // what the splitting had cut is not handed on
+    EXPECT_TRUE(InternalErrorPending());
+    PolygonHead united;
+    PolygonPairBoolean(a, b, united, kBooleanUnion);
+    EXPECT_EQ(united.First, -1);
+    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
+    EXPECT_TRUE(pieces.empty());
+    EXPECT_EQ(capture.Take(), (std::vector<int16_t>{10484}));
+    EXPECT_FALSE(InternalErrorPending());
+    PolygonPairBoolean(a, b, united, kBooleanUnion);
+    ASSERT_NE(united.First, -1);
+    EXPECT_NEAR(PolygonSetArea(united) * 1e12, 700.0, 1e-3);
+    EXPECT_TRUE(capture.Take().empty());
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(BooleanTest, ChainingRingsThatTouchAtAVertex) {

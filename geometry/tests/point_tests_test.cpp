@@ -84,6 +84,12 @@ TEST_F(PointInPolygonTest, RingWithEveryVertexOnTheRayIsReported) {
     const PolygonHead flat = NewClosedPolygon({{0, 0}, {10, 0}, {2, 0}});
     EXPECT_EQ(PointInPolygon({10, 0}, flat), 0);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{Fatal(10839)}));
+    // Under a capture, as in a calculation, it is kept for the caller's log instead.
+    platform::headless()->Clear();
+    InternalErrorCapture capture;
+    EXPECT_EQ(PointInPolygon({10, 0}, flat), 0);
+    EXPECT_EQ(capture.Take(), (std::vector<int16_t>{10839}));
+    EXPECT_TRUE(Boxes().empty());
 }
 
 // Polygons reaching further left than the usual ray end are still left by the ray.

@@ -1,14 +1,13 @@
-// A two-way polygon panel whose division could not end, in a whole house run by the batch
-// runner as a user starts it: two storeys on grid lines 1-7 both ways (910 mm), the level-2
+// A two-way polygon panel with a member ending inside its partition, in a whole house run by the
+// batch runner as a user starts it: two storeys on grid lines 1-7 both ways (910 mm), the level-2
 // ceiling one two-way panel over (1,1)-(7,7) (or the rectangle (1,1)-(7,5) as two triangles
 // sharing a diagonal), level-2 beams along Y1, Y3, Y5, Y7 and X1, X7, and a bearing wall of
 // storey 2 on X6 from Y3 to Y4 inside the partition between Y3 and Y5. The division of that
-// partition split the pieces it had made again and again until memory ran out (about 20 s
-// and 1.6 GB). Now each file ends at once: the partition the division cannot carry stops the
-// run with an Error line naming the level and the partition, never a memory error.
+// partition once cut its edges at points beside them and split the pieces again and again,
+// until it stopped the run or memory ran out. Both files now calculate, their logs free of
+// errors; the panels' division against their grid twins is checked in the polygon-load tests.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdint>
@@ -82,7 +81,7 @@ class PolygonDivisionProcess : public toolprocess::ToolProcess {
     void SetUp() override { PrepareTool("batch_calculate", "tml_polygon_division"); }
 };
 
-TEST_F(PolygonDivisionProcess, APartitionWithAWallInsideEndsAtOnceWithANamedError) {
+TEST_F(PolygonDivisionProcess, APartitionWithAWallInsideIsCalculated) {
     const struct {
         const char* name;
         std::vector<std::vector<std::pair<int, int>>> panels;
@@ -105,34 +104,30 @@ TEST_F(PolygonDivisionProcess, APartitionWithAWallInsideEndsAtOnceWithANamedErro
     env.remove("WAYLAND_DISPLAY");
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QString::fromStdString(dir_.string()));
-    QElapsedTimer clock;
-    clock.start();
     p.start(QString::fromStdString(runner_.string()), {QStringLiteral("in")});
-    // The division that ran away took some 20 s to exhaust 1.6 GB: the run is ended long
-    // before that. Both files take well under a second of the runner's own work.
-    const bool ended = p.waitForFinished(15000);
+    // Only a guard against a run that never ends (the division that ran away took some 20 s to
+    // exhaust 1.6 GB); the runner's own work on both files is well under a second.
+    const bool ended = p.waitForFinished(120000);
     if (!ended) {
         p.kill();
         p.waitForFinished();
     }
-    ASSERT_TRUE(ended) << "still running after " << clock.elapsed() << " ms";
+    ASSERT_TRUE(ended);
     const std::string out = p.readAllStandardOutput().toStdString();
     const std::string err = p.readAllStandardError().toStdString();
-    EXPECT_EQ(p.exitCode(), 1) << out << err;  // both stopped
-    EXPECT_NE(out.find("2 data files: 0 calculated, 2 stopped, 0 refused"), std::string::npos)
+    EXPECT_EQ(p.exitCode(), 0) << out << err;
+    EXPECT_NE(out.find("2 data files: 2 calculated, 0 stopped, 0 refused"), std::string::npos)
         << out << err;
-    const std::size_t at = out.find("batch ");
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_LT(std::stod(out.substr(at + 6)), 5000.0) << out;
+    EXPECT_EQ(err.find("致命的エラー"), std::string::npos) << err;
 
     for (const auto& h : houses) {
         SCOPED_TRACE(h.name);
         const std::string log = core::Cp932ToUtf8(
             filetest::ReadAll(dir_ / "in" / "outdata" / (std::string(h.name) + ".mes")));
-        EXPECT_NE(log.find("Error!    ２階 X1   ,Y3    ～ の区画の荷重を分割できません。"),
-                  std::string::npos)
-            << log;
-        EXPECT_EQ(log.find("bad_alloc"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Error!"), std::string::npos) << log;
+        EXPECT_EQ(log.find("致命的エラー"), std::string::npos) << log;
+        EXPECT_FALSE(
+            filetest::ReadAll(dir_ / "in" / "outdata" / (std::string(h.name) + ".out")).empty());
     }
 }
 

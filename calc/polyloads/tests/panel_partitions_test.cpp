@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -323,99 +322,6 @@ TEST_F(PanelPartitionsTest, APanelNoMembersEncloseIsReportedWithItsCorners) {
         const auto lines = plantest::LogLines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], c.line);
-    }
-}
-
-// Two-way and oblique panels that the division once ran away on or left part of uncarried:
-// each division ends at once, and either every square metre of the panels reaches a member or
-// the level stops with an Error line; it never calculates with area missing.
-TEST_F(PanelPartitionsTest, EveryDivisionEndsAndCarriesItsPanelsOrStops) {
-    struct Case {
-        const char* what;
-        int16_t level;
-        void (*build)(int16_t level);
-    };
-    // Beams along Y1, Y3, Y5, Y7 and X1, X7 of the 7 x 7 plan, and a wall from Y3 to a column
-    // at X6 Y4 inside the partition between Y3 and Y5.
-    static auto framing = [](int16_t level) {
-        for (int16_t y : {1, 3, 5, 7}) AddDesignBeam(level, 1, y, 7, y);
-        for (int16_t x : {1, 7}) AddDesignBeam(level, x, 1, x, 7);
-        AddDesignBeam(level, 6, 3, 6, 4, core::beam_kind::kSecondary);
-        AddColumn(level, 6, 4);
-    };
-    const Case cases[] = {
-        {"one two-way ceiling panel over the whole plan", 2,
-         [](int16_t level) {
-             framing(level);
-             BuildMatrix();
-             Panel(level, 1, 1, 7, 7, core::floor_kind::kCeiling, 2);
-         }},
-        {"two two-way triangles sharing a diagonal, and a rectangle", 2,
-         [](int16_t level) {
-             framing(level);
-             BuildMatrix();
-             Polygon(level, {{7, 1}, {1, 5}, {1, 1}}, core::floor_kind::kCeiling, 2);
-             Polygon(level, {{7, 5}, {1, 5}, {7, 1}}, core::floor_kind::kCeiling, 2);
-             Panel(level, 1, 5, 7, 7, core::floor_kind::kCeiling, 2);
-         }},
-        {"a two-way panel over grid intervals of different widths with members inside", 2,
-         [](int16_t level) {
-             auto& plan = core::plan();
-             const int32_t widths[] = {60600, 100000, 100000, 45500, 182000, 60600, 100000, 91000};
-             const int32_t depths[] = {60600, 100000, 45500, 60600, 100000, 45500, 100000, 182000};
-             for (int k = 1; k <= 8; ++k) {
-                 plan.GridSpacingTable(0, k) = widths[k - 1];
-                 plan.GridSpacingTable(1, k) = depths[k - 1];
-             }
-             geometry::BuildGridPositions();
-             for (int16_t y : {1, 3, 5, 7}) AddDesignBeam(level, 1, y, 7, y);
-             for (int16_t x : {1, 7}) AddDesignBeam(level, x, 1, x, 7);
-             AddDesignBeam(level, 3, 2, 4, 2, core::beam_kind::kSecondary);
-             AddDesignBeam(level, 6, 2, 7, 2, core::beam_kind::kSecondary);
-             AddColumn(level, 6, 3);
-             AddColumn(level, 6, 5);
-             BuildMatrix();
-             Panel(level, 1, 1, 7, 7, core::floor_kind::kCeiling, 2);
-         }},
-        {"a one-way triangle with oblique beams crossing between grid points", 2,
-         [](int16_t level) {
-             AddDesignBeam(level, 1, 1, 5, 1);
-             AddDesignBeam(level, 1, 1, 1, 5);
-             AddDesignBeam(level, 5, 1, 1, 5);
-             AddDesignBeam(level, 1, 3, 3, 3);
-             AddDesignBeam(level, 2, 1, 3, 5);
-             AddDesignBeam(level, 4, 1, 1, 4);
-             BuildMatrix();
-             Polygon(level, {{1, 1}, {5, 1}, {1, 5}}, core::floor_kind::kRoof, 1);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        c.build(c.level);
-        double panels = 0;
-        for (int16_t k = 0; k < core::plan().FloorPanelCount; ++k) {
-            PolygonHead polygon;
-            geometry::FloorPanelLinePolygon(k, polygon, 1);
-            panels += geometry::PolygonArea(polygon);
-            geometry::FreePolygon(polygon);
-        }
-        const auto start = std::chrono::steady_clock::now();
-        const int16_t errors = Divide(c.level);
-        // Well under a second on a quiet machine; the bound leaves room for a loaded one.
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                  5.0);
-        EXPECT_TRUE(Boxes().empty());
-        if (errors == 0) {
-            EXPECT_TRUE(plantest::LogLines().empty());
-            EXPECT_NEAR(LoadArea(), panels, 1e-3);
-        } else {
-            EXPECT_EQ(calc::driver().FloorDivisionAbort, errors);
-            const auto lines = plantest::LogLines();
-            ASSERT_FALSE(lines.empty());
-            EXPECT_NE(lines[0].find("の区画の荷重を分割できません。"), std::string::npos)
-                << lines[0];
-        }
     }
 }
 

@@ -1,0 +1,289 @@
+// A floor given as two-way polygon panels is the same floor as two-way grid cells: the division
+// of the panels gives every member of the level the load areas the division of the cells gives
+// it, kind by kind. The houses are built as a user builds them; the two twins differ only in
+// how the floor of one level is given.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "calc/beams/design_records.h"
+#include "calc/driver/driver_state.h"
+#include "calc/driver/plan_check.h"
+#include "calc/driver/preparation.h"
+#include "calc/driver/storey_extents.h"
+#include "calc/driver/tests/plan_fixture.h"
+#include "calc/loads/floor_division_areas.h"
+#include "calc/loads/load_takedown.h"
+#include "calc/polyloads/polygon_loads.h"
+#include "core/cp932.h"
+#include "core/general_prep.h"
+#include "core/message_log.h"
+#include "core/plan.h"
+#include "datafile/read_file.h"
+#include "datafile/tests/file_test_util.h"
+#include "datafile/tests/sample_houses.h"
+#include "datafile/versions.h"
+#include "datafile/write_file.h"
+#include "geometry/grid_positions.h"
+#include "geometry/outlines.h"
+#include "geometry/polygon.h"
+#include "geometry/polygon_set.h"
+
+namespace {
+
+using Corners = std::vector<std::pair<int, int>>;
+
+// Where the floor of the level under test lies and what carries it.
+enum class Framing {
+    kFloor,     // the first floor (level 1) on the girders of storey 1
+    kCeiling,   // the ceiling of storey 2 (level 2): beams on Y1, Y3, Y5, Y7, X1 and X7 and a
+                // wall from Y3 to a column at X6 Y4 inside the partition between Y3 and Y5
+    kCeilingL,  // as kCeiling, with Y5 from X4 to X7 only and X4 from Y5 to Y7: the partition
+                // over Y3 is an L, its wall-top member ending at the column inside it
+    kRoof,      // a roof level (6) on dummy roof beams over the ceiling's beams
+    kRoofStub,  // as kRoof, with a dummy roof beam from Y3 to Y4 over the wall
+};
+
+struct Twin {
+    const char* what;
+    Framing framing;
+    std::vector<Corners> panels;  // as the editor stores them, in grid points
+};
+
+int FramedLevel(Framing f) {
+    switch (f) {
+        case Framing::kFloor:
+            return 1;
+        case Framing::kRoof:
+        case Framing::kRoofStub:
+            return 6;
+        default:
+            return 2;
+    }
+}
+
+int16_t FramedKind(Framing f) {
+    switch (f) {
+        case Framing::kFloor:
+            return core::floor_kind::kFloor;
+        case Framing::kRoof:
+        case Framing::kRoofStub:
+            return core::floor_kind::kRoof;
+        default:
+            return core::floor_kind::kCeiling;
+    }
+}
+
+// The two-storey house on grid lines 1-7 (910 mm); the floor of the framed level as the panels
+// or, for the grid twin, as two-way cells over the same ground.
+void BuildHouse(const Twin& twin, bool asPanels) {
+    using namespace core::given_beam_kind;
+    filetest::ResetModel();
+    samples::StartProject(2, false);
+    samples::CommonItems("双子の床", "東京都江東区", 2);
+    const samples::HouseShape house{1, 7, 1, 7};
+    samples::AreaItems(house, 2);
+    samples::Foundation(house);
+    samples::Storey(1, house, false, 240);
+    samples::StoreyColumns(2, house, true);
+    for (int k = 1; k < 7; k += 2) {
+        samples::AddBearingWall(2, k, 1, k + 2, 1, 2.5f, 0, "");
+        samples::AddBearingWall(2, k, 7, k + 2, 7, 2.5f, 0, "");
+        samples::AddBearingWall(2, 1, k, 1, k + 2, 2.5f, 0, "");
+        samples::AddBearingWall(2, 7, k, 7, k + 2, 2.5f, 0, "");
+    }
+    samples::AddColumn(2, 6, 3, 105, 0);
+    samples::AddColumn(2, 6, 4, 105, 0);
+    samples::AddBearingWall(2, 6, 3, 6, 4, 2.5f, 0, "");
+    samples::AddBeam(1, 6, 3, 6, 5, kSecondary, 105, 180);  // under the wall and its column
+    const bool l = twin.framing == Framing::kCeilingL;
+    if (l) samples::AddColumn(2, 4, 5, 105, 0);  // at the L's inner corner
+    for (int y : {1, 3, 5, 7})
+        for (int x = 1; x < 7; x += 2)
+            if (!(l && y == 5)) samples::AddBeam(2, x, y, x + 2, y, kGeneral, 105, 210);
+    for (int x : {1, 7})
+        for (int y = 1; y < 7; y += 2) samples::AddBayBeam(2, x, y, x, y + 2, kGeneral, 105, 210);
+    if (l) {
+        samples::AddBeam(2, 4, 5, 7, 5, kGeneral, 105, 210);
+        samples::AddBeam(2, 4, 5, 4, 7, kGeneral, 105, 210);
+    }
+    if (FramedLevel(twin.framing) == 6) {
+        for (int y : {1, 3, 5, 7}) samples::AddBeam(6, 1, y, 7, y, kDummyRoof, 0, 0);
+        for (int x : {1, 7}) samples::AddBeam(6, x, 1, x, 7, kDummyRoof, 0, 0);
+        if (twin.framing == Framing::kRoofStub) samples::AddBeam(6, 6, 3, 6, 4, kDummyRoof, 0, 0);
+    }
+    samples::AddOutline(1, house);
+    samples::AddOutline(2, house);
+    samples::FillFloorCells(0, house, core::floor_kind::kFloor, false);
+    const int level = FramedLevel(twin.framing);
+    const int16_t kind = FramedKind(twin.framing);
+    if (level != 1) samples::FillFloorCells(1, house, core::floor_kind::kFloor, true);
+    if (level != 2) samples::FillFloorCells(2, house, core::floor_kind::kCeiling, false);
+    auto& plan = core::plan();
+    if (asPanels) {
+        for (const Corners& corners : twin.panels) {
+            if (corners.size() > 5) throw std::logic_error("a panel of more than five corners");
+            core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
+            p.Level = static_cast<int16_t>(level);
+            p.FloorKind = kind;
+            p.JoistDirection = core::joist_direction::kNone;
+            p.ShearStrength = -1;
+            p.VertexCount = static_cast<int16_t>(corners.size());
+            for (std::size_t v = 0; v < corners.size(); ++v) {
+                p.VertexX[v] = static_cast<int16_t>(corners[v].first);
+                p.VertexY[v] = static_cast<int16_t>(corners[v].second);
+            }
+        }
+    } else {
+        for (int i = house.x0; i < house.x1; ++i)
+            for (int j = house.y0; j < house.y1; ++j) {
+                core::JoistPanelCell& cell = plan.JoistPanelGrid(level, i, j);
+                cell.FloorCode = static_cast<int16_t>(kind | core::joist_direction::kNone);
+                cell.ShearStrength = -1;
+            }
+    }
+    samples::HouseDesign design;
+    design.floorShear = 3530;
+    design.roofShear = 1370;
+    samples::DesignItems(house, 2, false, design);
+}
+
+// Load area (m2) per level, floor kind and carrying member.
+using AreaKey = std::tuple<int16_t, int16_t, int16_t>;
+using Areas = std::map<AreaKey, double>;
+
+struct Division {
+    int32_t aborts = 0;
+    std::vector<std::string> log;
+    std::vector<std::string> boxes;
+    Areas areas;
+};
+
+// The house saved and read back as the calculation reads it, prepared and checked as a run
+// does, then its polygon floor division.
+Division Divide(const filetest::TempFolder& folder) {
+    const std::string path = folder / "house.Jdt";
+    std::ofstream(path, std::ios::binary) << core::Utf8ToCp932(
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    filetest::ResetModel();
+    calc::driver() = calc::DriverState{};
+    calc::ResetBeamDesign();
+    calc::ResetPlanCheckState();
+    calc::ResetPolygonLoads();
+    geometry::ResetGeometryPools();
+    platform::headless()->Clear();
+    Division d;
+    if (datafile::ReadDataFile(path) != 0) {
+        d.aborts = -1;
+        return d;
+    }
+    calc::PrepareCalculation();
+    core::SortHardwareTables();
+    calc::UpdateStoreyExtents();
+    calc::ResetPointMap();
+    core::ClearCalcMessages();
+    calc::RunPlanCheckWithMap(-1);
+    geometry::BuildStoreyOutlines(0);
+    geometry::BuildGridPositions();
+    calc::ResetFloorCellAreas();
+    calc::ResetLoadPathTables();
+    calc::DistributeFloorLoads();
+    d.aborts = calc::driver().FloorDivisionAbort;
+    d.log = plantest::LogLines();
+    d.boxes = filetest::BoxTexts();
+    const auto& t = calc::polyLoads();
+    for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
+        const calc::LoadAreaRecord& r = t.LoadAreaList[k];
+        for (const geometry::PolygonHead& side : r.SideAreas)
+            if (side.First != -1)
+                d.areas[{r.Level, r.FloorKind, r.MemberRef}] += geometry::PolygonSetArea(side);
+    }
+    return d;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::ostringstream out;
+    for (const auto& l : lines) out << l << "\n";
+    return out.str();
+}
+
+TEST(PanelTwin, APolygonPanelIsDividedAsItsGridCellTwin) {
+    const Corners whole{{1, 1}, {7, 1}, {7, 7}, {1, 7}};
+    const Corners clockwise{{1, 1}, {1, 7}, {7, 7}, {7, 1}};
+    const std::vector<Corners> triangles{{{7, 1}, {7, 7}, {1, 7}}, {{1, 1}, {7, 1}, {1, 7}}};
+    std::vector<Corners> rooms;  // the bays between the girders of storey 1
+    for (int x = 1; x < 7; x += 2)
+        for (int y = 1; y < 7; y += 2)
+            rooms.push_back({{x, y}, {x + 2, y}, {x + 2, y + 2}, {x, y + 2}});
+    const std::vector<Corners> strips{{{1, 1}, {7, 1}, {7, 3}, {1, 3}},
+                                      {{1, 3}, {7, 3}, {7, 5}, {1, 5}},
+                                      {{1, 5}, {7, 5}, {7, 7}, {1, 7}}};
+    // A panel has at most five corners: the L is two.
+    const std::vector<Corners> lRooms{{{1, 1}, {7, 1}, {7, 3}, {1, 3}},
+                                      {{1, 3}, {7, 3}, {7, 5}, {1, 5}},
+                                      {{1, 5}, {4, 5}, {4, 7}, {1, 7}},
+                                      {{4, 5}, {7, 5}, {7, 7}, {4, 7}}};
+    const Twin twins[] = {
+        {"first floor, whole level", Framing::kFloor, {whole}},
+        {"first floor, per room", Framing::kFloor, rooms},
+        {"first floor, two triangles sharing a diagonal", Framing::kFloor, triangles},
+        {"first floor, whole level clockwise", Framing::kFloor, {clockwise}},
+        {"ceiling, whole level", Framing::kCeiling, {whole}},
+        {"ceiling, per room", Framing::kCeiling, strips},
+        {"ceiling, two triangles sharing a diagonal", Framing::kCeiling, triangles},
+        {"ceiling, whole level clockwise", Framing::kCeiling, {clockwise}},
+        {"ceiling L with the wall-top member ending inside, whole level",
+         Framing::kCeilingL,
+         {whole}},
+        {"ceiling L with the wall-top member ending inside, per room", Framing::kCeilingL, lRooms},
+        {"roof level, whole level", Framing::kRoof, {whole}},
+        {"roof level, per room", Framing::kRoof, strips},
+        {"roof level, two triangles sharing a diagonal", Framing::kRoof, triangles},
+        {"roof level, whole level clockwise", Framing::kRoof, {clockwise}},
+        {"roof level with a dummy beam ending inside, whole level", Framing::kRoofStub, {whole}},
+        {"roof level with a dummy beam ending inside, per room", Framing::kRoofStub, strips},
+        {"roof level with a dummy beam ending inside, two triangles", Framing::kRoofStub,
+         triangles},
+        {"roof level with a dummy beam ending inside, clockwise", Framing::kRoofStub, {clockwise}},
+    };
+    filetest::ModelFixture model;
+    filetest::TempFolder folder("panel_twin");
+    for (const Twin& twin : twins) {
+        SCOPED_TRACE(twin.what);
+        BuildHouse(twin, false);
+        const Division grid = Divide(folder);
+        ASSERT_EQ(grid.aborts, 0) << Lines(grid.log);
+        BuildHouse(twin, true);
+        const uint64_t before = geometry::InternalErrorsReported();
+        const Division panels = Divide(folder);
+        EXPECT_EQ(panels.aborts, 0) << Lines(panels.log);
+        EXPECT_EQ(geometry::InternalErrorsReported(), before);
+        EXPECT_TRUE(panels.boxes.empty()) << Lines(panels.boxes);
+        const int16_t level = static_cast<int16_t>(FramedLevel(twin.framing));
+        double levelArea = 0;
+        for (const auto& [key, area] : grid.areas)
+            if (std::get<0>(key) == level) levelArea += area;
+        // The whole framed level is divided (a roof's eaves too).
+        EXPECT_GE(levelArea, 5.46 * 5.46 - 1e-3);
+        for (const auto& [key, area] : grid.areas) {
+            const auto found = panels.areas.find(key);
+            EXPECT_NEAR(found == panels.areas.end() ? 0.0 : found->second, area, 1e-4)
+                << "level " << std::get<0>(key) << " kind " << std::get<1>(key) << " member "
+                << std::get<2>(key);
+        }
+        for (const auto& [key, area] : panels.areas)
+            EXPECT_TRUE(grid.areas.count(key) != 0 || area < 1e-4)
+                << "only the panels give level " << std::get<0>(key) << " kind " << std::get<1>(key)
+                << " member " << std::get<2>(key) << " " << area << " m2";
+    }
+}
+
+}  // namespace
