@@ -346,6 +346,26 @@ void BeamTableTotalRow(int k, const BeamTableColumns& cols) {
     BeamCheckEndLine();
 }
 
+// The upward sum of a component whose items deflect the beam upward as well, under its total
+// row: the deflection only (the moments and shears are not split by sense), so that each
+// combination's upward bound can be added up from the printed sums as its downward one is.
+void BeamTableUpwardRow(int k, const BeamTableColumns& cols) {
+    const auto& b = calc::currentBeamBlock();
+    const auto i = static_cast<std::size_t>(k);
+    const bool creep = k == 0 && BeamCheckFloorDeflection();
+    if (k >= 14 ||
+        !(b.ComponentUpwardDeflections[i] < 0 || (creep && b.ComponentUpwardDeflections[18] < 0)))
+        return;
+    const std::size_t cells = cols.Cantilever ? 1 : cols.Positions.size();
+    std::string text = std::string("       ") + kBeamTableCaseLabels[i] + "上向合計 " +
+                       std::string(cells * static_cast<std::size_t>(cols.Width) + 20, ' ') +
+                       core::FormatRight3(b.ComponentUpwardDeflections[i], 10);
+    if (creep)
+        text += core::FormatRight3(BeamCheckCreepFactor() * b.ComponentUpwardDeflections[18], 7);
+    AppendFigureText(text);
+    BeamCheckEndLine();
+}
+
 void BeamTableCombinationRow(int k, const BeamTableColumns& cols) {
     const auto& b = calc::currentBeamBlock();
     const auto i = static_cast<std::size_t>(k);
@@ -455,7 +475,10 @@ int16_t BeamLoadCaseTable(const std::vector<int16_t>& pointLoadPositions,
         for (int k = 14; k <= 17; ++k) rows.push_back(k);
     for (int k : rows) BeamTableLoadRows(k, cols);
     BeamCheckEndLine();
-    for (int k : rows) BeamTableTotalRow(k, cols);
+    for (int k : rows) {
+        BeamTableTotalRow(k, cols);
+        BeamTableUpwardRow(k, cols);
+    }
     BeamCheckEndLine();
 
     for (int k = 0; k <= 18; ++k) {

@@ -232,13 +232,10 @@ void AnalyseStations() {
     const int16_t firstStation = cantilever ? 0 : b.InteriorFrom;
     const int16_t lastStation = cantilever ? 0 : b.InteriorTo;
     // Each item's deflection is its largest, wherever along the beam it lies: the downward ones
-    // add up to a bound of the beam's downward deflection and the upward ones to a bound of its
-    // upward deflection. Each combination combines the downward bounds and the upward bounds of
-    // its components apart and keeps the one larger in size: adding a component's upward bound
-    // to another's downward one would give neither bound. A component's own deflection is its
-    // bound larger in size.
-    std::array<float, kLoadComponents> downward{};
-    std::array<float, kLoadComponents> upward{};
+    // add up to a bound of the beam's downward deflection (the component's deflection) and the
+    // upward ones to a bound of its upward deflection. Each combination combines the downward
+    // bounds and the upward bounds of its components apart and keeps the one larger in size:
+    // adding a component's upward bound to another's downward one would give neither bound.
     for (int16_t n = 0; n < b.BeamLoadCount; ++n) {
         const BeamLoadItem& item = b.BeamLoadList[n];
         for (std::size_t k = 0; k < kLoadComponents; ++k) {
@@ -247,13 +244,11 @@ void AnalyseStations() {
             b.ComponentReactionsStart[k] += item.ReactionsStart[k];
             b.ComponentReactionsEnd[k] += item.ReactionsEnd[k];
             if (item.Deflections[k] > 0)
-                downward[k] += item.Deflections[k];
+                b.ComponentDeflections[k] += item.Deflections[k];
             else
-                upward[k] += item.Deflections[k];
+                b.ComponentUpwardDeflections[k] += item.Deflections[k];
         }
     }
-    for (std::size_t k = 0; k < kLoadComponents; ++k)
-        b.ComponentDeflections[k] = core::LargerInSize(downward[k], upward[k]);
     // Combinations at the stations and of the reactions and deflections.
     for (int16_t s = firstStation; s <= lastStation; ++s) {
         const auto moment = [&b, s](int k) { return b.StationMoments(k, s); };
@@ -264,8 +259,10 @@ void AnalyseStations() {
         return b.ComponentReactionsStart[static_cast<std::size_t>(k)];
     };
     const auto end = [&b](int k) { return b.ComponentReactionsEnd[static_cast<std::size_t>(k)]; };
-    const auto down = [&downward](int k) { return downward[static_cast<std::size_t>(k)]; };
-    const auto up = [&upward](int k) { return upward[static_cast<std::size_t>(k)]; };
+    const auto down = [&b](int k) { return b.ComponentDeflections[static_cast<std::size_t>(k)]; };
+    const auto up = [&b](int k) {
+        return b.ComponentUpwardDeflections[static_cast<std::size_t>(k)];
+    };
     b.CombinedReactionsStart.fill(0);
     b.CombinedReactionsEnd.fill(0);
     b.CombinedDeflections.fill(0);
@@ -349,6 +346,7 @@ void ClearStationResults() {
     b.ComponentReactionsStart.fill(0);
     b.ComponentReactionsEnd.fill(0);
     b.ComponentDeflections.fill(0);
+    b.ComponentUpwardDeflections.fill(0);
 }
 
 float BeamDistance(int16_t q, int16_t p) {

@@ -13,8 +13,9 @@
 //                      stations (the grid lines inside the span); the twenty combinations are
 //                      formed at every station and for the reactions and deflections, and each
 //                      design case takes its combination largest in size. The items' largest
-//                      deflections are summed apart by sense, so each combination has a
-//                      downward and an upward bound and keeps the one larger in size.
+//                      deflections are summed apart by sense: each component keeps its
+//                      downward sum (its deflection) and its upward sum, and each combination
+//                      has a downward and an upward bound and keeps the one larger in size.
 //
 // Distances are grid distances along the beam in cm. An oblique beam is measured straight
 // between its end nodes: its span is that distance, and its point loads act only at its end

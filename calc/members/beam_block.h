@@ -196,7 +196,10 @@ struct CurrentBeamBlock {
     core::Table<float, 2> StationMoments;
     ComponentValues ComponentReactionsStart{};
     ComponentValues ComponentReactionsEnd{};
+    // Station mode: each component's downward deflection (the sum of its items' downward
+    // deflections) and its upward one (the sum of the upward ones, 0 or negative).
     ComponentValues ComponentDeflections{};
+    ComponentValues ComponentUpwardDeflections{};
 
     DesignCaseValues DesignMoments{};
     DeflectionCaseValues DesignShearStart{};

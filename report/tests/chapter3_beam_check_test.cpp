@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,26 @@ class BeamCheckText : public ChapterThreeFixture {
     }
     static int Bytes(const std::string& text) {
         return static_cast<int>(core::Utf8ToCp932(text).size());
+    }
+    // The labels of the load cases the table prints without beam-chain loads.
+    static const std::vector<std::string>& TableCaseLabels() {
+        static const std::vector<std::string> labels = {
+            "( 鉛直  )", "( 積雪  )", "(水平w→)", "(直交w→)", "(水平w←)",
+            "(直交w←)",  "(水平e→)",  "(直交e→)", "(水平e←)", "(直交e←)"};
+        return labels;
+    }
+    // The table's load rows of the case labelled `label`: they begin "   ω" or "    P", the
+    // total rows (seven blanks) come later.
+    static std::vector<std::string> LoadRowsOf(const std::vector<std::string>& lines,
+                                               const std::string& label) {
+        std::vector<std::string> rows;
+        for (const auto& l : lines) {
+            const std::string bytes = core::Utf8ToCp932(l);
+            if (bytes.size() >= 16 && bytes.compare(0, 7, "       ") != 0 &&
+                core::Cp932ToUtf8(bytes.substr(7, 9)) == label)
+                rows.push_back(l);
+        }
+        return rows;
     }
     // Bytes first..first+width-1 (from 1) of a line as a number.
     static double Field(const std::string& line, int first, int width) {
@@ -500,21 +521,13 @@ TEST_F(BeamCheckText, TotalsAreTheSumsOfThePrintedLoadMoments) {
     calc::AnalyseBeam(1, 0, 1);
     Table(Flags({0, 3, 6}));
     const auto lines = Lines();
-    const std::vector<std::string> labels = {"( 鉛直  )", "( 積雪  )", "(水平w→)", "(直交w→)",
-                                             "(水平w←)",  "(直交w←)",  "(水平e→)", "(直交e→)",
-                                             "(水平e←)",  "(直交e←)"};
     constexpr int kColumns = 2, kWidth = 11;
     int checkedCases = 0;
-    for (const auto& label : labels) {
+    for (const auto& label : TableCaseLabels()) {
         SCOPED_TRACE(label);
         std::vector<double> sums(kColumns, 0.0);
         int rows = 0;
-        for (const auto& l : lines) {
-            const std::string bytes = core::Utf8ToCp932(l);
-            // Load rows begin "   ω" or "    P"; the total rows (seven blanks) come later.
-            if (bytes.size() < 16 || bytes.compare(0, 7, "       ") == 0 ||
-                core::Cp932ToUtf8(bytes.substr(7, 9)) != label)
-                continue;
+        for (const auto& l : LoadRowsOf(lines, label)) {
             ++rows;
             for (int k = 0; k < kColumns; ++k) sums[k] += Field(l, 26 + k * kWidth, kWidth);
         }
@@ -525,6 +538,130 @@ TEST_F(BeamCheckText, TotalsAreTheSumsOfThePrintedLoadMoments) {
         if (rows >= 2) ++checkedCases;
     }
     EXPECT_GE(checkedCases, 3);  // vertical, snow and wind rows come from more than one load
+}
+
+// Each deflection total can be added up from the printed rows and each combination from the
+// printed totals: a component's total row holds the sum of its downward item deflections, its
+// upward row (only where some item lifts the beam) the sum of the upward ones, and each
+// combination the larger in size of its downward bound (the total rows combined) and its upward
+// bound (the upward rows combined). The total rows once held the larger in size of the two sums,
+// so a combination under a lifted component's total matched none of the printed numbers. The
+// vertical and the crosswise wind component have loads both ways, the snow and the other wind
+// components only one way; the creep column follows the same rule.
+TEST_F(BeamCheckText, DeflectionTotalsAndCombinationsAddUpFromThePrintedRows) {
+    struct Case {
+        bool heavy, floorBeam;
+    };
+    const Case cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "heavy " << c.heavy << ", floor beam " << c.floorBeam);
+        report::engine::ClearFigureText();
+        auto& b = Beam(1, 5);
+        SnowArea(c.heavy);
+        b.FloorSideFlags = c.floorBeam ? 1 : 0;
+        // Span 364 cm, E I = 1.08e10 N·cm².
+        calc::ComponentValues floor{}, lift{}, push{}, pull{};
+        floor[0] = floor[18] = 20, floor[1] = 8;  // N/cm: 0.423 cm down, snow 0.169
+        lift[0] = lift[18] = -3000;               // N at X4: 0.195 cm up
+        push[3] = 10000, push[2] = 4000;          // N at X2: 0.650 cm down
+        pull[3] = -25000;                         // N at mid-span: 2.326 cm up
+        calc::AddBeamLoadItem(kind::kFloor, 1, 5, floor);
+        calc::AddBeamLoadItem(kind::kPoint, 4, 4, lift);
+        calc::AddBeamLoadItem(kind::kPoint, 2, 2, push);
+        calc::AddBeamLoadItem(kind::kPoint, 3, 3, pull);
+        calc::AnalyseBeam(1, 0, 1);
+        Table(Flags({2, 3, 4}));
+        const auto lines = Lines();
+        // Columns (from byte 1): 25 bytes of label (and Mmax), three Md columns of 11, QL and QR
+        // of 10 each, δ of 10, δ' of 7.
+        constexpr int kDeflection = 26 + 3 * 11 + 20, kCreep = kDeflection + 10;
+        const auto rowOf = [&](const std::string& prefix) -> std::string {
+            const auto rows = StartingWith(lines, prefix);
+            EXPECT_LE(rows.size(), 1u) << prefix;
+            return rows.empty() ? std::string() : rows[0];
+        };
+        struct Sums {
+            double down = 0, up = 0, creepDown = 0, creepUp = 0;
+        };
+        std::map<std::string, Sums> printed;  // by case label, from the total and upward rows
+        for (const auto& label : TableCaseLabels()) {
+            SCOPED_TRACE(label);
+            const bool creep = c.floorBeam && label == "( 鉛直  )";
+            Sums items;
+            int rows = 0;
+            for (const auto& l : LoadRowsOf(lines, label)) {
+                ++rows;
+                const double d = Field(l, kDeflection, 10);
+                (d > 0 ? items.down : items.up) += d;
+                if (creep) {
+                    const double dc = Field(l, kCreep, 7);
+                    (dc > 0 ? items.creepDown : items.creepUp) += dc;
+                }
+            }
+            const std::string total = rowOf("       " + label + "合計");
+            const std::string upward = rowOf("       " + label + "上向合計");
+            ASSERT_FALSE(total.empty());
+            Sums& p = printed[label];
+            p.down = Field(total, kDeflection, 10);
+            // Each printed deflection is rounded to 0.001 cm.
+            const double tolerance = 0.0005 * (rows + 1);
+            EXPECT_NEAR(p.down, items.down, tolerance);
+            EXPECT_EQ(!upward.empty(), items.up < 0);
+            if (!upward.empty()) {
+                p.up = Field(upward, kDeflection, 10);
+                EXPECT_NEAR(p.up, items.up, tolerance);
+                // The row fits the columns of its total row and holds the deflections only.
+                EXPECT_EQ(Bytes(upward), Bytes(total));
+                EXPECT_EQ(Cell(upward, 26, kDeflection - 26), "");
+            }
+            if (creep) {
+                p.creepDown = Field(total, kCreep, 7);
+                EXPECT_NEAR(p.creepDown, items.creepDown, tolerance);
+                ASSERT_FALSE(upward.empty());
+                p.creepUp = Field(upward, kCreep, 7);
+                EXPECT_NEAR(p.creepUp, items.creepUp, tolerance);
+            }
+        }
+        // Both ways where the loads are, one way elsewhere.
+        EXPECT_LT(printed["( 鉛直  )"].up, -0.1);
+        EXPECT_LT(printed["(直交w→)"].up, -2);
+        EXPECT_GT(printed["(直交w→)"].down, 0.6);
+        EXPECT_GT(printed["(水平w→)"].down, 0.2);
+        EXPECT_EQ(printed["( 積雪  )"].up, 0);
+
+        const auto largerInSize = [](double a, double d) {
+            return std::fabs(d) > std::fabs(a) ? d : a;
+        };
+        int combinations = 0, upwardCombinations = 0, creepCombinations = 0;
+        for (const auto& l : StartingWith(lines, "    鉛直+")) {
+            SCOPED_TRACE(l);
+            const std::string bytes = core::Utf8ToCp932(l);
+            if (Bytes(l) < kDeflection + 9) continue;  // the moment-only combinations
+            const double factor = core::ParseNumberOf(bytes.substr(9, 4));
+            const std::string second = core::TrimRight(core::Cp932ToUtf8(bytes.substr(17, 8)));
+            const Sums& v = printed["( 鉛直  )"];
+            const Sums& snow = printed["( 積雪  )"];
+            Sums added;
+            if (!second.empty()) {
+                ASSERT_EQ(second.rfind("+", 0), 0u);
+                ASSERT_EQ(printed.count("(" + second.substr(1) + ")"), 1u);
+                added = printed["(" + second.substr(1) + ")"];
+            }
+            const double down = v.down + factor * snow.down + added.down;
+            const double up = v.up + factor * snow.up + added.up;
+            EXPECT_NEAR(Field(l, kDeflection, 10), largerInSize(down, up), 0.002);
+            if (up < 0 && std::fabs(up) > std::fabs(down)) ++upwardCombinations;
+            ++combinations;
+            // δ' of the long-term combination: the larger in size of the creep sums.
+            if (Bytes(l) > kDeflection + 9) {
+                EXPECT_NEAR(Field(l, kCreep, 7), largerInSize(v.creepDown, v.creepUp), 0.002);
+                ++creepCombinations;
+            }
+        }
+        EXPECT_EQ(combinations, c.heavy ? 11 : 10);
+        EXPECT_EQ(creepCombinations, c.floorBeam ? 1 : 0);
+        EXPECT_GE(upwardCombinations, 1);
+    }
 }
 
 // ---- printer mode: the table's font

@@ -132,7 +132,9 @@ TEST_F(BeamAnalysis, AnUpwardLoadDeflectsTheBeamUpwardInBothModes) {
 // the floor load's deflection plus the push's, its upward bound the pull's, and the beam's
 // deflection is the bound larger in size. Adding the pull to the downward loads would give
 // neither bound: a number smaller than the downward one, which can then pass a beam it should
-// not. The wind case takes its combination largest in size, an upward one as well.
+// not. The wind case takes its combination largest in size, an upward one as well. The wind
+// component keeps both sums: its deflection is the push's (the downward sum, which the
+// combinations' downward bound adds up), its upward sum the pull's.
 TEST_F(BeamAnalysis, OppositeLoadsOfACombinationAreBoundedApart) {
     // By hand, L = 364 cm, E I = 1.08e10 N·cm²:
     //   floor load w:        5 w L^4 / (384 E I)          = 0.0211651 w
@@ -141,7 +143,7 @@ TEST_F(BeamAnalysis, OppositeLoadsOfACombinationAreBoundedApart) {
     struct Case {
         const char* name;
         float floor, push, pull;
-        double vertical, wind, windComponent;
+        double vertical, wind, windUpward;
     };
     const Case cases[] = {
         // Downward bound 0.0846604 + 0.0650091; upward bound -0.0930335.
@@ -157,7 +159,9 @@ TEST_F(BeamAnalysis, OppositeLoadsOfACombinationAreBoundedApart) {
         calc::AddBeamLoadItem(kind::kPoint, 3, 3, Component(2, -c.pull));
         calc::AnalyseBeam(1, LastEntry(1), kStation);
         EXPECT_NEAR(b.ComponentDeflections[0], c.vertical, 1e-6);
-        EXPECT_NEAR(b.ComponentDeflections[2], c.windComponent, 1e-6);
+        EXPECT_NEAR(b.ComponentUpwardDeflections[0], 0, 1e-9);
+        EXPECT_NEAR(b.ComponentDeflections[2], 0.0650091, 1e-6);
+        EXPECT_NEAR(b.ComponentUpwardDeflections[2], c.windUpward, 1e-6);
         EXPECT_NEAR(b.CombinedDeflections[2], c.wind, 1e-6);
         // The combinations without the wind component: the floor load alone.
         for (std::size_t k : {std::size_t{3}, std::size_t{4}, std::size_t{5}, std::size_t{14}})
