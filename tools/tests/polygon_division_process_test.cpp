@@ -4,12 +4,14 @@
 // sharing a diagonal), level-2 beams along Y1, Y3, Y5, Y7 and X1, X7, and a bearing wall of
 // storey 2 on X6 from Y3 to Y4 inside the partition between Y3 and Y5. The division of that
 // partition once cut its edges at points beside them and split the pieces again and again,
-// until it stopped the run or memory ran out. Both files now calculate, their logs free of
-// errors; the panels' division against their grid twins is checked in the polygon-load tests.
+// until it stopped the run or memory ran out. Both files now calculate, each with the message
+// log of its grid-cell twin (the same ceiling as cells with two-way joists); the panels'
+// division against their grid twins is checked member by member in the polygon-load tests.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +31,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The house, with its level-2 ceiling given by the panels' corners.
-void BuildWallInPartitionHouse(const std::vector<std::vector<std::pair<int, int>>>& panels) {
+// With no panels the ceiling is grid cells with two-way joists over the rectangle of grid lines
+// `cells` (x0, y0, x1, y1), the twin of panels over that rectangle.
+void BuildWallInPartitionHouse(const std::vector<std::vector<std::pair<int, int>>>& panels,
+                               const std::array<int, 4>& cells = {}) {
     using namespace core::given_beam_kind;
     filetest::ResetModel();
     samples::StartProject(2, false);
@@ -58,6 +63,14 @@ void BuildWallInPartitionHouse(const std::vector<std::vector<std::pair<int, int>
     samples::FillFloorCells(0, house, core::floor_kind::kFloor, false);
     samples::FillFloorCells(1, house, core::floor_kind::kFloor, true);
     auto& plan = core::plan();
+    if (panels.empty()) {
+        for (int i = cells[0]; i < cells[2]; ++i)
+            for (int j = cells[1]; j < cells[3]; ++j) {
+                core::JoistPanelCell& cell = plan.JoistPanelGrid(2, i, j);
+                cell.FloorCode = core::floor_kind::kCeiling;
+                cell.ShearStrength = -1;
+            }
+    }
     for (const auto& corners : panels) {
         core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
         p.Level = 2;
@@ -85,14 +98,19 @@ TEST_F(PolygonDivisionProcess, APartitionWithAWallInsideIsCalculated) {
     const struct {
         const char* name;
         std::vector<std::vector<std::pair<int, int>>> panels;
+        std::array<int, 4> cells;  // of the grid twin
     } houses[] = {
-        {"square", {{{1, 1}, {7, 1}, {7, 7}, {1, 7}}}},
-        {"triangles", {{{7, 1}, {1, 5}, {1, 1}}, {{7, 5}, {1, 5}, {7, 1}}}},
+        {"square", {{{1, 1}, {7, 1}, {7, 7}, {1, 7}}}, {1, 1, 7, 7}},
+        {"triangles", {{{7, 1}, {1, 5}, {1, 1}}, {{7, 5}, {1, 5}, {7, 1}}}, {1, 1, 7, 5}},
     };
     filetest::ModelFixture model;
     for (const auto& h : houses) {
         BuildWallInPartitionHouse(h.panels);
         std::ofstream(dir_ / "in" / (std::string(h.name) + ".Jdt"), std::ios::binary)
+            << core::Utf8ToCp932(
+                   datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+        BuildWallInPartitionHouse({}, h.cells);
+        std::ofstream(dir_ / "in" / (std::string(h.name) + "_cells.Jdt"), std::ios::binary)
             << core::Utf8ToCp932(
                    datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
     }
@@ -116,15 +134,22 @@ TEST_F(PolygonDivisionProcess, APartitionWithAWallInsideIsCalculated) {
     const std::string out = p.readAllStandardOutput().toStdString();
     const std::string err = p.readAllStandardError().toStdString();
     EXPECT_EQ(p.exitCode(), 0) << out << err;
-    EXPECT_NE(out.find("2 data files: 2 calculated, 0 stopped, 0 refused"), std::string::npos)
+    EXPECT_NE(out.find("4 data files: 4 calculated, 0 stopped, 0 refused"), std::string::npos)
         << out << err;
     EXPECT_EQ(err.find("致命的エラー"), std::string::npos) << err;
 
+    // Each panel ceiling is calculated as the grid-cell one: the same message log (the design's
+    // own verdicts included), and no division error.
+    const auto logOf = [&](const std::string& name) {
+        return core::Cp932ToUtf8(filetest::ReadAll(dir_ / "in" / "outdata" / (name + ".mes")));
+    };
     for (const auto& h : houses) {
         SCOPED_TRACE(h.name);
-        const std::string log = core::Cp932ToUtf8(
-            filetest::ReadAll(dir_ / "in" / "outdata" / (std::string(h.name) + ".mes")));
-        EXPECT_EQ(log.find("Error!"), std::string::npos) << log;
+        const std::string log = logOf(h.name);
+        const std::string cellsLog = logOf(std::string(h.name) + "_cells");
+        EXPECT_NE(cellsLog.find("終了しました。"), std::string::npos) << cellsLog;
+        EXPECT_EQ(log, cellsLog);
+        EXPECT_EQ(log.find("区画の荷重を分割できません"), std::string::npos) << log;
         EXPECT_EQ(log.find("致命的エラー"), std::string::npos) << log;
         EXPECT_FALSE(
             filetest::ReadAll(dir_ / "in" / "outdata" / (std::string(h.name) + ".out")).empty());
