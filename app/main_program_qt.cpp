@@ -437,7 +437,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     InitDragAndWheel();
     // The choice lists and the canonical section list.
     core::FillChoiceLists();
-    s.SubProgramVersion = SubProgramVersionText(a.AppFolder);
+    s.SubProgramVersion = SubProgramVersionText(a.AppFolder, options.subVersionTimeoutMs);
 
     program.files = std::make_unique<QtFileCommandHost>();
     CommandTable& table = options.table ? *options.table : commands();
