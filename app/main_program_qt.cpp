@@ -332,22 +332,26 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     // sees it, to the running instance and ends; two starts at the same moment take turns
     // (the turn is held until this start listens), so one of them becomes the instance.
     InstanceLock turn;
+    const std::string handed = NamedDataPath(commandLine);
+    // Sent, but not taken: the window may never open it.
+    auto tellNoAnswer = [&handed] {
+        std::cerr << (handed.empty()
+                          ? std::string("tml: the running program did not answer in time")
+                          : FileMessageLine("tml", handed,
+                                            "handed to the running program, which did "
+                                            "not answer in time"))
+                  << "\n";
+    };
     if (!commandLineRun && !options.instanceServerName.isEmpty()) {
-        const std::string handed = NamedDataPath(commandLine);
         switch (HandOverOrTakeTurn(turn, options.instanceServerName, handed)) {
             case HandOverResult::Delivered:
                 return out;
             case HandOverResult::NoAnswer:
-                // Sent, but not taken: the window may never open it.
-                std::cerr << (handed.empty()
-                                  ? std::string("tml: the running program did not answer in time")
-                                  : FileMessageLine("tml", handed,
-                                                    "handed to the running program, which did "
-                                                    "not answer in time"))
-                          << "\n";
+                tellNoAnswer();
                 out.exitCode = 1;
                 return out;
             case HandOverResult::NoInstance:
+                if (!turn.Held()) std::cerr << NoTurnLine("tml", turn.Why()) << "\n";
                 break;
         }
     }
@@ -433,7 +437,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     InitDragAndWheel();
     // The choice lists and the canonical section list.
     core::FillChoiceLists();
-    s.SubProgramVersion = SubProgramVersionText(a.AppFolder);
+    s.SubProgramVersion = SubProgramVersionText(a.AppFolder, options.subVersionTimeoutMs);
 
     program.files = std::make_unique<QtFileCommandHost>();
     CommandTable& table = options.table ? *options.table : commands();
@@ -488,12 +492,31 @@ StartOutcome StartMainProgram(const StartOptions& options) {
                 BringForward(*formPtr);
                 formPtr->TakeHandedOverFile(received);
             });
-        if (!program.server->Listen()) {
-            std::cerr << "tml: cannot listen for a second start\n";
+        std::string why;
+        switch (ListenOrHandOver(*program.server, turn, handed, why)) {
+            case ListenOutcome::Listening:
+                break;
+            case ListenOutcome::Delivered:
+                // Another start without a turn listened first: the file is its now, and this
+                // start ends before its window shows.
+                return out;
+            case ListenOutcome::NoAnswer:
+                tellNoAnswer();
+                out.exitCode = 1;
+                return out;
+            case ListenOutcome::NotListening:
+                // Later starts will not find this program, and one running may not have been
+                // found: the user hears so before the window shows.
+                std::cerr << "tml: cannot listen for a second start (" << why << ")\n";
+                platform::ui().MessageBox(NotListeningText(why), projectDataHooks().productName(),
+                                          platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+                program.server.reset();
+                break;
         }
-        turn.Release();
-        QObject::connect(&form, &MainForm::unloaded, program.server.get(),
-                         &SingleInstanceServer::Close);
+        if (program.server) {
+            QObject::connect(&form, &MainForm::unloaded, program.server.get(),
+                             &SingleInstanceServer::Close);
+        }
     }
 
     if (s.AutoCalcOption != 0) form.RunCommand({"CalcItem", 0});

@@ -37,6 +37,10 @@ struct StartOptions {
     QString instanceServerName;     // the local socket of the running instance
     bool shiftHeld = false;         // Shift held as the program started
     CommandTable* table = nullptr;  // the commands of the window; the program's own when null
+    // How long the start waits for the sub program to tell its version (SubProgramVersionText):
+    // a start with a window keeps it short; a folder run, which nobody waits on, only guards
+    // against a sub program that never answers.
+    int subVersionTimeoutMs = 3000;
     // Called once no running instance took the start over, before anything else; the program
     // catches the signals that ask it to end here, so that until then they end it at once.
     std::function<void()> onOwnStart;

@@ -40,6 +40,21 @@ FrameStatus TakeHandOverFrame(std::string& buffer, std::string& path) {
     return FrameStatus::Complete;
 }
 
+std::string NotListeningText(const std::string& why) {
+    return "このプログラムのほかのコピーが動いているかもしれません。\r\n"
+           "2 つ目の起動からファイルを受け取る準備ができませんでした（" +
+           why +
+           "）。\r\n"
+           "すでに動いているコピーがあっても見つけられず、このあと起動するものもこのプログラムを"
+           "見つけられないため、それぞれ別のプログラムとして動きます。同じデータファイルを 2 つの"
+           "プログラムで開いて保存すると、最後に保存した内容だけが残ります。";
+}
+
+std::string NoTurnLine(const std::string& program, const std::string& why) {
+    return program + ": no turn can be taken among starts at the same moment (" + why +
+           "); another start is looked for again when this one listens";
+}
+
 std::string SingleInstanceSocketName(uint32_t uid) {
     return "tml-instance-" + std::to_string(uid);
 }

@@ -31,6 +31,14 @@ enum class FrameStatus { Incomplete, Complete, Refused };
 // receiver then drops the connection.
 FrameStatus TakeHandOverFrame(std::string& buffer, std::string& path);
 
+// The box of a start with a window whose socket cannot be made (`why`: its path and the
+// reason): another copy may be running unseen, and later starts will not find this one.
+std::string NotListeningText(const std::string& why);
+
+// The line on standard error of a start that could take no turn (`why`: the lock's path and
+// the reason), from `program`.
+std::string NoTurnLine(const std::string& program, const std::string& why);
+
 // Name of the local socket of the running instance of user `uid`.
 std::string SingleInstanceSocketName(uint32_t uid);
 // The same for the user running this process.

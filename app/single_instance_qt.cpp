@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QLocalSocket>
 #include <QMetaObject>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "app/single_instance.h"
@@ -62,20 +65,59 @@ InstanceLock::~InstanceLock() {
     Release();
 }
 
-void InstanceLock::Acquire(const QString& serverName) {
-    if (fd_ >= 0) return;
-    const QByteArray path = QFile::encodeName(InstanceLockPath(serverName));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return;
+namespace {
+
+// Whether `fd` is this user's own file or folder, which no other user can lock.
+bool LockableOwnFile(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::getuid()) return false;
+    return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+}
+
+int OpenOwn(const QByteArray& path, int flags) {
+    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
+    if (fd >= 0 && !LockableOwnFile(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool InstanceLock::Acquire(const QString& serverName) {
+    if (fd_ >= 0) return true;
+    why_.clear();
+    const QString lockPath = InstanceLockPath(serverName);
+    const QByteArray path = QFile::encodeName(lockPath);
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int madeError = fd < 0 ? errno : 0;
+    if (fd >= 0 && !LockableOwnFile(fd)) {
+        ::close(fd);
+        fd = -1;
+    }
+    // A folder or a read-only file of this user's at the lock's place is locked as it is (never
+    // waiting to open a FIFO); else the folder the lock would lie in, when it is this user's.
+    if (fd < 0) fd = OpenOwn(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        fd = OpenOwn(QFile::encodeName(QFileInfo(lockPath).absolutePath()), O_RDONLY | O_DIRECTORY);
+    }
+    if (fd < 0) {
+        why_ = lockPath.toStdString() + ": " +
+               (madeError != 0 ? std::strerror(madeError) : "not this user's file");
+        return false;
+    }
     int locked = -1;
     do {
         locked = ::flock(fd, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
+        why_ = lockPath.toStdString() + ": " + std::strerror(errno);
         ::close(fd);
-        return;
+        return false;
     }
     fd_ = fd;
+    return true;
 }
 
 void InstanceLock::Release() {
@@ -85,14 +127,26 @@ void InstanceLock::Release() {
     fd_ = -1;
 }
 
-bool SingleInstanceServer::Listen() {
-    if (server_.isListening()) return true;
+SingleInstanceServer::ListenResult SingleInstanceServer::Listen() {
+    if (server_.isListening()) return ListenResult::Listening;
+    why_.clear();
     // Ask first: binding with user-only access replaces a socket file of the same name, so
     // a listen that succeeds proves nothing. Only when nobody answers is the name free or a
     // leftover of an instance that died.
-    if (InstanceAnswers(name_)) return false;
+    if (InstanceAnswers(name_)) return ListenResult::AnotherAnswers;
     QLocalServer::removeServer(name_);
-    return server_.listen(name_);
+    if (server_.listen(name_)) return ListenResult::Listening;
+    std::string reason = server_.errorString().toStdString();
+    const std::string prefix = "QLocalServer::listen: ";
+    if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+    // Qt names some of the system's reasons by their number only ("Unknown error 21").
+    const std::string unknown = "Unknown error ";
+    if (reason.rfind(unknown, 0) == 0) {
+        const int number = std::atoi(reason.c_str() + unknown.size());
+        if (number > 0) reason = std::strerror(number);
+    }
+    why_ = name_.toStdString() + ": " + reason;
+    return ListenResult::Failed;
 }
 
 void SingleInstanceServer::Close() {
@@ -152,6 +206,38 @@ HandOverResult HandOverOrTakeTurn(InstanceLock& turn, const QString& serverName,
         turn.Release();
         const HandOverResult sent = SendToRunningInstance(serverName, path);
         if (sent != HandOverResult::NoInstance) return sent;
+    }
+}
+
+ListenOutcome ListenOrHandOver(SingleInstanceServer& server, InstanceLock& turn,
+                               const std::string& path, std::string& why) {
+    // As in HandOverOrTakeTurn, an instance that answers the look but never takes a connection
+    // cannot keep the start going round.
+    constexpr int kRounds = 10;
+    for (int round = 0;; ++round) {
+        const SingleInstanceServer::ListenResult listened = server.Listen();
+        turn.Release();
+        if (listened == SingleInstanceServer::ListenResult::Listening) {
+            return ListenOutcome::Listening;
+        }
+        if (listened == SingleInstanceServer::ListenResult::Failed) {
+            why = server.Why();
+            return ListenOutcome::NotListening;
+        }
+        if (round == kRounds) {
+            why = server.Name().toStdString() + ": a program answers there but takes no file";
+            return ListenOutcome::NotListening;
+        }
+        // Another start listened since this one looked (it went on without a turn): this start
+        // hands its file over as any second start.
+        switch (SendToRunningInstance(server.Name(), path)) {
+            case HandOverResult::Delivered:
+                return ListenOutcome::Delivered;
+            case HandOverResult::NoAnswer:
+                return ListenOutcome::NoAnswer;
+            case HandOverResult::NoInstance:
+                break;
+        }
     }
 }
 

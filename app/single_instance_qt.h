@@ -22,11 +22,18 @@ class SingleInstanceServer : public QObject {
     SingleInstanceServer(QString serverName, Handler handler, QObject* parent = nullptr);
     ~SingleInstanceServer() override;
 
+    enum class ListenResult {
+        Listening,
+        AnotherAnswers,  // a running instance answers at the name: it is never taken over
+        Failed,          // the socket cannot be made there (Why() tells why)
+    };
     // Starts listening, only for this user. A socket left behind by an instance that died is
-    // removed first; a live one is never taken over. False when another instance answers or
-    // the socket cannot be made.
-    bool Listen();
+    // removed first; a live one is never taken over.
+    ListenResult Listen();
+    // Why the last listen failed: the socket's path and the system's reason.
+    std::string Why() const { return why_; }
     void Close();
+    const QString& Name() const { return name_; }
     bool Listening() const { return server_.isListening(); }
 
   private:
@@ -35,6 +42,7 @@ class SingleInstanceServer : public QObject {
     QString name_;
     Handler handler_;
     QLocalServer server_;
+    std::string why_;
 };
 
 enum class HandOverResult {
@@ -46,21 +54,26 @@ enum class HandOverResult {
 // A start's turn at becoming the running instance: from its look for a running instance until
 // it listens itself. Two starts at the same moment take turns, so the later one finds the
 // earlier one listening and hands its file over. A lock file beside the socket, locked with
-// flock; the system lets it go when the process ends, however it ends.
+// flock; the system lets it go when the process ends, however it ends. When the lock file
+// cannot be made or written (a folder in its place, a read-only or full folder), what is at
+// its place is locked as it is, else the folder it would lie in; only what belongs to this
+// user is ever waited for, so no other user can hold a start up.
 class InstanceLock {
   public:
     InstanceLock() = default;
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
-    // Waits until no other start holds the turn. Without a usable lock file the start goes on
-    // unlocked, as before there was one.
-    void Acquire(const QString& serverName);
+    // Waits until no other start holds the turn. False when nothing could be locked (Why()
+    // tells why): the start goes on without a turn.
+    bool Acquire(const QString& serverName);
     void Release();
     bool Held() const { return fd_ >= 0; }
+    std::string Why() const { return why_; }
 
   private:
     int fd_ = -1;
+    std::string why_;
 };
 
 // The lock file of the turn: the socket's path with ".lock" appended.
@@ -80,5 +93,20 @@ HandOverResult SendToRunningInstance(const QString& serverName, const std::strin
 // is looked for again.
 HandOverResult HandOverOrTakeTurn(InstanceLock& turn, const QString& serverName,
                                   const std::string& path);
+
+// How the listen at the end of a start went.
+enum class ListenOutcome {
+    Listening,     // this start is the running instance now
+    Delivered,     // another start listened first: the path was handed to it
+    NoAnswer,      // handed to the one that listened first, which did not answer in time
+    NotListening,  // the socket cannot be made: later starts will not find this one
+};
+
+// The start's listen, after HandOverOrTakeTurn found no instance. A start that went on without
+// a turn may find that another start listened in the meantime: it hands `path` over to it
+// instead, as a second start. `why` receives the reason of NotListening. The turn is let go
+// in every case, so that a box about the outcome holds no other start up.
+ListenOutcome ListenOrHandOver(SingleInstanceServer& server, InstanceLock& turn,
+                               const std::string& path, std::string& why);
 
 }  // namespace app

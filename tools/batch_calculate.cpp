@@ -17,12 +17,13 @@
 // Standard output: the batch's time and peak memory, then one summary line
 //   batch_calculate: <n> data files: <c> calculated, <s> stopped, <r> refused
 // Standard error: one line per file that was refused or stopped, naming it, and the message
-// boxes the program showed. An output that cannot be written (a folder in the place of
-// <name>.JDO, a folder that cannot be written) asks nothing: the file's calculation fails with
-// an Error line naming the output and the reason, counted as stopped, and the batch goes on
-// with the next file. Exit status 0 when every file was calculated to its end (also when the
-// folder holds none), 1 when a file was refused or its calculation stopped or left an output
-// unwritten, or the program could not start; 2 for a wrong command line.
+// boxes the program showed. An entry named "*.Jdt" that is no regular file (a folder, a FIFO,
+// a device) is never opened: it is named as refused, with what it is. An output that cannot be
+// written (a folder in the place of <name>.JDO, a folder that cannot be written) asks nothing: the
+// file's calculation fails with an Error line naming the output and the reason, counted as stopped,
+// and the batch goes on with the next file. Exit status 0 when every file was calculated to its end
+// (also when the folder holds none), 1 when a file was refused or its calculation stopped or left
+// an output unwritten, or the program could not start; 2 for a wrong command line.
 #include <QApplication>
 #include <sys/resource.h>
 
@@ -44,6 +45,7 @@
 #include "calc/driver/batch_runs.h"
 #include "platform/run_end.h"
 #include "platform/ui.h"
+#include "tools/non_regular_entries.h"
 #include "tools/private_folder.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +145,10 @@ int main(int argc, char** argv) {
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
     platform::SetUnattended(true);
 
+    // Entries named like data files that are no regular file: the batch passes them over
+    // unopened; they are named here and count as refused.
+    const std::vector<tools::NonRegularEntry> unreadable = tools::NonRegularEntries(folder, ".Jdt");
+
     std::chrono::steady_clock::time_point start;
     long startKb = 0;
     double startCpu = 0;
@@ -165,6 +171,13 @@ int main(int argc, char** argv) {
               << " KB when the batch began)\n";
 
     int calculated = 0, stopped = 0, refused = 0;
+    for (const tools::NonRegularEntry& entry : unreadable) {
+        ++refused;
+        std::cerr << app::FileMessageLine(
+                         kTool, (folder / entry.name).string(),
+                         "refused: not a regular file (" + entry.kind + "), never opened")
+                  << "\n";
+    }
     for (const app::BatchFile& file : run.files) {
         if (file.outcome == app::BatchOutcome::Refused) {
             ++refused;
@@ -186,16 +199,23 @@ int main(int argc, char** argv) {
                              kTool, file.path,
                              "calculated, but its message log " + log + " could not be written")
                       << "\n";
+        } else if (logWritten) {
+            ++stopped;
+            std::cerr << app::FileMessageLine(
+                             kTool, file.path,
+                             "the calculation stopped; its message log " + log + " tells why")
+                      << "\n";
         } else {
             ++stopped;
             std::cerr << app::FileMessageLine(kTool, file.path,
-                                              "the calculation stopped; its message log outdata/" +
-                                                  fs::path(file.path).stem().string() +
-                                                  ".mes tells why")
+                                              "the calculation stopped, and its message log " +
+                                                  log +
+                                                  " could not be written: the lines above are "
+                                                  "all that is told of it")
                       << "\n";
         }
     }
-    const size_t files = run.files.size();
+    const size_t files = run.files.size() + unreadable.size();
     std::cout << "batch_calculate: " << files << (files == 1 ? " data file: " : " data files: ")
               << calculated << " calculated, " << stopped << " stopped, " << refused
               << " refused\n";

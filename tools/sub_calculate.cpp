@@ -18,10 +18,10 @@
 // design, or one that failed its input check, was not designed, or the general items stopped
 // the foundation and ground-beam design; standard error names each) or "<name>.J2d: NOT
 // calculated to its end" (also when anything went wrong inside the file's run or its message
-// log could not be written, said on standard error with the file and the reason), then a
-// summary line. Exit status 0 when every file was calculated to its end
-// with every member (also when the folder holds none), 1 otherwise or when the start fails, 2 for a
-// wrong command line.
+// log could not be written, said on standard error with the file and the reason; also for an
+// entry named "*.J2d" that is no regular file, which is never opened), then a summary line. Exit
+// status 0 when every file was calculated to its end with every member (also when the folder holds
+// none), 1 otherwise or when the start fails, 2 for a wrong command line.
 #include <algorithm>
 #include <csignal>
 #include <cctype>
@@ -44,6 +44,7 @@
 #include "sub/shell/sub_file.h"
 #include "sub/shell/sub_settings.h"
 #include "sub/shell/sub_startup.h"
+#include "tools/non_regular_entries.h"
 #include "tools/private_folder.h"
 
 namespace fs = std::filesystem;
@@ -137,10 +138,23 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.is_regular_file() && EndsWithJ2d(entry.path().filename().string()))
             names.push_back(entry.path().filename().string());
+    // Entries named like data files that are no regular file are never opened (a FIFO would
+    // hold the run up): each is named and counts as not calculated.
+    const std::vector<tools::NonRegularEntry> unreadable = tools::NonRegularEntries(folder, ".J2d");
+    for (const tools::NonRegularEntry& entry : unreadable) names.push_back(entry.name);
     std::sort(names.begin(), names.end());
 
     int calculated = 0, leftOut = 0;
     for (const std::string& name : names) {
+        const auto passedOver =
+            std::find_if(unreadable.begin(), unreadable.end(),
+                         [&name](const tools::NonRegularEntry& e) { return e.name == name; });
+        if (passedOver != unreadable.end()) {
+            std::cerr << "sub_calculate: " << name << ": not a regular file (" << passedOver->kind
+                      << "), never opened\n";
+            std::cout << name << ": NOT calculated to its end\n";
+            continue;
+        }
         at = static_cast<sig_atomic_t>(&name - names.data());
         const std::string path = (folder / name).string();
         const std::string stem = path.substr(0, path.size() - 4);

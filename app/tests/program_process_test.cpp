@@ -87,6 +87,7 @@ class ProgramProcesses : public ::testing::Test {
         p->setProgram(program.isEmpty() ? QString::fromStdString((dir_ / "tml").string())
                                         : program);
         p->setArguments(arguments);
+        if (asAnyUser_) EXPECT_TRUE(apptest::StartWithoutPermissionOverride(*p));
         p->start();
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
@@ -141,6 +142,7 @@ class ProgramProcesses : public ::testing::Test {
 
     fs::path dir_;
     std::vector<QProcess*> started_;
+    bool asAnyUser_ = false;  // the programs started can write only where their user may
 };
 
 TEST_F(ProgramProcesses, OpensTheFileOfItsCommandLineAndClosesDeletingItsWorkFiles) {
@@ -195,11 +197,16 @@ TEST_F(ProgramProcesses, ASecondStartHandsItsFileToTheRunningInstanceAndEnds) {
 }
 
 // Two starts at the same moment end as one window: one start becomes the running instance, the
-// other hands its file over and ends, and the window opens that file as any handed file.
+// other hands its file over and ends, and the window opens that file as any handed file. So
+// they do with a folder where the lock of their turns goes.
 TEST_F(ProgramProcesses, TwoStartsAtTheSameMomentEndAsOneWindowWithBothFiles) {
     const fs::path house = dir_ / "house.Jdt", penthouse = dir_ / "penthouse.Jdt";
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
+        if (round == 3) {
+            fs::remove(Socket().string() + ".lock");
+            fs::create_directories(Socket().string() + ".lock/inside");
+        }
         fs::remove_all(dir_ / "config");
         fs::create_directories(dir_ / "config");
         QProcess* a = Start({QString::fromStdString(house.string())});
@@ -221,6 +228,35 @@ TEST_F(ProgramProcesses, TwoStartsAtTheSameMomentEndAsOneWindowWithBothFiles) {
         EXPECT_EQ(window->state(), QProcess::Running);
         EXPECT_EQ(Close(window), 0);
     }
+    EXPECT_TRUE(fs::exists(Socket().string() + ".lock/inside"));
+}
+
+// A runtime folder the program cannot write: no start can be found by the next, so each says
+// in its box that another copy may be running (the box waits for the user; the line on
+// standard error tells it here), and none goes on without a word.
+TEST_F(ProgramProcesses, WithARuntimeFolderItCannotWriteEachStartSaysAnotherMayRun) {
+    QProcess probe;
+    if (!apptest::StartWithoutPermissionOverride(probe))
+        GTEST_SKIP() << "a program started by this test would write into a read-only folder";
+    asAnyUser_ = true;
+    ::chmod((dir_ / "run").c_str(), 0500);
+    const std::string line = "tml: cannot listen for a second start (" + Socket().string() + ": ";
+    for (const char* file : {"house.Jdt", "penthouse.Jdt"}) {
+        SCOPED_TRACE(file);
+        QProcess* start = Start({QString::fromStdString((dir_ / file).string())});
+        std::string said;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                start->waitForReadyRead(10);
+                said += start->readAllStandardError().toStdString();
+                return said.find(line) != std::string::npos;
+            },
+            kStartLimitMs))
+            << said;
+        EXPECT_EQ(start->state(), QProcess::Running) << said;
+    }
+    EXPECT_TRUE(fs::is_empty(dir_ / "run"));
+    ::chmod((dir_ / "run").c_str(), 0700);
 }
 
 // A script's run while a designer's window is open is a program of its own: it calculates its

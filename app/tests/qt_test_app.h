@@ -48,9 +48,13 @@ inline QApplication& QtApp() {
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 #include <QTimer>
+#include <sys/prctl.h>
+
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +82,26 @@ inline QProcessEnvironment OwnProgramEnvironment(const std::filesystem::path& di
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     return env;
+}
+
+// A read-only folder stops a program started as root only when it does without the power to
+// write anywhere: `p`'s program then starts without it (its bounding set loses the permission
+// overrides before it runs), as any user's would. False when this process cannot give it up
+// for its children, and the folder would not be read-only for them.
+inline bool StartWithoutPermissionOverride(QProcess& p) {
+    if (::geteuid() != 0) return true;
+    // Giving up a power for a child needs CAP_SETPCAP (bit 8 of the effective set).
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    unsigned long long effective = 0;
+    while (std::getline(status, line))
+        if (line.rfind("CapEff:", 0) == 0) effective = std::stoull(line.substr(7), nullptr, 16);
+    if ((effective & (1ULL << 8)) == 0) return false;
+    p.setChildProcessModifier([] {
+        ::prctl(PR_CAPBSET_DROP, 1 /* CAP_DAC_OVERRIDE */, 0, 0, 0);
+        ::prctl(PR_CAPBSET_DROP, 2 /* CAP_DAC_READ_SEARCH */, 0, 0, 0);
+    });
+    return true;
 }
 
 // A picture that is not blank: more than one colour on it (every third pixel looked at).

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -68,7 +69,7 @@ class SingleInstanceQt : public ::testing::Test {
 TEST_F(SingleInstanceQt, SecondStartHandsItsFileToTheRunningInstance) {
     std::vector<std::string> received;
     app::SingleInstanceServer server(name_, [&](const std::string& c) { received.push_back(c); });
-    ASSERT_TRUE(server.Listen());
+    ASSERT_EQ(server.Listen(), app::SingleInstanceServer::ListenResult::Listening);
     const std::string line = "/home/ユーザー/設計 1/\"山田\" 邸\n.Jdt";
     EXPECT_EQ(SendWhileServing(line), app::HandOverResult::Delivered);
     EXPECT_EQ(SendWhileServing(""), app::HandOverResult::Delivered);  // no argument at all
@@ -82,9 +83,9 @@ TEST_F(SingleInstanceQt, WithoutARunningInstanceTheStartGoesOn) {
 
 TEST_F(SingleInstanceQt, ALiveInstanceIsNeverTakenOverButALeftoverSocketIs) {
     app::SingleInstanceServer first(name_, nullptr);
-    ASSERT_TRUE(first.Listen());
+    ASSERT_EQ(first.Listen(), app::SingleInstanceServer::ListenResult::Listening);
     app::SingleInstanceServer second(name_, nullptr);
-    EXPECT_FALSE(second.Listen());
+    EXPECT_EQ(second.Listen(), app::SingleInstanceServer::ListenResult::AnotherAnswers);
     first.Close();
 
     // A socket file left by an instance that died: bound, never listening, not removed.
@@ -98,7 +99,7 @@ TEST_F(SingleInstanceQt, ALiveInstanceIsNeverTakenOverButALeftoverSocketIs) {
     ::close(fd);
     std::vector<std::string> received;
     app::SingleInstanceServer third(name_, [&](const std::string& c) { received.push_back(c); });
-    ASSERT_TRUE(third.Listen());
+    ASSERT_EQ(third.Listen(), app::SingleInstanceServer::ListenResult::Listening);
     EXPECT_EQ(SendWhileServing("b.Jdt"), app::HandOverResult::Delivered);
     EXPECT_EQ(received, std::vector<std::string>{"b.Jdt"});
 }
@@ -121,7 +122,7 @@ TEST_F(SingleInstanceQt, AStartWaitsForTheTurnOfOneThatHasNotListenedYet) {
 
     std::vector<std::string> received;
     app::SingleInstanceServer server(name_, [&](const std::string& c) { received.push_back(c); });
-    ASSERT_TRUE(server.Listen());
+    ASSERT_EQ(server.Listen(), app::SingleInstanceServer::ListenResult::Listening);
     first.Release();
     QElapsedTimer clock;
     clock.start();
@@ -131,6 +132,103 @@ TEST_F(SingleInstanceQt, AStartWaitsForTheTurnOfOneThatHasNotListenedYet) {
     EXPECT_EQ(second, app::HandOverResult::Delivered);
     QCoreApplication::processEvents();
     EXPECT_EQ(received, std::vector<std::string>{"b.Jdt"});
+    QFile::remove(app::InstanceLockPath(name_));
+}
+
+// Where no lock file can be made or written (a folder or a FIFO in its place, a folder the
+// user may not write), the turn is still taken: two starts take turns as ever, and a FIFO is
+// never opened for reading (which would wait for a writer).
+TEST_F(SingleInstanceQt, TheTurnIsTakenWhereNoLockFileCanBeMade) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder, const fs::path& lock)> make;
+    };
+    const Case cases[] = {
+        {"a folder in the lock's place",
+         [](const fs::path&, const fs::path& lock) { fs::create_directories(lock / "inside"); }},
+        {"a FIFO in the lock's place",
+         [](const fs::path&, const fs::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+        {"a read-only lock file in a read-only folder",
+         [](const fs::path& folder, const fs::path& lock) {
+             std::ofstream(lock).close();
+             ::chmod(lock.c_str(), 0400);
+             ::chmod(folder.c_str(), 0500);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = fs::path(QDir::tempPath().toStdString()) /
+                                ("tml_si_turn_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        const QString name = QString::fromStdString((folder / "instance").string());
+        c.make(folder, app::InstanceLockPath(name).toStdString());
+
+        app::InstanceLock first;
+        ASSERT_TRUE(first.Acquire(name)) << first.Why();
+        std::atomic<bool> done{false};
+        bool secondHeld = false;
+        std::thread start([&] {
+            app::InstanceLock turn;
+            secondHeld = turn.Acquire(name);
+            done = true;
+        });
+        apptest::WaitFor([] { return false; }, 300);
+        EXPECT_FALSE(done) << "the second start took the turn the first holds";
+        first.Release();
+        start.join();
+        EXPECT_TRUE(secondHeld);
+        ::chmod(folder.c_str(), 0700);
+        fs::remove_all(folder);
+    }
+}
+
+// A start that went on without a turn and finds, as it comes to listen, that another start
+// listened first hands its file over to that one instead of running beside it.
+TEST_F(SingleInstanceQt, AStartWithoutATurnHandsOverToOneThatListenedFirst) {
+    std::vector<std::string> received;
+    app::SingleInstanceServer first(name_, [&](const std::string& c) { received.push_back(c); });
+    ASSERT_EQ(first.Listen(), app::SingleInstanceServer::ListenResult::Listening);
+    std::atomic<bool> done{false};
+    app::ListenOutcome outcome = app::ListenOutcome::Listening;
+    bool secondListens = true;
+    std::thread start([&] {
+        app::InstanceLock noTurn;
+        app::SingleInstanceServer second(name_, nullptr);
+        std::string why;
+        outcome = app::ListenOrHandOver(second, noTurn, "b.Jdt", why);
+        secondListens = second.Listening();
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    start.join();
+    EXPECT_EQ(outcome, app::ListenOutcome::Delivered);
+    EXPECT_FALSE(secondListens);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, std::vector<std::string>{"b.Jdt"});
+}
+
+// A socket that cannot be made (a folder in its place) is told with its path and the reason,
+// and the turn is let go, so that the box saying so holds no other start up.
+TEST_F(SingleInstanceQt, ASocketThatCannotBeMadeIsToldAndTheTurnLetGo) {
+    namespace fs = std::filesystem;
+    fs::create_directories(fs::path(name_.toStdString()) / "inside");
+    app::InstanceLock turn;
+    ASSERT_EQ(app::HandOverOrTakeTurn(turn, name_, "a.Jdt"), app::HandOverResult::NoInstance);
+    ASSERT_TRUE(turn.Held());
+    app::SingleInstanceServer server(name_, nullptr);
+    std::string why;
+    EXPECT_EQ(app::ListenOrHandOver(server, turn, "a.Jdt", why), app::ListenOutcome::NotListening);
+    EXPECT_FALSE(turn.Held());
+    EXPECT_FALSE(server.Listening());
+    EXPECT_EQ(why.rfind(name_.toStdString() + ": ", 0), 0u) << why;
+    EXPECT_GT(why.size(), name_.size() + 2) << "no reason given";
+    EXPECT_NE(app::NotListeningText(why).find(why), std::string::npos);
+    EXPECT_TRUE(fs::exists(fs::path(name_.toStdString()) / "inside"));
+    fs::remove_all(name_.toStdString());
     QFile::remove(app::InstanceLockPath(name_));
 }
 
@@ -156,7 +254,7 @@ TEST_F(SingleInstanceQt, TheWindowBroughtForwardIsTheOpenDialog) {
 TEST_F(SingleInstanceQt, AnOversizedRecordIsDroppedUnanswered) {
     std::vector<std::string> received;
     app::SingleInstanceServer server(name_, [&](const std::string& c) { received.push_back(c); });
-    ASSERT_TRUE(server.Listen());
+    ASSERT_EQ(server.Listen(), app::SingleInstanceServer::ListenResult::Listening);
     EXPECT_NE(SendWhileServing(std::string(70 * 1024, 'x'), 2000), app::HandOverResult::Delivered);
     EXPECT_TRUE(received.empty());
 }
@@ -372,6 +470,54 @@ TEST_F(SecondStartProcess, AFileHandedOverUnderADialogWaitsForItsClose) {
         EXPECT_NE(platform::headless()->Shown()[0].text.find("保存しますか"), std::string::npos);
         EXPECT_TRUE(form.isVisible());
         form.close();
+    }
+    app::ResetProgramState();
+    platform::SetUi(std::move(previous));
+}
+
+// A start whose socket cannot be made (here a folder in its place) says in a box that another
+// copy may be running and what that means, then opens its window and its file; a later start,
+// which cannot find it, says the same in its own box instead of going on without a word.
+TEST_F(SecondStartProcess, AStartThatCannotListenSaysSoAndSoDoesTheNext) {
+    ProgramFolderAndProjects();
+    const std::string house = (dir_ / "house.Jdt").string();
+    fs::create_directories(serverName_.toStdString() + "/inside");
+
+    app::ResetProgramState();
+    std::unique_ptr<platform::Ui> previous =
+        platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    {
+        app::StartOptions options;
+        options.appFolder = (dir_ / "prog").string() + "/";
+        options.arguments = {house};
+        options.instanceServerName = serverName_;
+        app::StartOutcome first = app::StartMainProgram(options);
+        ASSERT_TRUE(first.goOn);
+        EXPECT_EQ(first.program.server, nullptr);
+        const auto& shown = platform::headless()->Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(
+            shown[0].text.rfind("このプログラムのほかのコピーが動いているかもしれません。", 0), 0u)
+            << shown[0].text;
+        EXPECT_NE(shown[0].text.find("（" + serverName_.toStdString() + ": "), std::string::npos)
+            << shown[0].text;
+        EXPECT_EQ(core::app().CurrentDataPath, house);
+        EXPECT_TRUE(first.program.form->isVisible());
+
+        QProcess& second = StartSecond(dir_ / "penthouse.Jdt");
+        std::string said;
+        const std::string line =
+            "tml: cannot listen for a second start (" + serverName_.toStdString() + ": ";
+        EXPECT_TRUE(apptest::WaitFor(
+            [&] {
+                said += second.readAllStandardError().toStdString();
+                return said.find(line) != std::string::npos;
+            },
+            60000))
+            << said;
+        EXPECT_EQ(second.state(), QProcess::Running) << "the later start did not wait at its box";
+        EXPECT_EQ(core::app().CurrentDataPath, house);
+        first.program.form->close();
     }
     app::ResetProgramState();
     platform::SetUi(std::move(previous));

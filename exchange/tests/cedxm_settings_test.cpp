@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 
 #include "core/cp932.h"
@@ -87,9 +86,10 @@ TEST_F(CedxmSettingsFile, AFileThatIsNoSettingsFileIsPassedOverAtOnce) {
         SCOPED_TRACE(c.path);
         ui_->Clear();
         exchange::cedxmSettings().BraceMode = 0;
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t before = exchangetest::BytesReadSoFar();
         exchange::ReadCedxmSettingsFrom(c.path);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(exchangetest::BytesReadSoFar() - before, exchangetest::kRefusalReadBytes);
+        EXPECT_EQ(files.PipeReadersLetGo(), 0) << "the FIFO was opened to be read";
         EXPECT_EQ(exchange::cedxmSettings().BraceMode, 2);
         ASSERT_EQ(ui_->Shown().size(), 1u);
         const std::string& text = ui_->Shown()[0].text;

@@ -1,7 +1,8 @@
 #pragma once
 // A FIFO chosen as an input file: a reader that opens it plainly waits for a writer for ever.
 // The test's guard lets such a reader go after a while (it opens the FIFO for writing once a
-// reader waits), so that a reader that waits fails its time check instead of hanging the test.
+// reader waits) and counts it, so that a reader that waits fails the test by that count
+// instead of hanging it; no clock decides.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +27,10 @@ class FifoRelease {
                 if (std::chrono::steady_clock::now() - start >= after) {
                     // Succeeds only while a reader has the FIFO open: it then reads its end.
                     const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-                    if (fd >= 0) ::close(fd);
+                    if (fd >= 0) {
+                        ++letGo_;
+                        ::close(fd);
+                    }
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
@@ -38,10 +42,13 @@ class FifoRelease {
     }
     FifoRelease(const FifoRelease&) = delete;
     FifoRelease& operator=(const FifoRelease&) = delete;
+    // How many readers waited on the FIFO until the guard let them go.
+    int ReadersLetGo() const { return letGo_; }
 
   private:
     std::string path_;
     std::atomic<bool> done_{false};
+    std::atomic<int> letGo_{0};
     std::thread thread_;
 };
 
@@ -62,9 +69,25 @@ class SpecialFiles {
         std::filesystem::resize_file(longFile, longBytes);
     }
     const std::string folder, pipe, zero, longFile;
+    int PipeReadersLetGo() const { return fifo_.ReadersLetGo(); }
 
   private:
     FifoRelease fifo_;
 };
+
+// The bytes this process has read so far (through read and its kin, from any file), from
+// /proc/self/io; 0 where the system does not count them. A reader that refuses a special file
+// "at once" reads next to nothing of it, however long a loaded machine takes.
+inline std::uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+// What a refusal of a special file may read: far less than a page of what it names.
+constexpr std::uint64_t kRefusalReadBytes = 64 * 1024;
 
 }  // namespace exchangetest

@@ -1,7 +1,6 @@
 // The JW_CAD link-file import: grid, columns, members, storeys and the files it refuses.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -289,20 +288,30 @@ TEST_F(JwwLinkTest, FilesThePlanCannotTakeLeaveTheProjectAsItWas) {
     }
 }
 
-// A file far beyond what the import's tables take (31 MB of wall lines) is refused in a
-// moment, before its members are collected.
+// A file far beyond what the import's tables take (31 MB of wall lines) is refused as soon as
+// its walls pass what the tables hold, before its members are collected: a line just after
+// that wall, which would be refused on its own, is never reached.
 TEST_F(JwwLinkTest, AHugeFileIsRefusedAtOnce) {
+    const std::string tooMany =
+        "部材数または部材寸法が本プログラムで扱える範囲を超えています。(tmldata.txt)";
+    const std::string overlong = "JWWTML.COMMENT(\"" + std::string(1 << 20, 'x') + "\")\r\n";
+    core::plan().ColumnCount[1] = 1;
+    ASSERT_FALSE(Read(Grid({0, 1820}) + overlong));
+    ASSERT_EQ(ui_->Shown().size(), 1u);
+    ASSERT_NE(ui_->Shown()[0].text, tooMany) << "the over-long line is refused on its own";
+    ui_->Clear();
+
     std::string text = Grid({0, 1820});
     const std::string wall = "JWWTML.LINE2(0,0,1820,0,1)\r\n";
-    text.reserve(31 * 1024 * 1024 + wall.size());
+    const auto grid = static_cast<size_t>(core::plan().MaxGrid);
+    const size_t held = grid * grid + 1;  // the walls the tables hold
+    text.reserve(31 * 1024 * 1024 + overlong.size() + wall.size());
+    for (size_t k = 0; k <= held; ++k) text += wall;
+    text += overlong;
     while (text.size() < 31 * 1024 * 1024) text += wall;
-    core::plan().ColumnCount[1] = 1;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(Read(text));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     ASSERT_EQ(ui_->Shown().size(), 1u);
-    EXPECT_EQ(ui_->Shown()[0].text,
-              "部材数または部材寸法が本プログラムで扱える範囲を超えています。(tmldata.txt)");
+    EXPECT_EQ(ui_->Shown()[0].text, tooMany);
     EXPECT_EQ(core::plan().ColumnCount[1], 1);
     EXPECT_EQ(core::app().DataModified, 0);
 }
@@ -315,9 +324,10 @@ TEST_F(JwwLinkTest, SpecialFilesAreRefusedWithTheReadersMessage) {
     for (const std::string& path : {files.folder, files.pipe, files.zero}) {
         SCOPED_TRACE(path);
         ui_->Clear();
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t before = exchangetest::BytesReadSoFar();
         EXPECT_FALSE(exchange::ReadJwwLinkFile(path));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(exchangetest::BytesReadSoFar() - before, exchangetest::kRefusalReadBytes);
+        EXPECT_EQ(files.PipeReadersLetGo(), 0) << "the FIFO was opened to be read";
         ASSERT_EQ(ui_->Shown().size(), 1u);
         EXPECT_EQ(ui_->Shown()[0].text,
                   "ファイルのオープンに失敗しました。(" + path +

@@ -1,7 +1,6 @@
 // The drawing reader on real drawings made by JW_CAD and on small files built here.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -298,9 +297,10 @@ TEST_F(JwwReaderTest, SpecialFilesAreRefusedNamingTheFileAndTheReason) {
         SCOPED_TRACE(c.path);
         ui_->Clear();
         exchange::JwwDocument doc;
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t before = exchangetest::BytesReadSoFar();
         EXPECT_EQ(exchange::ReadJwwFile(c.path, doc), exchange::jww_status::kFileError);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(exchangetest::BytesReadSoFar() - before, exchangetest::kRefusalReadBytes);
+        EXPECT_EQ(files.PipeReadersLetGo(), 0) << "the FIFO was opened to be read";
         ASSERT_EQ(ui_->Shown().size(), 1u);
         EXPECT_EQ(LastMessage(), "読み込みエラーです\r\n　" + c.number + "\r\n" + c.reason +
                                      "\r\n(" + c.path + ")");

@@ -11,6 +11,7 @@
 #include "app/guarded_application_qt.h"
 #include "app/main_program_qt.h"
 #include "app/qt_support_qt.h"
+#include "app/single_instance.h"
 #include "app/single_instance_qt.h"
 #include "app/startup.h"
 #include "core/app_state.h"
@@ -63,15 +64,34 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
             if (SubMainWindow* w = subMainWindow()) w->TakeHandedOverFile(path);
         });
     app::InstanceLock turn;
-    const app::HandOverResult sent =
-        app::HandOverOrTakeTurn(turn, options.serverName, HandOverText(options.arguments));
+    const std::string handed = HandOverText(options.arguments);
+    const app::HandOverResult sent = app::HandOverOrTakeTurn(turn, options.serverName, handed);
     if (sent != app::HandOverResult::NoInstance) {
         out.exitCode = sent == app::HandOverResult::Delivered ? 0 : 1;
         out.server.reset();
         return out;
     }
-    if (!out.server->Listen()) out.server.reset();  // goes on as a single program
-    turn.Release();
+    if (!turn.Held()) std::cerr << app::NoTurnLine("tmlsub", turn.Why()) << "\n";
+    std::string why;
+    const app::ListenOutcome listened = app::ListenOrHandOver(*out.server, turn, handed, why);
+    switch (listened) {
+        case app::ListenOutcome::Listening:
+            break;
+        case app::ListenOutcome::Delivered:
+        case app::ListenOutcome::NoAnswer:
+            // Another start without a turn listened first: the file was handed to it.
+            out.exitCode = listened == app::ListenOutcome::Delivered ? 0 : 1;
+            out.server.reset();
+            return out;
+        case app::ListenOutcome::NotListening:
+            // Later starts will not find this program, and one running may not have been
+            // found: the user hears so before the window shows.
+            std::cerr << "tmlsub: cannot listen for a second start (" << why << ")\n";
+            platform::ui().MessageBox(app::NotListeningText(why), kProgramTitle,
+                                      platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+            out.server.reset();
+            break;
+    }
 
     a.AppFolder = app::WithTrailingSlash(options.appFolder);
     std::string passedOver;

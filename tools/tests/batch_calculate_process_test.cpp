@@ -3,6 +3,7 @@
 // member), an empty file and a file of garbage.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -108,6 +109,50 @@ TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOut
     expected.insert("outdata");
     EXPECT_EQ(FolderNames(in), expected);
     EXPECT_TRUE(FolderNames(dir_ / "tmp").empty());
+}
+
+// Entries named like data files that are no regular file (a FIFO, a folder, a link to nothing)
+// are never opened, so the batch never waits on a FIFO: each is named with what it is and
+// counts as refused. A stopped calculation whose message log could not be written (a folder in
+// its place) says so, instead of pointing at that log.
+TEST_F(BatchRunnerProcess, NoRegularFileIsNamedAndALogNotWrittenIsNotPointedAt) {
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "good.Jdt");
+    filetest::ResetModel();
+    std::ofstream(in / "new.Jdt", std::ios::binary) << core::Utf8ToCp932(
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    fs::create_directories(in / "outdata" / "new.mes" / "inside");
+    ASSERT_EQ(::mkfifo((in / "pipe.Jdt").c_str(), 0600), 0);
+    fs::create_directories(in / "folder.JDT");
+    fs::create_symlink(in / "no such file", in / "gone.jdt");
+
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 1) << out << err;
+    EXPECT_NE(out.find("batch_calculate: 5 data files: 1 calculated, 1 stopped, 3 refused\n"),
+              std::string::npos)
+        << out;
+    const std::string folder = in.string() + "/";
+    struct Case {
+        const char* name;
+        const char* kind;
+    };
+    for (const Case& c : {Case{"pipe.Jdt", "a FIFO"}, Case{"folder.JDT", "a folder"},
+                          Case{"gone.jdt", "a link to nothing"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(err.find("batch_calculate: " + folder + c.name +
+                           ": refused: not a regular file (" + c.kind + "), never opened\n"),
+                  std::string::npos)
+            << err;
+    }
+    EXPECT_NE(err.find("batch_calculate: " + folder +
+                       "new.Jdt: the calculation stopped, and its message log outdata/new.mes "
+                       "could not be written: the lines above are all that is told of it\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("tells why"), std::string::npos) << err;
+    EXPECT_NE(MessageLog("good").find("終了しました。"), std::string::npos);
+    EXPECT_TRUE(fs::is_fifo(in / "pipe.Jdt"));
+    EXPECT_TRUE(fs::exists(in / "outdata" / "new.mes" / "inside"));
 }
 
 TEST_F(BatchRunnerProcess, AFolderOfGoodFilesEndsWithZero) {

@@ -61,6 +61,35 @@ std::string WithFirstMember(const std::string& sample, std::string& name,
            sample.substr(codeEnd);
 }
 
+// Entries named like data files that are no regular file (a FIFO, a folder) are never opened,
+// so the run never waits on a FIFO: each is named with what it is and counts as not calculated.
+TEST_F(SubCalculateProcess, NoRegularFileIsNamedAndCountedAsNotCalculated) {
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d", in / "good.J2d");
+    ASSERT_EQ(::mkfifo((in / "pipe.J2d").c_str(), 0600), 0);
+    fs::create_directories(in / "folder.j2d");
+
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 1) << out << err;
+    EXPECT_NE(out.find("good.J2d: calculated\n"), std::string::npos) << out;
+    for (const char* name : {"pipe.J2d", "folder.j2d"})
+        EXPECT_NE(out.find(std::string(name) + ": NOT calculated to its end\n"), std::string::npos)
+            << out;
+    EXPECT_NE(
+        out.find("sub_calculate: 3 data files: 1 calculated, 0 calculated with members left out\n"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(err.find("sub_calculate: pipe.J2d: not a regular file (a FIFO), never opened\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("sub_calculate: folder.j2d: not a regular file (a folder), never opened\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(
+        toolprocess::FolderNames(in),
+        (std::set<std::string>{"good.J2d", "good.J2O", "good.mes", "pipe.J2d", "folder.j2d"}));
+}
+
 TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWithOne) {
     const fs::path in = dir_ / "in";
     const std::string sample = core::Cp932ToUtf8(

@@ -5,6 +5,7 @@
 // stopped run, and the end removing the temporary files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -522,6 +524,47 @@ TEST_F(SubWindowTest, ASecondStartHandsItsFileOverAfterTheSaveQuestion) {
     EXPECT_FALSE(w.HandedOverFiles().Waiting());
 }
 
+// A start whose socket cannot be made (here a folder in its place) says in a box that another
+// copy may be running and what that means, then shows its window with its file; a later start,
+// which cannot find it, says the same in its own box instead of going on without a word.
+TEST_F(SubWindowTest, AStartThatCannotListenSaysSoAndSoDoesTheNext) {
+    const std::string socket = sub::SubInstanceServerName().toStdString();
+    fs::create_directories(socket + "/inside");
+    sub::SubStartOptions options;
+    options.arguments = {sample_.string()};
+    options.appFolder = WindowTestBuildFolder();
+    options.workFolder = work_.string();
+    options.serverName = sub::SubInstanceServerName();
+    started_ = sub::StartSubProgram(options);
+    ASSERT_TRUE(started_.goOn);
+    EXPECT_EQ(started_.server, nullptr);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].rfind("このプログラムのほかのコピーが動いているかもしれません。", 0), 0u)
+        << Boxes()[0];
+    EXPECT_NE(Boxes()[0].find("（" + socket + ": "), std::string::npos) << Boxes()[0];
+    EXPECT_EQ(platform::headless()->Shown()[0].title, "TML-sub");
+    EXPECT_TRUE(apptest::WaitFor([&] { return started_.window->isVisible(); }));
+    EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
+
+    QProcess second;
+    second.setProgram(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"));
+    second.setArguments({QString::fromStdString(sample_.string())});
+    second.start();
+    std::string said;
+    EXPECT_TRUE(apptest::WaitFor(
+        [&] {
+            said += second.readAllStandardError().toStdString();
+            return said.find("tmlsub: cannot listen for a second start (" + socket + ": ") !=
+                   std::string::npos;
+        },
+        60000))
+        << said;
+    EXPECT_EQ(second.state(), QProcess::Running) << "the later start did not wait at its box";
+    second.kill();
+    second.waitForFinished(5000);
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
 // A file handed over while a number box holds a wrong value waits, after its one box, until the
 // box holds a number and the user is done with it: typed key by key ("318"), no number on the
 // way lets the file in; Enter does, and the save question then finds the whole value.
@@ -642,16 +685,11 @@ TEST(SubProgramVersionContract, TheMainProgramNamesTheSubProgramsVersion) {
 
 namespace {
 
-// Two starts of the built program at the same moment end as one program: one becomes the
-// running instance, the other hands its file over and ends, and the window opens that file
-// last (its folder is the one the open dialog remembers). Each program folder is a private
-// copy, so that it is the working folder too.
-TEST(SubProgramProcesses, TwoStartsAtTheSameMomentEndAsOneProgramWithBothFiles) {
-    apptest::QtApp();
+// A private copy of the built program with its figure templates in `dir` (so that its folder
+// is the working folder too), with the folders "run" and "config" of its environment.
+bool CopySubProgram(const fs::path& dir) {
     const fs::path built = WindowTestBuildFolder();
-    if (!fs::exists(built / "tmlsub")) GTEST_SKIP() << "the program is not built beside the tests";
-    const fs::path dir =
-        fs::temp_directory_path() / ("tmlsub_twostarts_" + std::to_string(::getpid()));
+    if (!fs::exists(built / "tmlsub")) return false;
     fs::remove_all(dir);
     for (const char* sub : {"run", "config", "a", "b"}) fs::create_directories(dir / sub);
     fs::permissions(dir / "run", fs::perms::owner_all);
@@ -659,23 +697,44 @@ TEST(SubProgramProcesses, TwoStartsAtTheSameMomentEndAsOneProgramWithBothFiles) 
     for (const auto& entry : fs::directory_iterator(built))
         if (entry.path().extension() == ".WMF")
             fs::copy_file(entry.path(), dir / entry.path().filename());
+    return true;
+}
+
+std::unique_ptr<QProcess> StartSubCopy(const fs::path& dir, const fs::path& file,
+                                       bool asAnyUser = false) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(apptest::OwnProgramEnvironment(dir));
+    p->setWorkingDirectory(QString::fromStdString(dir.string()));
+    p->setProgram(QString::fromStdString((dir / "tmlsub").string()));
+    p->setArguments({QString::fromStdString(file.string())});
+    if (asAnyUser) EXPECT_TRUE(apptest::StartWithoutPermissionOverride(*p));
+    p->start();
+    return p;
+}
+
+// Two starts of the built program at the same moment end as one program: one becomes the
+// running instance, the other hands its file over and ends, and the window opens that file
+// last (its folder is the one the open dialog remembers). So they do with a folder where the
+// lock of their turns goes.
+TEST(SubProgramProcesses, TwoStartsAtTheSameMomentEndAsOneProgramWithBothFiles) {
+    apptest::QtApp();
+    const fs::path dir =
+        fs::temp_directory_path() / ("tmlsub_twostarts_" + std::to_string(::getpid()));
+    if (!CopySubProgram(dir)) GTEST_SKIP() << "the program is not built beside the tests";
     const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d";
     const fs::path files[2] = {dir / "a" / "x.J2d", dir / "b" / "y.J2d"};
     for (const fs::path& f : files) fs::copy_file(sample, f);
+    const fs::path lock = dir / "run" / ("tmlsub." + std::to_string(::getuid()) + ".lock");
 
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
+        if (round == 3) {
+            fs::remove(lock);
+            fs::create_directories(lock / "inside");
+        }
         fs::remove(dir / "LASTDIRs.TDF");
         std::vector<std::unique_ptr<QProcess>> starts;
-        for (const fs::path& f : files) {
-            auto p = std::make_unique<QProcess>();
-            p->setProcessEnvironment(apptest::OwnProgramEnvironment(dir));
-            p->setWorkingDirectory(QString::fromStdString(dir.string()));
-            p->setProgram(QString::fromStdString((dir / "tmlsub").string()));
-            p->setArguments({QString::fromStdString(f.string())});
-            p->start();
-            starts.push_back(std::move(p));
-        }
+        for (const fs::path& f : files) starts.push_back(StartSubCopy(dir, f));
         for (auto& p : starts) EXPECT_TRUE(p->waitForStarted(10000));
         auto ended = [&](int i) { return starts[i]->state() == QProcess::NotRunning; };
         const bool one = apptest::WaitFor([&] { return ended(0) || ended(1); }, 30000);
@@ -698,6 +757,49 @@ TEST(SubProgramProcesses, TwoStartsAtTheSameMomentEndAsOneProgramWithBothFiles) 
         }
         ASSERT_TRUE(one) << "two programs run";
     }
+    EXPECT_TRUE(fs::exists(lock / "inside"));
+    fs::remove_all(dir);
+}
+
+// A runtime folder the program cannot write: no start can be found by the next, so each says
+// in its box that another copy may be running (the box waits for the user; the line on
+// standard error tells it here), and none goes on without a word.
+TEST(SubProgramProcesses, WithARuntimeFolderItCannotWriteEachStartSaysAnotherMayRun) {
+    apptest::QtApp();
+    QProcess probe;
+    if (!apptest::StartWithoutPermissionOverride(probe))
+        GTEST_SKIP() << "a program started by this test would write into a read-only folder";
+    const fs::path dir =
+        fs::temp_directory_path() / ("tmlsub_readonly_" + std::to_string(::getpid()));
+    if (!CopySubProgram(dir)) GTEST_SKIP() << "the program is not built beside the tests";
+    const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d";
+    const fs::path files[2] = {dir / "a" / "x.J2d", dir / "b" / "y.J2d"};
+    for (const fs::path& f : files) fs::copy_file(sample, f);
+    ::chmod((dir / "run").c_str(), 0500);
+    const std::string line = "tmlsub: cannot listen for a second start (" +
+                             (dir / "run" / ("tmlsub." + std::to_string(::getuid()))).string() +
+                             ": ";
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (const fs::path& f : files) {
+        SCOPED_TRACE(f.string());
+        starts.push_back(StartSubCopy(dir, f, true));
+        QProcess& start = *starts.back();
+        std::string said;
+        EXPECT_TRUE(apptest::WaitFor(
+            [&] {
+                said += start.readAllStandardError().toStdString();
+                return said.find(line) != std::string::npos;
+            },
+            60000))
+            << said;
+        EXPECT_EQ(start.state(), QProcess::Running) << said;
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "run"));
+    for (auto& p : starts) {
+        p->kill();
+        p->waitForFinished(5000);
+    }
+    ::chmod((dir / "run").c_str(), 0700);
     fs::remove_all(dir);
 }
 
