@@ -629,7 +629,10 @@ bool ReadProjectAside(const std::string& path, const std::function<void()>& look
         ReadBody(std::move(file.bytes), path, r.siFile);
         read = true;
     } catch (const std::exception&) {
-        read = false;
+        read = false;  // a file an open refuses
+    } catch (...) {
+        PutProjectBack(std::move(kept));
+        throw;
     }
     try {
         if (read && look) look();
