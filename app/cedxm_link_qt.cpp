@@ -66,14 +66,28 @@ void CedxmReadCommand(MainForm& form) {
     exchange::ReadCedxmSettings();
     exchange::CedxmReadChoice choice;
     if (!ShowCedxmReadDialog(form, choice) || choice.InputPath.empty()) return;
-    // The reference project takes the place of the open one only for a file the import will
-    // accept: a refused file is refused on the open project, which stays as it was.
-    if (!choice.ReferencePath.empty() &&
-        exchange::CedxmFileAccepted(choice.InputPath, !choice.KeepTimberKinds))
+    const bool emptyKinds = !choice.KeepTimberKinds;
+    if (!choice.ReferencePath.empty()) {
+        // The import will be made over the reference project: the file is judged by the
+        // reference's timber kinds, read without opening it. The reference takes the place of
+        // the open project only for a file it takes; one it refuses leaves the open project
+        // as it was, and so does a reference that cannot be read (its open says why).
+        const auto reference = exchange::ProjectFileFacts(choice.ReferencePath);
+        if (!reference) {
+            files.OpenDataFile(choice.ReferencePath, false);
+            return;
+        }
+        if (!exchange::CedxmFileAccepted(choice.InputPath, emptyKinds, &*reference)) {
+            form.ShowMessageWindow(false, true);
+            exchange::ReportCedxmRefusal(choice.InputPath, emptyKinds, *reference);
+            form.RefreshMessageWindow();
+            return;
+        }
         files.OpenDataFile(choice.ReferencePath, false);
+    }
     form.ShowMessageWindow(false, true);
     // The timber kinds are emptied only once the import has accepted the file.
-    exchange::ImportCedxm(choice.InputPath, !choice.KeepTimberKinds);
+    exchange::ImportCedxm(choice.InputPath, emptyKinds);
     // The import emptied the message log and wrote its own lines into it.
     form.RefreshMessageWindow();
 }

@@ -258,10 +258,8 @@ void ClearMemberCounts() {
     plan.FloorSegmentCount = 0;
 }
 
-void ResetResultsDisplay(const std::string& path) {
-    core::AppState& a = core::app();
-    // Results of the project before are gone: print items, result commands and result
-    // windows go with them.
+void CloseResultsDisplay() {
+    const core::AppState& a = core::app();
     core::printDialogHooks().EnablePrintItems(0);
     core::mainWindowHooks().ResetResultCommands();
     if (a.MessageWindowOpen) core::workWindowHooks().UnloadWindow(core::WorkWindow::MessageForm);
@@ -269,6 +267,13 @@ void ResetResultsDisplay(const std::string& path) {
     if (a.NValueWindowOpen) core::workWindowHooks().UnloadWindow(core::WorkWindow::OutNlForm);
     if (a.FloorShearWindowOpen) core::workWindowHooks().UnloadWindow(core::WorkWindow::OutQmForm);
     if (a.ResultTextWindowOpen) core::workWindowHooks().UnloadWindow(core::WorkWindow::OutText);
+}
+
+void ResetResultsDisplay(const std::string& path) {
+    core::AppState& a = core::app();
+    // Results of the project before are gone: print items, result commands and result
+    // windows go with them.
+    CloseResultsDisplay();
 
     a.CurrentDataPath = state().TemplateLoaded ? std::string(kUntitledPath) : path;
 

@@ -19,6 +19,9 @@ void ResetPlanDefaults();
 // while a template or new project is loaded), the lowest storey, the bracing system new walls
 // get, the grid positions, and the modified flag cleared.
 void ResetResultsDisplay(const std::string& path);
+// What of the results display goes with the project: the print items and result commands off,
+// the message window and the result windows closed.
+void CloseResultsDisplay();
 // The data path of a new or template project.
 inline constexpr const char* kUntitledPath = "無題";
 // Every member count 0 on every level and storey; every joist-panel cell floor code 0 with the

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include "core/app_state.h"
@@ -410,6 +412,58 @@ void PutProjectBack(KeptProject&& kept) {
     a.PrinterDrawJoists = kept.printerDrawJoists;
 }
 
+// While a file is read in place of the open project, the resets of the model leave the
+// project's windows alone: its print items and result commands, its message window, result
+// windows and level windows stay as they are until the file was read whole. A refused file
+// leaves them as they were; one read whole closes them, as every project replaced does.
+class ProjectWindowsHeld {
+  public:
+    ProjectWindowsHeld()
+        : printItems_(std::exchange(core::printDialogHooks().EnablePrintItems, [](int16_t) {})),
+          resultCommands_(std::exchange(core::mainWindowHooks().ResetResultCommands, [] {})),
+          unloadWindow_(
+              std::exchange(core::workWindowHooks().UnloadWindow, [](core::WorkWindow) {})),
+          levelWindows_(std::exchange(core::planHooks().closeLevelWindows, nullptr)) {}
+    ~ProjectWindowsHeld() { Release(); }
+    ProjectWindowsHeld(const ProjectWindowsHeld&) = delete;
+    ProjectWindowsHeld& operator=(const ProjectWindowsHeld&) = delete;
+    // The windows' own hooks back; the windows are as they were.
+    void Release() {
+        if (released_) return;
+        released_ = true;
+        core::printDialogHooks().EnablePrintItems = std::move(printItems_);
+        core::mainWindowHooks().ResetResultCommands = std::move(resultCommands_);
+        core::workWindowHooks().UnloadWindow = std::move(unloadWindow_);
+        core::planHooks().closeLevelWindows = std::move(levelWindows_);
+    }
+    // The hooks back, and the windows closed as the resets would have closed them.
+    void CloseWindows() {
+        Release();
+        CloseResultsDisplay();
+        if (auto& close = core::planHooks().closeLevelWindows) close();
+    }
+
+  private:
+    std::function<void(int16_t)> printItems_;
+    std::function<void()> resultCommands_;
+    std::function<void(core::WorkWindow)> unloadWindow_;
+    std::function<void()> levelWindows_;
+    bool released_ = false;
+};
+
+// For a read that only looks: every box goes to a back end nobody sees, and the one before is
+// put back afterwards.
+class BoxesUnseen {
+  public:
+    BoxesUnseen() : previous_(platform::SetUi(std::make_unique<platform::HeadlessUi>())) {}
+    ~BoxesUnseen() { platform::SetUi(std::move(previous_)); }
+    BoxesUnseen(const BoxesUnseen&) = delete;
+    BoxesUnseen& operator=(const BoxesUnseen&) = delete;
+
+  private:
+    std::unique_ptr<platform::Ui> previous_;
+};
+
 }  // namespace
 
 bool ReadProjectBytes(const std::string& path, std::string& bytes) {
@@ -540,18 +594,54 @@ int16_t ResetAndReadDataFile(const std::string& path) {
     // project has besides (the results of its calculation, its message log, the drawing under
     // its plan) goes only once the file was read whole.
     KeptProject kept = KeepProject();
+    ProjectWindowsHeld windows;
     ResetModel();
     TakeHeader(r);
     try {
         ReadBody(std::move(bytes), path, r.siFile);
     } catch (const std::exception& e) {
-        ShowBodyRefusal(e, path);
+        // The project is back before the box: its windows may draw while the box is up.
         PutProjectBack(std::move(kept));
+        windows.Release();
+        ShowBodyRefusal(e, path);
         return -1;
     }
+    windows.CloseWindows();
     DropProject();
     LogConversionNotes();
     return 0;
+}
+
+bool ReadProjectAside(const std::string& path, const std::function<void()>& look) {
+    const BoxesUnseen unseen;
+    platform::WholeFile file = platform::ReadRegularFile(path, platform::kMaxOutsideFileBytes);
+    if (file.fault != platform::FileReadFault::None) return false;
+    if (core::plan().MaxGrid == 0) core::AllocateDataModel();
+    HeaderReading r;
+    r.header.braceFlag = 0;
+    if (CheckHeader(file.bytes, path, false, r) != 0) return false;
+    KeptProject kept = KeepProject();
+    const ProjectWindowsHeld windows;
+    bool read = false;
+    try {
+        ResetModel();
+        TakeHeader(r);
+        ReadBody(std::move(file.bytes), path, r.siFile);
+        read = true;
+    } catch (const std::exception&) {
+        read = false;  // a file an open refuses
+    } catch (...) {
+        PutProjectBack(std::move(kept));
+        throw;
+    }
+    try {
+        if (read && look) look();
+    } catch (...) {
+        PutProjectBack(std::move(kept));
+        throw;
+    }
+    PutProjectBack(std::move(kept));
+    return read;
 }
 
 int16_t ReadDataFile(const std::string& path) {

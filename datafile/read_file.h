@@ -70,6 +70,11 @@ std::function<void()>& projectDrop();
 // changed flag (a fault found in the body puts back the model kept before the reset), the
 // results of its calculation and its message log.
 int16_t ResetAndReadDataFile(const std::string& path);
+// Reads the project file at `path` as an open reads it, without a box, and lets `look` see the
+// model it gave; then the open project is put back as it was (its model, path and changed
+// flag, its windows, the results of its calculation and its log). False, without calling
+// `look`, for a file an open would refuse.
+bool ReadProjectAside(const std::string& path, const std::function<void()>& look);
 
 // What reading needs of the beam design, which sits above the data file: the conversion of
 // the member-check registrations of files older than "Version 4.833e" into current ones, once

@@ -21,6 +21,7 @@
 #include "core/report_text.h"
 #include "core/text.h"
 #include "datafile/new_project.h"
+#include "datafile/read_file.h"
 #include "edit/member_edit.h"
 #include "edit/occupancy.h"
 #include "exchange/cedxm_settings.h"
@@ -343,8 +344,10 @@ int16_t FindSpeciesSlot(const std::string& text) {
     return -1;
 }
 
-bool KindIsFree(int k) {
-    const auto& kind = core::general().TimberStrengthTable[static_cast<size_t>(k)];
+using TimberKinds = std::array<core::TimberKind, 13>;
+
+bool KindIsFree(const TimberKinds& table, int k) {
+    const auto& kind = table[static_cast<size_t>(k)];
     const std::string name = core::Trim(kind.Name);
     if (!name.empty() && name != "-") return false;
     for (float v : kind.Strengths)
@@ -352,10 +355,9 @@ bool KindIsFree(int k) {
     return true;
 }
 
-// The species not yet among the timber kinds, and the free kinds; with `emptied`, as they will
-// be once the kinds are emptied (every kind free, no species present).
-void SpeciesNeeds(bool emptied, int& needed, int& free) {
-    const auto& table = core::general().TimberStrengthTable;
+// The species not yet among the timber kinds of `table`, and its free kinds; with `emptied`,
+// as they will be once the kinds are emptied (every kind free, no species present).
+void SpeciesNeeds(const TimberKinds& table, bool emptied, int& needed, int& free) {
     needed = 0;
     free = 0;
     if (emptied) {
@@ -370,13 +372,14 @@ void SpeciesNeeds(bool emptied, int& needed, int& free) {
         if (!present) ++needed;
     }
     for (int k = 1; k <= 12; ++k)
-        if (KindIsFree(k)) ++free;
+        if (KindIsFree(table, k)) ++free;
 }
 
 void AssignSpeciesSlots() {
     auto& g = core::general();
     std::array<bool, 13> used{};
-    for (int k = 1; k <= 12; ++k) used[static_cast<size_t>(k)] = !KindIsFree(k);
+    for (int k = 1; k <= 12; ++k)
+        used[static_cast<size_t>(k)] = !KindIsFree(g.TimberStrengthTable, k);
     for (const std::string& name : importState().SpeciesNames) {
         if (FindSpeciesSlot(name) > 0) continue;
         for (int k = 12; k >= 1; --k) {
@@ -1141,8 +1144,10 @@ bool HoldsCedxmContent(const CEDXM& doc) {
 
 // Runs the import on a document already read; the plan changes only when every check passed.
 // False when the file was refused. `checkOnly`: ends, true, where the plan would change.
+// `over`: the facts the file is judged by, when not the open project's (then checkOnly).
 bool ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberKinds,
-                    bool checkOnly = false) {
+                    bool checkOnly = false, const CedxmProjectFacts* over = nullptr) {
+    if (over) checkOnly = true;
     auto& st = importState();
     auto& plan = core::plan();
     const auto& s = cedxmSettings();
@@ -1159,8 +1164,9 @@ bool ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberK
     }
 
     const auto fileStoreys = Integer16(doc.GetSingleName("/CADIF/物件情報/建物階数/地上"));
+    const int16_t projectStoreys = over ? over->StoreyCount : plan.StoreyCount;
     st.StoreyCount =
-        fileStoreys && *fileStoreys >= 1 && *fileStoreys <= 3 ? *fileStoreys : plan.StoreyCount;
+        fileStoreys && *fileStoreys >= 1 && *fileStoreys <= 3 ? *fileStoreys : projectStoreys;
     ImportGridLines(doc);
     CountUncollectedKinds(doc);
     if (!st.Refusal.empty()) {
@@ -1180,7 +1186,8 @@ bool ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberK
                      "文字を超える通り芯の符号の、超過部分を削除しました。",
                  30);
     int needed = 0, free = 0;
-    SpeciesNeeds(emptyTimberKinds, needed, free);
+    SpeciesNeeds(over ? over->TimberKinds : core::general().TimberStrengthTable, emptyTimberKinds,
+                 needed, free);
     if (free < needed) {
         Abort({"空きの材種が" + std::to_string(needed) + "必要ですが" + std::to_string(free) +
                "しかありません。"});
@@ -1255,8 +1262,9 @@ void FinishImport() {
     core::AddMessageLine("詳細は \"" + ImportLogPath() + "\" を参照。");
 }
 
-// bytes: the file's content, or nothing to read the file at path.
-void RunImport(const std::string& path, const std::string* bytes, bool emptyTimberKinds) {
+// bytes: the file's content, or nothing to read the file at path. over: as ImportDocument.
+void RunImport(const std::string& path, const std::string* bytes, bool emptyTimberKinds,
+               const CedxmProjectFacts* over = nullptr) {
     importState() = ImportState{};
     core::workWindowHooks().UnloadWindow(core::WorkWindow::input0);
     core::workWindowHooks().UnloadWindow(core::WorkWindow::input1);
@@ -1283,7 +1291,7 @@ void RunImport(const std::string& path, const std::string* bytes, bool emptyTimb
             read = doc.read() == 0;
         }
         if (read) {
-            ImportDocument(path, doc, emptyTimberKinds);
+            ImportDocument(path, doc, emptyTimberKinds, false, over);
         } else {
             LogBatch(path + "を読み込みに失敗しました。", 50);
         }
@@ -1298,7 +1306,24 @@ void ImportCedxm(const std::string& path, bool emptyTimberKinds) {
     RunImport(path, nullptr, emptyTimberKinds);
 }
 
-bool CedxmFileAccepted(const std::string& path, bool emptyTimberKinds) {
+CedxmProjectFacts OpenProjectFacts() {
+    return {core::general().TimberStrengthTable, core::plan().StoreyCount};
+}
+
+std::optional<CedxmProjectFacts> ProjectFileFacts(const std::string& path) {
+    CedxmProjectFacts facts;
+    if (!datafile::ReadProjectAside(path, [&facts] { facts = OpenProjectFacts(); }))
+        return std::nullopt;
+    return facts;
+}
+
+void ReportCedxmRefusal(const std::string& path, bool emptyTimberKinds,
+                        const CedxmProjectFacts& over) {
+    RunImport(path, nullptr, emptyTimberKinds, &over);
+}
+
+bool CedxmFileAccepted(const std::string& path, bool emptyTimberKinds,
+                       const CedxmProjectFacts* over) {
     importState() = ImportState{};
     importState().Silent = true;
     bool accepted = false;
@@ -1313,7 +1338,7 @@ bool CedxmFileAccepted(const std::string& path, bool emptyTimberKinds) {
         CedxmReadError error;
         accepted = file.fault == platform::FileReadFault::None &&
                    doc.ReadBytes(file.bytes, error) &&
-                   ImportDocument(path, doc, emptyTimberKinds, true);
+                   ImportDocument(path, doc, emptyTimberKinds, true, over);
     } catch (...) {
         importState() = ImportState{};
         throw;

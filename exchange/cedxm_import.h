@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/general_items.h"
 #include "exchange/cedxm_document.h"
 
 namespace exchange {
@@ -58,16 +59,35 @@ std::string BraceLean(const std::array<int32_t, 3>& start, const std::array<int3
 // Brace class 1-4 from the thickness (15, 30, 45, 90) of a brace 90 wide; 0 otherwise.
 int16_t BraceClass(int32_t width, int32_t thickness);
 
+// What of a project decides whether a file is taken: its timber kinds (a kind is free while it
+// holds no name and no strength) and its storey count (oblique members above it are read).
+struct CedxmProjectFacts {
+    std::array<core::TimberKind, 13> TimberKinds{};
+    int16_t StoreyCount = 0;
+};
+// The open project's.
+CedxmProjectFacts OpenProjectFacts();
+// Those of the project file at `path`, read as an open reads it, without a box and without
+// replacing the open project; nothing for a file an open would refuse.
+std::optional<CedxmProjectFacts> ProjectFileFacts(const std::string& path);
+
 // Imports the file at `path` into the current project (the settings of cedxmSettings()). A file
 // without the grid lines or member sections of a CEDXM document is refused like any other and
 // leaves the project as it was; an accepted one makes it a new, untitled project.
 // `emptyTimberKinds`: the timber kinds are emptied before the file's species take theirs, once
 // the file is accepted; a refused file leaves them as they were.
 void ImportCedxm(const std::string& path, bool emptyTimberKinds = false);
-// Whether ImportCedxm would accept the file at `path` into the current project: the file is
-// read and checked as the import checks it, and nothing changes (the project, the import log,
-// the message window).
-bool CedxmFileAccepted(const std::string& path, bool emptyTimberKinds = false);
+// Whether ImportCedxm would accept the file at `path` into the current project, or with
+// `over` into a project of those facts (the reference project the import will be made over):
+// the file is read and checked as the import checks it, and nothing changes (the project, the
+// import log, the message window).
+bool CedxmFileAccepted(const std::string& path, bool emptyTimberKinds = false,
+                       const CedxmProjectFacts* over = nullptr);
+// The import's log and message lines for the file at `path` judged over a project of those
+// facts, which is not the open one: the import runs its checks as ImportCedxm does and stops
+// where a project would change; the open project stays as it was whatever the file.
+void ReportCedxmRefusal(const std::string& path, bool emptyTimberKinds,
+                        const CedxmProjectFacts& over);
 // The same from the file's bytes (the fuzz target and the tests): nothing is read from disk.
 void ImportCedxmBytes(const std::string& path, const std::string& bytes,
                       bool emptyTimberKinds = false);

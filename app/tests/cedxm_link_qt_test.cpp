@@ -37,6 +37,7 @@
 #include "core/report_text.h"
 #include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
+#include "datafile/open_save.h"
 #include "datafile/read_file.h"
 #include "datafile/write_file.h"
 #include "exchange/cedxm_read_dialog_qt.h"
@@ -46,6 +47,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Two grid lines each way and one column of the species ヒバ.
+constexpr const char* kOneColumnPlan =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CADIF "
+    "Version=\"1.0\"><入力点情報><通り芯><X番付>"
+    "<座標 符号=\"い\">0.00</座標><座標 符号=\"ろ\">910.00</座標></X番付><Y番付><座標 "
+    "符号=\"1\">0.00</座標>"
+    "<座標 "
+    "符号=\"2\">910.00</座標></Y番付></通り芯></入力点情報><構造材情報><柱材><層>1</"
+    "層><ID>C1</ID>"
+    "<種類><コード>1</コード></種類><樹種>ヒバ</樹種><配置点 "
+    "点=\"910.00,910.00\"/></柱材></構造材情報></CADIF>";
 
 struct ScriptedDialogs : app::HookedFileCommandHost {
     std::optional<std::string> ShowSaveDialog(const app::FileDialogRequest& r) override {
@@ -273,16 +286,7 @@ TEST_F(CedxmLinkQt, ImportsShowTheirOwnLinesAndEmptyTheKindsOnlyForAnAcceptedFil
     app::MessageForm* window = form_->ShowMessageWindow(false, false);
     ASSERT_NE(window, nullptr);
     std::ofstream(work_ / "root.XML") << "<root/>";
-    std::ofstream(work_ / "plan.XML")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CADIF "
-           "Version=\"1.0\"><入力点情報><通り芯><X番付>"
-           "<座標 符号=\"い\">0.00</座標><座標 符号=\"ろ\">910.00</座標></X番付><Y番付><座標 "
-           "符号=\"1\">0.00</座標>"
-           "<座標 "
-           "符号=\"2\">910.00</座標></Y番付></通り芯></入力点情報><構造材情報><柱材><層>1</"
-           "層><ID>C1</ID>"
-           "<種類><コード>1</コード></種類><樹種>ヒバ</樹種><配置点 "
-           "点=\"910.00,910.00\"/></柱材></構造材情報></CADIF>";
+    std::ofstream(work_ / "plan.XML") << kOneColumnPlan;
     auto import = [&](const std::string& name) {
         host_.openAnswer = (work_ / name).string();
         Run<exchange::CedxmReadDialog>("CedxmReadItem", app::OpenCedxmReadDialog,
@@ -428,6 +432,101 @@ TEST_F(CedxmLinkQt, ARefusedImportWithAReferenceLeavesTheEditedProjectOpen) {
     EXPECT_EQ(
         std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
         referenceBytes);
+}
+
+// A session: a file with one new species imported with another project as the reference and
+// its timber kinds kept (参照ファイルからも読み込む, the default). The file is judged by the
+// kinds of the reference, which the import will meet, not by those of the open project: over a
+// reference with five free kinds it is taken though every kind of the open project is named;
+// over a reference whose every kind is named it is refused though the open project has free
+// kinds, and the edited open project stays as it was, with its kinds, its path and its edit.
+TEST_F(CedxmLinkQt, AFileIsJudgedByTheTimberKindsOfItsReference) {
+    const fs::path sample = work_ / "house.Jdt";
+    fs::copy_file(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt", sample);
+    // The sample with every kind named, and with kinds 8 to 12 free.
+    const auto saveKinds = [&](const std::string& name, int firstFree) {
+        host_.OpenDataFile(sample.string(), false);
+        auto& table = core::general().TimberStrengthTable;
+        for (int k = 1; k <= 12; ++k) {
+            table[static_cast<size_t>(k)].Name = k < firstFree ? "材" + std::to_string(k) : "";
+            if (k >= firstFree) table[static_cast<size_t>(k)].Strengths.fill(0);
+        }
+        std::string path = (work_ / name).string();
+        datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+        return path;
+    };
+    const std::string full = saveKinds("full.Jdt", 13), free = saveKinds("free.Jdt", 8);
+    const std::string xml = (work_ / "plan.XML").string();
+    std::ofstream(xml) << kOneColumnPlan;
+
+    const struct {
+        const std::string& open;
+        const std::string& reference;
+        bool taken;
+    } cases[] = {{full, free, true}, {free, full, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.open + " over the reference " + c.reference);
+        host_.OpenDataFile(c.open, false);
+        ASSERT_EQ(core::app().CurrentDataPath, c.open);
+        core::general().ProjectTexts[0] = "編集した物件";
+        core::app().DataModified = -1;
+        const core::GeneralItems opened = core::general();
+        const int16_t columns = core::plan().ColumnCount[1];
+        app::MessageForm* window = form_->ShowMessageWindow(false, false);
+        ASSERT_NE(window, nullptr);
+        platform::headless()->Clear();
+        platform::headless()->QueueAnswer(platform::BoxAnswer::No);  // not saved
+        Run<exchange::CedxmReadDialog>(
+            "CedxmReadItem", app::OpenCedxmReadDialog, [&](exchange::CedxmReadDialog& d) {
+                EXPECT_TRUE(d.SpeciesCheck(1)->isChecked());
+                Retype(d.PathBox(0), QString::fromStdString(xml));
+                Retype(d.PathBox(1), QString::fromStdString(c.reference));
+                d.OkButton()->click();
+            });
+        const std::string said = window->TextBox()->toPlainText().toStdString();
+        const auto& table = core::general().TimberStrengthTable;
+        if (c.taken) {
+            EXPECT_NE(said.find("plan.XML の読み込みが終了しました。"), std::string::npos) << said;
+            std::ifstream in(work_ / "CEDXMr.log", std::ios::binary);
+            const std::string log = core::Cp932ToUtf8(std::string(
+                (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+            EXPECT_NE(log.find("必要個数 = 1,空き個数 = 5"), std::string::npos) << log;
+            EXPECT_EQ(table[12].Name, "ヒバ");
+            EXPECT_EQ(table[7].Name, "材7");
+            EXPECT_EQ(table[8].Name, "") << "the reference's free kinds but the one taken";
+            EXPECT_EQ(core::plan().ColumnCount[1], 1);
+            EXPECT_EQ(core::app().CurrentDataPath, "無題");
+            EXPECT_NE(core::general().ProjectTexts[0], "編集した物件") << "the reference's";
+        } else {
+            EXPECT_NE(said.find("空きの材種が1必要ですが0しかありません。"), std::string::npos)
+                << said;
+            EXPECT_NE(said.find("読み込みを中止しました。"), std::string::npos) << said;
+            EXPECT_TRUE(core::general() == opened) << "the open project's items and kinds";
+            EXPECT_EQ(core::plan().ColumnCount[1], columns);
+            EXPECT_EQ(core::app().CurrentDataPath, c.open);
+            EXPECT_EQ(core::app().DataModified, -1);
+        }
+    }
+    // A reference the reader refuses is refused with its box, and nothing is imported.
+    host_.OpenDataFile(free, false);
+    ASSERT_EQ(core::app().MessageText.find("plan.XML"), std::string::npos);
+    const core::GeneralItems opened = core::general();
+    platform::headless()->Clear();
+    const std::string newer = (work_ / "newer.Jdt").string();
+    std::ofstream(newer, std::ios::binary) << "Z02I100SD3\r\nVersion 9.00\r\n:GENERAL1\r\n";
+    Run<exchange::CedxmReadDialog>("CedxmReadItem", app::OpenCedxmReadDialog,
+                                   [&](exchange::CedxmReadDialog& d) {
+                                       Retype(d.PathBox(0), QString::fromStdString(xml));
+                                       Retype(d.PathBox(1), QString::fromStdString(newer));
+                                       d.OkButton()->click();
+                                   });
+    std::string boxes;
+    for (const auto& box : platform::headless()->Shown()) boxes += box.text + "\n";
+    EXPECT_NE(boxes.find("Version 9.00"), std::string::npos) << boxes;
+    EXPECT_EQ(core::app().MessageText.find("plan.XML"), std::string::npos) << "not imported";
+    EXPECT_TRUE(core::general() == opened);
+    EXPECT_EQ(core::app().CurrentDataPath, free);
+    EXPECT_EQ(core::app().DataModified, 0);
 }
 
 // After a calculation the export carries the sections and timber kinds the beam design chose.

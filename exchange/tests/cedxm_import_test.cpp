@@ -13,10 +13,12 @@
 #include "core/cp932.h"
 #include "core/general_items.h"
 #include "core/levels.h"
+#include "core/message_log.h"
 #include "core/plan.h"
 #include "core/text.h"
 #include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
+#include "datafile/open_save.h"
 #include "datafile/read_file.h"
 #include "datafile/write_file.h"
 #include "exchange/cedxm_settings.h"
@@ -495,6 +497,98 @@ TEST_F(CedxmImport, MissingOrMalformedFileLeavesTheProjectAsItWas) {
     exchange::ImportCedxm(Path("none.XML"));
     EXPECT_EQ(Columns(1), 1);
     EXPECT_FALSE(ui_->Shown().empty());  // the reader told the user
+}
+
+// The facts a file is judged by when the import will be made over a reference project: read
+// from the reference's file, without a box and without replacing the open project, they decide
+// as the open project's own would: its free timber kinds, and its storeys for an oblique
+// member. A refusal reported over them leaves the open project as it was.
+TEST_F(CedxmImport, AFileIsJudgedByTheFactsOfTheProjectItWillMeet) {
+    auto& g = core::general();
+    auto& plan = core::plan();
+    for (int k = 1; k <= 11; ++k)
+        g.TimberStrengthTable[static_cast<size_t>(k)].Name = "既存" + std::to_string(k);
+    plan.StoreyCount = 3;
+    core::SetStoreyNames(false);
+    std::string reference = Path("reference.Jdt");
+    datafile::SaveDataToPath(reference, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    const std::string newer = Path("newer.Jdt");
+    std::ofstream(newer, std::ios::binary) << "Z02I100SD3\r\nVersion 9.00\r\n:GENERAL1\r\n";
+
+    // The open project: every kind named, two storeys, a column, edited, with a log.
+    g.TimberStrengthTable[12].Name = "既存12";
+    plan.StoreyCount = 2;
+    core::SetStoreyNames(false);
+    plan.ColumnTable[1][0].X = 2;
+    plan.ColumnCount[1] = 1;
+    core::app().CurrentDataPath = Path("open.Jdt");
+    core::app().DataModified = -1;
+    core::AddMessageLine("開いているプロジェクトの行");
+    const auto general = g;
+    const std::string saved =
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    const std::string messages = Messages();
+    const auto unchanged = [&] {
+        EXPECT_TRUE(core::general() == general);
+        EXPECT_EQ(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0), saved);
+        EXPECT_EQ(core::app().CurrentDataPath, Path("open.Jdt"));
+        EXPECT_EQ(core::app().DataModified, -1);
+    };
+
+    const auto facts = exchange::ProjectFileFacts(reference);
+    ASSERT_TRUE(facts.has_value());
+    EXPECT_EQ(facts->TimberKinds[11].Name, "既存11");
+    EXPECT_EQ(facts->TimberKinds[12].Name, "");
+    EXPECT_EQ(facts->StoreyCount, 3);
+    EXPECT_FALSE(exchange::ProjectFileFacts(newer).has_value());
+    EXPECT_FALSE(exchange::ProjectFileFacts(Path("none.Jdt")).has_value());
+    EXPECT_TRUE(ui_->Shown().empty()) << ui_->Shown().front().text;
+    unchanged();
+    EXPECT_EQ(Messages(), messages);
+
+    const std::string column = Path("column.XML"), oblique = Path("oblique.XML");
+    std::ofstream(column, std::ios::binary)
+        << Document(Grid(kLines, kLines) + "<構造材情報>" + Column("C", 1, 1, "0.00,0.00", "ヒバ") +
+                    "</構造材情報>");
+    // Oblique on 層 4: read (as a secondary beam of the third floor) only over two storeys.
+    std::ofstream(oblique, std::ios::binary) << Document(
+        Grid(kLines, kLines) + "<構造材情報>" +
+        Beam("D", 4, 4, "0.00,0.00,8900", "910.00,910.00,8900", "米松") + "</構造材情報>");
+    exchange::CedxmProjectFacts full = *facts;
+    full.TimberKinds[12].Name = "既存12";
+    exchange::CedxmProjectFacts twoStoreys = *facts;
+    twoStoreys.StoreyCount = 2;
+    exchange::CedxmProjectFacts fullOfTwo = full;
+    fullOfTwo.StoreyCount = 2;
+    const struct {
+        const char* what;
+        const exchange::CedxmProjectFacts* over;  // nothing: the open project
+        bool column, oblique;
+    } cases[] = {
+        {"the open project", nullptr, false, false},
+        {"the reference", &*facts, true, true},
+        {"every kind named, three storeys", &full, false, true},
+        {"one kind free, two storeys", &twoStoreys, true, true},
+        {"every kind named, two storeys", &fullOfTwo, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(exchange::CedxmFileAccepted(column, false, c.over), c.column);
+        EXPECT_EQ(exchange::CedxmFileAccepted(oblique, false, c.over), c.oblique);
+        // With the kinds to be emptied, every file here is taken.
+        EXPECT_TRUE(exchange::CedxmFileAccepted(column, true, c.over));
+    }
+    unchanged();
+    EXPECT_EQ(Messages(), messages);
+
+    exchange::ReportCedxmRefusal(column, false, full);
+    EXPECT_NE(
+        Log().find("50:空きの材種が1必要ですが0しかありません。\r\n50:読み込みを中止しました。"),
+        std::string::npos)
+        << Log();
+    EXPECT_NE(Messages().find("読み込みを中止しました。"), std::string::npos) << Messages();
+    unchanged();
+    EXPECT_TRUE(ui_->Shown().empty());
 }
 
 // The import makes a new project of whatever was open: once a file is accepted the project is
