@@ -136,15 +136,21 @@ SingleInstanceServer::ListenResult SingleInstanceServer::Listen() {
     if (InstanceAnswers(name_)) return ListenResult::AnotherAnswers;
     QLocalServer::removeServer(name_);
     if (server_.listen(name_)) return ListenResult::Listening;
-    std::string reason = server_.errorString().toStdString();
-    const std::string prefix = "QLocalServer::listen: ";
+    const QString text = server_.errorString();
+    // Qt names some of the system's reasons by their number only ("Unknown error 21"), in the
+    // language of its loaded translation ("未知のエラー 21").
+    const QString function = QStringLiteral("QLocalServer::listen");
+    const QString unknown = QLocalServer::tr("%1: Unknown error %2").arg(function, QString());
+    const QString english = QStringLiteral("%1: Unknown error ").arg(function);
+    int number = 0;
+    if (text.startsWith(unknown))
+        number = text.mid(unknown.size()).trimmed().toInt();
+    else if (text.startsWith(english))
+        number = text.mid(english.size()).trimmed().toInt();
+    std::string reason = text.toStdString();
+    const std::string prefix = function.toStdString() + ": ";
     if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
-    // Qt names some of the system's reasons by their number only ("Unknown error 21").
-    const std::string unknown = "Unknown error ";
-    if (reason.rfind(unknown, 0) == 0) {
-        const int number = std::atoi(reason.c_str() + unknown.size());
-        if (number > 0) reason = std::strerror(number);
-    }
+    if (number > 0) reason = std::strerror(number);
     why_ = name_.toStdString() + ": " + reason;
     return ListenResult::Failed;
 }

@@ -14,6 +14,9 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -44,6 +47,7 @@ class SingleInstanceQt : public ::testing::Test {
         QLocalServer::removeServer(name_);
     }
     void TearDown() override { QLocalServer::removeServer(name_); }
+    void ExpectASocketThatCannotBeMadeIsTold();
 
     // A second start in its own thread, while this thread runs the first instance's events.
     app::HandOverResult SendWhileServing(const std::string& path, int answerTimeoutMs = 10000) {
@@ -211,9 +215,26 @@ TEST_F(SingleInstanceQt, AStartWithoutATurnHandsOverToOneThatListenedFirst) {
     EXPECT_EQ(received, std::vector<std::string>{"b.Jdt"});
 }
 
-// A socket that cannot be made (a folder in its place) is told with its path and the reason,
-// and the turn is let go, so that the box saying so holds no other start up.
+// A socket that cannot be made (a folder in its place) is told with its path and the system's
+// reason, also when Qt speaks Japanese (its text names the reason by its number only), and the
+// turn is let go, so that the box saying so holds no other start up.
 TEST_F(SingleInstanceQt, ASocketThatCannotBeMadeIsToldAndTheTurnLetGo) {
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "Qt's texts in Japanese" : "Qt's own texts");
+        std::unique_ptr<QTranslator> texts;
+        if (japanese) {
+            texts = std::make_unique<QTranslator>();
+            ASSERT_TRUE(texts->load(QLocale(QLocale::Japanese, QLocale::Japan),
+                                    QStringLiteral("qtbase"), QStringLiteral("_"),
+                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+            QCoreApplication::installTranslator(texts.get());
+        }
+        ExpectASocketThatCannotBeMadeIsTold();
+        if (texts) QCoreApplication::removeTranslator(texts.get());
+    }
+}
+
+void SingleInstanceQt::ExpectASocketThatCannotBeMadeIsTold() {
     namespace fs = std::filesystem;
     fs::create_directories(fs::path(name_.toStdString()) / "inside");
     app::InstanceLock turn;
@@ -225,7 +246,7 @@ TEST_F(SingleInstanceQt, ASocketThatCannotBeMadeIsToldAndTheTurnLetGo) {
     EXPECT_FALSE(turn.Held());
     EXPECT_FALSE(server.Listening());
     EXPECT_EQ(why.rfind(name_.toStdString() + ": ", 0), 0u) << why;
-    EXPECT_GT(why.size(), name_.size() + 2) << "no reason given";
+    EXPECT_EQ(why, name_.toStdString() + ": " + std::strerror(EISDIR));
     EXPECT_NE(app::NotListeningText(why).find(why), std::string::npos);
     EXPECT_TRUE(fs::exists(fs::path(name_.toStdString()) / "inside"));
     fs::remove_all(name_.toStdString());
