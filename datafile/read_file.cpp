@@ -3,17 +3,20 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/fatal_error.h"
 #include "core/general_items.h"
+#include "core/hook_guard.h"
 #include "core/levels.h"
 #include "core/message_log.h"
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/run_error.h"
+#include "core/sorting.h"
 #include "core/text.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
@@ -24,6 +27,7 @@
 #include "datafile/section_state.h"
 #include "datafile/text_clean.h"
 #include "datafile/versions.h"
+#include "datafile/write_file.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -410,7 +414,80 @@ void PutProjectBack(KeptProject&& kept) {
     a.PrinterDrawJoists = kept.printerDrawJoists;
 }
 
+// The open project set aside, whole, while a project file is read on the side: the model, the
+// data file's state and sections, and the program's state (the reset of a new project fills
+// the view settings from the settings store and names the untitled path). Meanwhile the calls
+// into the windows do nothing and boxes are answered unseen. Everything goes back as it was
+// when the aside goes.
+class ProjectAside {
+  public:
+    ProjectAside()
+        : general_(std::move(core::general())),
+          plan_(std::move(core::plan())),
+          state_(std::move(state())),
+          sections_(std::move(sections())),
+          app_(core::app()),
+          planHooks_(core::planHooks()),
+          printHooks_(core::printDialogHooks()),
+          mainHooks_(core::mainWindowHooks()),
+          workHooks_(core::workWindowHooks()),
+          ui_(platform::SetUi(std::make_unique<platform::HeadlessUi>())) {
+        core::general() = core::GeneralItems{};
+        core::plan() = core::Plan{};
+        state() = DataFileState{};
+        sections() = SectionState{};
+        core::planHooks().closeLevelWindows = [] {};
+        core::printDialogHooks().EnablePrintItems = [](int16_t) {};
+        core::mainWindowHooks().ResetResultCommands = [] {};
+        core::workWindowHooks().UnloadWindow = [](core::WorkWindow) {};
+    }
+    ~ProjectAside() {
+        platform::SetUi(std::move(ui_));
+        core::general() = std::move(general_);
+        core::plan() = std::move(plan_);
+        state() = std::move(state_);
+        sections() = std::move(sections_);
+        core::app() = std::move(app_);
+    }
+    ProjectAside(const ProjectAside&) = delete;
+    ProjectAside& operator=(const ProjectAside&) = delete;
+
+  private:
+    core::GeneralItems general_;
+    core::Plan plan_;
+    DataFileState state_;
+    SectionState sections_;
+    core::AppState app_;
+    core::HookGuard<core::PlanHooks> planHooks_;
+    core::HookGuard<core::PrintDialogHooks> printHooks_;
+    core::HookGuard<core::MainWindowHooks> mainHooks_;
+    core::HookGuard<core::WorkWindowHooks> workHooks_;
+    std::unique_ptr<platform::Ui> ui_;
+};
+
 }  // namespace
+
+bool ProjectDataAsWritten(const std::string& bytes, const std::string& path, std::string& text) {
+    if (ChannelOpen()) return false;
+    ProjectAside aside;
+    try {
+        // Dimensioned as a project's model is at start-up, so that the grid count of the file's
+        // header is checked against the same capacity as an open checks it.
+        core::AllocateDataModel();
+        HeaderReading r;
+        r.header.braceFlag = 0;
+        if (CheckHeader(bytes, path, false, r) != 0) return false;
+        ResetModel();
+        TakeHeader(r);
+        ReadBody(bytes, path, r.siFile);
+        core::SortAllMemberTables();
+        text = DataFileText(kDataKind, kCurrentVersion, 0);
+        return true;
+    } catch (const std::exception&) {
+        AbandonChannel();
+        return false;
+    }
+}
 
 bool ReadProjectBytes(const std::string& path, std::string& bytes) {
     // Taken as given: on this system a name may hold a backslash, so it is not looked up.
