@@ -28,7 +28,7 @@ namespace {
 }
 
 constexpr float kVanishing = 1e-20f;
-constexpr double kParseCap = 1e30;
+constexpr double kParseCap = kLargestReadNumber;
 constexpr int32_t kMaxStars = 40;
 
 std::string Stars(int32_t n) {

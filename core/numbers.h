@@ -20,6 +20,11 @@ int32_t ToLong(double x);
 // A double as a single; beyond the single range (either sign) the overflow error, as for the
 // integers.
 float ToSingle(double x);
+// The largest number a file gives back as it stands: ParseNumber gives 1e30 for any number
+// above it. A box keeps no single above kLargestReadSingle (core::TypedSingle), so that what a
+// box keeps survives its save.
+inline constexpr double kLargestReadNumber = 1e30;
+inline constexpr float kLargestReadSingle = static_cast<float>(kLargestReadNumber);
 // A number read from a file into a single-precision item: above 1e30 it is 1e30, as
 // ParseNumber caps it; what a single cannot hold otherwise (a negative number beyond its range)
 // is the overflow error of ToSingle. Never an infinity.

@@ -126,6 +126,8 @@ std::optional<float> TypedSingle(const std::string& text, double scale, double d
     const double v = *typed * scale / divisor;
     if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
         return std::nullopt;
+    // Above the largest number a file gives back, the value would reopen as that number.
+    if (static_cast<float>(v) > kLargestReadSingle) return std::nullopt;
     return static_cast<float>(v);
 }
 

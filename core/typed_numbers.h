@@ -54,9 +54,10 @@ inline constexpr IntegerRange kLongItemRange{-9999999, 9999999};
 // number with a fraction ("38.5") is refused as well.
 std::optional<int32_t> TypedInteger(const std::string& text, double scale, IntegerRange range);
 // The box's number times `scale` and divided by `divisor` (in double precision) as a
-// single-precision item holds it; nothing for a text that is no number or a value beyond the
-// single range (either sign). Such a value is refused as any value its item cannot hold: never
-// stored as infinity, never held at the largest single.
+// single-precision item holds it; nothing for a text that is no number, a value beyond the
+// single range (either sign) or a single above kLargestReadSingle (1e30), which a file would
+// give back as 1e30. Such a value is refused as any value its item cannot hold: never stored as
+// infinity, never held at the largest single, never changed by its own save.
 std::optional<float> TypedSingle(const std::string& text, double scale = 1, double divisor = 1);
 // TypedSingle, or InvalidBoxValue thrown.
 float SingleOfBox(const std::string& text, double scale = 1, double divisor = 1);

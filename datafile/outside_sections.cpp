@@ -191,14 +191,17 @@ void ReadSubfileSection() {
 namespace {
 
 // A sub-program path as written: relative to the project's folder when it lies inside it, and
-// with the extension of the file the sub program reads back.
+// with the extension of the file the sub program reads back. A result file's entry (the print
+// dialog keeps ".J2O" and ".JDN") names its data file as the folder lists it ("house.J2d"
+// beside "house.J2O"), so that the file keeps the name the user's file has.
 std::string SubfileText(const std::string& entry) {
-    std::string text = SubFilePath(2, entry, ProjectFolder());
+    const std::string folder = ProjectFolder();
+    std::string text = SubFilePath(2, entry, folder);
     const std::string ext = core::UpperCase(core::FileExtension(text));
     if (ext == ".J2O")
-        text = core::StripExtension(text) + ".J2D";
+        text = NameAsOnDisk(core::StripExtension(text) + ".J2D", folder);
     else if (ext == ".JDN")
-        text = core::StripExtension(text) + ".Jdt";
+        text = NameAsOnDisk(core::StripExtension(text) + ".Jdt", folder);
     return text;
 }
 

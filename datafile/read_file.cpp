@@ -11,11 +11,13 @@
 #include "core/cp932.h"
 #include "core/fatal_error.h"
 #include "core/general_items.h"
+#include "core/hook_guard.h"
 #include "core/levels.h"
 #include "core/message_log.h"
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/run_error.h"
+#include "core/sorting.h"
 #include "core/text.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
@@ -26,6 +28,7 @@
 #include "datafile/section_state.h"
 #include "datafile/text_clean.h"
 #include "datafile/versions.h"
+#include "datafile/write_file.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -451,20 +454,93 @@ class ProjectWindowsHeld {
     bool released_ = false;
 };
 
-// For a read that only looks: every box goes to a back end nobody sees, and the one before is
-// put back afterwards.
-class BoxesUnseen {
+// The open project set aside, whole, while a project file is read on the side: the model, the
+// data file's state and sections, and the program's state (the reset of a new project fills
+// the view settings from the settings store and names the untitled path). Meanwhile the calls
+// into the windows do nothing and boxes are answered unseen. Everything goes back as it was
+// when the aside goes.
+class ProjectAside {
   public:
-    BoxesUnseen() : previous_(platform::SetUi(std::make_unique<platform::HeadlessUi>())) {}
-    ~BoxesUnseen() { platform::SetUi(std::move(previous_)); }
-    BoxesUnseen(const BoxesUnseen&) = delete;
-    BoxesUnseen& operator=(const BoxesUnseen&) = delete;
+    ProjectAside()
+        : general_(std::move(core::general())),
+          plan_(std::move(core::plan())),
+          state_(std::move(state())),
+          sections_(std::move(sections())),
+          app_(core::app()),
+          planHooks_(core::planHooks()),
+          printHooks_(core::printDialogHooks()),
+          mainHooks_(core::mainWindowHooks()),
+          workHooks_(core::workWindowHooks()),
+          ui_(platform::SetUi(std::make_unique<platform::HeadlessUi>())) {
+        core::general() = core::GeneralItems{};
+        core::plan() = core::Plan{};
+        state() = DataFileState{};
+        sections() = SectionState{};
+        core::planHooks().closeLevelWindows = [] {};
+        core::printDialogHooks().EnablePrintItems = [](int16_t) {};
+        core::mainWindowHooks().ResetResultCommands = [] {};
+        core::workWindowHooks().UnloadWindow = [](core::WorkWindow) {};
+    }
+    ~ProjectAside() {
+        platform::SetUi(std::move(ui_));
+        core::general() = std::move(general_);
+        core::plan() = std::move(plan_);
+        state() = std::move(state_);
+        sections() = std::move(sections_);
+        core::app() = std::move(app_);
+    }
+    ProjectAside(const ProjectAside&) = delete;
+    ProjectAside& operator=(const ProjectAside&) = delete;
 
   private:
-    std::unique_ptr<platform::Ui> previous_;
+    core::GeneralItems general_;
+    core::Plan plan_;
+    DataFileState state_;
+    SectionState sections_;
+    core::AppState app_;
+    core::HookGuard<core::PlanHooks> planHooks_;
+    core::HookGuard<core::PrintDialogHooks> printHooks_;
+    core::HookGuard<core::MainWindowHooks> mainHooks_;
+    core::HookGuard<core::WorkWindowHooks> workHooks_;
+    std::unique_ptr<platform::Ui> ui_;
 };
 
 }  // namespace
+
+namespace {
+
+// Reads `bytes` as an open reads a project, into a model of their own with the open project set
+// aside (ProjectAside), and lets `look` see the model they gave. False, without calling `look`,
+// when the reader refuses them or a file is being read or written at the time.
+bool ReadBytesAside(std::string bytes, const std::string& path, const std::function<void()>& look) {
+    if (ChannelOpen()) return false;
+    ProjectAside aside;
+    try {
+        // Dimensioned as a project's model is at start-up, so that the grid count of the file's
+        // header is checked against the same capacity as an open checks it.
+        core::AllocateDataModel();
+        HeaderReading r;
+        r.header.braceFlag = 0;
+        if (CheckHeader(bytes, path, false, r) != 0) return false;
+        ResetModel();
+        TakeHeader(r);
+        ReadBody(std::move(bytes), path, r.siFile);
+    } catch (const std::exception&) {
+        AbandonChannel();
+        return false;  // a file an open refuses
+    }
+    if (look) look();
+    return true;
+}
+
+}  // namespace
+
+bool ProjectDataAsWritten(const std::string& bytes, const std::string& path, std::string& text) {
+    return ReadBytesAside(bytes, path, [&] {
+        core::SortAllMemberTables();
+        text = DataFileText(kDataKind, kCurrentVersion, 0);
+    });
+}
 
 bool ReadProjectBytes(const std::string& path, std::string& bytes) {
     // Taken as given: on this system a name may hold a backslash, so it is not looked up.
@@ -613,35 +689,9 @@ int16_t ResetAndReadDataFile(const std::string& path) {
 }
 
 bool ReadProjectAside(const std::string& path, const std::function<void()>& look) {
-    const BoxesUnseen unseen;
     platform::WholeFile file = platform::ReadRegularFile(path, platform::kMaxOutsideFileBytes);
     if (file.fault != platform::FileReadFault::None) return false;
-    if (core::plan().MaxGrid == 0) core::AllocateDataModel();
-    HeaderReading r;
-    r.header.braceFlag = 0;
-    if (CheckHeader(file.bytes, path, false, r) != 0) return false;
-    KeptProject kept = KeepProject();
-    const ProjectWindowsHeld windows;
-    bool read = false;
-    try {
-        ResetModel();
-        TakeHeader(r);
-        ReadBody(std::move(file.bytes), path, r.siFile);
-        read = true;
-    } catch (const std::exception&) {
-        read = false;  // a file an open refuses
-    } catch (...) {
-        PutProjectBack(std::move(kept));
-        throw;
-    }
-    try {
-        if (read && look) look();
-    } catch (...) {
-        PutProjectBack(std::move(kept));
-        throw;
-    }
-    PutProjectBack(std::move(kept));
-    return read;
+    return ReadBytesAside(std::move(file.bytes), path, look);
 }
 
 int16_t ReadDataFile(const std::string& path) {

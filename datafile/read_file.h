@@ -76,6 +76,17 @@ int16_t ResetAndReadDataFile(const std::string& path);
 // `look`, for a file an open would refuse.
 bool ReadProjectAside(const std::string& path, const std::function<void()>& look);
 
+// The data a project file holds, as this program writes them: the file's bytes (CP932; `path`
+// names the file, and its folder is the project's for the paths the file links to) read as an
+// open reads a project, but into a model of their own, then written in the current format
+// (":TMLRUN" included, the members in the order a save and a calculation give them). Two files
+// that give the same text hold the same data, however each was written (an older format,
+// another release, other number forms or spacing). The open project is set aside meanwhile and
+// put back as it was whatever happens: its model, the data file's state and sections, the
+// program's state; no box is shown and no window is touched. False when the reader refuses
+// the bytes (or a file is being read or written at the time).
+bool ProjectDataAsWritten(const std::string& bytes, const std::string& path, std::string& text);
+
 // What reading needs of the beam design, which sits above the data file: the conversion of
 // the member-check registrations of files older than "Version 4.833e" into current ones, once
 // the whole file is read. The program installs the design's conversion at start-up. Without

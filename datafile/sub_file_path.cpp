@@ -1,6 +1,12 @@
 #include "datafile/sub_file_path.h"
 
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
 #include "core/app_state.h"
+#include "core/paths.h"
+#include "platform/files.h"
 
 namespace datafile {
 
@@ -40,6 +46,19 @@ std::string SubFilePath(int16_t mode, const std::string& path, const std::string
         SubPathKey(path).compare(0, base.size(), SubPathKey(base)) == 0)
         return path.substr(base.size());
     return path;
+}
+
+std::string NameAsOnDisk(const std::string& path, const std::string& folder) {
+    if (path.empty()) return path;
+    try {
+        const std::filesystem::path found = platform::ResolvePath(SubFilePath(1, path, folder));
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(found, ec) || ec) return path;
+        const std::string name = core::FileNamePart(path);
+        return path.substr(0, path.size() - name.size()) + found.filename().string();
+    } catch (const std::exception&) {
+        return path;  // a path the file system cannot take is shown as written
+    }
 }
 
 std::string ProjectFolder() {

@@ -14,6 +14,11 @@ namespace datafile {
 // text; an empty folder leaves the path as it is.
 std::string SubFilePath(int16_t mode, const std::string& path, const std::string& folder);
 
+// `path` with its file name spelt as the folder lists it, when the file is there under another
+// letter case ("house.J2D" for a file "house.J2d"); a relative path is looked for below
+// `folder`. The path as it stands when there is no such file.
+std::string NameAsOnDisk(const std::string& path, const std::string& folder);
+
 // The folder of the open project (CurrentDataPath) with its final separator; empty when the
 // project's path names no folder.
 std::string ProjectFolder();

@@ -30,6 +30,19 @@ std::string ReadTextBlock() {
                       ShownLine(line));
         text += line;
     }
+    // A count smaller than its text would leave the rest of the text to the reader's passing
+    // over of lines between sections: lost without a word. Blank lines lose nothing.
+    while (!ch.AtEnd()) {
+        const std::size_t at = ch.Tell();
+        const std::string line = ch.ReadLine();
+        if (!line.empty() && line[0] == ':') {
+            ch.Seek(at);
+            break;
+        }
+        if (line.find_first_not_of(" \t") != std::string::npos)
+            BadFormat("a text of " + std::to_string(n < 0 ? 0 : n) +
+                      " lines is followed by more of its text: " + ShownLine(line));
+    }
     return text;
 }
 

@@ -1,7 +1,10 @@
 #include "print/sub_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -16,7 +19,6 @@
 #include "core/general_items.h"
 #include "core/message_log.h"
 #include "core/numbers.h"
-#include "core/paths.h"
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/text.h"
@@ -125,19 +127,6 @@ std::string LinkedFilePath(const std::string& path) {
     return SubFilePath(1, path, datafile::ProjectFolder());
 }
 
-std::string NameAsOnDisk(const std::string& path, const std::string& folder) {
-    if (path.empty()) return path;
-    try {
-        const std::filesystem::path found = platform::ResolvePath(SubFilePath(1, path, folder));
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(found, ec) || ec) return path;
-        const std::string name = core::FileNamePart(path);
-        return path.substr(0, path.size() - name.size()) + found.filename().string();
-    } catch (const std::exception&) {
-        return path;  // a path the file system cannot take is shown as written
-    }
-}
-
 std::string SubResultPath(const std::string& entry) {
     if (entry.empty()) return {};
     std::string path = entry;
@@ -225,31 +214,154 @@ std::string OutputFileVersion(const std::string& path) {
     return header.versionText;
 }
 
-bool ResultsMatchData(const std::string& resultFile, const std::string& dataFile) {
-    LinkedFileReader result(resultFile);
-    LinkedFileReader data(dataFile);
-    if (!result.Opened() || !data.Opened()) return false;
-    constexpr size_t kProgramLine = 3;
-    std::string r, d;
-    for (size_t line = 1;; ++line) {
-        if (!result.Next(r)) return false;  // no data part, or it could not be read
-        if (SubLineStarts(r, "::")) break;
-        if (!data.Next(d)) return false;
-        if (line != kProgramLine && r != d) return false;
+namespace {
+
+// Lines of a linked file kept for a comparison, at most the bytes a project file may have.
+class KeptLines {
+  public:
+    bool Add(const std::string& line) {
+        bytes_ += line.size() + 2;
+        if (bytes_ > platform::kMaxOutsideFileBytes) return false;
+        lines.push_back(line);
+        return true;
     }
-    // The data file ends where the result's data part ended, or goes on with the outside detail
-    // program's lines (":TMLRUN"), which the main program's output keeps as its last section.
-    if (!data.Next(d)) return data.Error().empty();
-    if (d != ":TMLRUN") return false;
-    while (result.Next(r))
-        if (r == d) break;
-    if (r != d) return false;
+    std::vector<std::string> lines;
+
+  private:
+    uint64_t bytes_ = 0;
+};
+
+// The head of a result file: the lines of its data part, and the outside detail program's
+// section (":TMLRUN" and its lines) that the main program's output keeps as its last. False
+// when it has no data part or cannot be read whole.
+bool ReadResultHead(const std::string& path, KeptLines& head, KeptLines& tmlrun) {
+    LinkedFileReader file(path);
+    if (!file.Opened()) return false;
+    std::string line;
     for (;;) {
-        const bool more = data.Next(d);
-        if (more != result.Next(r)) return false;
-        if (!more) return data.Error().empty() && result.Error().empty();
-        if (r != d) return false;
+        if (!file.Next(line)) return false;
+        if (SubLineStarts(line, "::")) break;
+        if (!head.Add(line)) return false;
     }
+    bool inTmlrun = false;
+    while (file.Next(line)) {
+        inTmlrun = inTmlrun || line == ":TMLRUN";
+        if (inTmlrun && !tmlrun.Add(line)) return false;
+    }
+    return file.Error().empty();
+}
+
+bool ReadAllLines(const std::string& path, KeptLines& lines) {
+    LinkedFileReader file(path);
+    if (!file.Opened()) return false;
+    std::string line;
+    while (file.Next(line))
+        if (!lines.Add(line)) return false;
+    return file.Error().empty();
+}
+
+// A field that is a number as the readers write and read one: an optional sign, digits with
+// at most one point, an optional exponent. Its value through `value`.
+bool NumberField(const std::string& field, double& value) {
+    size_t at = 0;
+    if (at < field.size() && (field[at] == '-' || field[at] == '+')) ++at;
+    size_t digits = 0;
+    bool point = false;
+    for (; at < field.size(); ++at) {
+        const char c = field[at];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    if (at < field.size() && (field[at] == 'E' || field[at] == 'e')) {
+        size_t e = at + 1;
+        if (e < field.size() && (field[e] == '-' || field[e] == '+')) ++e;
+        const size_t first = e;
+        while (e < field.size() && field[e] >= '0' && field[e] <= '9') ++e;
+        if (e == first) return false;
+        at = e;
+    }
+    if (at != field.size()) return false;
+    value = std::strtod(field.c_str(), nullptr);
+    return std::isfinite(value);
+}
+
+std::vector<std::string> BlankFields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && line[at] == ' ') ++at;
+        const size_t start = at;
+        while (at < line.size() && line[at] != ' ') ++at;
+        if (at > start) fields.push_back(line.substr(start, at - start));
+    }
+    return fields;
+}
+
+// Two lines of data that say the same: the same text, or both made of numbers only, as many
+// and of the same values (" 0.5  2 " and ".5 2.0"). A line holding a text compares as text.
+bool SameDataLine(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    const std::vector<std::string> fa = BlankFields(a);
+    const std::vector<std::string> fb = BlankFields(b);
+    if (fa.empty() || fa.size() != fb.size()) return false;
+    for (size_t k = 0; k < fa.size(); ++k) {
+        double va = 0, vb = 0;
+        if (!NumberField(fa[k], va) || !NumberField(fb[k], vb) || va != vb) return false;
+    }
+    return true;
+}
+
+// The comparison of the lines themselves: the head line by line with the data file, the
+// writing release's line (the third) passed over; the data file ends there or goes on with
+// the outside detail program's section the output kept at its end.
+bool SameLines(const KeptLines& head, const KeptLines& tmlrun, const KeptLines& data) {
+    constexpr size_t kProgramLine = 2;  // from 0
+    const auto& h = head.lines;
+    const auto& d = data.lines;
+    if (d.size() < h.size()) return false;
+    for (size_t k = 0; k < h.size(); ++k)
+        if (k != kProgramLine && !SameDataLine(h[k], d[k])) return false;
+    const std::vector<std::string> rest(d.begin() + static_cast<std::ptrdiff_t>(h.size()), d.end());
+    if (rest.empty()) return true;
+    if (rest.size() != tmlrun.lines.size()) return false;
+    return std::equal(rest.begin(), rest.end(), tmlrun.lines.begin());
+}
+
+std::string Cp932Text(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return core::Utf8ToCp932(text);
+}
+
+// A main program's project file and its output (the sub program's files have a format of
+// their own).
+bool IsProjectData(const std::string& resultFile, const std::string& dataFile) {
+    return core::UpperCase(core::FileNameExtension(dataFile)) == ".JDT" ||
+           core::UpperCase(core::FileNameExtension(resultFile)) == ".JDO";
+}
+
+}  // namespace
+
+bool ResultsMatchData(const std::string& resultFile, const std::string& dataFile) {
+    KeptLines head, tmlrun, data;
+    if (!ReadResultHead(resultFile, head, tmlrun) || !ReadAllLines(dataFile, data)) return false;
+    if (IsProjectData(resultFile, dataFile)) {
+        // What the two hold, each read as a project is read and written as a save writes it.
+        std::vector<std::string> result = head.lines;
+        result.insert(result.end(), tmlrun.lines.begin(), tmlrun.lines.end());
+        std::string calculated, saved;
+        if (datafile::ProjectDataAsWritten(Cp932Text(result), dataFile, calculated) &&
+            datafile::ProjectDataAsWritten(Cp932Text(data.lines), dataFile, saved))
+            return calculated == saved;
+        // A head the reader refuses is compared as it stands.
+    }
+    return SameLines(head, tmlrun, data);
 }
 
 std::string StaleResultsText(const std::string& resultFile, const std::string& dataFile,

@@ -22,6 +22,7 @@
 namespace print {
 
 // One path helper for the whole program (the project-file writer stores with mode 2).
+using datafile::NameAsOnDisk;
 using datafile::SubFilePath;
 
 // States of a result file's body: outside a table, and inside the table of members left out
@@ -45,10 +46,6 @@ SubProgramLink& subProgramLink();
 
 // A linked file's path completed with the project's folder when it is relative.
 std::string LinkedFilePath(const std::string& path);
-// `path` with its file name spelt as the folder lists it, when the file is there under another
-// letter case ("house.J2D" for a file "house.J2d"); a relative path is looked for below
-// `folder`. The path as it stands when there is no such file.
-std::string NameAsOnDisk(const std::string& path, const std::string& folder);
 // A linked file in its working form: the data extension ".J2D" (any case) becomes ".J2O",
 // and a relative path is completed with the project's folder. Empty for an empty entry.
 std::string SubResultPath(const std::string& entry);
@@ -112,12 +109,16 @@ std::string OutputFileVersion(const std::string& path);
 
 // Whether the result file `resultFile` was calculated from the data `dataFile` holds as saved
 // now. Both programs write the data they calculated at the head of their result file (the lines
-// before the first line beginning "::": the data file's lines as a save writes them), so the two
-// are compared line by line, whatever ends a line (CR LF, LF or CR). The third line is passed
-// over: it names the program release that wrote the file (or "Check Mode"), no data. False when
-// a line differs, when either holds lines the other lacks, when the result file has no such
-// head, and when either cannot be read to its end: results whose data cannot be shown to be the
-// file's are not taken as its results.
+// before the first line beginning "::", and for the main program the outside detail program's
+// section at its end). A main program's project (a data file "*.Jdt", an output "*.JDO") is
+// compared by what the two hold: each is read as a project is read and written as a save
+// writes it (datafile::ProjectDataAsWritten), so an older format, another release's file or
+// other number forms and spacing are the same data; a head the reader refuses is compared by
+// its lines. The sub program's files are compared line by line, whatever ends a line, a line of
+// numbers only by its numbers' values; the third line is passed over (it names the program
+// release that wrote the file, or "Check Mode"). False when they differ, when the result file
+// has no such head, and when either cannot be read to its end: results whose data cannot be
+// shown to be the file's are not taken as its results.
 bool ResultsMatchData(const std::string& resultFile, const std::string& dataFile);
 // The text that tells results older than their data: the result file, the data file, and what
 // to do: open the data file in `program` ("主プログラム" or "副プログラム"), calculate it again and

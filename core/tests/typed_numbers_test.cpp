@@ -135,8 +135,9 @@ TEST(TypedNumber, ANumberBeyondTheDoubleRangeIsRefused) {
 }
 
 // A single-precision item takes the typed value times its scale while that lies within the
-// single range and refuses it otherwise, whatever its sign: never infinity, never held at the
-// largest single.
+// single range and no file would give it back as another value, and refuses it otherwise: never
+// infinity, never held at the largest single, never above 1e30 (a file gives back 1e30 for any
+// number above it; a negative number it gives back as written).
 TEST(TypedNumber, ASingleItemRefusesWhatASingleCannotHold) {
     struct Case {
         const char* text;
@@ -145,13 +146,27 @@ TEST(TypedNumber, ASingleItemRefusesWhatASingleCannotHold) {
         double divisor = 1;
     };
     const Case cases[] = {
-        {"12.5", 1, 12.5f},     {"", 1, 0.0f},           {"1e30", 1, 1e30f},  // as typed: no cap
-        {"-1e30", 1, -1e30f},   {"3.4e38", 1, 3.4e38f},  {"-3.4e38", 1, -3.4e38f},
-        {"1e39", 1, {}},        {"-1e39", 1, {}},        {"3.5e38", 1, {}},
-        {"-3.5e38", 1, {}},     {"1e300", 1, {}},        {"1e400", 1, {}},
-        {"1e37", 100, {}},  // the item holds the scaled value
-        {"-1e37", 100, {}},     {"1e39", 1, 1e37f, 100}, {"35", 1, 0.35f, 100},
-        {"20", 1000, 20000.0f}, {"6OO", 1, {}},          {"1e", 1, {}},
+        {"12.5", 1, 12.5f},
+        {"", 1, 0.0f},
+        {"1e30", 1, 1e30f},  // the largest a file gives back
+        {"9.999999e29", 1, 9.999999e29f},
+        {"1.0000001e30", 1, {}},  // a file would give back 1e30
+        {"1.1e30", 1, {}},
+        {"3.4e38", 1, {}},
+        {"-1e30", 1, -1e30f},
+        {"-3.4e38", 1, -3.4e38f},  // negative numbers are read back as written
+        {"1e39", 1, {}},
+        {"-1e39", 1, {}},
+        {"-3.5e38", 1, {}},
+        {"1e300", 1, {}},
+        {"1e400", 1, {}},
+        {"1e29", 100, {}},  // the item holds the scaled value
+        {"-1e37", 100, {}},
+        {"1e31", 1, 1e29f, 100},
+        {"35", 1, 0.35f, 100},
+        {"20", 1000, 20000.0f},
+        {"6OO", 1, {}},
+        {"1e", 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "' x" + std::to_string(c.scale) + " / " +

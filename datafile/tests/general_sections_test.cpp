@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/app_state.h"
 #include "core/general_items.h"
+#include "core/numbers.h"
+#include "core/typed_numbers.h"
 #include "core/plan.h"
 #include "datafile/grid_lines.h"
 #include "datafile/new_project.h"
@@ -555,6 +558,32 @@ TEST(GeneralSections, TextBlocksTrimAndCountTheirLines) {
     // The count line in the print form (a blank before the digits) reads as well.
     ReadSections(":GAIYOU01060\r\n 2 \r\nx\r\ny\r\n");
     EXPECT_EQ(g.StructuralFeaturesText, "x\r\ny");
+    // Blank lines after a block lose nothing and read as the block alone.
+    ReadSections(":GAIYOU01060\r\n1\r\nx\r\n\r\n  \r\n:GAIYOU01070\r\n0\r\n\r\n");
+    EXPECT_EQ(g.StructuralFeaturesText, "x");
+    EXPECT_EQ(g.CalculationPolicyText, "");
+}
+
+// What a box keeps survives its save: every single a box takes comes back from the file as it
+// was typed, up to the largest number a file gives back; a box refuses what lies above it.
+TEST(GeneralSections, ASingleABoxKeepsSurvivesItsSave) {
+    core::GeneralItems& g = core::general();
+    for (const char* typed : {"1e30", "9.999999e29", "-3.4e38", "0.35", "3.4e38", "1.1e30"}) {
+        SCOPED_TRACE(typed);
+        datafile::ResetGeneralDefaults();
+        const std::optional<float> kept = core::TypedSingle(typed);
+        if (!kept) {
+            EXPECT_GT(core::ParseNumberUncapped(typed), core::kLargestReadNumber);
+            continue;
+        }
+        g.BaseShearCoefficient = *kept;
+        const std::string text = WriteSections({":GENERAL1"});
+        g.BaseShearCoefficient = 0;
+        ReadSections(text);
+        EXPECT_EQ(g.BaseShearCoefficient, *kept) << text;
+    }
+    EXPECT_FALSE(core::TypedSingle("3.4e38"));
+    EXPECT_FALSE(core::TypedSingle("1.1e30"));
 }
 
 TEST(GeneralSections, SectionsWrittenByVersion) {

@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <tuple>
 
 #include "core/app_state.h"
@@ -74,6 +76,22 @@ TEST_F(OutsideSections, SubProgramFilesAreWrittenRelativeToTheProject) {
     ReadText(Lines("SUB\\a.J2D| * |c.Jdt|Reserved."), [] { ReadSubfileSection(); });
     EXPECT_EQ(sections().SubProgramFiles,
               (std::array<std::string, 4>{"SUB\\a.J2D", "", "c.Jdt", ""}));
+}
+
+// A result file's entry names its data file as the folder has it: the sub program saves
+// "house.J2d", and the project keeps that name, not one the user's file does not have.
+TEST_F(OutsideSections, ASubProgramResultIsWrittenAsItsDataFileIsNamed) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "subfile_case";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "sub");
+    std::ofstream(dir / "sub" / "house.J2d") << "x";
+    std::ofstream(dir / "other.jdt") << "x";
+    core::app().CurrentDataPath = (dir / "house.Jdt").string();
+    sections().SubProgramFiles = {(dir / "sub" / "house.J2O").string(), (dir / "none.J2O").string(),
+                                  (dir / "other.JDN").string(), ""};
+    EXPECT_EQ(Written([] { WriteSubfileSection(); }),
+              Lines(":SUBFILE|sub/house.J2d|none.J2D|other.jdt|Reserved."));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(OutsideSections, ViewSettingsRoundTripAndOldDefaults) {

@@ -116,6 +116,20 @@ TEST_F(RefusedOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
         {"text_count.Jdt",
          core::Utf8ToCp932(HouseWith(":GAIYOU01060\r\n3\r\n", ":GAIYOU01060\r\n30\r\n")),
          {badFormat, std::to_string(LineOf(sample, ":GAIYOU01070")) + " 行目を読み込めません。"}},
+        // A count smaller than its text, which would lose the text: named by its first line
+        // left over.
+        {"text_count_0.Jdt",
+         core::Utf8ToCp932(HouseWith(":GAIYOU01060\r\n3\r\n", ":GAIYOU01060\r\n0\r\n")),
+         {badFormat,
+          std::to_string(LineOf(sample, ":GAIYOU01060") + 2) + " 行目を読み込めません。"}},
+        {"text_count_minus_1.Jdt",
+         core::Utf8ToCp932(HouseWith(":GAIYOU01060\r\n3\r\n", ":GAIYOU01060\r\n-1\r\n")),
+         {badFormat,
+          std::to_string(LineOf(sample, ":GAIYOU01060") + 2) + " 行目を読み込めません。"}},
+        {"text_count_2.Jdt",
+         core::Utf8ToCp932(HouseWith(":GAIYOU01060\r\n3\r\n", ":GAIYOU01060\r\n2\r\n")),
+         {badFormat,
+          std::to_string(LineOf(sample, ":GAIYOU01060") + 4) + " 行目を読み込めません。"}},
         // Cut short inside the beams of a storey.
         {"body_cut.Jdt",
          core::Utf8ToCp932(sample.substr(0, sample.find(":HARI2\r\n") + 20)),

@@ -331,6 +331,8 @@ std::vector<BadCase> BadCases() {
          Lines(":GENERAL21| 3 |a text|:HASHIRA1| 0 |:GAISYUU| 0 ")},
         {"text count beyond the data part", kCurrentVersion,
          Lines(":GAIYOU01060| 2 |a text|::|:TMLRUN")},
+        {"text count below its text", kCurrentVersion,
+         Lines(":GAIYOU01060| 0 |a text|more text|:GAIYOU01070| 0 ")},
     };
 }
 

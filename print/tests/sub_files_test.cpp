@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@
 #include "core/general_items.h"
 #include "core/message_log.h"
 #include "core/plan.h"
+#include "datafile/output_file.h"
+#include "datafile/read_file.h"
 #include "datafile/section_state.h"
+#include "datafile/write_file.h"
+#include "platform/ui.h"
 #include "platform/tests/heap_peak.h"
 #include "print/tests/sub_link_fixture.h"
 
@@ -65,6 +70,11 @@ std::vector<std::string> ResultFile(const std::vector<std::string>& body) {
 }
 
 class SubFileStatus : public SubLinkFixture {};
+
+std::string SampleProjectBytes(const std::string& name) {
+    std::ifstream in(std::string(TML_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 TEST_F(SubFileStatus, CodesOfTheSubProgramsFiles) {
     core::plan().StructureKind = 1;
@@ -206,6 +216,9 @@ TEST_F(SubFileStatus, ResultsMatchTheDataFileOnlyWhenTheirHeadIsTheFileAsSaved) 
              return more;
          }(),
          true},
+        {"a line of numbers written another way", result(data, body), with(6, "101 3.0 9.1e1"),
+         true},
+        {"a text written another way", result(data, body), with(5, " 垂木"), false},
         {"the outside program's lines, changed", result(data, {":ZONE", ":TMLRUN", "a", "b"}),
          [&] {
              auto more = data;
@@ -229,6 +242,64 @@ TEST_F(SubFileStatus, ResultsMatchTheDataFileOnlyWhenTheirHeadIsTheFileAsSaved) 
     EXPECT_FALSE(print::ResultsMatchData(In("x.J2O"), In("x.J2d")));  // an empty line more
     std::filesystem::remove(In("x.J2d"));
     EXPECT_FALSE(print::ResultsMatchData(In("x.J2O"), In("x.J2d")));
+}
+
+// The main program's output against its project file: what the two hold is compared, each read
+// as a project is read, so a file the writer does not give back byte for byte (an older
+// format, other number forms and spacing) holds the data its output was calculated from; a
+// changed value does not. The open project stays as it was, and nothing is shown.
+TEST_F(SubFileStatus, AProjectOutputMatchesTheDataItsFileHoldsHoweverItIsWritten) {
+    const std::string sample = core::Cp932ToUtf8(SampleProjectBytes("two_storey_house.Jdt"));
+    ASSERT_NE(sample.find("\r\n 50  .3 \r\n"), std::string::npos);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = sample;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    auto put = [&](const std::string& name, const std::string& utf8) {
+        std::ofstream(In(name), std::ios::binary) << core::Utf8ToCp932(utf8);
+        return In(name);
+    };
+    // The output a calculation of the file at `path` writes: the data as read, then results.
+    auto calculated = [&](const std::string& path) {
+        EXPECT_EQ(datafile::ResetAndReadDataFile(path), 0);
+        EXPECT_TRUE(datafile::WriteResultData(In("house.JDO")));
+        return In("house.JDO");
+    };
+    // The project in an older format, as a save in that format writes it.
+    ASSERT_EQ(datafile::ResetAndReadDataFile(put("house.Jdt", sample)), 0);
+    const std::string older = datafile::DataFileText(datafile::kDataKind, "Version 6.00", 91);
+    ASSERT_EQ(older.substr(older.find("\r\n") + 2, 14), "Version 6.00\r\n");
+    struct Case {
+        const char* what;
+        std::string calculatedFrom, saved;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"the file as saved", sample, sample, true},
+        {"an older format calculated unsaved", older, older, true},
+        {"a number written another way", sample, replaced("\r\n 50  .3 \r\n", "\r\n50 0.30\r\n"),
+         true},
+        {"a value changed after the calculation", sample,
+         replaced("\r\n 50  .3 \r\n", "\r\n 50  .4 \r\n"), false},
+        {"a text changed after the calculation", sample, replaced("山田　一郎", "山田　二郎"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string output = calculated(put("house.Jdt", c.calculatedFrom));
+        put("house.Jdt", c.saved);
+        // Another project is open meanwhile (the sub program has none of the main program's).
+        ASSERT_EQ(datafile::ResetAndReadDataFile(put("open.Jdt", replaced("山田邸", "川田邸"))), 0);
+        core::app().DataModified = -1;
+        const std::string open = datafile::DataFileText(datafile::kDataKind, "Version 8.12", 0);
+        platform::headless()->Clear();
+        EXPECT_EQ(print::ResultsMatchData(output, In("house.Jdt")), c.matches);
+        EXPECT_TRUE(platform::headless()->Shown().empty());
+        EXPECT_EQ(datafile::DataFileText(datafile::kDataKind, "Version 8.12", 0), open);
+        EXPECT_EQ(core::app().CurrentDataPath, In("open.Jdt"));
+        EXPECT_EQ(core::app().DataModified, -1);
+    }
 }
 
 TEST_F(SubFileStatus, ScanFlagsTheTablesOfTheBody) {

@@ -12,6 +12,14 @@
 
 #include "core/app_state.h"
 #include "core/cp932.h"
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "core/sorting.h"
+#include "datafile/datafile_state.h"
+#include "datafile/output_file.h"
+#include "datafile/read_file.h"
+#include "datafile/section_state.h"
+#include "print/print_form.h"
 #include "sub/shell/sub_file.h"
 #include "sub/shell/sub_import.h"
 #include "sub/shell/sub_input_support.h"
@@ -494,6 +502,53 @@ TEST_F(SubImport, OutputCalculatedFromOtherDataIsToldAndTheUserMayStop) {
             EXPECT_EQ(subtest::Dump(sub::subData()), before);
             EXPECT_EQ(core::app().DataModified, 0);
         }
+    }
+}
+
+// A session over both programs: in tml the project is opened, the print dialog applied with its
+// file boxes as they stand (the sub program's parts named, as the project names them), the
+// project calculated and left without a save; tmlsub's import then finds the output calculated
+// from the data the file holds, and says nothing of other data.
+TEST_F(SubImport, AProjectPrintedAndCalculatedUnsavedGivesItsOutputWithoutAWord) {
+    auto sample = [](const std::string& name) {
+        return subtest::ReadAll(std::string(TML_SOURCE_DIR) + "/samples/" + name);
+    };
+    const std::string jdt = Put("two_storey_house.Jdt", sample("two_storey_house.Jdt"));
+    Put("two_storey_house.J2d", sample("two_storey_house.J2d"));
+    const std::string saved = sample("two_storey_house.Jdt");
+    ASSERT_NE(saved.find("\r\ntwo_storey_house.J2d\r\n"), std::string::npos);
+
+    // tml: open, print, calculate, quit without a save question.
+    ASSERT_EQ(datafile::ResetAndReadDataFile(jdt), 0);
+    print::ResetPrintForm();
+    print::PrintForm& form = print::printForm();
+    form.Load();
+    form.Activate();
+    EXPECT_EQ(form.FileBoxes[0], "two_storey_house.J2d");
+    form.ApplySubFileBoxes();
+    EXPECT_EQ(datafile::sections().SubProgramFiles[0], folder / "two_storey_house.J2O");
+    EXPECT_EQ(core::app().DataModified, 0) << "nothing to save";
+    core::SortAllMemberTables();
+    ASSERT_TRUE(datafile::WriteResultData(folder / "two_storey_house.JDO"));
+    print::ResetPrintForm();
+    EXPECT_EQ(subtest::ReadAll(jdt), saved);
+
+    // The output's data part names the sub program's file as the folder has it.
+    const std::string output = core::Cp932ToUtf8(subtest::ReadAll(folder / "two_storey_house.JDO"));
+    EXPECT_NE(output.find(":SUBFILE\r\ntwo_storey_house.J2d\r\ntwo_storey_house.J2d\r\n"),
+              std::string::npos);
+
+    // tmlsub, which holds none of the main program's project.
+    datafile::ResetDataFileState();
+    core::plan() = core::Plan{};
+    core::general() = core::GeneralItems{};
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        const std::vector<std::string> shown = Import(jdt);
+        ASSERT_FALSE(shown.empty());
+        for (const std::string& box : shown)
+            EXPECT_EQ(box.find("違うデータから計算されています"), std::string::npos) << box;
+        EXPECT_EQ(shown.back().rfind("インポートに成功しました。", 0), 0u) << shown.back();
     }
 }
 

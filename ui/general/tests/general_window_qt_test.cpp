@@ -890,8 +890,12 @@ TEST_F(GeneralWindowSample, ANumberBeyondASingleIsRefusedEitherSignAndNeverSaved
         EXPECT_EQ(QApplication::focusWidget(), soil);
     }
     soil->selectAll();
+    QTest::keyClicks(soil, "1e30");
+    EXPECT_EQ(g.SoilBearingCapacity, 1e30f) << "the largest a file gives back";
+    soil->selectAll();
     QTest::keyClicks(soil, "3.4e38");
-    EXPECT_EQ(g.SoilBearingCapacity, 3.4e38f) << "a single holds it";
+    EXPECT_EQ(g.SoilBearingCapacity, 3400.0f) << "a file would give it back as 1e30";
+    EXPECT_TRUE(soil->styleSheet().contains(QStringLiteral("#c00000")));
     soil->selectAll();
     QTest::keyClicks(soil, "55");
     EXPECT_FALSE(soil->styleSheet().contains(QStringLiteral("#c00000")));
