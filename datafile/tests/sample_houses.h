@@ -447,6 +447,33 @@ inline void TwoStoreyBox(const HouseShape& house, int firstBeamDepth, int second
 }
 
 // Two storeys on the 910 mm module, 9.1 m x 7.28 m (5 x 4 bays of 1820 mm).
+// Two storeys on grid lines 1-7 both ways (910 mm): the first storey as Storey builds it, the
+// second storey's columns and the bearing walls on its outline, and a bearing wall of storey 2
+// on X6 from Y3 to Y4 on its two columns and a level-1 beam under them, which stands inside
+// the level-2 partition between Y3 and Y5 when that level is framed on Y1, Y3, Y5, Y7. The
+// caller adds that framing, the outlines, the floors and the design items.
+inline HouseShape WallInPartitionHouse(const std::string& name) {
+    using namespace core::given_beam_kind;
+    StartProject(2, false);
+    CommonItems(name, "東京都江東区", 2);
+    const HouseShape house{1, 7, 1, 7};
+    AreaItems(house, 2);
+    Foundation(house);
+    Storey(1, house, false, 240);
+    StoreyColumns(2, house, true);
+    for (int k = 1; k < 7; k += 2) {
+        AddBearingWall(2, k, 1, k + 2, 1, 2.5f, 0, "");
+        AddBearingWall(2, k, 7, k + 2, 7, 2.5f, 0, "");
+        AddBearingWall(2, 1, k, 1, k + 2, 2.5f, 0, "");
+        AddBearingWall(2, 7, k, 7, k + 2, 2.5f, 0, "");
+    }
+    AddColumn(2, 6, 3, 105, 0);
+    AddColumn(2, 6, 4, 105, 0);
+    AddBearingWall(2, 6, 3, 6, 4, 2.5f, 0, "");
+    AddBeam(1, 6, 3, 6, 5, kSecondary, 105, 180);  // under the wall and its column
+    return house;
+}
+
 inline void BuildTwoStoreyHouse() {
     StartProject(2, false);
     CommonItems("山田邸新築工事", "東京都八王子市", 2);

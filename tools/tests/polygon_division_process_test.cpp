@@ -37,23 +37,7 @@ void BuildWallInPartitionHouse(const std::vector<std::vector<std::pair<int, int>
                                const std::array<int, 4>& cells = {}) {
     using namespace core::given_beam_kind;
     filetest::ResetModel();
-    samples::StartProject(2, false);
-    samples::CommonItems("壁のある区画", "東京都江東区", 2);
-    const samples::HouseShape house{1, 7, 1, 7};
-    samples::AreaItems(house, 2);
-    samples::Foundation(house);
-    samples::Storey(1, house, false, 240);
-    samples::StoreyColumns(2, house, true);
-    for (int k = 1; k < 7; k += 2) {
-        samples::AddBearingWall(2, k, 1, k + 2, 1, 2.5f, 0, "");
-        samples::AddBearingWall(2, k, 7, k + 2, 7, 2.5f, 0, "");
-        samples::AddBearingWall(2, 1, k, 1, k + 2, 2.5f, 0, "");
-        samples::AddBearingWall(2, 7, k, 7, k + 2, 2.5f, 0, "");
-    }
-    samples::AddColumn(2, 6, 3, 105, 0);
-    samples::AddColumn(2, 6, 4, 105, 0);
-    samples::AddBearingWall(2, 6, 3, 6, 4, 2.5f, 0, "");
-    samples::AddBeam(1, 6, 3, 6, 5, kSecondary, 105, 180);  // under the wall and its column
+    const samples::HouseShape house = samples::WallInPartitionHouse("壁のある区画");
     for (int y : {1, 3, 5, 7})
         for (int x = 1; x < 7; x += 2) samples::AddBayBeam(2, x, y, x + 2, y, kGeneral, 105, 210);
     for (int x : {1, 7})

@@ -87,23 +87,7 @@ int16_t FramedKind(Framing f) {
 void BuildHouse(const Twin& twin, bool asPanels) {
     using namespace core::given_beam_kind;
     filetest::ResetModel();
-    samples::StartProject(2, false);
-    samples::CommonItems("双子の床", "東京都江東区", 2);
-    const samples::HouseShape house{1, 7, 1, 7};
-    samples::AreaItems(house, 2);
-    samples::Foundation(house);
-    samples::Storey(1, house, false, 240);
-    samples::StoreyColumns(2, house, true);
-    for (int k = 1; k < 7; k += 2) {
-        samples::AddBearingWall(2, k, 1, k + 2, 1, 2.5f, 0, "");
-        samples::AddBearingWall(2, k, 7, k + 2, 7, 2.5f, 0, "");
-        samples::AddBearingWall(2, 1, k, 1, k + 2, 2.5f, 0, "");
-        samples::AddBearingWall(2, 7, k, 7, k + 2, 2.5f, 0, "");
-    }
-    samples::AddColumn(2, 6, 3, 105, 0);
-    samples::AddColumn(2, 6, 4, 105, 0);
-    samples::AddBearingWall(2, 6, 3, 6, 4, 2.5f, 0, "");
-    samples::AddBeam(1, 6, 3, 6, 5, kSecondary, 105, 180);  // under the wall and its column
+    const samples::HouseShape house = samples::WallInPartitionHouse("双子の床");
     const bool l = twin.framing == Framing::kCeilingL;
     if (l) samples::AddColumn(2, 4, 5, 105, 0);  // at the L's inner corner
     for (int y : {1, 3, 5, 7})
