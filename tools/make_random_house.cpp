@@ -26,8 +26,16 @@
 //   cw         as rooms, the corners listed clockwise
 //   roof       the roof cells of each storey as panels on the roof-framing level above it,
 //              bounded by dummy roof beams along every panel side (the way the editor offers
-//              polygon joists: only on the roof levels); for odd seeds two-way ceiling cells
-//              stay where the roof cells were; the other floors keep their cells
+//              polygon joists: only on the roof levels); for odd seeds a roof with ceiling
+//              becomes a roof without ceiling over two-way ceiling cells left where its cells
+//              were (the same weight: roof less ceiling, and the ceiling); the other floors
+//              keep their cells
+//   roofcells  the same roof as cells on the roof-framing level: the grid twin of roof
+// A roof moved up to its roof-framing level is the same roof in area and weight, but
+// not the same structure: the members of that level carry it (its loads reach the storey
+// through the struts), the eaves of a storey whose level has ceiling cells count as roof
+// without ceiling, and a roof level is no diaphragm plane (where no ceiling is left the
+// storey has no diaphragm). roof and roofcells differ only in the roof being panels or cells.
 // --level n limits whole, rooms, triangles and cw to the floor level n (0-4).
 // --detailed-beams registers every beam above the base level but the dummy roof beams for the
 // member check with its detailed check ticked, as the check-selection window registers a beam.
@@ -571,11 +579,21 @@ void CeilingCells(int level, const Rect& r) {
         }
 }
 
+// The rectangle's cells on another level, with the rectangle's code and strength.
+void FillCells(int level, const Rect& r) {
+    for (int i = r.x0; i < r.x1; ++i)
+        for (int j = r.y0; j < r.y1; ++j) {
+            core::JoistPanelCell& c = core::plan().JoistPanelGrid(level, i, j);
+            c.FloorCode = r.code;
+            c.ShearStrength = r.shear;
+        }
+}
+
 int Panels(uint32_t seed, const House& h, const std::string& variant, int onlyLevel) {
     auto& plan = core::plan();
-    if (variant == "roof") {
-        // Some houses keep a ceiling under the roof (the seed's last bit, leaving the house's
-        // own draws as the plain file has them).
+    if (variant == "roof" || variant == "roofcells") {
+        // Some houses keep the ceilings of their roofs on the storey level (the seed's last
+        // bit, leaving the house's own draws as the plain file has them).
         const bool ceilings = (seed & 1u) != 0;
         for (int s = 1; s <= h.storeys; ++s) {
             std::vector<Rect> roofs;
@@ -583,8 +601,16 @@ int Panels(uint32_t seed, const House& h, const std::string& variant, int onlyLe
                 if (Roof(r.code)) roofs.push_back(r);
             for (const Rect& r : roofs) {
                 ClearCells(s, r);
-                AddRectPanels(s + 4, r, "rooms");
-                if (ceilings) CeilingCells(s, r);
+                Rect up = r;
+                if (ceilings && core::FloorKindOf(r.code) == core::floor_kind::kRoofCeiling) {
+                    up.code = static_cast<int16_t>(core::floor_kind::kRoof |
+                                                   core::JoistDirectionOf(r.code));
+                    CeilingCells(s, r);
+                }
+                if (variant == "roof")
+                    AddRectPanels(s + 4, up, "rooms");
+                else
+                    FillCells(s + 4, up);
             }
             DummyRoofSides(s + 4, roofs);
         }
@@ -643,7 +669,7 @@ int MemberCount() {
 
 int Usage() {
     std::cerr << "usage: make_random_house <seed> <file.Jdt> [--panels "
-                 "whole|rooms|triangles|cw|roof] [--level <0-4>] [--detailed-beams]\n";
+                 "whole|rooms|triangles|cw|roof|roofcells] [--level <0-4>] [--detailed-beams]\n";
     return 2;
 }
 
@@ -662,7 +688,7 @@ int main(int argc, char** argv) {
         if (a == "--panels" && k + 1 < argc) {
             variant = argv[++k];
             if (variant != "whole" && variant != "rooms" && variant != "triangles" &&
-                variant != "cw" && variant != "roof")
+                variant != "cw" && variant != "roof" && variant != "roofcells")
                 return Usage();
         } else if (a == "--level" && k + 1 < argc) {
             onlyLevel = std::atoi(argv[++k]);
