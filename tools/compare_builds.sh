@@ -76,14 +76,12 @@ run_side() {
 
 # The output of a house: <side> <name> <extension>.
 output_of() {
-    local dir="$out/$1" name=$2 ext=$3 base
+    local dir="$out/$1" name=$2 ext=$3
     [ -n "$each" ] && dir="$dir/$name"
-    case $ext in
-        JDO) base="$dir/$name" ;;
-        *) base="$dir/outdata/$name" ;;
-    esac
+    # The batch runner writes every output, the .JDO too, into outdata/.
     local f
-    for f in "$base.$ext" "$base.${ext,,}"; do
+    for f in "$dir/outdata/$name.$ext" "$dir/outdata/$name.${ext,,}" "$dir/$name.$ext" \
+        "$dir/$name.${ext,,}"; do
         [ -f "$f" ] && { echo "$f"; return; }
     done
 }
