@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -20,6 +21,8 @@ std::string Folded(std::string s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
+
+std::atomic<uint64_t> namesCompared{0};
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t");
@@ -74,6 +77,15 @@ bool IsBinaryByte(unsigned char c) {
 }  // namespace
 
 struct Settings::Store {
+    // Two folded names, compared as the maps compare them in finding one; counted.
+    struct NameEqual {
+        bool operator()(const std::string& a, const std::string& b) const {
+            namesCompared.fetch_add(1, std::memory_order_relaxed);
+            return a == b;
+        }
+    };
+    using NameIndex = std::unordered_map<std::string, size_t, std::hash<std::string>, NameEqual>;
+
     // What a file was when it was read or written: a store opened again reads it only when this
     // changed (another program wrote it).
     struct FileStamp {
@@ -110,7 +122,7 @@ struct Settings::Store {
         mutable std::string unread;
         mutable std::vector<std::pair<std::string, std::string>> entries;
         // Key folded to lower case -> entry.
-        mutable std::unordered_map<std::string, size_t> index;
+        mutable NameIndex index;
         // Sets the value of a key, adding the key when the section lacks it; true when that
         // changed the section.
         bool Put(const std::string& key, std::string value);
@@ -129,7 +141,7 @@ struct Settings::Store {
     void Read(const std::filesystem::path& file);
 
     std::vector<Section> sections;
-    std::unordered_map<std::string, size_t> sectionIndex;  // name folded to lower case
+    NameIndex sectionIndex;  // name folded to lower case
     FileReadFault readFault = FileReadFault::Missing;
     bool damaged = false;
     bool changed = false;
@@ -180,6 +192,10 @@ Settings::Settings(std::string application) : application_(std::move(application
         store->Read(file);
     }
     store_ = store;
+}
+
+uint64_t Settings::NamesCompared() {
+    return namesCompared.load(std::memory_order_relaxed);
 }
 
 std::filesystem::path Settings::FileFor(const std::string& application) {

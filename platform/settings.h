@@ -71,6 +71,10 @@ class Settings {
     std::filesystem::path File() const { return FileFor(application_); }
     // The INI file of an application under the current $XDG_CONFIG_HOME.
     static std::filesystem::path FileFor(const std::string& application);
+    // How many times the stores of this process have compared two section or key names in
+    // finding or adding one: a name is found through a map, at a comparison or so, however
+    // many names its section holds.
+    static uint64_t NamesCompared();
 
     struct Store;
 

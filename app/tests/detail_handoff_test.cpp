@@ -125,9 +125,10 @@ class DetailHandOffTest : public ::testing::Test {
             << core::Utf8ToCp932(text);
     }
     fs::path AnswerFile() const { return root_ / "work" / app::kDetailAnswerFile; }
-    // Watch ticks until the program has ended (at most a few seconds).
+    // Watch ticks until the program has ended, which takes a moment; the minute is a hang
+    // guard, long enough for a loaded machine.
     void WatchUntilEnded() {
-        for (int i = 0; i < 250 && window.watching; ++i) {
+        for (int i = 0; i < 3000 && window.watching; ++i) {
             app::WatchDetailProgram(window);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

@@ -211,14 +211,12 @@ TEST_F(MainFormQt, TheStatusBarLiesBelowTheToolbarAtEveryWidth) {
         form_->FitToBars();
         // The layout settles through posted events: wait until the status bar stands below
         // the toolbar inside the window (the checks below report when it never does).
-        apptest::WaitFor(
-            [&] {
-                const QRect status = form_->statusBar()->geometry();
-                return status.width() == form_->width() &&
-                       status.top() >= form_->Toolbar()->geometry().bottom() + 1 &&
-                       status.bottom() <= form_->rect().bottom();
-            },
-            2000);
+        apptest::WaitFor([&] {
+            const QRect status = form_->statusBar()->geometry();
+            return status.width() == form_->width() &&
+                   status.top() >= form_->Toolbar()->geometry().bottom() + 1 &&
+                   status.bottom() <= form_->rect().bottom();
+        });
         const QRect toolbar = form_->Toolbar()->geometry();
         const QRect status = form_->statusBar()->geometry();
         EXPECT_GE(status.top(), toolbar.bottom() + 1) << "width " << width;

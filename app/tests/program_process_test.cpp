@@ -2,26 +2,36 @@
 // its own settings and its own single-instance channel. The program is copied into the folder
 // with the column figures it needs, so that its program folder, and with it the working
 // folder, is that private folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/tests/qt_test_app.h"
 #include "core/cp932.h"
 #include "datafile/tests/file_test_util.h"
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
+#include "platform/tests/process_counts.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +53,102 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     }
     return true;
 }
+
+// A run this test starts itself rather than through QProcess, which takes in a process's end
+// on its own: here the end is looked at before it is taken in, while the run's counts of what
+// it read and wrote are still there (platformtest::IoOf). Its error output goes to a file.
+class CountedRun {
+  public:
+    CountedRun(const fs::path& program, const std::vector<std::string>& arguments,
+               const fs::path& folder, const QProcessEnvironment& environment, fs::path said)
+        : said_(std::move(said)) {
+        std::vector<std::string> texts{program.string()};
+        texts.insert(texts.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> variables;
+        for (const QString& v : environment.toStringList()) variables.push_back(v.toStdString());
+        auto pointers = [](std::vector<std::string>& strings) {
+            std::vector<char*> out;
+            for (std::string& text : strings) out.push_back(text.data());
+            out.push_back(nullptr);
+            return out;
+        };
+        std::vector<char*> argv = pointers(texts), envp = pointers(variables);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, said_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~CountedRun() {
+        if (pid_ > 0 && !taken_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove(said_, ec);
+    }
+    CountedRun(const CountedRun&) = delete;
+    CountedRun& operator=(const CountedRun&) = delete;
+
+    pid_t Id() const { return pid_; }
+    // Still running (or stopped): its end has not come.
+    bool Running() const {
+        siginfo_t info{};
+        return pid_ > 0 && !taken_ &&
+               ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
+    }
+    // Takes in the end that came (platformtest::AwaitEndUntaken waits for it): the exit status
+    // as waitpid gives it.
+    int TakeEnd() {
+        int status = -1;
+        if (pid_ > 0 && !taken_ && ::waitpid(pid_, &status, 0) == pid_) taken_ = true;
+        return status;
+    }
+    std::string Said() const { return ReadAll(said_); }
+
+  private:
+    fs::path said_;
+    pid_t pid_ = 0;
+    bool taken_ = false;
+};
+
+// Tells when a file is opened, from the moment it is made.
+class OpenWatch {
+  public:
+    explicit OpenWatch(const fs::path& file) : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+        if (fd_ >= 0 && ::inotify_add_watch(fd_, file.c_str(), IN_OPEN) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~OpenWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    // Whether the file has been opened, waiting for it at most `guardMs` (a hang guard only).
+    bool Opened(int guardMs) const {
+        if (fd_ < 0) return false;
+        pollfd event{fd_, POLLIN, 0};
+        int ready = 0;
+        while ((ready = ::poll(&event, 1, guardMs)) < 0 && errno == EINTR) {
+        }
+        return ready > 0;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+// What a run may read and write between a request to end and its end: the tidy, "AutoCal.end"
+// and the lines saying why (some hundred bytes with the short paths here). One that went on
+// would read the rest of its house (megabytes), or write its output file (kilobytes) and more.
+constexpr std::uint64_t kAfterTheSignalBytes = 4096;
 
 class ProgramProcesses : public ::testing::Test {
   protected:
@@ -76,13 +182,17 @@ class ProgramProcesses : public ::testing::Test {
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = apptest::OwnProgramEnvironment(dir_);
+        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
+        return env;
+    }
+
     QProcess* Start(const QStringList& arguments, const fs::path& folder = {},
                     const QString& program = {}) {
         auto* p = new QProcess;
         started_.push_back(p);
-        QProcessEnvironment env = apptest::OwnProgramEnvironment(dir_);
-        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
-        p->setProcessEnvironment(env);
+        p->setProcessEnvironment(Environment());
         p->setWorkingDirectory(QString::fromStdString((folder.empty() ? dir_ : folder).string()));
         p->setProgram(program.isEmpty() ? QString::fromStdString((dir_ / "tml").string())
                                         : program);
@@ -103,6 +213,35 @@ class ProgramProcesses : public ::testing::Test {
                    {size, QString::fromStdString((dir_ / "large.Jdt").string())});
         ASSERT_TRUE(make.waitForFinished(kRunLimitMs));
         ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+    }
+
+    // The program started in the folder as Start starts it, as a run whose work is counted;
+    // its error output goes beside the folder.
+    std::unique_ptr<CountedRun> StartCounted(const std::vector<std::string>& arguments) const {
+        return std::make_unique<CountedRun>(dir_ / "tml", arguments, dir_, Environment(),
+                                            dir_.string() + ".said");
+    }
+
+    // Ends `run` with `signal` once it is stopped, and its work after the request, counted from
+    // the stop to the end: what it read and what it wrote. The run's end is taken in; its exit
+    // status is in `status`.
+    static void EndCounted(CountedRun& run, int signal, int& status,
+                           platformtest::ProcessIo& afterTheSignal) {
+        const pid_t pid = run.Id();
+        ASSERT_TRUE(platformtest::StopProcess(pid, std::chrono::milliseconds(kStartLimitMs)))
+            << "the run was over before it was asked";
+        const platformtest::ProcessIo asked = platformtest::IoOf(pid);
+        ASSERT_EQ(::kill(pid, signal), 0);
+        ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        // A hang guard only: what proves the run ended at once is what it did meanwhile.
+        ASSERT_TRUE(platformtest::AwaitEndUntaken(pid, std::chrono::milliseconds(kStartLimitMs)))
+            << "the run went on after the signal";
+        const platformtest::ProcessIo ended = platformtest::IoOf(pid);
+        status = run.TakeEnd();
+        ASSERT_TRUE(asked.known && ended.known) << "the system does not count a process's bytes";
+        afterTheSignal.known = true;
+        afterTheSignal.read = ended.read - asked.read;
+        afterTheSignal.written = ended.written - asked.written;
     }
 
     // A new project as the program saves it.
@@ -337,8 +476,9 @@ TEST_F(ProgramProcesses, AWindowStartWhileARunCalculatesOpensItsOwnWindow) {
 
 // A run without a window asked to end (a session's SIGTERM, a terminal's SIGINT or SIGHUP)
 // ends at once, however far it has got, with 128 + the signal, "1" in AutoCal.end and a line
-// saying why, and leaves no result file. The run calculates a house of 19,000 members, which
-// takes seconds: the signal comes before it is over.
+// saying why, and leaves no result file. The run calculates a house of 19,000 members: the
+// signal comes as it opens the house (its end is armed before), and it reads and writes next
+// to nothing after it, where going on would read the house and write its report.
 TEST_F(ProgramProcesses, ARunWithoutAWindowEndsAtOnceWhenAskedTo) {
     ASSERT_NO_FATAL_FAILURE(MakeLargeHouse("60"));
     // Last, an AutoCal.end that cannot be replaced (a folder in its place): it stays, and the
@@ -348,19 +488,20 @@ TEST_F(ProgramProcesses, ARunWithoutAWindowEndsAtOnceWhenAskedTo) {
         const bool unwritable = signal == 0;
         fs::remove(dir_ / "AutoCal.end");
         if (unwritable) fs::create_directories(dir_ / "AutoCal.end" / "kept");
-        QProcess* run = Start({"/R-", "large.Jdt"});
-        // Long enough for the program to have started and armed its handler.
-        QThread::msleep(1500);
-        ASSERT_EQ(run->state(), QProcess::Running) << "the run was over before it was asked";
-        QElapsedTimer clock;
-        clock.start();
+        const OpenWatch house(dir_ / "large.Jdt");
+        const auto run = StartCounted({"/R-", "large.Jdt"});
+        ASSERT_GT(run->Id(), 0);
+        ASSERT_TRUE(house.Opened(kStartLimitMs)) << run->Said();
         const int sent = unwritable ? SIGTERM : signal;
-        ASSERT_EQ(::kill(static_cast<pid_t>(run->processId()), sent), 0);
-        ASSERT_TRUE(run->waitForFinished(kStartLimitMs)) << "the run went on after the signal";
-        EXPECT_LT(clock.elapsed(), 5000) << "the run did not end at once";
-        const std::string said = run->readAllStandardError().toStdString();
-        EXPECT_EQ(run->exitStatus(), QProcess::NormalExit) << said;
-        EXPECT_EQ(run->exitCode(), 128 + sent) << said;
+        int status = -1;
+        platformtest::ProcessIo afterTheSignal;
+        ASSERT_NO_FATAL_FAILURE(EndCounted(*run, sent, status, afterTheSignal));
+        const std::string said = run->Said();
+        EXPECT_LT(afterTheSignal.read, kAfterTheSignalBytes) << "the run read on after the signal";
+        EXPECT_LT(afterTheSignal.written, kAfterTheSignalBytes)
+            << "the run wrote on after the signal";
+        ASSERT_TRUE(WIFEXITED(status)) << said;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sent) << said;
         EXPECT_NE(said.find("tml: the run was ended by a signal before it was over"),
                   std::string::npos)
             << said;
@@ -404,17 +545,17 @@ TEST_F(ProgramProcesses, ARunWithoutAWindowEndedMidwayLeavesNothingOfItsOwn) {
             if (MadeByTheRun(entry.path().filename().string())) return true;
         return false;
     };
-    QProcess* run = Start({"/R-", "large.Jdt"});
-    ASSERT_TRUE(WaitUntil([&] { return madeByTheRun() || run->state() != QProcess::Running; },
-                          kRunLimitMs));
-    ASSERT_EQ(run->state(), QProcess::Running) << "the run was over before it was asked";
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_EQ(::kill(static_cast<pid_t>(run->processId()), SIGTERM), 0);
-    ASSERT_TRUE(run->waitForFinished(kStartLimitMs)) << "the run went on after the signal";
-    EXPECT_LT(clock.elapsed(), 5000) << "the run did not end at once";
-    const std::string said = run->readAllStandardError().toStdString();
-    EXPECT_EQ(run->exitCode(), 128 + SIGTERM) << said;
+    const auto run = StartCounted({"/R-", "large.Jdt"});
+    ASSERT_GT(run->Id(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return madeByTheRun() || !run->Running(); }, kRunLimitMs));
+    int status = -1;
+    platformtest::ProcessIo afterTheSignal;
+    ASSERT_NO_FATAL_FAILURE(EndCounted(*run, SIGTERM, status, afterTheSignal));
+    const std::string said = run->Said();
+    EXPECT_LT(afterTheSignal.read, kAfterTheSignalBytes) << "the run read on after the signal";
+    EXPECT_LT(afterTheSignal.written, kAfterTheSignalBytes) << "the run wrote on after the signal";
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << said;
     std::set<std::string> after;
     for (const auto& entry : fs::directory_iterator(dir_))
         after.insert(entry.path().filename().string());

@@ -63,8 +63,10 @@ inline QApplication& QtApp() {
 namespace apptest {
 
 // Runs the event loop until `done` holds or the time is up; the result of `done` at the end.
-// (QTest's own waiting checks report to QTest, not to this test runner.)
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
+// (QTest's own waiting checks report to QTest, not to this test runner.) The time is a hang
+// guard, long enough for a loaded machine: waiting for what comes in a moment ends when it
+// comes.
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < timeoutMs) QTest::qWait(5);

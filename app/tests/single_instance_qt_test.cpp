@@ -1,6 +1,7 @@
 #include "app/single_instance_qt.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -573,7 +574,15 @@ TEST_F(SecondStartProcess, ASignalEndsTheWaitAtOnce) {
     EXPECT_EQ(app::DecodeHandOverData(received.mid(4).toStdString()), file.string());
     ASSERT_EQ(second.state(), QProcess::Running);
     second.terminate();
-    EXPECT_TRUE(second.waitForFinished(5000)) << "the second start went on waiting after SIGTERM";
+    // A hang guard only (the start would wait ten minutes for its answer): what shows that the
+    // signal ended the wait is the start's end, SIGTERM's own, not a line about an answer that
+    // never came.
+    ASSERT_TRUE(second.waitForFinished(60000)) << "the second start went on waiting after SIGTERM";
+    const std::string said = second.readAllStandardError().toStdString();
+    const bool byTheSignal = second.exitStatus() == QProcess::CrashExit
+                                 ? second.exitCode() == SIGTERM
+                                 : second.exitCode() == 128 + SIGTERM;
+    EXPECT_TRUE(byTheSignal) << second.exitStatus() << " " << second.exitCode() << " " << said;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -21,6 +21,7 @@
 #include "datafile/write_file.h"
 #include "platform/files.h"
 #include "platform/replacing_write.h"
+#include "platform/tests/read_bounds.h"
 
 namespace {
 
@@ -346,7 +347,8 @@ TEST_F(OpenSave, OpeningReplacesTheModel) {
 
 // A project, template or old data file that cannot be read at all is refused at once, with a
 // box naming it and the reason, and the open project stays as it was, unsaved edits and all:
-// a FIFO is not waited on, /dev/zero not read, a file beyond the bound not read.
+// a FIFO is not waited on, /dev/zero not read, a file beyond the bound not read (the refusal
+// reads next to no bytes).
 TEST_F(OpenSave, AFileThatCannotBeReadIsRefusedAtOnceAndTheOpenProjectStays) {
     std::string p = folder / "house.Jdt";
     samples::BuildTwoStoreyHouse();
@@ -357,8 +359,10 @@ TEST_F(OpenSave, AFileThatCannotBeReadIsRefusedAtOnceAndTheOpenProjectStays) {
     core::app().DataModified = -1;  // an edit not saved yet
     const std::string caption = core::app().MainCaption;
 
-    ASSERT_EQ(::mkfifo((folder / "pipe.Jdt").c_str(), 0644), 0);
-    ASSERT_EQ(::mkfifo((folder / "pipe.Jtl").c_str(), 0644), 0);
+    // A reader that waits on a FIFO is let go, and counted, by its guard.
+    const platformtest::FifoRelease pipes[] = {platformtest::FifoRelease(folder / "pipe.Jdt"),
+                                               platformtest::FifoRelease(folder / "pipe.Jtl")};
+    ASSERT_TRUE(fs::is_fifo(folder / "pipe.Jdt") && fs::is_fifo(folder / "pipe.Jtl"));
     fs::create_symlink("/dev/zero", folder / "zero.Jdt");
     fs::create_symlink("/dev/zero", folder / "zero.DAT");
     fs::create_directory(folder / "folder.Jdt");
@@ -377,9 +381,11 @@ TEST_F(OpenSave, AFileThatCannotBeReadIsRefusedAtOnceAndTheOpenProjectStays) {
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
         platform::headless()->Clear();
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t before = platformtest::BytesReadSoFar();
         datafile::OpenDataFile(path, true);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(platformtest::BytesReadSoFar() - before, platformtest::kRefusalReadBytes);
+        for (const platformtest::FifoRelease& pipe : pipes)
+            EXPECT_EQ(pipe.ReadersLetGo(), 0) << "a FIFO was opened to be read";
         EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{reason + ": " + path});
         EXPECT_EQ(core::plan().ColumnCount[1], columns);
         EXPECT_EQ(core::app().CurrentDataPath, p);

@@ -2,7 +2,6 @@
 // the snap geometry.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "exchange/jww_underlay.h"
 #include "exchange/tests/cedxm_fixture.h"
 #include "exchange/tests/jww_builder.h"
+#include "platform/tests/heap_peak.h"
 
 namespace {
 
@@ -417,7 +417,9 @@ TEST_F(JwwUnderlayTest, PointSnapOverCopiesAndParallelLinesGivesWhatTheWholeList
 
 // A point snap on a drawing of 30,000 lines answers at once, and does not build the list of
 // every crossing. The drawing is loaded as the user loads it: the lookup of its lines is made
-// then, not at the first click.
+// then, not at the first click. So the snap looks only at the few lines near the pointer and
+// takes next to no memory, where making the lookup, or a list of every line or crossing,
+// takes hundreds of kilobytes.
 TEST_F(JwwUnderlayTest, PointSnapOnALargeDrawingAnswersQuickly) {
     // 150 by 100 cells of 1 m, each with a short cross: 30,000 lines (drawing units of 0.1 m).
     jwwtest::JwwBuilder f;
@@ -439,9 +441,12 @@ TEST_F(JwwUnderlayTest, PointSnapOnALargeDrawingAnswersQuickly) {
     auto& u = exchange::underlay();
     ASSERT_EQ(u.Lines.size(), 30000u);
     u.OriginX = u.OriginY = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const auto p = exchange::FindSnapPoint(70.45f, 40.55f, 0.04f);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    std::optional<exchange::SnapPoint> p;
+    const std::optional<size_t> rise =
+        heaptest::PeakRise([&] { p = exchange::FindSnapPoint(70.45f, 40.55f, 0.04f); });
+    if (rise) {
+        EXPECT_LT(*rise, 16u * 1024) << "the snap made the lookup or a list of the drawing";
+    }
     ASSERT_TRUE(p);
     EXPECT_FLOAT_EQ(p->X, 70.5f);
     EXPECT_FLOAT_EQ(p->Y, 40.5f);

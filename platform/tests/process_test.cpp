@@ -42,13 +42,13 @@ TEST(Process, PollsKillsAndSleeps) {
     EXPECT_TRUE(p.Running());
     EXPECT_EQ(p.ExitCode(), std::nullopt);
     EXPECT_FALSE(p.Start("true", {}));  // still running
-    auto start = std::chrono::steady_clock::now();
+    // The kill ended it, not its own end ten seconds on: that would have given 0.
     p.Kill();
     EXPECT_FALSE(p.Running());
     EXPECT_EQ(p.ExitCode(), 128 + 9);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
-    start = std::chrono::steady_clock::now();
+    // A sleep is never shorter than asked; a loaded machine only makes it longer.
+    const auto start = std::chrono::steady_clock::now();
     platform::SleepMilliseconds(30);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
 }

@@ -4,11 +4,14 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "platform/tests/read_bounds.h"
 
 namespace {
 
@@ -91,7 +94,8 @@ TEST_F(SettingsFile, UnwritableFolderReportsFalse) {
 }
 
 // What stands in the settings file's place but is no settings file is passed over at once:
-// the store opens empty, says why, and nothing waits on a FIFO or reads /dev/zero.
+// the store opens empty, says why, and nothing waits on a FIFO or reads /dev/zero or the file
+// beyond the bound (the reading takes next to no bytes).
 TEST_F(SettingsFile, ASpecialFileInItsPlaceIsPassedOverAtOnce) {
     namespace fs = std::filesystem;
     fs::create_directories(dir_);
@@ -118,9 +122,14 @@ TEST_F(SettingsFile, ASpecialFileInItsPlaceIsPassedOverAtOnce) {
         SCOPED_TRACE(c.what);
         fs::remove_all(file);
         c.make();
-        const auto start = std::chrono::steady_clock::now();
+        std::optional<platformtest::FifoRelease> waited;  // lets a reader that waits go
+        if (fs::is_fifo(file)) waited.emplace(file.string());
+        const std::uint64_t before = platformtest::BytesReadSoFar();
         const platform::Settings s("TARMELIN_V7");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(platformtest::BytesReadSoFar() - before, platformtest::kRefusalReadBytes);
+        if (waited) {
+            EXPECT_EQ(waited->ReadersLetGo(), 0) << "the FIFO was opened to be read";
+        }
         EXPECT_TRUE(s.PassedOver());
         EXPECT_EQ(s.ReadFault(), c.fault);
         EXPECT_EQ(s.Get("View", "GridMode", "2"), "2");
@@ -132,8 +141,9 @@ TEST_F(SettingsFile, ASpecialFileInItsPlaceIsPassedOverAtOnce) {
     EXPECT_EQ(none.ReadFault(), platform::FileReadFault::Missing);
 }
 
-// Every key is found through a map: a file of 100,000 keys is read and looked through in a
-// fraction of the time a search of each key along its section took (over a minute).
+// Every key is found through a map: a file of 100,000 keys is read and looked through at a
+// name compared or so for each key asked for, where a search of each key along its section
+// compared thousands (and took over a minute).
 TEST_F(SettingsFile, AHundredThousandKeysCostLittle) {
     std::filesystem::create_directories(dir_);
     constexpr int kKeys = 100000;
@@ -144,15 +154,15 @@ TEST_F(SettingsFile, AHundredThousandKeysCostLittle) {
         out << "key7=last one\r\n";  // the same key again, in other letters: the last value counts
         out << "[View]\r\nGridMode=3\r\n";
     }
-    const auto start = std::chrono::steady_clock::now();
+    const uint64_t compared = platform::Settings::NamesCompared();
     const platform::Settings s("TARMELIN_V7");
-    int found = 0;
-    for (int k = 0; k < kKeys; k += 97)
+    int asked = 0, found = 0;
+    for (int k = 0; k < kKeys; k += 97, ++asked)
         if (s.Get("startup", "KEY" + std::to_string(k), "") == "value " + std::to_string(k))
             ++found;
-    const auto spent = std::chrono::steady_clock::now() - start;
-    // Generous for a sanitizer build on a busy machine; the quadratic search took minutes.
-    EXPECT_LT(spent, std::chrono::seconds(5));
+    // Reading the file, taking its section apart and finding the keys: a few comparisons for
+    // each key asked for (its section's name and its own), none for each key of the file.
+    EXPECT_LE(platform::Settings::NamesCompared() - compared, 4u * asked);
     EXPECT_EQ(found, (kKeys + 96) / 97);
     EXPECT_EQ(s.Get("StartUp", "Key7", ""), "last one");
     EXPECT_EQ(s.Get("View", "GridMode", ""), "3");

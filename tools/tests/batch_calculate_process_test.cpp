@@ -209,10 +209,11 @@ TEST_F(BatchRunnerProcess, OutputsThatCannotBeWrittenFailTheirFileAndTheBatchGoe
 }
 
 // A batch ended by a signal (here a session's SIGTERM) once it has written its first file's
-// message log ends promptly with 128 + the signal and a line saying so, and takes away what it
-// made: its private folder, its work files and the temporary files of the writes it was in the
-// middle of. The data files and the user's own file stay as they were; the outputs in
-// "outdata" are files written whole.
+// message log ends promptly with 128 + the signal and a line saying so: it writes no output
+// after the request (no other house is calculated), and takes away what it made: its private
+// folder, its work files and the temporary files of the writes it was in the middle of. The
+// data files and the user's own file stay as they were; the outputs in "outdata" are files
+// written whole.
 TEST_F(BatchRunnerProcess, ASignalEndsTheBatchPromptlyAndLeavesNothingOfItsOwn) {
     const fs::path in = dir_ / "in";
     const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt";
@@ -229,10 +230,9 @@ TEST_F(BatchRunnerProcess, ASignalEndsTheBatchPromptlyAndLeavesNothingOfItsOwn) 
            !toolprocess::HoldsFileEndingWith(in / "outdata", ".mes"))
         p.waitForFinished(10);
     ASSERT_EQ(p.state(), QProcess::Running) << "the batch was over before it was asked";
-    clock.restart();
-    ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), SIGTERM), 0);
-    ASSERT_TRUE(p.waitForFinished(60000)) << "the batch went on after the signal";
-    EXPECT_LT(clock.elapsed(), 5000) << "the batch did not end promptly";
+    std::set<std::string> outputsAtTheRequest;
+    ASSERT_NO_FATAL_FAILURE(
+        toolprocess::EndOnRequest(p, SIGTERM, in / "outdata", outputsAtTheRequest));
     const std::string err = p.readAllStandardError().toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
     EXPECT_EQ(p.exitCode(), 128 + SIGTERM) << err;
@@ -246,6 +246,7 @@ TEST_F(BatchRunnerProcess, ASignalEndsTheBatchPromptlyAndLeavesNothingOfItsOwn) 
     EXPECT_EQ(filetest::ReadAll(in / "notes.txt"), "the user's\n");
     for (const std::string& name : FolderNames(in / "outdata")) {
         EXPECT_FALSE(toolprocess::LeftByARun(name)) << name;
+        EXPECT_EQ(outputsAtTheRequest.count(name), 1u) << name << " was made after the signal";
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".JDO") == 0) {
             EXPECT_EQ(filetest::ReadAll(in / "outdata" / name).substr(0, 10), "Z02I100SD3");
         }

@@ -231,9 +231,10 @@ TEST_F(SubCalculateProcess, AMessageLogThatCannotBeWrittenIsNotCalculated) {
 }
 
 // A run ended by a signal (a session's SIGTERM, a terminal's SIGINT or SIGHUP) once it has
-// written its first message log ends promptly with 128 + the signal and a line saying so, and
-// takes away what it made: its working folder and the temporary files of the writes it was in
-// the middle of. The data files, an earlier report and the user's own file stay; every report
+// written its first message log ends promptly with 128 + the signal and a line saying so: it
+// writes no report or log after the request (no other file is calculated), and takes away
+// what it made: its working folder and the temporary files of the writes it was in the middle
+// of. The data files, an earlier report and the user's own file stay; every report
 // there is one written whole.
 TEST_F(SubCalculateProcess, ASignalEndsTheRunPromptlyAndLeavesNothingOfItsOwn) {
     const fs::path in = dir_ / "in";
@@ -257,10 +258,8 @@ TEST_F(SubCalculateProcess, ASignalEndsTheRunPromptlyAndLeavesNothingOfItsOwn) {
                !toolprocess::HoldsFileEndingWith(in, ".mes"))
             p.waitForFinished(5);
         ASSERT_EQ(p.state(), QProcess::Running) << "the run was over before it was asked";
-        clock.restart();
-        ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), signal), 0);
-        ASSERT_TRUE(p.waitForFinished(60000)) << "the run went on after the signal";
-        EXPECT_LT(clock.elapsed(), 5000) << "the run did not end promptly";
+        std::set<std::string> namesAtTheRequest;
+        ASSERT_NO_FATAL_FAILURE(toolprocess::EndOnRequest(p, signal, in, namesAtTheRequest));
         const std::string err = p.readAllStandardError().toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
         EXPECT_EQ(p.exitCode(), 128 + signal) << err;
@@ -271,6 +270,7 @@ TEST_F(SubCalculateProcess, ASignalEndsTheRunPromptlyAndLeavesNothingOfItsOwn) {
         // Beside the data files only reports and message logs, each report whole.
         for (const std::string& name : toolprocess::FolderNames(in)) {
             EXPECT_FALSE(toolprocess::LeftByARun(name)) << name;
+            EXPECT_EQ(namesAtTheRequest.count(name), 1u) << name << " was made after the signal";
             const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
             if (ext == ".J2O" && name != "house39.J2O") {
                 EXPECT_NE(filetest::ReadAll(in / name).find(":USEBUZAI"), std::string::npos)

@@ -2,13 +2,17 @@
 // The command-line tools of the build run as a user starts them, in a separate process, each
 // over a folder of its own: what their process tests share.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <QProcess>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "app/tests/qt_test_app.h"
+#include "platform/tests/process_counts.h"
 
 namespace toolprocess {
 
@@ -38,6 +42,22 @@ inline bool HoldsFileEndingWith(const std::filesystem::path& folder, const std::
             return true;
     }
     return false;
+}
+
+// Asks the running tool to end with `signal` and waits for its end; a tool that ends at once
+// makes nothing after the request. It is stopped first, so that the names `folder` held at the
+// request are known (`atTheRequest`); the signal is taken when it goes on, before it does
+// anything else. The waits are hang guards of a minute; what shows that it ended at once is
+// what it made meanwhile: names beyond `atTheRequest` (a house calculated after the signal).
+inline void EndOnRequest(QProcess& p, int signal, const std::filesystem::path& folder,
+                         std::set<std::string>& atTheRequest) {
+    const auto pid = static_cast<pid_t>(p.processId());
+    ASSERT_TRUE(platformtest::StopProcess(pid, std::chrono::minutes(1)))
+        << "the run was over before it was asked";
+    atTheRequest = FolderNames(folder);
+    ASSERT_EQ(::kill(pid, signal), 0);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(p.waitForFinished(60000)) << "the run went on after the signal";
 }
 
 class ToolProcess : public ::testing::Test {

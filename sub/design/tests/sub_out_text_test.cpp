@@ -3,15 +3,13 @@
 // failed-check lines (F3), the wheel and the figures.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/cp932.h"
+#include "platform/tests/read_bounds.h"
 #include "sub/design/ground_design.h"
 #include "sub/design/sub_out_text.h"
 #include "sub/design/tests/design_test_util.h"
@@ -102,12 +100,12 @@ TEST_F(SubViewer, MarkerLinesAreSkippedTheTrailerEndsTheTextAndLongLinesAreCut) 
 // instead of waiting for a writer for ever.
 TEST_F(SubViewer, AViewerFileThatIsNoRegularFileShowsNothingAtOnce) {
     std::filesystem::remove(sub::subShell().PrintTempFile);
-    ASSERT_EQ(::mkfifo(sub::subShell().PrintTempFile.c_str(), 0644), 0);
-    const auto start = std::chrono::steady_clock::now();
+    const platformtest::FifoRelease fifo(sub::subShell().PrintTempFile);
+    ASSERT_TRUE(std::filesystem::is_fifo(sub::subShell().PrintTempFile));
     sub::SubOutTextView& v = Open();
+    EXPECT_EQ(fifo.ReadersLetGo(), 0) << "the viewer waited on the FIFO";
     EXPECT_EQ(v.LineCount(), 0);
     EXPECT_EQ(v.LineText(0), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 // The viewer file is read as a linked file is: LF, CR LF or a lone CR end a line, each page is

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,6 +20,7 @@
 #include "datafile/write_file.h"
 #include "platform/replacing_write.h"
 #include "platform/tests/heap_peak.h"
+#include "platform/tests/read_bounds.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/tests/sub_test_util.h"
 
@@ -764,8 +765,9 @@ TEST_F(SubFileTest, OpenReadsRemembersTheFolderAndAsksForTheWindows) {
 }
 
 // Open, a recent file, a drop and the start all come to OpenSubDataFile. A file that cannot be
-// read (a FIFO, a folder, /dev/zero, one beyond the bound, none at all) is refused at once with
-// one box naming it and the reason; a file whose content is refused gets its own box. Either
+// read (a FIFO, a folder, /dev/zero, one beyond the bound, none at all) is refused at once,
+// having read next to no bytes of it and waited on no FIFO, with one box naming it and the
+// reason; a file whose content is refused gets its own box. Either
 // way the open data, its name and its changed mark stay as they were.
 TEST_F(SubFileTest, ARefusedFileLeavesTheOpenDataAndSaysWhichFileAndWhy) {
     subtest::TempDir dir("refused");
@@ -779,6 +781,7 @@ TEST_F(SubFileTest, ARefusedFileLeavesTheOpenDataAndSaysWhichFileAndWhy) {
     const std::string before = subtest::Dump(sub::subData());
 
     std::vector<subtest::RefusedFile> files = subtest::MakeRefusedFiles(dir.path(), "x.J2d");
+    const platformtest::FifoRelease fifo(files[0].path);  // lets a reader that waits go
     const std::string damaged = (dir.path() / "damaged.J2d").string();
     const std::string whole = VersionFile("Version 6.10");
     // Cut short inside the member list: the first member's name, then nothing.
@@ -787,9 +790,12 @@ TEST_F(SubFileTest, ARefusedFileLeavesTheOpenDataAndSaysWhichFileAndWhy) {
     for (const subtest::RefusedFile& f : files) {
         SCOPED_TRACE(f.what);
         ClearBoxes();
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t readBefore = platformtest::BytesReadSoFar();
         sub::OpenSubDataFile(f.path.string(), false);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        if (!f.reason.empty()) {
+            EXPECT_LT(platformtest::BytesReadSoFar() - readBefore, platformtest::kRefusalReadBytes);
+        }
+        EXPECT_EQ(fifo.ReadersLetGo(), 0) << "the FIFO was opened to be read";
         const std::string box =
             f.reason.empty()
                 ? f.path.string() +

@@ -3,7 +3,7 @@
 // shipped two-storey sample imported into a new data set.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +20,7 @@
 #include "datafile/read_file.h"
 #include "datafile/section_state.h"
 #include "print/print_form.h"
+#include "platform/tests/read_bounds.h"
 #include "sub/shell/sub_file.h"
 #include "sub/shell/sub_import.h"
 #include "sub/shell/sub_input_support.h"
@@ -211,23 +212,29 @@ TEST_F(SubImport, MissingOrEmptyFilesAreToldWithTheirPathAndFail) {
 }
 
 // The project and the output file beside it are read through the bounded reader: a FIFO, a
-// folder, /dev/zero or a file beyond the bound is refused at once with a box naming it and the
-// reason, and the data keeps its items. A missing output file is the ordinary case (no box).
+// folder, /dev/zero or a file beyond the bound is refused at once, having read next to no bytes
+// of it and waited on no FIFO, with a box naming it and the reason, and the data keeps its
+// items. A missing output file is the ordinary case (no box).
 TEST_F(SubImport, SpecialOrOversizedFilesAreRefusedAtOnceNamedWithTheReason) {
     sub::subData().EavesHeight = 4.25f;
     sub::subData().BuildingWeight = 77;
-    for (const subtest::RefusedFile& f :
-         subtest::MakeRefusedFiles(folder.path() / "project", "house.Jdt")) {
+    const std::vector<subtest::RefusedFile> projects =
+        subtest::MakeRefusedFiles(folder.path() / "project", "house.Jdt");
+    const platformtest::FifoRelease projectFifo(projects[0].path);  // lets a reader that waits go
+    for (const subtest::RefusedFile& f : projects) {
         SCOPED_TRACE(f.what);
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t before = platformtest::BytesReadSoFar();
         EXPECT_EQ(Import(f.path.string()),
                   (std::vector<std::string>{f.reason + ": " + f.path.string(),
                                             "インポートに失敗しました。"}));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(platformtest::BytesReadSoFar() - before, platformtest::kRefusalReadBytes);
+        EXPECT_EQ(projectFifo.ReadersLetGo(), 0) << "the FIFO was opened to be read";
         EXPECT_FLOAT_EQ(sub::subData().EavesHeight, 4.25f);
     }
-    for (const subtest::RefusedFile& f :
-         subtest::MakeRefusedFiles(folder.path() / "output", "house.Jdo")) {
+    const std::vector<subtest::RefusedFile> outputs =
+        subtest::MakeRefusedFiles(folder.path() / "output", "house.Jdo");
+    const platformtest::FifoRelease outputFifo(outputs[0].path);
+    for (const subtest::RefusedFile& f : outputs) {
         SCOPED_TRACE(f.what);
         const std::string project = (f.path.parent_path() / "house.Jdt").string();
         PutFile(project, MainFile().Text());
@@ -235,6 +242,7 @@ TEST_F(SubImport, SpecialOrOversizedFilesAreRefusedAtOnceNamedWithTheReason) {
         if (std::string(f.what) != "missing") boxes.push_back(f.reason + ": " + f.path.string());
         boxes.push_back("インポートに成功しました。(入力)");
         EXPECT_EQ(Import(project), boxes);
+        EXPECT_EQ(outputFifo.ReadersLetGo(), 0) << "the FIFO was opened to be read";
         EXPECT_FLOAT_EQ(sub::subData().EavesHeight, 6.2f);
         EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, 77);
     }

@@ -110,6 +110,7 @@ inline void PutFile(const std::filesystem::path& p, const std::string& bytes) {
 // Paths in `folder` that no reader may wait on or read whole, each under `name` with the
 // reason the boxes give: a FIFO (opened plainly it waits for a writer for ever), a folder, a
 // link to /dev/zero (endless) and a file one byte beyond 64 MB (sparse); and nothing at all.
+// The FIFO comes first; a test puts a platformtest::FifoRelease over it.
 struct RefusedFile {
     const char* what;
     std::filesystem::path path;
