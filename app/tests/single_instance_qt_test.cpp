@@ -329,6 +329,14 @@ class SecondStartProcess : public ::testing::Test {
         started_.clear();
         if (!dir_.empty()) fs::remove_all(dir_);
     }
+    // The window start of the program in "prog" on `house`, as the first copy of the user.
+    app::StartOutcome StartFirst(const std::string& house) const {
+        app::StartOptions options;
+        options.appFolder = (dir_ / "prog").string() + "/";
+        options.arguments = {house};
+        options.instanceServerName = serverName_;
+        return app::StartMainProgram(options);
+    }
     // A program folder "prog" with the figures the start looks for, and the two sample projects
     // as house.Jdt and penthouse.Jdt.
     void ProgramFolderAndProjects() const {
@@ -391,11 +399,7 @@ TEST_F(SecondStartProcess, EndsOnceTheFileIsTakenAndTheWindowOutlivesItsQuestion
     QuestionUi& ui = *owned;
     std::unique_ptr<platform::Ui> previous = platform::SetUi(std::move(owned));
     {
-        app::StartOptions options;
-        options.appFolder = (dir_ / "prog").string() + "/";
-        options.arguments = {(dir_ / "house.Jdt").string()};
-        options.instanceServerName = serverName_;
-        app::StartOutcome first = app::StartMainProgram(options);
+        app::StartOutcome first = StartFirst((dir_ / "house.Jdt").string());
         ASSERT_TRUE(first.goOn);
         ASSERT_TRUE(first.program.server->Listening());
         const std::string house = (dir_ / "house.Jdt").string();
@@ -444,11 +448,7 @@ TEST_F(SecondStartProcess, AFileHandedOverUnderADialogWaitsForItsClose) {
     std::unique_ptr<platform::Ui> previous =
         platform::SetUi(std::make_unique<platform::HeadlessUi>());
     {
-        app::StartOptions options;
-        options.appFolder = (dir_ / "prog").string() + "/";
-        options.arguments = {house};
-        options.instanceServerName = serverName_;
-        app::StartOutcome first = app::StartMainProgram(options);
+        app::StartOutcome first = StartFirst(house);
         ASSERT_TRUE(first.goOn);
         ASSERT_EQ(core::app().CurrentDataPath, house);
         app::MainForm& form = *first.program.form;
@@ -509,11 +509,7 @@ TEST_F(SecondStartProcess, AStartThatCannotListenSaysSoAndSoDoesTheNext) {
     std::unique_ptr<platform::Ui> previous =
         platform::SetUi(std::make_unique<platform::HeadlessUi>());
     {
-        app::StartOptions options;
-        options.appFolder = (dir_ / "prog").string() + "/";
-        options.arguments = {house};
-        options.instanceServerName = serverName_;
-        app::StartOutcome first = app::StartMainProgram(options);
+        app::StartOutcome first = StartFirst(house);
         ASSERT_TRUE(first.goOn);
         EXPECT_EQ(first.program.server, nullptr);
         const auto& shown = platform::headless()->Shown();

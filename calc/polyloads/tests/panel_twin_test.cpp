@@ -23,6 +23,7 @@
 #include "calc/loads/floor_division_areas.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/polyloads/polygon_loads.h"
+#include "calc/polyloads/tests/poly_fixture.h"
 #include "core/cp932.h"
 #include "core/general_prep.h"
 #include "core/message_log.h"
@@ -157,24 +158,12 @@ Division Divide(const filetest::TempFolder& folder) {
     const std::string path = folder / "house.Jdt";
     std::ofstream(path, std::ios::binary) << core::Utf8ToCp932(
         datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
-    filetest::ResetModel();
-    calc::driver() = calc::DriverState{};
-    calc::ResetBeamDesign();
-    calc::ResetPlanCheckState();
-    calc::ResetPolygonLoads();
-    geometry::ResetGeometryPools();
     platform::headless()->Clear();
     Division d;
-    if (datafile::ReadDataFile(path) != 0) {
+    if (!polytest::ReadAndCheckPlan(path)) {
         d.aborts = -1;
         return d;
     }
-    calc::PrepareCalculation();
-    core::SortHardwareTables();
-    calc::UpdateStoreyExtents();
-    calc::ResetPointMap();
-    core::ClearCalcMessages();
-    calc::RunPlanCheckWithMap(-1);
     geometry::BuildStoreyOutlines(0);
     geometry::BuildGridPositions();
     calc::ResetFloorCellAreas();

@@ -8,17 +8,44 @@
 #include <vector>
 
 #include "calc/beams/design_records.h"
+#include "calc/driver/grid_positions.h"
+#include "calc/driver/plan_check.h"
+#include "calc/driver/preparation.h"
+#include "calc/driver/storey_extents.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/tests/plan_fixture.h"
 #include "calc/polyloads/member_load_lines.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/polyloads/support_matrix.h"
 #include "core/general_prep.h"
+#include "core/message_log.h"
 #include "core/member_kinds.h"
 #include "core/run_error.h"
+#include "datafile/read_file.h"
+#include "datafile/tests/file_test_util.h"
 #include "geometry/polygon_set.h"
 
 namespace polytest {
+
+// The project file at `path` read into a model reset as at the start of a calculation, then
+// prepared and put through the plan check as a run does (its log lines are the plan check's).
+// False when the reader refuses the file.
+inline bool ReadAndCheckPlan(const std::string& path) {
+    filetest::ResetModel();
+    calc::driver() = calc::DriverState{};
+    calc::ResetBeamDesign();
+    calc::ResetPlanCheckState();
+    calc::ResetPolygonLoads();
+    geometry::ResetGeometryPools();
+    if (datafile::ReadDataFile(path) != 0) return false;
+    calc::PrepareCalculation();
+    core::SortHardwareTables();
+    calc::UpdateStoreyExtents();
+    calc::ResetPointMap();
+    core::ClearCalcMessages();
+    calc::RunPlanCheckWithMap(-1);
+    return true;
+}
 
 // Every chain head -1 and the line list empty, as the reset of the load tables leaves them.
 inline void ClearChainHeads() {

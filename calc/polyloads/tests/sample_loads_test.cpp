@@ -43,19 +43,7 @@ class SampleLoads : public ::testing::Test {
     filetest::ModelFixture fixture;
 
     static void LoadAndCheck(const std::string& file) {
-        filetest::ResetModel();
-        calc::driver() = calc::DriverState{};
-        calc::ResetBeamDesign();
-        calc::ResetPlanCheckState();
-        calc::ResetPolygonLoads();
-        geometry::ResetGeometryPools();
-        ASSERT_EQ(datafile::ReadDataFile(std::string(TML_SOURCE_DIR) + "/samples/" + file), 0);
-        calc::PrepareCalculation();
-        core::SortHardwareTables();
-        calc::UpdateStoreyExtents();
-        calc::ResetPointMap();
-        core::ClearCalcMessages();
-        calc::RunPlanCheckWithMap(-1);
+        ASSERT_TRUE(polytest::ReadAndCheckPlan(std::string(TML_SOURCE_DIR) + "/samples/" + file));
         ASSERT_EQ(plantest::LogLines().back(), "    ＯＫ！");
     }
 
