@@ -251,7 +251,7 @@ TEST_F(BatchRunnerProcess, ASignalEndsTheBatchPromptlyAndLeavesNothingOfItsOwn) 
             EXPECT_EQ(filetest::ReadAll(in / "outdata" / name).substr(0, 10), "Z02I100SD3");
         }
     }
-    EXPECT_TRUE(FolderNames(dir_ / "tmp").empty());
+    EXPECT_EQ(FolderNames(dir_ / "tmp"), std::set<std::string>{});
 }
 
 // A temporary folder that is not there: the runner says so and ends with 1, touching nothing.

@@ -281,7 +281,7 @@ TEST_F(SubCalculateProcess, ASignalEndsTheRunPromptlyAndLeavesNothingOfItsOwn) {
         EXPECT_EQ(toolprocess::FolderNames(in), expected);
         EXPECT_EQ(filetest::ReadAll(in / "notes.txt"), "the user's\n");
         EXPECT_EQ(filetest::ReadAll(in / "house39.J2O"), "an earlier report\n");
-        EXPECT_TRUE(toolprocess::FolderNames(dir_ / "tmp").empty());
+        EXPECT_EQ(toolprocess::FolderNames(dir_ / "tmp"), std::set<std::string>{}) << err;
     }
 }
 
