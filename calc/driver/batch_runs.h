@@ -1,8 +1,8 @@
 #pragma once
 // Batch runs over the working folder: every project data file ("*.Jdt") is read and
 // calculated (or exported as CEDXM) in a shuffled order, with its outputs written into the
-// folder "outdata/" below the working folder, which is emptied first. A file that cannot be
-// read is skipped and the batch goes on.
+// folder "outdata/" below the working folder, whose files are removed first (a folder in it
+// stays). A file that cannot be read is skipped and the batch goes on.
 #include <functional>
 #include <string>
 #include <vector>
