@@ -135,11 +135,7 @@ TEST_F(BatchRunnerProcess, EveryEntryKindIsNamedWithItsReasonCountedAndNoTwinIsL
     const toolprocess::ClosedReader reader = toolprocess::ReaderOfClosedEntries();
     const std::vector<toolprocess::EntryCase> cases =
         toolprocess::MakeEveryEntryKind(in, ".Jdt", sample, stops, reader.possible);
-    if (reader.asNobody) {
-        fs::create_directories(dir_ / "home");
-        for (const char* folder : {"in", "tmp", "home"})
-            ASSERT_NO_FATAL_FAILURE(toolprocess::GiveToNobody(dir_ / folder));
-    }
+    ASSERT_NO_FATAL_FAILURE(toolprocess::HandOverFolders(reader, dir_, {"in", "tmp", "home"}));
     const std::set<std::string> before = FolderNames(in);
 
     std::string out, err;
@@ -183,6 +179,27 @@ TEST_F(BatchRunnerProcess, EveryEntryKindIsNamedWithItsReasonCountedAndNoTwinIsL
     EXPECT_TRUE(FolderNames(dir_ / "tmp").empty());
     if (!reader.possible)
         GTEST_SKIP() << "the file and the folder closed to the run are left out: " << reader.why;
+}
+
+// A folder the batch may enter but not list: it says so and ends with 1, never "0 data files"
+// and success.
+TEST_F(BatchRunnerProcess, AFolderThatCannotBeListedIsToldAndEndsWithOne) {
+    const toolprocess::ClosedReader reader = toolprocess::ReaderOfClosedEntries();
+    if (!reader.possible) GTEST_SKIP() << reader.why;
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "a.Jdt");
+    ASSERT_NO_FATAL_FAILURE(toolprocess::HandOverFolders(reader, dir_, {"in", "tmp", "home"}));
+    fs::permissions(in, fs::perms::owner_write | fs::perms::owner_exec);
+    std::string out, err;
+    const int status = Run(out, err, "tmp", reader.prefix);
+    fs::permissions(in, fs::perms::owner_all);
+    EXPECT_EQ(status, 1) << out << err;
+    EXPECT_NE(err.find("batch_calculate: " + in.string() +
+                       ": cannot be listed (Permission denied): its data files may not all be "
+                       "calculated\n"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(in / "outdata" / "a.out"));
 }
 
 // Entries named like data files that are no regular file (a FIFO, a folder, a link to nothing)

@@ -84,10 +84,7 @@ TEST_F(SubCalculateProcess, EveryEntryKindIsNamedWithItsReasonCountedAndNoTwinIs
     const toolprocess::ClosedReader reader = toolprocess::ReaderOfClosedEntries();
     const std::vector<toolprocess::EntryCase> cases =
         toolprocess::MakeEveryEntryKind(in, ".J2d", sample, twin, reader.possible);
-    if (reader.asNobody) {
-        for (const char* folder : {"in", "tmp", "config"})
-            ASSERT_NO_FATAL_FAILURE(toolprocess::GiveToNobody(dir_ / folder));
-    }
+    ASSERT_NO_FATAL_FAILURE(toolprocess::HandOverFolders(reader, dir_, {"in", "tmp", "config"}));
     const std::set<std::string> before = toolprocess::FolderNames(in);
 
     std::string out, err;
@@ -136,6 +133,27 @@ TEST_F(SubCalculateProcess, EveryEntryKindIsNamedWithItsReasonCountedAndNoTwinIs
     EXPECT_TRUE(toolprocess::FolderNames(dir_ / "tmp").empty());
     if (!reader.possible)
         GTEST_SKIP() << "the file and the folder closed to the run are left out: " << reader.why;
+}
+
+// A folder the run may enter but not list: it says so and ends with 1, never "0 data files"
+// and success.
+TEST_F(SubCalculateProcess, AFolderThatCannotBeListedIsToldAndEndsWithOne) {
+    const toolprocess::ClosedReader reader = toolprocess::ReaderOfClosedEntries();
+    if (!reader.possible) GTEST_SKIP() << reader.why;
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d", in / "a.J2d");
+    ASSERT_NO_FATAL_FAILURE(toolprocess::HandOverFolders(reader, dir_, {"in", "tmp", "config"}));
+    fs::permissions(in, fs::perms::owner_write | fs::perms::owner_exec);
+    std::string out, err;
+    const int status = Run(out, err, reader.prefix);
+    fs::permissions(in, fs::perms::owner_all);
+    EXPECT_EQ(status, 1) << out << err;
+    EXPECT_NE(err.find("sub_calculate: " + in.string() +
+                       ": cannot be listed (Permission denied): its data files may not all be "
+                       "calculated\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(toolprocess::FolderNames(in), std::set<std::string>{"a.J2d"});
 }
 
 TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWithOne) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -135,6 +136,17 @@ inline void GiveToNobody(const std::filesystem::path& folder) {
     ASSERT_EQ(::lchown(folder.c_str(), 65534, 65534), 0) << folder;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+}
+
+// Where the tool runs as nobody: makes the `folders` below `dir` that are missing and hands
+// them to nobody (the tool's outputs, temporary files, settings and home go there).
+inline void HandOverFolders(const ClosedReader& reader, const std::filesystem::path& dir,
+                            std::initializer_list<const char*> folders) {
+    if (!reader.asNobody) return;
+    for (const char* folder : folders) {
+        std::filesystem::create_directories(dir / folder);
+        ASSERT_NO_FATAL_FAILURE(GiveToNobody(dir / folder));
+    }
 }
 
 // One entry of a folder that holds every kind of entry a folder run meets.
