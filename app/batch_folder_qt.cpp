@@ -83,6 +83,12 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
                     run.files.back().outcome =
                         calc::RunStopped() ? BatchOutcome::Stopped : BatchOutcome::Calculated;
                 };
+                // What the batch's own listing passes over, each with its reason.
+                platform::DataFolderListing listing = platform::ListDataFolder(folder, ".Jdt");
+                run.listingFault = listing.fault;
+                for (platform::DataEntry& entry : listing.entries)
+                    if (entry.kind != platform::DataEntryKind::DataFile)
+                        run.passedOver.push_back(std::move(entry));
                 if (beforeBatch) beforeBatch();
                 // The test menu's "calc All": calculates the folder and closes the window.
                 started.program.form->RunCommand({"callItem", 0});

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_folder.h"
+
 namespace app {
 
 // How the batch left one data file.
@@ -31,13 +33,19 @@ struct FolderRun {
     int startStatus = 0;
     std::vector<BatchFile> files;   // in the order the batch took them up
     std::vector<std::string> said;  // boxes shown outside any file (the start, the end)
+    // The entries named like data files that the batch never takes up, each with its reason
+    // (no regular file, unreadable, a case twin, the extension alone), in name order.
+    std::vector<platform::DataEntry> passedOver;
+    // Why the folder could not be listed (or not to its end); empty when it was.
+    std::string listingFault;
 };
 
 // Starts the program with `programFolder` as its program folder (the column figures it needs
 // must lie there) and `folder` as its working folder, runs the batch calculation over the
 // folder's data files and ends the program as the menu command does. Each data file leaves
 // its outputs in <folder>/outdata/; a refused file leaves its message log there too, holding
-// the refusal. `beforeBatch` runs once the program has started, just before the batch.
+// the refusal; an entry the batch passes over gets nothing there. `beforeBatch` runs once the
+// program has started, just before the batch.
 // Needs a running QApplication.
 FolderRun CalculateFolder(const std::string& folder, const std::string& programFolder,
                           const std::function<void()>& beforeBatch = {});

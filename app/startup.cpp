@@ -15,6 +15,7 @@
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "platform/data_folder.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -60,29 +61,6 @@ size_t DigitAt(const std::string& s, size_t i, int16_t& digit) {
     return len;
 }
 
-// The text with its control characters written as escapes, so that it stays on one line.
-std::string Printable(const std::string& text) {
-    static const char* const kHex = "0123456789abcdef";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0f];
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string OneLine(const std::string& text) {
@@ -96,7 +74,7 @@ std::string OneLine(const std::string& text) {
 
 std::string FileMessageLine(const std::string& program, const std::string& path,
                             const std::string& text) {
-    return program + ": " + Printable(path) + ": " + OneLine(text);
+    return program + ": " + platform::PrintableName(path) + ": " + OneLine(text);
 }
 
 std::string LongPathName(const std::string& path) {

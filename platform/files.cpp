@@ -18,14 +18,6 @@ namespace platform {
 
 namespace {
 
-std::string FoldCase(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
@@ -42,6 +34,14 @@ std::string EnvironmentValue(const char* name) {
 }
 
 }  // namespace
+
+std::string FoldCase(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
 
 std::string NativePath(const std::string& path) {
     std::string p = path;

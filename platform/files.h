@@ -13,6 +13,9 @@
 
 namespace platform {
 
+// The text with its ASCII capitals made small: names compared without regard to letter case
+// are compared so.
+std::string FoldCase(const std::string& text);
 // The path with native separators and without a drive prefix; no look-up.
 std::string NativePath(const std::string& path);
 // The native path with each existing part matched without regard to ASCII letter case. Parts

@@ -16,14 +16,19 @@
 //
 // Standard output: the batch's time and peak memory, then one summary line
 //   batch_calculate: <n> data files: <c> calculated, <s> stopped, <r> refused
-// Standard error: one line per file that was refused or stopped, naming it, and the message
-// boxes the program showed. An entry named "*.Jdt" that is no regular file (a folder, a FIFO,
-// a device) is never opened: it is named as refused, with what it is. An output that cannot be
-// written (a folder in the place of <name>.JDO, a folder that cannot be written) asks nothing: the
-// file's calculation fails with an Error line naming the output and the reason, counted as stopped,
-// and the batch goes on with the next file. Exit status 0 when every file was calculated to its end
-// (also when the folder holds none), 1 when a file was refused or its calculation stopped or left
-// an output unwritten, or the program could not start; 2 for a wrong command line.
+// Standard error: one line per file that was refused or stopped, naming it (its control
+// characters escaped), and the message boxes the program showed. An entry named "*.Jdt" that
+// the batch does not take up is named as refused with its reason and never read: no regular
+// file (a folder, a FIFO, a socket, a device, a link to nothing or in a loop), a file that
+// cannot be read, a file named ".Jdt" alone, or a case twin (a name that differs from an
+// earlier one's only in letter case, whose outputs would take that one's names: the first in
+// name order is calculated, each later one refused). An output that cannot be written (a
+// folder in the place of <name>.JDO, a folder that cannot be written) asks nothing: the file's
+// calculation fails with an Error line naming the output and the reason, counted as stopped,
+// and the batch goes on with the next file. Exit status 0 when every file was calculated to its
+// end (also when the folder holds none), 1 when a file was refused or its calculation stopped
+// or left an output unwritten, the folder could not be listed to its end, or the program could
+// not start; 2 for a wrong command line.
 #include <QApplication>
 #include <sys/resource.h>
 
@@ -45,7 +50,6 @@
 #include "calc/driver/batch_runs.h"
 #include "platform/run_end.h"
 #include "platform/ui.h"
-#include "tools/non_regular_entries.h"
 #include "tools/private_folder.h"
 
 namespace fs = std::filesystem;
@@ -145,10 +149,6 @@ int main(int argc, char** argv) {
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
     platform::SetUnattended(true);
 
-    // Entries named like data files that are no regular file: the batch passes them over
-    // unopened; they are named here and count as refused.
-    const std::vector<tools::NonRegularEntry> unreadable = tools::NonRegularEntries(folder, ".Jdt");
-
     std::chrono::steady_clock::time_point start;
     long startKb = 0;
     double startCpu = 0;
@@ -166,16 +166,24 @@ int main(int argc, char** argv) {
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // Each line of standard output goes out whole as it is made: a signal loses none.
     std::cout << "batch_calculate: batch " << ms << " ms, processor " << CpuMs() - startCpu
               << " ms, peak memory " << PeakKb() << " KB (" << startKb
-              << " KB when the batch began)\n";
+              << " KB when the batch began)" << std::endl;
 
     int calculated = 0, stopped = 0, refused = 0;
-    for (const tools::NonRegularEntry& entry : unreadable) {
+    if (!run.listingFault.empty()) {
+        std::cerr << app::FileMessageLine(kTool, folder.string(),
+                                          "cannot be listed (" + run.listingFault +
+                                              "): its data files may not all be calculated")
+                  << "\n";
+    }
+    // Entries named like data files that the batch passed over: each named with its reason,
+    // and counted as refused.
+    for (const platform::DataEntry& entry : run.passedOver) {
         ++refused;
-        std::cerr << app::FileMessageLine(
-                         kTool, (folder / entry.name).string(),
-                         "refused: not a regular file (" + entry.kind + "), never opened")
+        std::cerr << app::FileMessageLine(kTool, (folder / entry.name).string(),
+                                          "refused: " + entry.reason)
                   << "\n";
     }
     for (const app::BatchFile& file : run.files) {
@@ -215,9 +223,9 @@ int main(int argc, char** argv) {
                       << "\n";
         }
     }
-    const size_t files = run.files.size() + unreadable.size();
+    const size_t files = run.files.size() + run.passedOver.size();
     std::cout << "batch_calculate: " << files << (files == 1 ? " data file: " : " data files: ")
-              << calculated << " calculated, " << stopped << " stopped, " << refused
-              << " refused\n";
-    return stopped + refused == 0 ? 0 : 1;
+              << calculated << " calculated, " << stopped << " stopped, " << refused << " refused"
+              << std::endl;
+    return stopped + refused == 0 && run.listingFault.empty() ? 0 : 1;
 }

@@ -13,15 +13,23 @@
 // (from $XDG_CONFIG_HOME, as tmlsub's), and nothing is written to them. Message boxes go to
 // standard error, each naming the file it is about.
 //
-// Standard output: one line per file, "<name>.J2d: calculated", "<name>.J2d: calculated with
-// members left out" (a member of a kind code the program does not know, of a kind it does not
-// design, or one that failed its input check, was not designed, or the general items stopped
-// the foundation and ground-beam design; standard error names each) or "<name>.J2d: NOT
-// calculated to its end" (also when anything went wrong inside the file's run or its message
-// log could not be written, said on standard error with the file and the reason; also for an
-// entry named "*.J2d" that is no regular file, which is never opened), then a summary line. Exit
-// status 0 when every file was calculated to its end with every member (also when the folder holds
-// none), 1 otherwise or when the start fails, 2 for a wrong command line.
+// Standard output: one line per file, its name's control characters escaped, each line out
+// as soon as it is made: "<name>.J2d: calculated", "<name>.J2d: calculated with members left
+// out" (a member of a kind code the program does not know, of a kind it does not design, or
+// one that failed its input check, was not designed, or the general items stopped the
+// foundation and ground-beam design; standard error names each) or "<name>.J2d: NOT calculated
+// to its end" (also when anything went wrong inside the file's run or its message log could
+// not be written, said on standard error with the file and the reason; also for an entry
+// named "*.J2d" that is never read, named on standard error with its reason: no regular file (a
+// folder, a FIFO, a socket, a device, a link to nothing or in a loop), a file that cannot be
+// read, a file named ".J2d" alone, or a case twin, whose name differs from an earlier one's
+// only in letter case and whose report and log would take that one's names: the first in name
+// order is calculated), then one summary line:
+//   sub_calculate: <n> data files: <c> calculated, <l> calculated with members left out,
+//   <k> not calculated
+// Exit status 0 when every file was calculated to its end with every member (also when the
+// folder holds none), 1 otherwise, when the folder could not be listed to its end or when the
+// start fails, 2 for a wrong command line.
 #include <algorithm>
 #include <csignal>
 #include <cctype>
@@ -35,6 +43,7 @@
 #include "core/app_state.h"
 #include "core/numbers.h"
 #include "core/message_log.h"
+#include "platform/data_folder.h"
 #include "platform/replacing_write.h"
 #include "platform/run_end.h"
 #include "platform/ui.h"
@@ -44,7 +53,6 @@
 #include "sub/shell/sub_file.h"
 #include "sub/shell/sub_settings.h"
 #include "sub/shell/sub_startup.h"
-#include "tools/non_regular_entries.h"
 #include "tools/private_folder.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +63,7 @@ namespace {
 // file being calculated, answered with the default.
 class StderrUi : public platform::HeadlessUi {
   public:
-    std::string file;  // the data file the run is at; empty before the first
+    std::string file;  // the data file the run is at, escaped; empty before the first
     platform::BoxAnswer MessageBox(const std::string& text, const std::string& title,
                                    platform::BoxButtons buttons, platform::BoxIcon icon) override {
         std::string oneLine;
@@ -64,7 +72,8 @@ class StderrUi : public platform::HeadlessUi {
             oneLine += c == '\r' ? ' ' : c;
         }
         std::cerr << "sub_calculate: " << (file.empty() ? std::string() : file + ": ")
-                  << "box: " << title << ": " << oneLine << "\n";
+                  << "box: " << platform::PrintableName(title) << ": "
+                  << platform::PrintableName(oneLine) << "\n";
         return HeadlessUi::MessageBox(text, title, buttons, icon);
     }
 };
@@ -76,12 +85,10 @@ bool RanToItsEnd(const std::string& messages) {
     return messages.rfind(end, 0) == 0 || messages.find("\r\n" + end) != std::string::npos;
 }
 
-bool EndsWithJ2d(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return ext == ".j2d";
+// One line of standard output for a file (its name escaped), out whole at once: a signal
+// loses no verdict line already made.
+void Verdict(const std::string& shown, const char* verdict) {
+    std::cout << shown + ": " + verdict + "\n" << std::flush;
 }
 
 }  // namespace
@@ -93,7 +100,7 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     const fs::path folder = fs::absolute(argv[1], ec);
-    if (ec || !fs::is_directory(folder)) {
+    if (ec || !fs::is_directory(folder, ec)) {
         std::cerr << "sub_calculate: no folder " << argv[1] << "\n";
         return 2;
     }
@@ -135,30 +142,29 @@ int main(int argc, char** argv) {
     sub::LoadSubSettings();
     if (!sub::InitSubApplication("")) return 1;
 
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && EndsWithJ2d(entry.path().filename().string()))
-            names.push_back(entry.path().filename().string());
-    // Entries named like data files that are no regular file are never opened (a FIFO would
-    // hold the run up): each is named and counts as not calculated.
-    const std::vector<tools::NonRegularEntry> unreadable = tools::NonRegularEntries(folder, ".J2d");
-    for (const tools::NonRegularEntry& entry : unreadable) names.push_back(entry.name);
-    std::sort(names.begin(), names.end());
+    // Every entry named like a data file, each with its kind: only the data files are read,
+    // every other one is named with its reason and counts as not calculated.
+    const platform::DataFolderListing listing = platform::ListDataFolder(folder, ".J2d");
+    if (!listing.fault.empty())
+        std::cerr << "sub_calculate: " << platform::PrintableName(folder.string())
+                  << ": cannot be listed (" << listing.fault
+                  << "): its data files may not all be calculated\n";
+    for (const platform::DataEntry& entry : listing.entries) names.push_back(entry.name);
 
     int calculated = 0, leftOut = 0;
     for (const std::string& name : names) {
-        const auto passedOver =
-            std::find_if(unreadable.begin(), unreadable.end(),
-                         [&name](const tools::NonRegularEntry& e) { return e.name == name; });
-        if (passedOver != unreadable.end()) {
-            std::cerr << "sub_calculate: " << name << ": not a regular file (" << passedOver->kind
-                      << "), never opened\n";
-            std::cout << name << ": NOT calculated to its end\n";
+        const platform::DataEntry& entry =
+            listing.entries[static_cast<size_t>(&name - names.data())];
+        const std::string shown = platform::PrintableName(name);
+        if (entry.kind != platform::DataEntryKind::DataFile) {
+            std::cerr << "sub_calculate: " << shown << ": " << entry.reason << "\n";
+            Verdict(shown, "NOT calculated to its end");
             continue;
         }
         at = static_cast<sig_atomic_t>(&name - names.data());
         const std::string path = (folder / name).string();
         const std::string stem = path.substr(0, path.size() - 4);
-        ui.file = name;
+        ui.file = shown;
         sub::ResetSubData();
         sub::ClearMessages();
         sub::ClearLeftOutMembers();
@@ -176,7 +182,7 @@ int main(int argc, char** argv) {
             }
         } catch (const std::exception& e) {
             done = false;
-            std::cerr << "sub_calculate: " << name << ": " << e.what() << "\n";
+            std::cerr << "sub_calculate: " << shown << ": " << e.what() << "\n";
             sub::AppendMessage("    Error!    " + name + " の計算を終えられません。");
         }
         // A message log that could not be written (its box is on standard error, with the
@@ -184,30 +190,34 @@ int main(int argc, char** argv) {
         const bool logWritten =
             core::WriteMessageLogFile(stem + ".mes", sub::subShell().MessageText);
         if (!logWritten) {
-            std::cerr << "sub_calculate: " << name << ": its message log " << stem
-                      << ".mes could not be written\n";
+            std::cerr << "sub_calculate: " << shown << ": its message log "
+                      << platform::PrintableName(stem) << ".mes could not be written\n";
             done = false;
         }
         const std::vector<std::string>& dropped = sub::subRun().LeftOutMembers;
         for (const std::string& member : dropped)
-            std::cerr << "sub_calculate: " << name << ": member left out: " << member << "\n";
+            std::cerr << "sub_calculate: " << shown
+                      << ": member left out: " << platform::PrintableName(member) << "\n";
         // The general items stopped the foundation and ground-beam design.
         const bool groundStopped = sub::subRun().FoundationWarningCount != 0;
         if (done && groundStopped)
-            std::cerr << "sub_calculate: " << name
+            std::cerr << "sub_calculate: " << shown
                       << ": foundation and ground beams not designed (general items)\n";
         if (!done) {
-            std::cout << name << ": NOT calculated to its end\n";
+            Verdict(shown, "NOT calculated to its end");
         } else if (!dropped.empty() || groundStopped) {
-            std::cout << name << ": calculated with members left out\n";
+            Verdict(shown, "calculated with members left out");
             ++leftOut;
         } else {
-            std::cout << name << ": calculated\n";
+            Verdict(shown, "calculated");
             ++calculated;
         }
     }
     ui.file.clear();
-    std::cout << "sub_calculate: " << names.size() << " data files: " << calculated
-              << " calculated, " << leftOut << " calculated with members left out\n";
-    return calculated == static_cast<int>(names.size()) ? 0 : 1;
+    const size_t files = names.size();
+    const size_t notCalculated = files - static_cast<size_t>(calculated + leftOut);
+    std::cout << "sub_calculate: " << files << (files == 1 ? " data file: " : " data files: ")
+              << calculated << " calculated, " << leftOut << " calculated with members left out, "
+              << notCalculated << " not calculated" << std::endl;
+    return calculated == static_cast<int>(files) && listing.fault.empty() ? 0 : 1;
 }

@@ -13,19 +13,13 @@
 #include "core/numbers.h"
 #include "datafile/read_file.h"
 #include "datafile/write_file.h"
+#include "platform/data_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace calc {
 
 namespace {
-
-bool HasDataExtension(const fs::path& p) {
-    std::string ext = p.extension().string();
-    for (char& c : ext)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return ext == ".JDT";
-}
 
 // The output folder, created when missing and emptied of its files; neither step stops the
 // batch when it fails.
@@ -85,14 +79,7 @@ struct BatchScope {
 }  // namespace
 
 std::vector<std::string> ListDataFiles(const std::string& folder) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) && HasDataExtension(it->path()))
-            files.push_back(it->path().filename().string());
-    }
-    return files;
+    return platform::DataFileNames(platform::ListDataFolder(folder, ".Jdt"));
 }
 
 void ShuffleFileList(std::vector<std::string>& files, const std::function<double()>& random) {

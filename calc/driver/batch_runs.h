@@ -1,8 +1,8 @@
 #pragma once
 // Batch runs over the working folder: every project data file ("*.Jdt") is read and
 // calculated (or exported as CEDXM) in a shuffled order, with its outputs written into the
-// folder "outdata/" below the working folder, which is emptied first. A file that cannot be
-// read is skipped and the batch goes on.
+// folder "outdata/" below the working folder, whose files are removed first (a folder in it
+// stays). A file that cannot be read is skipped and the batch goes on.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,8 +16,9 @@ void BatchCalculate();
 // Writes every data file of the working folder as a CEDXM document <name>.XML.
 void BatchExportCedxm();
 
-// The names of the data files in the folder, in the order the listing gives them; the list
-// grows with the folder.
+// The names of the data files in the folder, in name order (`platform::ListDataFolder`: a
+// regular file that can be read, and of names that differ only in letter case the first); the
+// list grows with the folder.
 std::vector<std::string> ListDataFiles(const std::string& folder);
 // Shuffles the list by 101 swaps of the entries nearest to r1 * n and r2 * n (halves to even,
 // n itself taken as n - 1), the values r drawn from `random` in [0, 1).

@@ -19,6 +19,7 @@
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "platform/data_folder.h"
 #include "platform/files.h"
 #include "sub/design/design_steps.h"
 #include "sub/design/input_checks.h"
@@ -260,7 +261,11 @@ void BatchCalculateJ2d() {
         fs::create_directories(platform::ResolvePath(outFolder), ec);
         for (const std::string& name : FilesNamed(outFolder, "", "")) RemoveFile(outFolder + name);
     }
-    std::vector<std::string> names = FilesNamed(work, "", ".j2d");
+    // The data files as the folder runners list them: a case twin (whose outputs would take an
+    // earlier file's names) and a file named ".J2d" alone are passed over with what is no
+    // regular file.
+    std::vector<std::string> names =
+        platform::DataFileNames(platform::ListDataFolder(platform::ResolvePath(work), ".J2d"));
     const size_t n = names.size();
     if (n > 0) {
         std::mt19937 random(

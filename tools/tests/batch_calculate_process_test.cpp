@@ -30,19 +30,27 @@ class BatchRunnerProcess : public toolprocess::ToolProcess {
   protected:
     void SetUp() override { PrepareTool("batch_calculate", "tml_batch_runner"); }
 
-    // Starts the batch over the folder "in"; its temporary files go to `temporary` ("tmp").
-    void Start(QProcess& p, const std::string& temporary = "tmp") {
+    // Starts the batch over the folder "in"; its temporary files go to `temporary` ("tmp"). It
+    // is started behind `prefix` when one is given (another user, whose home is "home").
+    void Start(QProcess& p, const std::string& temporary = "tmp", const QStringList& prefix = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TMPDIR", QString::fromStdString((dir_ / temporary).string()));
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
+        if (!prefix.empty()) env.insert("HOME", QString::fromStdString((dir_ / "home").string()));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(QString::fromStdString(dir_.string()));
-        p.start(QString::fromStdString(runner_.string()), {QStringLiteral("in")});
+        const QStringList arguments = {QString::fromStdString(runner_.string()),
+                                       QStringLiteral("in")};
+        if (prefix.empty())
+            p.start(arguments[0], arguments.mid(1));
+        else
+            p.start(prefix[0], prefix.mid(1) + arguments);
     }
-    int Run(std::string& out, std::string& err, const std::string& temporary = "tmp") {
+    int Run(std::string& out, std::string& err, const std::string& temporary = "tmp",
+            const QStringList& prefix = {}) {
         QProcess p;
-        Start(p, temporary);
+        Start(p, temporary, prefix);
         EXPECT_TRUE(p.waitForFinished(600000));
         out = p.readAllStandardOutput().toStdString();
         err = p.readAllStandardError().toStdString();
@@ -109,6 +117,89 @@ TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOut
     expected.insert("outdata");
     EXPECT_EQ(FolderNames(in), expected);
     EXPECT_TRUE(FolderNames(dir_ / "tmp").empty());
+}
+
+// A folder of every kind of entry named like a data file: the batch ends by itself, names each
+// entry it does not take up as refused with its reason (the name escaped), counts every entry
+// in its summary and ends with 1. Of the case twins the first in name order is calculated into
+// outdata/ under its own name and the later one is refused by name, its data file untouched:
+// the outputs there are the first one's whole (it calculates; the later one would stop at its
+// checks). Only the calculated files have outputs.
+TEST_F(BatchRunnerProcess, EveryEntryKindIsNamedWithItsReasonCountedAndNoTwinIsLost) {
+    const fs::path in = dir_ / "in";
+    const std::string sample =
+        filetest::ReadAll(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt");
+    filetest::ResetModel();
+    const std::string stops = core::Utf8ToCp932(
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    const toolprocess::ClosedReader reader = toolprocess::ReaderOfClosedEntries();
+    const std::vector<toolprocess::EntryCase> cases =
+        toolprocess::MakeEveryEntryKind(in, ".Jdt", sample, stops, reader.possible);
+    ASSERT_NO_FATAL_FAILURE(toolprocess::HandOverFolders(reader, dir_, {"in", "tmp", "home"}));
+    const std::set<std::string> before = FolderNames(in);
+
+    std::string out, err;
+    const int status = Run(out, err, "tmp", reader.prefix);
+    toolprocess::ReopenClosedEntries(in, ".Jdt");
+    EXPECT_EQ(status, 1) << out << err;
+
+    const std::string folder = in.string() + "/";
+    std::set<std::string> refusals, outputs;
+    size_t calculated = 0;
+    for (const toolprocess::EntryCase& c : cases) {
+        if (c.reason.empty()) {
+            ++calculated;
+            const std::string stem = c.name.substr(0, c.name.size() - 4);
+            for (const char* extension : {".out", ".mes", ".JDO"}) outputs.insert(stem + extension);
+            EXPECT_EQ(filetest::ReadAll(in / "outdata" / (stem + ".JDO")).substr(0, 10),
+                      "Z02I100SD3")
+                << c.name;
+        } else {
+            refusals.insert("batch_calculate: " + folder + toolprocess::Escaped(c.name) +
+                            ": refused: " + c.reason);
+        }
+    }
+    // Each entry not taken up named once on its own line, and no other file named.
+    std::set<std::string> named;
+    for (const std::string& line : toolprocess::LinesOf(err))
+        if (line.rfind("batch_calculate: " + folder, 0) == 0) named.insert(line);
+    EXPECT_EQ(named, refusals) << err;
+    EXPECT_NE(out.find("batch_calculate: " + std::to_string(cases.size()) +
+                       " data files: " + std::to_string(calculated) + " calculated, 0 stopped, " +
+                       std::to_string(cases.size() - calculated) + " refused\n"),
+              std::string::npos)
+        << out;
+
+    EXPECT_EQ(FolderNames(in / "outdata"), outputs);
+    EXPECT_NE(MessageLog("twin").find("終了しました。"), std::string::npos);
+    EXPECT_EQ(filetest::ReadAll(in / "twin.Jdt"), stops);
+    std::set<std::string> expected = before;
+    expected.insert("outdata");
+    EXPECT_EQ(FolderNames(in), expected);
+    EXPECT_TRUE(FolderNames(dir_ / "tmp").empty());
+    if (!reader.possible)
+        GTEST_SKIP() << "the file and the folder closed to the run are left out: " << reader.why;
+}
+
+// A folder the batch may enter but not list: it says so and ends with 1, never "0 data files"
+// and success.
+TEST_F(BatchRunnerProcess, AFolderThatCannotBeListedIsToldAndEndsWithOne) {
+    const toolprocess::ClosedReader reader = toolprocess::ReaderOfClosedEntries();
+    if (!reader.possible) GTEST_SKIP() << reader.why;
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "a.Jdt");
+    ASSERT_NO_FATAL_FAILURE(toolprocess::HandOverFolders(reader, dir_, {"in", "tmp", "home"}));
+    fs::permissions(in, fs::perms::owner_write | fs::perms::owner_exec);
+    std::string out, err;
+    const int status = Run(out, err, "tmp", reader.prefix);
+    fs::permissions(in, fs::perms::owner_all);
+    EXPECT_EQ(status, 1) << out << err;
+    EXPECT_NE(err.find("batch_calculate: " + in.string() +
+                       ": cannot be listed (Permission denied): its data files may not all be "
+                       "calculated\n"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(in / "outdata" / "a.out"));
 }
 
 // Entries named like data files that are no regular file (a FIFO, a folder, a link to nothing)

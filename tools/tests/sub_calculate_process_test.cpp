@@ -30,17 +30,22 @@ class SubCalculateProcess : public toolprocess::ToolProcess {
         PrepareTool("sub_calculate", "tml_sub_calculate");
         if (!IsSkipped()) std::filesystem::create_directories(dir_ / "config");
     }
-    void Start(QProcess& p) {
+    // Starts the run over the folder "in", behind `prefix` when one is given (another user).
+    void Start(QProcess& p, const QStringList& prefix = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir_ / "config").string()));
         env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
         p.setProcessEnvironment(env);
-        p.start(QString::fromStdString(runner_.string()),
-                {QString::fromStdString((dir_ / "in").string())});
+        const QStringList arguments = {QString::fromStdString(runner_.string()),
+                                       QString::fromStdString((dir_ / "in").string())};
+        if (prefix.empty())
+            p.start(arguments[0], arguments.mid(1));
+        else
+            p.start(prefix[0], prefix.mid(1) + arguments);
     }
-    int Run(std::string& out, std::string& err) {
+    int Run(std::string& out, std::string& err, const QStringList& prefix = {}) {
         QProcess p;
-        Start(p);
+        Start(p, prefix);
         EXPECT_TRUE(p.waitForFinished(120000));
         out = p.readAllStandardOutput().toStdString();
         err = p.readAllStandardError().toStdString();
@@ -61,33 +66,94 @@ std::string WithFirstMember(const std::string& sample, std::string& name,
            sample.substr(codeEnd);
 }
 
-// Entries named like data files that are no regular file (a FIFO, a folder) are never opened,
-// so the run never waits on a FIFO: each is named with what it is and counts as not calculated.
-TEST_F(SubCalculateProcess, NoRegularFileIsNamedAndCountedAsNotCalculated) {
+// A folder of every kind of entry named like a data file: the run ends by itself (never aborts,
+// never waits on a FIFO), gives each entry one line of standard output with its name escaped,
+// names each one it does not calculate with its reason on standard error, counts every entry
+// in its summary and ends with 1. Of the case twins the first in name order is calculated
+// (its report and log keep their names) and the later one is refused by name: its data file
+// stays, and the report beside the twins is the first one's. The private folder goes.
+TEST_F(SubCalculateProcess, EveryEntryKindIsNamedWithItsReasonCountedAndNoTwinIsLost) {
     const fs::path in = dir_ / "in";
-    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d", in / "good.J2d");
-    ASSERT_EQ(::mkfifo((in / "pipe.J2d").c_str(), 0600), 0);
-    fs::create_directories(in / "folder.j2d");
+    const std::string sample =
+        filetest::ReadAll(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d");
+    std::string unknownName;
+    // The later twin has a member of a kind code no kind has: a report or log of it says so.
+    const std::string twin = core::Utf8ToCp932(WithFirstMember(
+        core::Cp932ToUtf8(sample), unknownName,
+        [](const std::string& line) { return " 999 " + line.substr(line.find(' ', 1) + 1); }));
+    const toolprocess::ClosedReader reader = toolprocess::ReaderOfClosedEntries();
+    const std::vector<toolprocess::EntryCase> cases =
+        toolprocess::MakeEveryEntryKind(in, ".J2d", sample, twin, reader.possible);
+    ASSERT_NO_FATAL_FAILURE(toolprocess::HandOverFolders(reader, dir_, {"in", "tmp", "config"}));
+    const std::set<std::string> before = toolprocess::FolderNames(in);
 
     std::string out, err;
-    EXPECT_EQ(Run(out, err), 1) << out << err;
-    EXPECT_NE(out.find("good.J2d: calculated\n"), std::string::npos) << out;
-    for (const char* name : {"pipe.J2d", "folder.j2d"})
-        EXPECT_NE(out.find(std::string(name) + ": NOT calculated to its end\n"), std::string::npos)
-            << out;
-    EXPECT_NE(
-        out.find("sub_calculate: 3 data files: 1 calculated, 0 calculated with members left out\n"),
-        std::string::npos)
-        << out;
-    EXPECT_NE(err.find("sub_calculate: pipe.J2d: not a regular file (a FIFO), never opened\n"),
+    const int status = Run(out, err, reader.prefix);
+    toolprocess::ReopenClosedEntries(in, ".J2d");
+    EXPECT_EQ(status, 1) << out << err;
+
+    std::set<std::string> expectedLines, expectedNames = before;
+    size_t calculated = 0;
+    for (const toolprocess::EntryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string shown = toolprocess::Escaped(c.name);
+        if (c.reason.empty()) {
+            ++calculated;
+            expectedLines.insert(shown + ": calculated");
+            const std::string stem = c.name.substr(0, c.name.size() - 4);
+            expectedNames.insert(stem + ".J2O");
+            expectedNames.insert(stem + ".mes");
+            EXPECT_NE(filetest::ReadAll(in / (stem + ".J2O")).find(":USEBUZAI"), std::string::npos);
+        } else {
+            expectedLines.insert(shown + ": NOT calculated to its end");
+            EXPECT_NE(err.find("sub_calculate: " + shown + ": " + c.reason + "\n"),
+                      std::string::npos)
+                << err;
+        }
+    }
+    const std::string summary = "sub_calculate: " + std::to_string(cases.size()) +
+                                " data files: " + std::to_string(calculated) +
+                                " calculated, 0 calculated with members left out, " +
+                                std::to_string(cases.size() - calculated) + " not calculated";
+    expectedLines.insert(summary);
+    // One line for each entry (none forged by a name), then the summary.
+    const std::vector<std::string> lines = toolprocess::LinesOf(out);
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), expectedLines) << out;
+    EXPECT_EQ(lines.size(), expectedLines.size()) << out;
+    EXPECT_EQ(lines.empty() ? "" : lines.back(), summary) << out;
+
+    // Outputs of the calculated files alone; the refused twin's data file as it was, and the
+    // twins' report and log the first one's, whose members were all designed.
+    EXPECT_EQ(toolprocess::FolderNames(in), expectedNames);
+    EXPECT_EQ(filetest::ReadAll(in / "twin.J2d"), twin);
+    const std::string twinLog = core::Cp932ToUtf8(filetest::ReadAll(in / "twin.mes"));
+    EXPECT_NE(twinLog.find("終了しました。"), std::string::npos) << twinLog;
+    EXPECT_EQ(twinLog.find("計算から除いた部材があります"), std::string::npos) << twinLog;
+    EXPECT_EQ(err.find("box:"), std::string::npos) << err;
+    EXPECT_TRUE(toolprocess::FolderNames(dir_ / "tmp").empty());
+    if (!reader.possible)
+        GTEST_SKIP() << "the file and the folder closed to the run are left out: " << reader.why;
+}
+
+// A folder the run may enter but not list: it says so and ends with 1, never "0 data files"
+// and success.
+TEST_F(SubCalculateProcess, AFolderThatCannotBeListedIsToldAndEndsWithOne) {
+    const toolprocess::ClosedReader reader = toolprocess::ReaderOfClosedEntries();
+    if (!reader.possible) GTEST_SKIP() << reader.why;
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d", in / "a.J2d");
+    ASSERT_NO_FATAL_FAILURE(toolprocess::HandOverFolders(reader, dir_, {"in", "tmp", "config"}));
+    fs::permissions(in, fs::perms::owner_write | fs::perms::owner_exec);
+    std::string out, err;
+    const int status = Run(out, err, reader.prefix);
+    fs::permissions(in, fs::perms::owner_all);
+    EXPECT_EQ(status, 1) << out << err;
+    EXPECT_NE(err.find("sub_calculate: " + in.string() +
+                       ": cannot be listed (Permission denied): its data files may not all be "
+                       "calculated\n"),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("sub_calculate: folder.j2d: not a regular file (a folder), never opened\n"),
-              std::string::npos)
-        << err;
-    EXPECT_EQ(
-        toolprocess::FolderNames(in),
-        (std::set<std::string>{"good.J2d", "good.J2O", "good.mes", "pipe.J2d", "folder.j2d"}));
+    EXPECT_EQ(toolprocess::FolderNames(in), std::set<std::string>{"a.J2d"});
 }
 
 TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWithOne) {
@@ -118,7 +184,8 @@ TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWit
     EXPECT_NE(out.find("unknown.J2d: calculated with members left out\n"), std::string::npos)
         << out;
     EXPECT_NE(
-        out.find("sub_calculate: 3 data files: 1 calculated, 2 calculated with members left out\n"),
+        out.find("sub_calculate: 3 data files: 1 calculated, 2 calculated with members left out, "
+                 "0 not calculated\n"),
         std::string::npos)
         << out;
     // Standard error names the file and the member; the box of the unknown code is the sub
@@ -203,8 +270,8 @@ TEST_F(SubCalculateProcess, TheShippedSampleAloneEndsWithZero) {
     std::string out, err;
     EXPECT_EQ(Run(out, err), 0) << out << err;
     EXPECT_EQ(out,
-              "a.J2d: calculated\nsub_calculate: 1 data files: 1 calculated, 0 calculated with "
-              "members left out\n");
+              "a.J2d: calculated\nsub_calculate: 1 data file: 1 calculated, 0 calculated with "
+              "members left out, 0 not calculated\n");
     EXPECT_EQ(err, "");
 }
 
@@ -217,8 +284,8 @@ TEST_F(SubCalculateProcess, AMessageLogThatCannotBeWrittenIsNotCalculated) {
     std::string out, err;
     EXPECT_EQ(Run(out, err), 1) << out << err;
     EXPECT_EQ(out,
-              "d.J2d: NOT calculated to its end\nsub_calculate: 1 data files: 0 calculated, 0 "
-              "calculated with members left out\n");
+              "d.J2d: NOT calculated to its end\nsub_calculate: 1 data file: 0 calculated, 0 "
+              "calculated with members left out, 1 not calculated\n");
     EXPECT_NE(err.find("sub_calculate: d.J2d: box: TML-sub: メッセージファイルに書き込めません。"),
               std::string::npos)
         << err;
@@ -254,8 +321,11 @@ TEST_F(SubCalculateProcess, ASignalEndsTheRunPromptlyAndLeavesNothingOfItsOwn) {
         ASSERT_TRUE(p.waitForStarted(10000));
         QElapsedTimer clock;
         clock.start();
-        while (p.state() == QProcess::Running && clock.elapsed() < 120000 &&
-               !toolprocess::HoldsFileEndingWith(in, ".mes"))
+        // Two logs written: the first file's verdict line has been made.
+        auto logs = [&in] {
+            return toolprocess::NamesEndingWith(toolprocess::FolderNames(in), ".mes");
+        };
+        while (p.state() == QProcess::Running && clock.elapsed() < 120000 && logs() < 2)
             p.waitForFinished(5);
         ASSERT_EQ(p.state(), QProcess::Running) << "the run was over before it was asked";
         std::set<std::string> namesAtTheRequest;
@@ -266,6 +336,18 @@ TEST_F(SubCalculateProcess, ASignalEndsTheRunPromptlyAndLeavesNothingOfItsOwn) {
         EXPECT_NE(err.find("sub_calculate: the run was ended by a signal before it was over\n"),
                   std::string::npos)
             << err;
+        // Every verdict line made before the signal is out: one for each log written at the
+        // request but the last, whose line may not have been made yet; none for a file without
+        // a log.
+        const std::vector<std::string> lines =
+            toolprocess::LinesOf(p.readAllStandardOutput().toStdString());
+        const size_t logsAtTheRequest = toolprocess::NamesEndingWith(namesAtTheRequest, ".mes");
+        EXPECT_GE(lines.size() + 1, logsAtTheRequest);
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.substr(line.find(':')), ": calculated") << line;
+            EXPECT_EQ(namesAtTheRequest.count(line.substr(0, line.find(".J2d:")) + ".mes"), 1u)
+                << line;
+        }
 
         // Beside the data files only reports and message logs, each report whole.
         for (const std::string& name : toolprocess::FolderNames(in)) {

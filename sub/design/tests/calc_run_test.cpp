@@ -319,9 +319,21 @@ TEST_F(SubCalculationRun, TheBatchRunsEveryDataFileAndLeavesTheMainProgramsFigur
         ASSERT_TRUE(sub::SaveSubDataFile(name));
     for (const char* figure : {"hr0.WMF", "hs1.WMF", "HS2.wmf"})
         std::ofstream(Work() + figure) << "x";
+    // Case twins: the first in name order is calculated, the later one (a member more) passed
+    // over, so the outputs they would share are the first one's.
+    // (A save finds a file of its name in any letter case: the later twin is put in by hand.)
+    std::string first = Work() + "c.J2D", later = Work() + "later.J2d";
+    ASSERT_TRUE(sub::SaveSubDataFile(first));
+    AddMember(1, "R9", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
+    ASSERT_TRUE(sub::SaveSubDataFile(later));
+    fs::rename(later, Work() + "c.j2d");
     sub::BatchCalculateJ2d();
     for (const char* out : {"outdata/a.j2o", "outdata/B.j2o", "outdata/a.mes", "outdata/B.mes"})
         EXPECT_TRUE(fs::exists(Work() + out)) << out;
+    std::string twinReport;
+    for (const std::string& line : FileLines(Work() + "outdata/c.j2o")) twinReport += line + "\n";
+    EXPECT_NE(twinReport.find("R1"), std::string::npos) << twinReport;
+    EXPECT_EQ(twinReport.find("R9"), std::string::npos) << twinReport;
     const Lines report = FileLines(Work() + "outdata/a.j2o");
     ASSERT_GE(report.size(), 3u);
     EXPECT_EQ(report[2], "Check Mode");

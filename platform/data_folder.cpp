@@ -1,0 +1,158 @@
+#include "platform/data_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+
+std::string SystemReason(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+std::string NotRegular(const std::string& what) {
+    return "not a regular file (" + what + "), never opened";
+}
+
+// The kind of the entry `name` of the open folder `dir`, through its links; `reason` is set
+// for every kind but a data file. False when the entry went before it could be looked at.
+bool Classify(int dir, const std::string& name, DataEntryKind& kind, std::string& reason) {
+    struct stat st {};
+    if (::fstatat(dir, name.c_str(), &st, 0) != 0) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT) {
+            if (::fstatat(dir, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) return false;
+            kind = DataEntryKind::BrokenLink;
+            reason = NotRegular("a link to nothing");
+        } else if (error == ELOOP) {
+            kind = DataEntryKind::LinkLoop;
+            reason = NotRegular("a link loop");
+        } else {
+            kind = DataEntryKind::Unreadable;
+            reason = "cannot be read (" + SystemReason(error) + ")";
+        }
+        return true;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        kind = DataEntryKind::Folder;
+        reason = NotRegular("a folder");
+    } else if (S_ISFIFO(st.st_mode)) {
+        kind = DataEntryKind::Fifo;
+        reason = NotRegular("a FIFO");
+    } else if (S_ISSOCK(st.st_mode)) {
+        kind = DataEntryKind::Socket;
+        reason = NotRegular("a socket");
+    } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        kind = DataEntryKind::Device;
+        reason = NotRegular("a device");
+    } else if (!S_ISREG(st.st_mode)) {
+        kind = DataEntryKind::Other;
+        reason = "not a regular file, never opened";
+    } else {
+        // Whether it can be read: opened without waiting (it may have been put in the place of
+        // the file just looked at) and closed at once.
+        const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            kind = DataEntryKind::Unreadable;
+            reason = "cannot be read (" + SystemReason(errno) + ")";
+        } else {
+            ::close(fd);
+            kind = DataEntryKind::DataFile;
+            reason.clear();
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+DataFolderListing ListDataFolder(const std::filesystem::path& folder,
+                                 const std::string& extension) {
+    DataFolderListing listing;
+    const std::string wanted = FoldCase(extension);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = dirFd < 0 ? nullptr : ::fdopendir(dirFd);
+    if (!dir) {
+        listing.fault = SystemReason(errno);
+        if (dirFd >= 0) ::close(dirFd);
+        return listing;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0) listing.fault = SystemReason(errno);
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name.size() < wanted.size() ||
+            FoldCase(name.substr(name.size() - wanted.size())) != wanted)
+            continue;
+        DataEntry data{name, DataEntryKind::DataFile, {}};
+        if (!Classify(::dirfd(dir), name, data.kind, data.reason)) continue;
+        if (data.kind == DataEntryKind::DataFile && name.size() == wanted.size()) {
+            data.kind = DataEntryKind::BareExtension;
+            data.reason =
+                "named by the extension alone: its outputs would have no name, so it is "
+                "not calculated";
+        }
+        listing.entries.push_back(std::move(data));
+    }
+    ::closedir(dir);
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [](const DataEntry& a, const DataEntry& b) { return a.name < b.name; });
+    // The first data file of each name without regard to letter case stays one.
+    std::map<std::string, std::string> first;
+    for (DataEntry& entry : listing.entries) {
+        if (entry.kind != DataEntryKind::DataFile) continue;
+        const auto [at, isNew] = first.emplace(FoldCase(entry.name), entry.name);
+        if (isNew) continue;
+        entry.kind = DataEntryKind::CaseTwin;
+        entry.reason = "differs from " + PrintableName(at->second) +
+                       " only in letter case: its outputs would take that file's names, so it "
+                       "is not calculated";
+    }
+    return listing;
+}
+
+std::vector<std::string> DataFileNames(const DataFolderListing& listing) {
+    std::vector<std::string> names;
+    for (const DataEntry& entry : listing.entries)
+        if (entry.kind == DataEntryKind::DataFile) names.push_back(entry.name);
+    return names;
+}
+
+std::string PrintableName(const std::string& text) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0f];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+}  // namespace platform
