@@ -580,6 +580,16 @@ double ParseNumberOf(const std::string& text) {
     return ParseNumber(copy);
 }
 
+float ParseResultItem(const std::string& token) {
+    const std::size_t first = token.find_first_not_of(" \t");
+    if (first != std::string::npos && token[first] == '*' &&
+        token.find_first_not_of("* \t", first) == std::string::npos)
+        return 1e30f;
+    const double v = ParseNumberOf(token);
+    if (!(v > -1e30)) return -1e30f;
+    return static_cast<float>(std::min(v, 1e30));
+}
+
 double ParseNumberUncapped(const std::string& text) {
     std::string copy = text;
     NormaliseNumberText(copy);
@@ -913,7 +923,14 @@ struct UpToText {
 };
 }  // namespace
 
-void AppendUpToDecimals(std::string& out, float v, int32_t n) {
+namespace {
+
+void AppendUpTo(std::string& out, float v, int32_t n, bool inFull) {
+    if (inFull && !std::isfinite(v)) {
+        // No number at all: a ratio or force beyond every capacity, as a division by nothing
+        // gives it.
+        v = std::signbit(v) && !std::isnan(v) ? -1e30f : 1e30f;
+    }
     if (v == 0) {  // either zero, whatever the decimals
         out += "0.0";
         return;
@@ -931,16 +948,32 @@ void AppendUpToDecimals(std::string& out, float v, int32_t n) {
         text[t.size()] = '0';  // the text ending in its added point lies in the buffer
         t = {text.data(), t.size() + 1};
     }
-    t = StarsIfTooLong(t);
+    if (!inFull) t = StarsIfTooLong(t);
     out += t;
     // Not a number is made afresh every time: its comparisons raise the invalid-operation flag
-    // as they always did.
+    // as they always did. A kept text is shorter than any the two forms write differently.
     if (t.size() <= slot.text.size() && !std::isnan(v)) {
         slot.bits = bits;
         slot.decimals = n;
         slot.size = static_cast<uint8_t>(t.size());
         std::copy(t.begin(), t.end(), slot.text.begin());
     }
+}
+
+}  // namespace
+
+void AppendUpToDecimals(std::string& out, float v, int32_t n) {
+    AppendUpTo(out, v, n, false);
+}
+
+void AppendUpToDecimalsInFull(std::string& out, float v, int32_t n) {
+    AppendUpTo(out, v, n, true);
+}
+
+std::string FormatUpToDecimalsInFull(float v, int32_t n) {
+    std::string t;
+    AppendUpToDecimalsInFull(t, v, n);
+    return t;
 }
 
 std::string FormatUpToDecimals(float v, int32_t n) {

@@ -41,6 +41,10 @@ float CappedSingle(double x);
 double ParseNumber(std::string& text);
 // Same on a copy, for callers that do not want their text normalised.
 double ParseNumberOf(const std::string& text);
+// A number item of a result file, as a single within -1e30..1e30 (ParseNumberOf otherwise).
+// Stars, which older releases wrote for a value too long for its form (a ratio over a zero
+// capacity), read as 1e30: a value beyond any capacity, never 0 (a pass).
+float ParseResultItem(const std::string& token);
 // The number as written, without the cap: beyond the double range it is an infinity. For the
 // boxes, which refuse what their item cannot hold instead of storing the cap.
 double ParseNumberUncapped(const std::string& text);
@@ -145,6 +149,11 @@ std::string FormatUpToDecimalsTrim(float v, int32_t n);
 std::string FormatUpToDecimals(float v, int32_t n);
 // FormatUpToDecimals(v, n) added to the end of `out`.
 void AppendUpToDecimals(std::string& out, float v, int32_t n);
+// As FormatUpToDecimals, but the whole number however long it is, never stars: the form of an
+// item of a file, which has no width to keep and is read back as a number. An infinity is
+// written as 1e30 with its sign, and not a number as 1e30 (beyond every capacity).
+std::string FormatUpToDecimalsInFull(float v, int32_t n);
+void AppendUpToDecimalsInFull(std::string& out, float v, int32_t n);
 // Exactly n decimals ("12" for n = 0). Each of these three gives "*****" for 26 characters or more.
 std::string FormatFixedDecimals(float v, int32_t n);
 

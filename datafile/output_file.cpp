@@ -45,7 +45,7 @@ namespace {
 // A formatted value item: a blank, the value with at least one and at most seven decimals, a
 // blank.
 std::string Formatted(float v) {
-    return " " + core::FormatUpToDecimals(v, 7) + " ";
+    return " " + core::FormatUpToDecimalsInFull(v, 7) + " ";
 }
 
 std::string LevelSuffix(int16_t level) {
@@ -87,7 +87,7 @@ void WriteHardwareSection() {
                 ch.WriteShort(HardwareCodeFor(s, c.X, c.Y, routeCase, end));
                 const float force =
                     r.upliftForce ? r.upliftForce(s, c.X, c.Y, routeCase, end) : 0.0f;
-                ch.Write(core::FormatUpToDecimals(force, 1));
+                ch.Write(core::FormatUpToDecimalsInFull(force, 1));
                 ch.WriteShort(0);
             }
             ch.WriteLine();

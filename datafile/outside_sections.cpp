@@ -15,6 +15,7 @@
 #include "datafile/section_order.h"
 #include "datafile/section_state.h"
 #include "datafile/sub_file_path.h"
+#include "datafile/text_block.h"
 #include "platform/files.h"
 
 namespace datafile {
@@ -153,9 +154,12 @@ void RereadTmlrunSection() {
     try {
         std::unique_ptr<FileChannel> file =
             FileChannel::ForReading(platform::ResolvePath(core::app().CurrentDataPath).string());
+        // A counted text of the project may hold a line ":TMLRUN" of its own.
+        SectionLineScanner scanner;
         while (!file->AtEnd()) {
             const std::string line = file->ReadLine();
-            if (core::UpperCase(line.substr(0, 7)) != ":TMLRUN") continue;
+            if (!scanner.IsHeader(line) || core::UpperCase(line.substr(0, 7)) != ":TMLRUN")
+                continue;
             std::vector<std::string> lines;
             while (!file->AtEnd()) {
                 const std::size_t at = file->Tell();

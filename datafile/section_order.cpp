@@ -226,14 +226,6 @@ std::function<bool()> SectionReader(const std::string& name, int32_t n) {
 
 }  // namespace
 
-bool IsKnownSectionHeader(const std::string& line) {
-    if (line.rfind("::", 0) == 0) return true;
-    std::string name;
-    int32_t n = 0;
-    SplitTrailingNumber(line, name, n);
-    return static_cast<bool>(SectionReader(name, n));
-}
-
 int16_t ReadSection(const std::string& header) {
     std::string name;
     int32_t n = 0;

@@ -28,9 +28,6 @@ void WriteUnrecognisedSection(int16_t index);
 // Appends a header line to SectionOrder; more than 201 sections refuse the file.
 void AppendSectionEntry(const std::string& header, int16_t storeIndex);
 
-// Whether a line is the header of a section this reader reads, or the "::" line that ends the
-// data part: a line a counted text may not run into.
-bool IsKnownSectionHeader(const std::string& line);
 // Reads the section whose header line was just read, through its reader, and returns -1; an
 // unknown section (or a known name with a number outside its range) is kept and its store
 // index returned. Does not touch SectionOrder.

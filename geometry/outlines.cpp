@@ -217,7 +217,7 @@ void NoOpHook(std::string_view) {}
 
 void AppendSingleSpaced(std::string& out, float value) {
     out += ' ';
-    core::AppendUpToDecimals(out, value, 7);
+    core::AppendUpToDecimalsInFull(out, value, 7);
     out += ' ';
 }
 

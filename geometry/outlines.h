@@ -38,7 +38,9 @@ constexpr int32_t kContourEdgeWithoutSegment = 9995;
 void NoOpHook(int32_t marker);
 void NoOpHook(std::string_view marker);
 
-// A blank, the value with one to seven decimals ("0.0######"), a blank.
+// A blank, the value with one to seven decimals ("0.0######"), a blank: the form of a real item
+// of a file record. The whole number however long, never stars nor an exponent (a ratio over a
+// zero capacity, 1e30, is its 31 digits); an infinity or not a number is written as 1e30.
 std::string FormatSingleSpaced(float value);
 // FormatSingleSpaced(value) added to the end of `out`.
 void AppendSingleSpaced(std::string& out, float value);

@@ -25,6 +25,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/read_file.h"
 #include "datafile/section_state.h"
+#include "datafile/text_block.h"
 #include "platform/files.h"
 
 namespace print {
@@ -238,9 +239,11 @@ bool ReadResultHead(const std::string& path, KeptLines& head, KeptLines& tmlrun)
     LinkedFileReader file(path);
     if (!file.Opened()) return false;
     std::string line;
+    // A main program's counted texts may hold a line "::" of their own.
+    datafile::SectionLineScanner scanner;
     for (;;) {
         if (!file.Next(line)) return false;
-        if (SubLineStarts(line, "::")) break;
+        if (scanner.EndsDataPart(line)) break;
         if (!head.Add(line)) return false;
     }
     bool inTmlrun = false;

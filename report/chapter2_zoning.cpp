@@ -18,6 +18,7 @@
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/text.h"
+#include "datafile/text_block.h"
 #include "print/sub_files.h"
 #include "report/chapter2.h"
 #include "report/chapter2_rows.h"
@@ -75,9 +76,11 @@ ZoneRead ReadZoneRatios(const std::string& outputPath, int block) {
     print::LinkedFileReader file(outputPath);
     std::string line;
     int storey = 0;  // the storey line a section waits for; 0 outside one
+    // The project's counted texts at the head of the file may hold a line ":ZONE".
+    datafile::SectionLineScanner scanner;
     while (file.Next(line)) {
         if (storey == 0) {
-            if (line.compare(0, 5, ":ZONE") == 0) storey = 1;
+            if (scanner.IsHeader(line) && line.compare(0, 5, ":ZONE") == 0) storey = 1;
             continue;
         }
         std::vector<std::string> fields;

@@ -12,6 +12,7 @@
 #include "datafile/number_form.h"
 #include "datafile/open_save.h"
 #include "datafile/output_file.h"
+#include "datafile/text_block.h"
 #include "platform/files.h"
 
 namespace report::engine {
@@ -163,6 +164,8 @@ std::string ReplacePageReferenceBlocks(const std::string& fileText) {
     std::string out;
     out.reserve(fileText.size() + 1024);
     bool resultPart = false;  // past the line "::" that ends the project data
+    // The project's counted texts may hold lines "::" and ":PAGEREF" of their own.
+    datafile::SectionLineScanner scanner;
     size_t i = 0;
     while (i < lines.size()) {
         const std::string& line = lines[i];
@@ -174,7 +177,7 @@ std::string ReplacePageReferenceBlocks(const std::string& fileText) {
             i += 2 + static_cast<size_t>(count);
             continue;
         }
-        if (line == "::") resultPart = true;
+        if (!resultPart && scanner.IsHeader(line) && line == "::") resultPart = true;
         out += line + "\r\n";
         ++i;
     }

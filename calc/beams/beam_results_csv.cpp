@@ -20,6 +20,7 @@
 #include "datafile/number_form.h"
 #include "datafile/output_file.h"
 #include "datafile/section_order.h"
+#include "datafile/text_block.h"
 #include "platform/files.h"
 
 namespace calc {
@@ -69,15 +70,6 @@ const char* const kBeamCsvHeaders[] = {"階",
 
 // Lines 1..13 of one beam's group by fields 0..100; row 0 is not used.
 using BeamCsvTable = std::array<std::array<float, kBeamCsvFields>, kBeamCsvLines + 1>;
-
-// A token of the work file as a number. A value too long for its fixed form is written as
-// stars; it stands for a ratio or force beyond any capacity, so it reads as 1e30, not as 0.
-float BeamCsvNumber(const std::string& token) {
-    if (!token.empty() && token.find_first_not_of('*') == std::string::npos) return 1e30f;
-    const double v = core::ParseNumberOf(token);
-    if (!(v > -1e30)) return -1e30f;
-    return static_cast<float>(std::min(v, 1e30));
-}
 
 std::string BeamCsvText(const std::string& text) {
     return core::CsvQuoted(core::Trim(text));
@@ -171,20 +163,28 @@ std::vector<std::string> BeamCsvRows(datafile::FileChannel& in) {
     std::vector<std::string> rows;
     std::vector<std::string> tokens;
     std::string line;
+    // The project's counted texts come first and may hold a line ":WHARI1": headers are told
+    // from text lines by the scanner, which sees every line.
+    datafile::SectionLineScanner scanner;
+    bool header = false;  // `line` is a section header
+    auto next = [&] {
+        line = in.ReadLine();
+        header = scanner.IsHeader(line);
+    };
     bool held = false;  // `line` was read by a block that stopped and is looked at next
     for (;;) {
         if (!held) {
             if (in.AtEnd()) break;
-            line = in.ReadLine();
+            next();
         }
         held = false;
-        if (!BeamCsvBlockHead(line)) continue;
+        if (!header || !BeamCsvBlockHead(line)) continue;
         std::string name;
         int32_t levelCode = 0;
         datafile::SplitTrailingNumber(line, name, levelCode);
         if (in.AtEnd()) break;
-        line = in.ReadLine();
-        if (!line.empty() && line[0] == ':') {
+        next();
+        if (header) {
             held = true;
             continue;
         }
@@ -194,8 +194,8 @@ std::vector<std::string> BeamCsvRows(datafile::FileChannel& in) {
             BeamCsvTable table{};
             for (int k = 1; k <= kBeamCsvLines; ++k) {
                 if (in.AtEnd()) return rows;
-                line = in.ReadLine();
-                if (!line.empty() && line[0] == ':') {
+                next();
+                if (header) {
                     held = true;
                     stopped = true;
                     break;
@@ -204,7 +204,7 @@ std::vector<std::string> BeamCsvRows(datafile::FileChannel& in) {
                 const int16_t found = core::SplitFields(line, tokens, kBeamCsvMaxTokens, rest);
                 for (int16_t j = 0; j < found; ++j)
                     table[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] =
-                        BeamCsvNumber(tokens[static_cast<std::size_t>(j)]);
+                        core::ParseResultItem(tokens[static_cast<std::size_t>(j)]);
             }
             if (!stopped) rows.push_back(BeamCsvRow(levelCode, table));
         }

@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_order.h"
+#include "datafile/text_block.h"
 #include "geometry/outlines.h"
 #include "platform/files.h"
 #include "report_engine/line_engine.h"
@@ -210,8 +211,7 @@ class ColumnRecordFields {
             std::string rest;
             const int16_t count = core::SplitFields(lines[l], fields, 99, rest);
             for (int16_t f = 0; f < count; ++f)
-                values_[l].push_back(
-                    static_cast<float>(core::ParseNumberOf(fields[static_cast<std::size_t>(f)])));
+                values_[l].push_back(core::ParseResultItem(fields[static_cast<std::size_t>(f)]));
         }
     }
     // Field f of line l (from 1, as the record counts its lines).
@@ -331,13 +331,21 @@ std::string ColumnCsvHeader() {
 void WriteColumnCsvFromText(const std::string& text, datafile::FileChannel& csv) {
     std::unique_ptr<datafile::FileChannel> in = datafile::FileChannel::ForReadingText(text);
     std::vector<std::string> lines;
-    while (!in->AtEnd()) lines.push_back(in->ReadLine());
+    // Which lines are section headers: the project's counted texts, at the head of the file,
+    // may hold a line ":WHASHIRA1".
+    std::vector<bool> header;
+    datafile::SectionLineScanner scanner;
+    while (!in->AtEnd()) {
+        lines.push_back(in->ReadLine());
+        header.push_back(scanner.IsHeader(lines.back()));
+    }
 
     bool headerPending = true;
     std::size_t at = 0;
     while (at < lines.size()) {
+        const bool isHeader = header[at];
         const std::string& line = lines[at++];
-        if (line.compare(0, 9, ":WHASHIRA") != 0) continue;
+        if (!isHeader || line.compare(0, 9, ":WHASHIRA") != 0) continue;
         std::string name;
         int32_t storey = 0;
         datafile::SplitTrailingNumber(line, name, storey);

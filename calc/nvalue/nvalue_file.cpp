@@ -27,6 +27,7 @@
 #include "datafile/outside_sections.h"
 #include "datafile/section_order.h"
 #include "datafile/section_state.h"
+#include "datafile/text_block.h"
 #include "datafile/write_file.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -272,12 +273,14 @@ void ReadNValueSections(const std::vector<std::string>& fileLines, int16_t chapt
     if (fileLines.empty()) throw NValueFileFault(0, "ファイルが空です");
     const int16_t gridCount = core::DecodeGridCount(core::MidBytes(fileLines[0], 4, 2));
     if (gridCount < 1 || gridCount - 1 > capacity) throw NValueFileFault(0, "グリッド数が不正です");
-    // The data part: only the grid names and spacings are taken from it.
+    // The data part: only the grid names and spacings are taken from it. Its counted texts
+    // may hold lines "::" or ":GENERAL2" of their own.
+    datafile::SectionLineScanner scanner;
     at = 1;
     for (; at < fileLines.size(); ++at) {
         const std::string& line = fileLines[at];
+        if (!scanner.IsHeader(line)) continue;
         if (line.rfind("::", 0) == 0) break;
-        if (line.empty() || line[0] != ':') continue;
         std::string name;
         if (KeyNumber(line, name) == 2 && core::UpperCase(name) == ":GENERAL") {
             at += 5;
@@ -623,7 +626,8 @@ int16_t CheckNValueFile(const std::string& path) {
         return -1;
     }
     std::size_t i = 0;
-    while (i < lines.size() && lines[i].rfind("::", 0) != 0) ++i;
+    datafile::SectionLineScanner scanner;
+    while (i < lines.size() && !scanner.EndsDataPart(lines[i])) ++i;
     for (++i; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.empty() || line[0] != ':' || !IsNValueKey(line)) continue;

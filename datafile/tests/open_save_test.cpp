@@ -14,10 +14,14 @@
 #include "core/cp932.h"
 #include "core/general_items.h"
 #include "core/plan.h"
+#include "datafile/file_channel.h"
 #include "datafile/new_project.h"
+#include "datafile/output_file.h"
+#include "datafile/outside_sections.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 #include "datafile/tests/sample_houses.h"
+#include "datafile/text_block.h"
 #include "datafile/write_file.h"
 #include "platform/files.h"
 #include "platform/replacing_write.h"
@@ -449,6 +453,71 @@ TEST_F(OpenSave, LastFolderNeedsAWritableWorkFolder) {
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), datafile::BoxTitle() + "を終了します。");
     datafile::dataFileHooks() = datafile::DataFileHooks{};
+}
+
+// What a user types into the free texts comes back through a save and an open as typed,
+// whatever a line holds: "::", the name of a section, blanks, full-width text. The output file
+// holds the same data part, and its "::" is the one after the data.
+TEST_F(OpenSave, TypedTextsComeBackAsTyped) {
+    std::string many;
+    for (int k = 0; k < 40000; ++k) many += "行\r\n";
+    const struct {
+        const char* what;
+        std::string typed;
+        std::string read;  // as read back; the typed text when empty
+    } cases[] = {
+        {"the data part's end", "::", ""},
+        {"section names", ":VIEW\r\n:COMMENT\r\n:TMLRUN\r\n:GENERAL1\r\n:GAIYOU01070", ""},
+        {"a counted section inside a text", ":GENERAL21\r\n2\r\n::\r\n:HARI1\r\n 1", ""},
+        {"the output file's sections",
+         ":KANAMONO1\r\n:EXT1\r\n:WHARI1\r\n 1 \r\n:WHASHIRA1\r\n:ZONE\r\n:PAGEREF\r\n 0", ""},
+        {"blank lines", "\r\n\r\nafter two blank lines\r\n   \r\nlast", ""},
+        {"full-width lines", "全角の行\r\n　全角の空白で始まる行\r\n：全角のコロン", ""},
+        {"trailing line ends and blanks", "text\r\n \r\n　\r\n", "text"},
+        {"more lines than a short counts", many, many.substr(0, many.size() - 2)},
+        // A lone line end, as a paste or another program may give it, is a line end.
+        {"a lone LF and a lone CR", "a\nb\rc\r\n::", "a\r\nb\r\nc\r\n::"},
+    };
+    const std::string p = folder / "texts.Jdt";
+    for (const auto& c : cases) {
+        const std::string expected = c.read.empty() ? c.typed : c.read;
+        filetest::ResetModel();
+        auto& g = core::general();
+        std::string* texts[] = {&g.StructuralFeaturesText, &g.CalculationPolicyText,
+                                &g.FoundationText, &g.ReferenceBookTexts[0],
+                                &g.ReferenceBookTexts[1]};
+        for (std::string* t : texts) *t = c.typed;
+        std::string path = p;
+        datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+        ASSERT_EQ(datafile::projectFile().SaveSucceeded, -1) << c.what;
+        const std::string output = datafile::ResultDataText();
+
+        filetest::ResetModel();
+        ASSERT_EQ(datafile::ResetAndReadDataFile(p), 0)
+            << c.what << ": " << ::testing::PrintToString(filetest::BoxTexts());
+        for (std::string* t : texts) EXPECT_EQ(*t, expected) << c.what;
+        // The outside program's lines are read again from the file as they stand: none.
+        datafile::RereadTmlrunSection();
+        EXPECT_TRUE(datafile::sections().TmlrunLines.empty()) << c.what;
+
+        // The output file: its data part opens as the project did, and the header scan finds
+        // the "::" the writer put after the data.
+        filetest::ResetModel();
+        ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(output), p), 0) << c.what;
+        for (std::string* t : texts) EXPECT_EQ(*t, expected) << c.what;
+        datafile::OpenReadChannelText(output);
+        datafile::SectionLineScanner scanner;
+        std::size_t ends = 0;
+        std::string after;
+        while (!datafile::Channel().AtEnd()) {
+            const std::string line = datafile::Channel().ReadLine();
+            if (ends == 1 && after.empty()) after = line;
+            if (scanner.EndsDataPart(line)) ++ends;
+        }
+        datafile::AbandonChannel();
+        EXPECT_EQ(ends, 1u) << c.what;
+        EXPECT_EQ(after, ":KANAMONO1") << c.what;
+    }
 }
 
 }  // namespace

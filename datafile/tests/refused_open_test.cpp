@@ -107,15 +107,17 @@ TEST_F(RefusedOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
         {"struts_beyond_the_editor.Jdt",
          core::Utf8ToCp932(HouseWith(":TSUKA12\r\n 42 \r\n", ":TSUKA12\r\n 4001 \r\n")),
          {"束の数が多すぎます。", ":TSUKA12", "4001", "上限 4000 "}},
-        // A column on grid line 0, and a text whose count runs into the sections after it:
-        // each named by its line.
+        // A column on grid line 0, and a text whose count runs into the sections after it
+        // (its counted lines are text, whatever they hold; the first line left over after them
+        // is no text of a section): each named by its line.
         {"column_line_0.Jdt",
          core::Utf8ToCp932(
              HouseWith(":HASHIRA1\r\n 30 \r\n 1  1  12", ":HASHIRA1\r\n 30 \r\n 0  1  12")),
          {badFormat, std::to_string(LineOf(sample, ":HASHIRA1") + 2) + " 行目を読み込めません。"}},
         {"text_count.Jdt",
          core::Utf8ToCp932(HouseWith(":GAIYOU01060\r\n3\r\n", ":GAIYOU01060\r\n30\r\n")),
-         {badFormat, std::to_string(LineOf(sample, ":GAIYOU01070")) + " 行目を読み込めません。"}},
+         {badFormat,
+          std::to_string(LineOf(sample, ":GAIYOU01060") + 2 + 30) + " 行目を読み込めません。"}},
         // A count smaller than its text, which would lose the text: named by its first line
         // left over.
         {"text_count_0.Jdt",

@@ -6,6 +6,7 @@
 #include "datafile/member_sections.h"
 #include "datafile/outside_sections.h"
 #include "datafile/strength_sections.h"
+#include "datafile/text_block.h"
 #include "datafile/tests/section_test_support.h"
 
 namespace datafile::test {
@@ -327,10 +328,6 @@ std::vector<BadCase> BadCases() {
         {"column on line 181", kCurrentVersion, Lines(":HASHIRA2| 1 | 181  9  10.5 |||")},
         {"panel corner on line 0", kCurrentVersion,
          Lines(":PNEDA| 1 | 0  1024  1  0  0  3  1  1  2  2  3  0 ")},
-        {"text count beyond its text", kCurrentVersion,
-         Lines(":GENERAL21| 3 |a text|:HASHIRA1| 0 |:GAISYUU| 0 ")},
-        {"text count beyond the data part", kCurrentVersion,
-         Lines(":GAIYOU01060| 2 |a text|::|:TMLRUN")},
         {"text count below its text", kCurrentVersion,
          Lines(":GAIYOU01060| 0 |a text|more text|:GAIYOU01070| 0 ")},
     };
@@ -367,7 +364,6 @@ TEST_F(SectionOrderTest, ARefusalNamesItsLine) {
         {"a column on line 0, with its two text lines",
          Lines(":HASHIRA1| 2 | 1  2  10.5 |load|ref| 0  3  10.5 |load|ref"), 6},
         {"a word for a number", Lines(":HARI3| 1 | 1  2  x  5 "), 3},
-        {"a text that runs into a section", Lines(":GENERAL21| 3 |first|:HASHIRA1| 0 "), 4},
         {"a brace beyond the grid", Lines(":TMLRUN|%HIUCHI1| 2 | 3 4 1 | 999 1 1 |other"), 5},
         // Refused once the whole file is read (the editor's order takes the grid positions the
         // file gives), so not among the refusals above that leave the model as it was.
@@ -387,6 +383,50 @@ TEST_F(SectionOrderTest, ARefusalNamesItsLine) {
             ADD_FAILURE() << c.what << ": " << e.what();
         }
         AbandonChannel();
+    }
+}
+
+// The counted lines of a text are text, whatever they hold. The scan for headers that the
+// other readers of a project file use takes the same lines for headers as the reader does.
+TEST_F(SectionOrderTest, CountedLinesAreTextAndTheHeaderScanAgrees) {
+    auto& g = core::general();
+    const struct {
+        const char* what;
+        std::string file;
+        const std::string* text;
+        const char* read;
+    } cases[] = {
+        {"a section's name", Lines(":GENERAL21| 3 |a text|:HASHIRA1| 0 |:GAISYUU| 0 "),
+         &g.ReferenceBookTexts[0], "a text\r\n:HASHIRA1\r\n 0 "},
+        {"the data part's end", Lines(":GAIYOU01060| 2 |a text|::|:GAISYUU| 0 "),
+         &g.StructuralFeaturesText, "a text\r\n::"},
+        {"blank lines before the count", Lines(":GAIYOU01070||  | 2 |::|:VIEW|:GAISYUU| 0 "),
+         &g.CalculationPolicyText, "::\r\n:VIEW"},
+        {"the first line after the count on its line",
+         Lines(":GENERAL23| 2 ,::|:VIEW|:GAISYUU| 0 "), &g.ReferenceBookTexts[1], "::\r\n:VIEW"},
+        {"a counted section's name inside", Lines(":GENERAL21| 2 |:GAIYOU01060| 5 |:GAISYUU| 0 "),
+         &g.ReferenceBookTexts[0], ":GAIYOU01060\r\n 5 "},
+        {"a count of zero", Lines(":GAIYOU01120| 0 |:GAISYUU| 0 |::|:TMLRUN"), &g.FoundationText,
+         ""},
+        {"a number form of the header", Lines(":GAIYOU1060| 1 |:VIEW|:GAISYUU| 0 "),
+         &g.StructuralFeaturesText, ":VIEW"},
+    };
+    for (const auto& c : cases) {
+        OpenReadChannelText(c.file);
+        ReadDataSections();
+        AbandonChannel();
+        EXPECT_EQ(*c.text, c.read) << c.what;
+        std::vector<std::string> headers;
+        OpenReadChannelText(c.file);
+        SectionLineScanner scanner;
+        while (!Channel().AtEnd()) {
+            const std::string line = Channel().ReadLine();
+            if (!scanner.IsHeader(line)) continue;
+            if (line.rfind("::", 0) == 0) break;
+            headers.push_back(line);
+        }
+        AbandonChannel();
+        EXPECT_EQ(headers, OrderTexts()) << c.what;
     }
 }
 

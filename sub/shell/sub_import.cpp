@@ -12,6 +12,7 @@
 #include "datafile/read_file.h"
 #include "datafile/section_state.h"
 #include "datafile/section_order.h"
+#include "datafile/text_block.h"
 #include "datafile/versions.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -174,9 +175,11 @@ void ReadImportSpecies(datafile::FileChannel& in, MainProjectValues& v) {
 }
 
 void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::string& section) {
+    // A counted text of the project may hold a section's name as a line of its own.
+    datafile::SectionLineScanner scanner;
     while (!in.AtEnd()) {
         const std::string line = in.ReadLine();
-        if (line.empty() || line[0] != ':') continue;
+        if (!scanner.IsHeader(line)) continue;
         section = line;
         std::string name;
         int32_t number = 0;
@@ -382,9 +385,11 @@ int16_t ReadMainOutputFile(const std::string& path) {
     std::unique_ptr<datafile::FileChannel> in =
         datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
     try {
+        // The data part's counted texts may hold a line ":EXT1".
+        datafile::SectionLineScanner scanner;
         while (!in->AtEnd()) {
             const std::string line = in->ReadLine();
-            if (line.empty() || line[0] != ':') continue;
+            if (!scanner.IsHeader(line)) continue;
             std::string name;
             int32_t number = 0;
             datafile::SplitTrailingNumber(line, name, number);

@@ -18,6 +18,7 @@
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "core/summary_data.h"
+#include "geometry/outlines.h"
 
 namespace {
 
@@ -140,6 +141,11 @@ TEST_F(BeamResultsCsv, FieldsOfOneBeam) {
         {"stars read as beyond any capacity",
          ":WHARI1",
          {{{5, 12}, "*****"}},
+         30,
+         core::FormatRealTrimmed(1e30f)},
+        {"a ratio over a zero capacity as written",
+         ":WHARI1",
+         {{{5, 12}, core::Trim(geometry::FormatSingleSpaced(1e30f))}},
          30,
          core::FormatRealTrimmed(1e30f)},
         {"grid index past the names", ":WHARI1", {{{1, 2}, "400"}}, 8, ""},

@@ -24,9 +24,11 @@
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "core/run_error.h"
+#include "core/summary_data.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "datafile/file_channel.h"
+#include "geometry/outlines.h"
 #include "platform/printer_surface.h"
 #include "platform/ui.h"
 #include "report_engine/beam_sizing.h"
@@ -562,6 +564,41 @@ TEST_F(ColumnTable, CsvReadsOnlyWhatTheFileHolds) {
             EXPECT_EQ(rows[0].substr(0, 7), ",\"階\",");
         }
         for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i].substr(0, 5), c.prefix);
+    }
+}
+
+// A ratio beyond any capacity reads as what the record holds, as written now (its number) and
+// as earlier releases wrote it (stars): never as 0, a pass. A counted text of the project
+// ahead of the records that holds a line ":WHASHIRA1" is no section.
+TEST_F(ColumnTable, CsvReadsARatioBeyondAnyCapacity) {
+    calc::ColumnCheckTable();
+    const Lines records = RecordLines();
+    Lines one(records.begin() + 2, records.begin() + 15);
+    std::vector<std::string> items;
+    std::string rest;
+    core::SplitFields(one[8], items, 99, rest);
+    ASSERT_GT(items.size(), 9u);
+    const std::string data = ":GAIYOU01060\r\n 3 \r\n:WHASHIRA1\r\n 1 \r\n 5  5 \r\n::\r\n";
+    for (const std::string& written :
+         {core::Trim(geometry::FormatSingleSpaced(1e30f)), std::string("*****")}) {
+        SCOPED_TRACE(written);
+        items[9] = written;
+        one[8].clear();
+        for (const std::string& item : items) one[8] += " " + item + " ";
+        std::string text = data + ":WHASHIRA1\r\n 1 \r\n";
+        for (const std::string& l : one) text += l + "\r\n";
+        auto csv = datafile::FileChannel::ForWritingText();
+        calc::WriteColumnCsvFromText(text, *csv);
+        const Lines rows = SplitCrLf(csv->Text());
+        ASSERT_EQ(rows.size(), 2u);
+        std::vector<std::string> fields;
+        std::size_t at = 0;
+        for (std::size_t next; (next = rows[1].find(',', at + 1)) != std::string::npos; at = next)
+            fields.push_back(rows[1].substr(at + 1, next - at - 1));
+        fields.push_back(rows[1].substr(at + 1));
+        ASSERT_GT(fields.size(), 21u);
+        EXPECT_EQ(fields[0], "1");                              // the storey of the records
+        EXPECT_EQ(fields[20], core::FormatRealTrimmed(1e30f));  // 長期検定比
     }
 }
 

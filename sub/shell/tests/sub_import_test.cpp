@@ -445,6 +445,31 @@ TEST_F(SubImport, OutputFileGivesWeightsAndSnowLoads) {
     EXPECT_EQ(sub::ReadMainOutputFile(folder / "house.Jdo"), -1);
 }
 
+// A counted text of the main project holds whatever was typed: its lines "::", ":GENERAL1" or
+// ":EXT1" are no sections, in the data file or in the output file, whose data part then still
+// matches the data file.
+TEST_F(SubImport, LinesOfTheProjectsTextsAreNoSections) {
+    MainFile file;
+    file.foundationKind = 2;
+    std::string data = file.Text();
+    const std::string at = core::Utf8ToCp932(":COMMENT\r\n");
+    ASSERT_NE(data.find(at), std::string::npos);
+    data.insert(data.find(at),
+                core::Utf8ToCp932(subtest::Lines({":GAIYOU01060", " 9 ", "::", ":GENERAL1", "x",
+                                                  " 3 ", ":EXT1", " 1 ", " 2 ", " 3 ", " 4 "})));
+    Put("house.Jdt", data);
+    Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " 115934 ", " 600 ", " 210 ", " 420 ",
+                                                " 630 ", " 0 ", " 0 ", " 0 ", " 0 "}),
+                                data));
+    EXPECT_EQ(Import("house.Jdt"),
+              (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
+    const sub::SubData& d = sub::subData();
+    EXPECT_FLOAT_EQ(d.BuildingWeight, 317.2707f);
+    EXPECT_FLOAT_EQ(d.SnowLoadLong, 420);
+    EXPECT_FLOAT_EQ(d.SnowLoadShort, 600);
+    EXPECT_EQ(sub::importedMainValues().FoundationKind, 2);
+}
+
 // The project's data file was changed and saved after its calculation: the output beside it
 // was calculated from other data. One box names both files and what to do; Yes imports as
 // before (the output's weights and snow loads with the data file's items), No imports nothing
