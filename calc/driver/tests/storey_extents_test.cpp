@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/driver/driver_state.h"
+#include "calc/driver/tests/plan_fixture.h"
 #include "core/plan.h"
 #include "geometry/grid_positions.h"
 
@@ -142,17 +143,7 @@ TEST_F(StoreyExtents, ACeilingPanelFlagsItsLevelAsTheCellsItCoversWhollyWould) {
             for (int j = 1; j <= plan.MaxGrid; ++j) plan.GridSpacingTable(d, j) = 91000;
         geometry::BuildGridPositions();
         plan.JoistPanelGrid(2, 1, 1).FloorCode = c.floorCell;
-        for (const Panel& p : c.panels) {
-            auto& r = plan.FloorPanelTable[plan.FloorPanelCount++];
-            r.Level = p.level;
-            r.FloorKind = p.kind;
-            r.JoistDirection = core::joist_direction::kNone;
-            r.VertexCount = static_cast<int16_t>(p.corners.size());
-            for (std::size_t v = 0; v < p.corners.size(); ++v) {
-                r.VertexX[v] = p.corners[v].first;
-                r.VertexY[v] = p.corners[v].second;
-            }
-        }
+        for (const Panel& p : c.panels) plantest::AddPolygonPanel(p.level, p.kind, p.corners);
         calc::UpdateStoreyExtents();
         EXPECT_EQ(calc::driver().LevelHasFlaggedPanels[2], c.flagged);
         EXPECT_EQ(calc::driver().LevelHasFlaggedPanels[3], 0);
