@@ -283,6 +283,9 @@ TEST(PanelTwin, APolygonPanelIsDividedAsItsGridCellTwin) {
         {"ceiling under a roof level, per room", Framing::kCeilingUnderRoof, strips},
         {"ceiling under a roof level, two triangles", Framing::kCeilingUnderRoof, triangles},
         {"ceiling under a roof level, clockwise", Framing::kCeilingUnderRoof, {clockwise}},
+        {"ceiling under a roof level, a corner in the middle of a side",
+         Framing::kCeilingUnderRoof,
+         {{{1, 1}, {4, 1}, {7, 1}, {7, 7}, {1, 7}}}},
     };
     filetest::ModelFixture model;
     filetest::TempFolder folder("panel_twin");
