@@ -11,8 +11,6 @@
 #include "core/general_items.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"
-#include "geometry/polygon.h"
-#include "report_engine/line_engine.h"
 
 namespace calc {
 
@@ -54,23 +52,10 @@ int32_t CellWordOfCode(int16_t level, int16_t code, int i, int j) {
 
 // Lays the level's polygon panels into the cells 0..lastX, 0..lastY that have no floor code.
 void LayFloorPanels(int16_t level, int lastX, int lastY) {
-    auto& plan = core::plan();
     auto& state = diaphragmGrid();
     const PanelCellCover cover(level);
-    if (cover.Panels().empty()) return;
-    lastX = std::min<int>(lastX, cover.LastCellX());
-    lastY = std::min<int>(lastY, cover.LastCellY());
-    // An internal error of the polygon library leaves the cell without a floor and goes to the
-    // message log.
-    geometry::InternalErrorCapture internalErrors;
-    std::vector<std::size_t> touching;
-    for (int i = 0; i <= lastX; ++i) {
-        for (int j = 0; j <= lastY; ++j) {
-            if (std::as_const(plan.JoistPanelGrid)(level, i, j).FloorCode != 0) continue;
-            const bool covered = cover.Covered(i, j, touching);
-            const std::vector<int16_t> errors = internalErrors.Take();
-            for (const int16_t code : errors) report::engine::ReportInternalError(code);
-            if (!covered || !errors.empty()) continue;
+    cover.ForEachCoveredCell(
+        level, lastX, lastY, [&](int i, int j, const std::vector<std::size_t>& touching) {
             float strength = 0;
             for (std::size_t n = 0; n < touching.size(); ++n) {
                 const CoveringPanel& p = cover.Panels()[touching[n]];
@@ -81,8 +66,7 @@ void LayFloorPanels(int16_t level, int lastX, int lastY) {
             }
             state.DiaphragmCellGrid(i, j) = strength;
             state.PanelFloorCells(i, j) = 1;
-        }
-    }
+        });
 }
 
 }  // namespace

@@ -18,8 +18,6 @@
 #include "core/member_kinds.h"
 #include "core/numbers.h"
 #include "core/plan.h"
-#include "geometry/polygon.h"
-#include "report_engine/line_engine.h"
 
 namespace calc {
 
@@ -61,26 +59,16 @@ class DepthPanelCells {
         built_ = true;
         const auto& plan = core::plan();
         const PanelCellCover cover(level_);
-        if (cover.Panels().empty()) return;
-        const auto& joists = std::as_const(plan.JoistPanelGrid);
-        const int lastX = std::min<int>(
-            {plan.UsedGridExtent[0], cover.LastCellX(), static_cast<int>(joists.Extent(1)) - 1});
-        const int lastY = std::min<int>(
-            {plan.UsedGridExtent[1], cover.LastCellY(), static_cast<int>(joists.Extent(2)) - 1});
-        if (lastX < 0 || lastY < 0) return;
-        cells_.assign(static_cast<std::size_t>(lastX) + 1,
-                      std::vector<bool>(static_cast<std::size_t>(lastY) + 1, false));
-        geometry::InternalErrorCapture internalErrors;
-        std::vector<std::size_t> touching;
-        for (int i = 0; i <= lastX; ++i)
-            for (int j = 0; j <= lastY; ++j) {
-                if (joists(level_, i, j).FloorCode != 0) continue;
-                const bool covered = cover.Covered(i, j, touching);
-                const std::vector<int16_t> errors = internalErrors.Take();
-                for (const int16_t code : errors) report::engine::ReportInternalError(code);
-                cells_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
-                    covered && errors.empty();
-            }
+        const int lastX = plan.UsedGridExtent[0], lastY = plan.UsedGridExtent[1];
+        cover.ForEachCoveredCell(level_, lastX, lastY,
+                                 [&](int i, int j, const std::vector<std::size_t>&) {
+                                     const auto x = static_cast<std::size_t>(i);
+                                     if (cells_.size() <= x) cells_.resize(x + 1);
+                                     auto& column = cells_[x];
+                                     const auto y = static_cast<std::size_t>(j);
+                                     if (column.size() <= y) column.resize(y + 1, false);
+                                     column[y] = true;
+                                 });
     }
 
     int16_t level_;

@@ -8,6 +8,7 @@
 #include "geometry/plan_polygons.h"
 #include "geometry/point_tests.h"
 #include "geometry/polygon_set.h"
+#include "report_engine/line_engine.h"
 
 namespace calc {
 
@@ -121,6 +122,27 @@ bool PanelCellCover::Covered(int i, int j, std::vector<std::size_t>& touching) c
     }
     geometry::FreePolygon(cell);
     return covered;
+}
+
+void PanelCellCover::ForEachCoveredCell(
+    int16_t level, int lastX, int lastY,
+    const std::function<void(int i, int j, const std::vector<std::size_t>& touching)>& visit)
+    const {
+    if (panels_.empty()) return;
+    const auto& cells = std::as_const(core::plan().JoistPanelGrid);
+    lastX = std::min<int>({lastX, LastCellX(), static_cast<int>(cells.Extent(1)) - 1});
+    lastY = std::min<int>({lastY, LastCellY(), static_cast<int>(cells.Extent(2)) - 1});
+    geometry::InternalErrorCapture internalErrors;
+    std::vector<std::size_t> touching;
+    for (int i = 0; i <= lastX; ++i) {
+        for (int j = 0; j <= lastY; ++j) {
+            if (cells(level, i, j).FloorCode != 0) continue;
+            const bool covered = Covered(i, j, touching);
+            const std::vector<int16_t> errors = internalErrors.Take();
+            for (const int16_t code : errors) report::engine::ReportInternalError(code);
+            if (covered && errors.empty()) visit(i, j, touching);
+        }
+    }
 }
 
 }  // namespace calc

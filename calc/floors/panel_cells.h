@@ -36,6 +36,13 @@ class PanelCellCover {
     // Whether the panels cover cell (i, j) wholly, together where several share it; the panels
     // that share it (indices into Panels()) in `touching`.
     bool Covered(int i, int j, std::vector<std::size_t>& touching) const;
+    // Calls `visit(i, j, touching)` for every cell (0..lastX, 0..lastY, within the positions)
+    // without a floor code of its own on the level that the panels cover wholly. An internal
+    // error of the polygon library on a cell goes to the message log and leaves the cell out.
+    void ForEachCoveredCell(
+        int16_t level, int lastX, int lastY,
+        const std::function<void(int i, int j, const std::vector<std::size_t>& touching)>& visit)
+        const;
 
   private:
     std::vector<CoveringPanel> panels_;
