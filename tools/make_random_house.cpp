@@ -31,6 +31,9 @@
 //              were (the same weight: roof less ceiling, and the ceiling); the other floors
 //              keep their cells
 //   roofcells  the same roof as cells on the roof-framing level: the grid twin of roof
+//   ceiling    as roofcells, with the ceilings left on the storey levels (odd seeds) given as
+//              two-way ceiling panels, one per rectangle of their cells: roofcells is its
+//              grid twin
 // A roof moved up to its roof-framing level is the same roof in area and weight, but
 // not the same structure: the members of that level carry it (its loads reach the storey
 // through the struts), the eaves of a storey whose level has ceiling cells count as roof
@@ -591,7 +594,7 @@ void FillCells(int level, const Rect& r) {
 
 int Panels(uint32_t seed, const House& h, const std::string& variant, int onlyLevel) {
     auto& plan = core::plan();
-    if (variant == "roof" || variant == "roofcells") {
+    if (variant == "roof" || variant == "roofcells" || variant == "ceiling") {
         // Some houses keep the ceilings of their roofs on the storey level (the seed's last
         // bit, leaving the house's own draws as the plain file has them).
         const bool ceilings = (seed & 1u) != 0;
@@ -605,7 +608,14 @@ int Panels(uint32_t seed, const House& h, const std::string& variant, int onlyLe
                 if (ceilings && core::FloorKindOf(r.code) == core::floor_kind::kRoofCeiling) {
                     up.code = static_cast<int16_t>(core::floor_kind::kRoof |
                                                    core::JoistDirectionOf(r.code));
-                    CeilingCells(s, r);
+                    if (variant == "ceiling") {
+                        Rect ceiling = r;
+                        ceiling.code = core::floor_kind::kCeiling | core::joist_direction::kNone;
+                        ceiling.shear = -1;
+                        AddRectPanels(s, ceiling, "rooms");
+                    } else {
+                        CeilingCells(s, r);
+                    }
                 }
                 if (variant == "roof")
                     AddRectPanels(s + 4, up, "rooms");
@@ -669,7 +679,8 @@ int MemberCount() {
 
 int Usage() {
     std::cerr << "usage: make_random_house <seed> <file.Jdt> [--panels "
-                 "whole|rooms|triangles|cw|roof|roofcells] [--level <0-4>] [--detailed-beams]\n";
+                 "whole|rooms|triangles|cw|roof|roofcells|ceiling] [--level <0-4>] "
+                 "[--detailed-beams]\n";
     return 2;
 }
 
@@ -688,7 +699,8 @@ int main(int argc, char** argv) {
         if (a == "--panels" && k + 1 < argc) {
             variant = argv[++k];
             if (variant != "whole" && variant != "rooms" && variant != "triangles" &&
-                variant != "cw" && variant != "roof" && variant != "roofcells")
+                variant != "cw" && variant != "roof" && variant != "roofcells" &&
+                variant != "ceiling")
                 return Usage();
         } else if (a == "--level" && k + 1 < argc) {
             onlyLevel = std::atoi(argv[++k]);

@@ -408,6 +408,11 @@ bool JoistlessFloorUsed() {
             for (int j = 0; j <= plan.MaxGrid; ++j)
                 if ((plan.JoistPanelGrid(level, i, j).FloorCode & 0xFF & 2) != 0) return true;
     }
+    // A polygon panel without joists is such a floor as its cells would be.
+    for (int k = 0; k < plan.FloorPanelCount; ++k) {
+        const core::FloorPanelRecord& r = plan.FloorPanelTable[k];
+        if (LevelInUse(r.Level) && (r.JoistDirection & 2) != 0) return true;
+    }
     return false;
 }
 

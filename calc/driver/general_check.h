@@ -30,7 +30,7 @@ int16_t CheckDeadLoadSum(const std::string& label, const core::DeadLoadParts& re
 // Roof side areas entered (for the structural calculation, and for the wall quantity when
 // those areas are entered separately).
 bool RoofSideAreaEntered();
-// A floor cell of a level in use without joists.
+// A floor cell or polygon floor panel of a level in use without joists.
 bool JoistlessFloorUsed();
 // A polygon floor panel on a level in use.
 bool PolygonFloorPanelUsed();

@@ -63,14 +63,25 @@ void CheckJoistKinds(int16_t level) {
                                       static_cast<long>(plan.JoistPanelGrid.Extent(1)) - 1);
     const long lastY = std::min<long>(d.UsedGridExtentY[level],
                                       static_cast<long>(plan.JoistPanelGrid.Extent(2)) - 1);
+    const auto refuse = [level] {
+        ++driver().CalcAbort;
+        LogPlanLine(level < 5 ? "    Error!    最上階の根太種類に［床］は使用出来ません"
+                              : "    Error!    小屋組みの根太種類に［床］は使用出来ません");
+    };
     for (long i = 1; i <= lastX; ++i) {
         for (long j = 1; j <= lastY; ++j) {
             if (!Has(plan.JoistPanelGrid(level, i, j).FloorCode, 0x400)) continue;
-            ++driver().CalcAbort;
-            LogPlanLine(level < 5 ? "    Error!    最上階の根太種類に［床］は使用出来ません"
-                                  : "    Error!    小屋組みの根太種類に［床］は使用出来ません");
+            refuse();
             return;
         }
+    }
+    // A polygon panel of the kind is refused as its cells are, whatever cells it covers: a
+    // floor there is no floor of the building, however little of a cell it takes.
+    for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
+        const core::FloorPanelRecord& r = plan.FloorPanelTable[k];
+        if (r.Level != level || !Has(r.FloorKind, 0x400)) continue;
+        refuse();
+        return;
     }
 }
 

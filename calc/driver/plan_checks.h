@@ -11,7 +11,7 @@ namespace calc {
 // Marks the node of every column or strut of the level (0x4000) and deletes an entry that
 // stands on a node an earlier entry of the level holds.
 void RemoveDuplicateColumns(int16_t level);
-// One error for the first panel cell of the level whose kind is floor (床).
+// One error for the first panel cell or polygon panel of the level whose kind is floor (床).
 void CheckJoistKinds(int16_t level);
 // 0, 1 or 2: how many of the two sides of a straight member lie outside the building near the
 // end where more do; nothing is sampled for a diagonal member.

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "calc/driver/driver_state.h"
+#include "calc/floors/panel_cells.h"
 #include "core/plan.h"
+#include "geometry/polygon.h"
 
 namespace calc {
 
@@ -30,6 +34,37 @@ struct LevelExtent {
 
 int VertexCountOf(const core::FloorPanelRecord& r) {
     return std::clamp<int>(r.VertexCount, 0, static_cast<int>(r.VertexX.size()));
+}
+
+// A floor code of a ceiling without its roof: the code that flags its level.
+bool FlaggedCode(int16_t code) {
+    return (code & 0x100) != 0 && (code & 0x200) == 0;
+}
+
+// Whether the level's flagged polygon panels cover a cell without a floor code of its own
+// wholly, as flagged cells of their own would lie there. A cell they cover only in part is
+// none of theirs (and a cell the polygon library fails on, whose error is dropped here), so a
+// flagged panel that wholly covers no cell does not flag the level: its storey's eaves then
+// keep the heavier roof with ceiling.
+bool FlaggedPanelsCoverACell(int level) {
+    const auto& cells = std::as_const(core::plan().JoistPanelGrid);
+    if (cells.Empty()) return false;
+    geometry::InternalErrorCapture internalErrors;
+    const PanelCellCover cover(static_cast<int16_t>(level), FlaggedCode);
+    const long lastX = std::min<long>(cover.LastCellX(), static_cast<long>(cells.Extent(1)) - 1);
+    const long lastY = std::min<long>(cover.LastCellY(), static_cast<long>(cells.Extent(2)) - 1);
+    std::vector<std::size_t> touching;
+    for (const CoveringPanel& p : cover.Panels()) {
+        for (long x = std::max<long>(p.x0, 0); x < p.x1 && x <= lastX; ++x) {
+            for (long y = std::max<long>(p.y0, 0); y < p.y1 && y <= lastY; ++y) {
+                if (cells(level, x, y).FloorCode != 0) continue;
+                const bool covered =
+                    cover.Covered(static_cast<int>(x), static_cast<int>(y), touching);
+                if (internalErrors.Take().empty() && covered) return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool HasColumnsOrBeams(int level) {
@@ -64,8 +99,7 @@ void UpdateStoreyExtents() {
             if (code == 0) return;
             d.LevelPanelsUsed[level] = kFlagOn;
             e.Raise(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1));
-            if ((code & 0x100) != 0 && (code & 0x200) == 0)
-                d.LevelHasFlaggedPanels[level] = kFlagOn;
+            if (FlaggedCode(code)) d.LevelHasFlaggedPanels[level] = kFlagOn;
         };
         if (cells.Blank().FloorCode == 0) {
             // Cells never written have no floor: only the stored ones can count (the result
@@ -83,6 +117,12 @@ void UpdateStoreyExtents() {
             for (long x = 1; x <= lastX; ++x)
                 for (long y = 1; y <= lastY; ++y) cell(x, y, cells(level, x, y).FloorCode);
         }
+    }
+
+    // Flagged polygon panels of the used levels, as the cells they cover wholly.
+    for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
+        if (plan.LevelUsed[level] == 0 || d.LevelHasFlaggedPanels[level] != 0) continue;
+        if (FlaggedPanelsCoverACell(level)) d.LevelHasFlaggedPanels[level] = kFlagOn;
     }
 
     // Members of every level, used or not.

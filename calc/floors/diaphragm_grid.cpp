@@ -7,25 +7,16 @@
 #include <utility>
 #include <vector>
 
+#include "calc/floors/panel_cells.h"
 #include "core/general_items.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"
-#include "geometry/boolean.h"
-#include "geometry/plan_polygons.h"
-#include "geometry/point_tests.h"
-#include "geometry/polygon.h"
-#include "geometry/polygon_set.h"
-#include "report_engine/line_engine.h"
 
 namespace calc {
 
 namespace {
 
 namespace cb = core::cell_bit;
-
-// Area (m2) of a cell that panels may leave uncovered and still cover it wholly: what the
-// rounding of crossing points leaves (a few micrometres wide), never a drawn shape.
-constexpr double kPanelCoverTolerance = 1e-4;
 
 // The default strength of a floor whose plan-check word is `word`: outdoor special floors,
 // roofs and ceilings take the roof default, all others the floor default.
@@ -59,120 +50,15 @@ int32_t CellWordOfCode(int16_t level, int16_t code, int i, int j) {
     return word | (roof ? cb::kCeiling | cb::kRoof : cb::kFloor);
 }
 
-struct LevelPanel {
-    geometry::PolygonHead polygon;  // counter-clockwise, on the grid-line positions
-    int16_t code = 0;
-    float strength = 0;
-};
-
-// The level's panels with an outline, on the positions of their grid lines (as the cells'
-// lengths are measured), each turned counter-clockwise.
-std::vector<LevelPanel> LevelPanels(int16_t level) {
-    const auto& plan = core::plan();
-    std::vector<LevelPanel> panels;
-    for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
-        const core::FloorPanelRecord& r = plan.FloorPanelTable[k];
-        const auto code = static_cast<int16_t>(r.FloorKind + r.JoistDirection);
-        if (r.Level != level || code == 0) continue;
-        geometry::PolygonHead polygon;
-        geometry::FloorPanelLinePolygon(k, polygon, 1);
-        if (polygon.First == -1) continue;
-        const double area = geometry::PolygonArea(polygon);
-        if (area < 0) {
-            std::vector<geometry::Point> ring = geometry::RingVertices(polygon);
-            std::reverse(ring.begin(), ring.end());
-            geometry::FreePolygon(polygon);
-            polygon = geometry::NewClosedPolygon(ring);
-        }
-        if (area == 0) {
-            geometry::FreePolygon(polygon);
-            continue;
-        }
-        panels.push_back({polygon, code, r.ShearStrength});
-    }
-    return panels;
-}
-
-// The area (m2) of the cell outside the polygon (a polygon or, with `set`, a polygon set).
-double AreaLeft(const geometry::PolygonHead& cell, const geometry::PolygonHead& polygon, bool set,
-                geometry::PolygonHead* rest = nullptr) {
-    geometry::PolygonHead left;
-    if (set)
-        geometry::PolygonBoolean(cell, polygon, left, geometry::kBooleanDifference);
-    else
-        geometry::PolygonPairBoolean(cell, polygon, left, geometry::kBooleanDifference);
-    const double area = left.First == -1 ? 0.0 : geometry::PolygonSetArea(left);
-    if (rest != nullptr)
-        *rest = left;
-    else if (left.First != -1)
-        geometry::FreePolygonSet(left);
-    return area;
-}
-
-// How the level's panels cover cell (x0, y0)-(x1, y1): wholly, and then with the panels that
-// share it (`touching`), or not.
-bool CellCovered(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                 const std::vector<LevelPanel>& panels, std::vector<std::size_t>& touching) {
-    touching.clear();
-    if (x1 <= x0 || y1 <= y0) {
-        // A cell between lines at one position has no area: its middle point decides.
-        const geometry::Point middle{x0 + (x1 - x0) / 2, y0 + (y1 - y0) / 2};
-        for (std::size_t k = 0; k < panels.size(); ++k)
-            if (geometry::PointInPolygon(middle, panels[k].polygon) == 1) touching.push_back(k);
-        return !touching.empty();
-    }
-    geometry::PolygonHead cell = geometry::NewRectangle(x0, y0, x1, y1);
-    const double cellArea = geometry::PolygonArea(cell);
-    bool covered = false;
-    for (std::size_t k = 0; k < panels.size(); ++k) {
-        const geometry::PolygonHead& p = panels[k].polygon;
-        if (p.XMax <= x0 || p.XMin >= x1 || p.YMax <= y0 || p.YMin >= y1) continue;
-        const double left = AreaLeft(cell, p, false);
-        if (left > cellArea - kPanelCoverTolerance) continue;
-        touching.push_back(k);
-        if (left <= kPanelCoverTolerance) covered = true;
-    }
-    if (!covered && touching.size() > 1) {
-        // Panels meeting inside the cell: what the first leaves, less each further one.
-        geometry::PolygonHead rest;
-        double left = AreaLeft(cell, panels[touching[0]].polygon, false, &rest);
-        for (std::size_t n = 1; n < touching.size() && rest.First != -1; ++n) {
-            geometry::PolygonHead next;
-            left = AreaLeft(rest, panels[touching[n]].polygon, true, &next);
-            geometry::FreePolygonSet(rest);
-            rest = next;
-        }
-        covered = rest.First == -1 || left <= kPanelCoverTolerance;
-        if (rest.First != -1) geometry::FreePolygonSet(rest);
-    }
-    geometry::FreePolygon(cell);
-    return covered;
-}
-
 // Lays the level's polygon panels into the cells 0..lastX, 0..lastY that have no floor code.
 void LayFloorPanels(int16_t level, int lastX, int lastY) {
-    auto& plan = core::plan();
     auto& state = diaphragmGrid();
-    std::vector<LevelPanel> panels = LevelPanels(level);
-    if (panels.empty()) return;
-    const auto& positions = std::as_const(plan.GridPositionsScaled);
-    lastX = std::min<int>(lastX, static_cast<int>(positions.Extent(1)) - 2);
-    lastY = std::min<int>(lastY, static_cast<int>(positions.Extent(1)) - 2);
-    // An internal error of the polygon library leaves the cell without a floor and goes to the
-    // message log.
-    geometry::InternalErrorCapture internalErrors;
-    std::vector<std::size_t> touching;
-    for (int i = 0; i <= lastX; ++i) {
-        for (int j = 0; j <= lastY; ++j) {
-            if (std::as_const(plan.JoistPanelGrid)(level, i, j).FloorCode != 0) continue;
-            const bool covered = CellCovered(positions(0, i), positions(1, j), positions(0, i + 1),
-                                             positions(1, j + 1), panels, touching);
-            const std::vector<int16_t> errors = internalErrors.Take();
-            for (const int16_t code : errors) report::engine::ReportInternalError(code);
-            if (!covered || !errors.empty()) continue;
+    const PanelCellCover cover(level);
+    cover.ForEachCoveredCell(
+        level, lastX, lastY, [&](int i, int j, const std::vector<std::size_t>& touching) {
             float strength = 0;
             for (std::size_t n = 0; n < touching.size(); ++n) {
-                const LevelPanel& p = panels[touching[n]];
+                const CoveringPanel& p = cover.Panels()[touching[n]];
                 const float own = p.strength == -1
                                       ? DefaultShearStrength(CellWordOfCode(level, p.code, i, j))
                                       : p.strength;
@@ -180,9 +66,7 @@ void LayFloorPanels(int16_t level, int lastX, int lastY) {
             }
             state.DiaphragmCellGrid(i, j) = strength;
             state.PanelFloorCells(i, j) = 1;
-        }
-    }
-    for (LevelPanel& p : panels) geometry::FreePolygon(p.polygon);
+        });
 }
 
 }  // namespace

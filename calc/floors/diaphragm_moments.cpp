@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "calc/floors/diaphragm_check.h"
 #include "calc/floors/diaphragm_tables.h"
+#include "calc/floors/panel_cells.h"
 #include "calc/horizontal/diaphragm_loads.h"
 #include "calc/horizontal/torsion.h"
 #include "core/choice_lists.h"
@@ -37,31 +41,70 @@ bool DepthMapWord(int16_t level, int qx, int qy, int32_t& word) {
     return true;
 }
 
+// The cells (x, y) of the storey's plane that its polygon panels cover wholly and that have no
+// floor code of their own, as the diaphragm grid lays them: floors for the floor test of the
+// depth, as floor cells of their own would be. A cell covered in part is none, and so is a cell
+// the polygon library fails on (its error goes to the message log).
+class DepthPanelCells {
+  public:
+    explicit DepthPanelCells(int16_t level) : level_(level) {}
+    bool Floor(int x, int y) {
+        if (!built_) Build();
+        const auto i = static_cast<std::size_t>(x), j = static_cast<std::size_t>(y);
+        return x >= 0 && y >= 0 && i < cells_.size() && j < cells_[i].size() && cells_[i][j];
+    }
+
+  private:
+    void Build() {
+        built_ = true;
+        const auto& plan = core::plan();
+        const PanelCellCover cover(level_);
+        const int lastX = plan.UsedGridExtent[0], lastY = plan.UsedGridExtent[1];
+        cover.ForEachCoveredCell(level_, lastX, lastY,
+                                 [&](int i, int j, const std::vector<std::size_t>&) {
+                                     const auto x = static_cast<std::size_t>(i);
+                                     if (cells_.size() <= x) cells_.resize(x + 1);
+                                     auto& column = cells_[x];
+                                     const auto y = static_cast<std::size_t>(j);
+                                     if (column.size() <= y) column.resize(y + 1, false);
+                                     column[y] = true;
+                                 });
+    }
+
+    int16_t level_;
+    bool built_ = false;
+    std::vector<std::vector<bool>> cells_;
+};
+
 // Inside cell: the map at its centre is not of the outside class. Floor cell: the floor test
-// holds at the point just inside its lower-left corner. (l along the section, g across.)
-bool DepthCellCounts(int16_t s, int16_t d, int l, int g, bool floorTest) {
+// holds at the point just inside its lower-left corner, or polygon panels cover it wholly. (l
+// along the section, g across.)
+bool DepthCellCounts(int16_t s, int16_t d, int l, int g, DepthPanelCells* panels) {
+    const bool floorTest = panels != nullptr;
     const int offset = floorTest ? 1 : 2;
     const int along = 4 * l + offset, across = 4 * g + offset;
     int32_t word = 0;
     if (!DepthMapWord(s, d == 0 ? along : across, d == 0 ? across : along, word)) return false;
     if (floorTest)
-        return core::MemberKindIs(core::kind_question::kFloorNotJoinedOutside, word) != 0;
+        return core::MemberKindIs(core::kind_question::kFloorNotJoinedOutside, word) != 0 ||
+               panels->Floor(d == 0 ? l : g, d == 0 ? g : l);
     return core::MemberClassIs(core::cell_bit::kOutside, word) == 0;
 }
 
-// Smallest width over the span's rows g in [from, to) of the cells that pass the test.
-float DepthOverRows(int16_t s, int16_t d, int from, int to, bool floorTest) {
+// Smallest width over the span's rows g in [from, to) of the cells that pass the test: the
+// inside test, or with `panels` the floor test.
+float DepthOverRows(int16_t s, int16_t d, int from, int to, DepthPanelCells* panels) {
     const int extent = core::plan().UsedGridExtent[static_cast<std::size_t>(d)];
     float depth = kDepthNotFound;
     for (int g = from; g < to; ++g) {
         int first = -1, last = -1;
         for (int l = 1; l <= extent; ++l)
-            if (DepthCellCounts(s, d, l, g, floorTest)) {
+            if (DepthCellCounts(s, d, l, g, panels)) {
                 first = l;
                 break;
             }
         for (int l = extent; l >= 1; --l)
-            if (DepthCellCounts(s, d, l, g, floorTest)) {
+            if (DepthCellCounts(s, d, l, g, panels)) {
                 last = l;
                 break;
             }
@@ -131,10 +174,11 @@ void BuildLineMomentDiagram(int16_t s, int16_t d, int16_t c, int16_t b,
 void ComputeDepthsFromCellMap(int16_t s, int16_t d, const std::vector<int16_t>& list,
                               int16_t count) {
     auto& t = diaphragmTables();
+    DepthPanelCells panels(s);
     for (int m = 0; m + 1 < count; ++m) {
         const auto a = static_cast<std::size_t>(m);
-        float depth = DepthOverRows(s, d, list[a], list[a + 1], false);
-        if (!(depth < kDepthFoundBelow)) depth = DepthOverRows(s, d, list[a], list[a + 1], true);
+        float depth = DepthOverRows(s, d, list[a], list[a + 1], nullptr);
+        if (!(depth < kDepthFoundBelow)) depth = DepthOverRows(s, d, list[a], list[a + 1], &panels);
         t.DiaphragmDepths(s, d, list[a]) = depth < kDepthFoundBelow ? depth : 0.0f;
     }
 }

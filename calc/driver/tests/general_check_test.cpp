@@ -328,6 +328,18 @@ std::vector<Case> Cases() {
          },
          {E("ポリゴン根太が使用されているので、設計方針：[荷重拾いを柱負担で行う]"
             "は選択できません。")}},
+        {"load pickup by columns with a polygon floor without joists",
+         [&] {
+             g().ColumnShareLoadPickup = 1;
+             g().TorsionMethod = 256;
+             auto& plan = core::plan();
+             auto& r = plan.FloorPanelTable[plan.FloorPanelCount++];
+             r.Level = 2;
+             r.FloorKind = core::floor_kind::kFloor;
+             r.JoistDirection = core::joist_direction::kNone;
+         },
+         {E("根太レス床が使用されているので、設計方針：[荷重拾いを柱負担で行う]"
+            "は選択できません。")}},
         {"load pickup by columns where it can be used",
          [&] {
              g().ColumnShareLoadPickup = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/driver/beam_support_check.h"
@@ -280,6 +281,45 @@ TEST_F(PlanCheck, FloorKindOnTheTopStoreyStopsTheCheck) {
     Run();
     EXPECT_EQ(Lines(), (Texts{"伏図のチェックを行います。",
                               "    Error!    最上階の根太種類に［床］は使用出来ません"}));
+}
+
+// A floor given as a polygon panel where no floor may lie is refused as floor cells there are,
+// however little of a cell it covers.
+TEST_F(PlanCheck, AFloorPanelOnTheTopStoreyOrARoofLevelStopsTheCheckAsFloorCellsDo) {
+    using Corners = std::vector<std::pair<int16_t, int16_t>>;
+    const struct {
+        const char* what;
+        int16_t level;
+        int16_t kind;
+        Corners corners;
+        Texts lines;
+    } cases[] = {
+        {"a floor over the top storey",
+         1,
+         core::floor_kind::kFloor,
+         {{1, 1}, {3, 1}, {3, 3}, {1, 3}},
+         {"伏図のチェックを行います。", "    Error!    最上階の根太種類に［床］は使用出来ません"}},
+        {"a floor triangle within one cell",
+         1,
+         core::floor_kind::kFloor,
+         {{1, 1}, {2, 1}, {1, 2}},
+         {"伏図のチェックを行います。", "    Error!    最上階の根太種類に［床］は使用出来ません"}},
+        {"a floor on the roof level",
+         5,
+         core::floor_kind::kFloor,
+         {{1, 1}, {3, 1}, {3, 3}, {1, 3}},
+         {"伏図のチェックを行います。",
+          "    Error!    小屋組みの根太種類に［床］は使用出来ません"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        SetStoreys(1);
+        plantest::AddPolygonPanel(c.level, c.kind, c.corners);
+        Ring(1, 1, 1, 3, 3, false);  // would be reported, but the check stops first
+        Run();
+        EXPECT_EQ(Lines(), c.lines);
+    }
 }
 
 TEST_F(PlanCheck, AutomaticJointHardwareWithoutHardwareIsACheckError) {

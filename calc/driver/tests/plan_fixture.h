@@ -3,7 +3,10 @@
 // and helpers that place members; Run() prepares the extents and runs the whole check.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/beams/design_records.h"
@@ -19,9 +22,30 @@
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "geometry/grid_positions.h"
+#include "geometry/plan_polygons.h"
 #include "platform/ui.h"
 
 namespace plantest {
+
+// Appends a polygon floor panel of the level: its floor kind, joist direction and corners
+// (grid points, in the order given).
+inline core::FloorPanelRecord& AddPolygonPanel(
+    int16_t level, int16_t kind, const std::vector<std::pair<int16_t, int16_t>>& corners,
+    int16_t direction = core::joist_direction::kNone) {
+    auto& plan = core::plan();
+    geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
+    core::FloorPanelRecord& r = plan.FloorPanelTable[plan.FloorPanelCount++];
+    r = core::FloorPanelRecord{};
+    r.Level = level;
+    r.FloorKind = kind;
+    r.JoistDirection = direction;
+    r.VertexCount = static_cast<int16_t>(corners.size());
+    for (std::size_t v = 0; v < corners.size(); ++v) {
+        r.VertexX[v] = corners[v].first;
+        r.VertexY[v] = corners[v].second;
+    }
+    return r;
+}
 
 // The lines of the message log, without their "  |" and line breaks.
 inline std::vector<std::string> LogLines() {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "calc/driver/driver_state.h"
+#include "calc/driver/tests/plan_fixture.h"
 #include "core/plan.h"
+#include "geometry/grid_positions.h"
 
 namespace {
 
@@ -93,6 +95,59 @@ TEST_F(StoreyExtents, ExtentsFollowLiveMembersPanelsAndLoads) {
     EXPECT_EQ(plan.UsedGridExtent[1], 9);
     EXPECT_EQ(d.UsedGridExtentMax, 12);
     EXPECT_EQ(d.QuarterGridExtent[1], 40);
+}
+
+// A polygon panel of a ceiling flags its level as the ceiling cells it covers wholly would; a
+// cell it covers only in part is none of its cells, and a cell with a floor code of its own
+// keeps that code.
+TEST_F(StoreyExtents, ACeilingPanelFlagsItsLevelAsTheCellsItCoversWhollyWould) {
+    using Corners = std::vector<std::pair<int16_t, int16_t>>;
+    struct Panel {
+        int16_t level;
+        int16_t kind;
+        Corners corners;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Panel> panels;
+        int16_t floorCell;  // a floor code of cell (1, 1) of level 2, 0 for none
+        int16_t flagged;    // the flag of level 2
+    };
+    namespace fk = core::floor_kind;
+    const Corners square{{1, 1}, {3, 1}, {3, 3}, {1, 3}};
+    const std::vector<Case> cases{
+        {"a ceiling over four cells", {{2, fk::kCeiling, square}}, 0, -1},
+        {"listed clockwise", {{2, fk::kCeiling, {{1, 1}, {1, 3}, {3, 3}, {3, 1}}}}, 0, -1},
+        {"a triangle over half a cell", {{2, fk::kCeiling, {{1, 1}, {2, 1}, {1, 2}}}}, 0, 0},
+        {"a triangle over one whole cell", {{2, fk::kCeiling, {{1, 1}, {3, 1}, {1, 3}}}}, 0, -1},
+        {"two triangles covering a cell together",
+         {{2, fk::kCeiling, {{1, 1}, {2, 1}, {2, 2}}}, {2, fk::kCeiling, {{1, 1}, {2, 2}, {1, 2}}}},
+         0,
+         -1},
+        {"a half-cell ceiling beside a half-cell floor",
+         {{2, fk::kCeiling, {{1, 1}, {2, 1}, {2, 2}}}, {2, fk::kFloor, {{1, 1}, {2, 2}, {1, 2}}}},
+         0,
+         0},
+        {"a roof with ceiling", {{2, fk::kRoofCeiling, square}}, 0, 0},
+        {"a ceiling on a level not in use", {{3, fk::kCeiling, square}}, 0, 0},
+        {"a ceiling over a cell with a floor code",
+         {{2, fk::kCeiling, {{1, 1}, {2, 1}, {2, 2}, {1, 2}}}},
+         fk::kFloor,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        auto& plan = core::plan();
+        for (int d = 0; d <= 1; ++d)
+            for (int j = 1; j <= plan.MaxGrid; ++j) plan.GridSpacingTable(d, j) = 91000;
+        geometry::BuildGridPositions();
+        plan.JoistPanelGrid(2, 1, 1).FloorCode = c.floorCell;
+        for (const Panel& p : c.panels) plantest::AddPolygonPanel(p.level, p.kind, p.corners);
+        calc::UpdateStoreyExtents();
+        EXPECT_EQ(calc::driver().LevelHasFlaggedPanels[2], c.flagged);
+        EXPECT_EQ(calc::driver().LevelHasFlaggedPanels[3], 0);
+    }
 }
 
 TEST_F(StoreyExtents, PlanesRunFromTheTopAndTakeRoofAndBaseLevelsWhenTheyHoldMembers) {

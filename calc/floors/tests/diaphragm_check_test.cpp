@@ -12,6 +12,7 @@
 #include "calc/horizontal/line_tables.h"
 #include "core/choice_lists.h"
 #include "core/levels.h"
+#include "core/member_kinds.h"
 #include "datafile/output_file.h"
 #include "calc/driver/driver_state.h"
 #include "geometry/grid_positions.h"
@@ -203,6 +204,35 @@ TEST_F(DiaphragmCheck, DepthFromTheOutlineTakesTheOuterSegments) {
     calc::ComputeDiaphragmMoments();
     EXPECT_NEAR(T().DiaphragmDepths(1, 0, 1), 5 * 0.91f, 1e-4);
     EXPECT_EQ(T().DiaphragmDepths(1, 0, 2), 0.0f);  // inside the span: no depth
+}
+
+// Where no cell of a band lies indoors, the depth is the width of the floor cells: polygon
+// panels count there as the cells they cover wholly, and a cell they cover in part as none.
+TEST_F(DiaphragmCheck, TheDepthOfABandWithoutIndoorsReadsPanelsAsTheCellsTheyCoverWholly) {
+    SetFrameLines(1, 0, {1, 4});
+    SetFrameLines(1, 1, {1, 3});
+    auto& map = core::plan().GridCellMap;
+    for (int x = 0; x <= 8; ++x)
+        for (int y = 0; y <= 8; ++y) map(1, 4 * x + 2, 4 * y + 2) = core::cell_bit::kOutside;
+    const auto depths = [] {
+        calc::ComputeDiaphragmMoments();
+        return std::vector<float>{T().DiaphragmDepths(1, 0, 1), T().DiaphragmDepths(1, 1, 1)};
+    };
+    // The cells X1-X5 by Y1-Y3 with the floor words the plan check gives them.
+    const auto floorWords = [&map](int32_t word) {
+        for (int i = 1; i < 5; ++i)
+            for (int j = 1; j < 3; ++j) map(1, 4 * i + 1, 4 * j + 1) = word;
+    };
+    SetFloor(1, 1, 1, 5, 3, -1);
+    floorWords(core::cell_bit::kFloor);
+    const std::vector<float> cells = depths();
+    EXPECT_NEAR(cells[0], 4 * 0.91f, 1e-4);
+    EXPECT_NEAR(cells[1], 2 * 0.91f, 1e-4);
+    SetFloor(1, 1, 1, 5, 3, 0, 0);
+    floorWords(0);
+    // A panel over those cells whose slanted end takes part of the cells X5-X6 as well.
+    floorstest::AddFloorPanel(1, core::floor_kind::kFloor, -1, {{1, 1}, {5, 1}, {6, 3}, {1, 3}});
+    EXPECT_EQ(depths(), cells);
 }
 
 TEST_F(DiaphragmCheck, SpliceHardwareCoversTheForceWithTheWeakestEntry) {

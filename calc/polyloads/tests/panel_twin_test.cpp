@@ -17,7 +17,9 @@
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/plan_check.h"
+#include "calc/driver/loads_state.h"
 #include "calc/driver/preparation.h"
+#include "calc/driver/run_sequence.h"
 #include "calc/driver/storey_extents.h"
 #include "calc/driver/tests/plan_fixture.h"
 #include "calc/loads/floor_division_areas.h"
@@ -51,6 +53,9 @@ enum class Framing {
                 // over Y3 is an L, its wall-top member ending at the column inside it
     kRoof,      // a roof level (6) on dummy roof beams over the ceiling's beams
     kRoofStub,  // as kRoof, with a dummy roof beam from Y3 to Y4 over the wall
+    kCeilingUnderRoof,  // the ceiling of storey 2 (level 2) under a two-way roof without
+                        // ceiling in cells on level 6 over the dummy roof beams of kRoof: the
+                        // eaves are the roof's, bare of the ceiling the storey level carries
 };
 
 struct Twin {
@@ -69,6 +74,10 @@ int FramedLevel(Framing f) {
         default:
             return 2;
     }
+}
+
+bool RoofOnLevel6(Framing f) {
+    return f == Framing::kRoof || f == Framing::kRoofStub || f == Framing::kCeilingUnderRoof;
 }
 
 int16_t FramedKind(Framing f) {
@@ -100,7 +109,7 @@ void BuildHouse(const Twin& twin, bool asPanels) {
         samples::AddBeam(2, 4, 5, 7, 5, kGeneral, 105, 210);
         samples::AddBeam(2, 4, 5, 4, 7, kGeneral, 105, 210);
     }
-    if (FramedLevel(twin.framing) == 6) {
+    if (RoofOnLevel6(twin.framing)) {
         for (int y : {1, 3, 5, 7}) samples::AddBeam(6, 1, y, 7, y, kDummyRoof, 0, 0);
         for (int x : {1, 7}) samples::AddBeam(6, x, 1, x, 7, kDummyRoof, 0, 0);
         if (twin.framing == Framing::kRoofStub) samples::AddBeam(6, 6, 3, 6, 4, kDummyRoof, 0, 0);
@@ -113,6 +122,14 @@ void BuildHouse(const Twin& twin, bool asPanels) {
     if (level != 1) samples::FillFloorCells(1, house, core::floor_kind::kFloor, true);
     if (level != 2) samples::FillFloorCells(2, house, core::floor_kind::kCeiling, false);
     auto& plan = core::plan();
+    if (twin.framing == Framing::kCeilingUnderRoof)
+        for (int i = house.x0; i < house.x1; ++i)
+            for (int j = house.y0; j < house.y1; ++j) {
+                core::JoistPanelCell& cell = plan.JoistPanelGrid(6, i, j);
+                cell.FloorCode =
+                    static_cast<int16_t>(core::floor_kind::kRoof | core::joist_direction::kNone);
+                cell.ShearStrength = -1;
+            }
     if (asPanels) {
         for (const Corners& corners : twin.panels) {
             if (corners.size() > 5) throw std::logic_error("a panel of more than five corners");
@@ -154,10 +171,15 @@ struct Division {
 
 // The house saved and read back as the calculation reads it, prepared and checked as a run
 // does, then its polygon floor division.
-Division Divide(const filetest::TempFolder& folder) {
+std::string Save(const filetest::TempFolder& folder) {
     const std::string path = folder / "house.Jdt";
     std::ofstream(path, std::ios::binary) << core::Utf8ToCp932(
         datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    return path;
+}
+
+Division Divide(const filetest::TempFolder& folder) {
+    const std::string path = Save(folder);
     platform::headless()->Clear();
     Division d;
     if (!polytest::ReadAndCheckPlan(path)) {
@@ -180,6 +202,37 @@ Division Divide(const filetest::TempFolder& folder) {
                 d.areas[{r.Level, r.FloorKind, r.MemberRef}] += geometry::PolygonSetArea(side);
     }
     return d;
+}
+
+// What the calculation of loads and walls makes of the house, saved and read back: the storey
+// weights (every storey, variant and case, as the seismic table prints them) and the message log.
+struct Weighing {
+    std::vector<float> weights;
+    std::vector<std::string> log;
+    std::vector<std::string> boxes;
+};
+
+Weighing Weigh(const filetest::TempFolder& folder) {
+    const std::string path = Save(folder);
+    Weighing w;
+    calc::ResetCalcState();
+    calc::driver() = calc::DriverState{};
+    geometry::ResetGeometryPools();
+    filetest::ResetModel();
+    platform::headless()->Clear();
+    if (datafile::ReadDataFile(path) != 0) {
+        w.boxes = filetest::BoxTexts();
+        return w;
+    }
+    core::SetStoreyNames(false);
+    core::ClearCalcMessages();
+    calc::driver().CalcMode = calc::calc_mode::kWallsAndLoads;
+    calc::RunCalculation();
+    const auto& l = calc::loads();
+    for (int k = 0; k <= 19; ++k) w.weights.push_back(l.StoreyWeights[k]);
+    w.log = plantest::LogLines();
+    w.boxes = filetest::BoxTexts();
+    return w;
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -226,6 +279,13 @@ TEST(PanelTwin, APolygonPanelIsDividedAsItsGridCellTwin) {
         {"roof level with a dummy beam ending inside, two triangles", Framing::kRoofStub,
          triangles},
         {"roof level with a dummy beam ending inside, clockwise", Framing::kRoofStub, {clockwise}},
+        {"ceiling under a roof level, whole level", Framing::kCeilingUnderRoof, {whole}},
+        {"ceiling under a roof level, per room", Framing::kCeilingUnderRoof, strips},
+        {"ceiling under a roof level, two triangles", Framing::kCeilingUnderRoof, triangles},
+        {"ceiling under a roof level, clockwise", Framing::kCeilingUnderRoof, {clockwise}},
+        {"ceiling under a roof level, a corner in the middle of a side",
+         Framing::kCeilingUnderRoof,
+         {{{1, 1}, {4, 1}, {7, 1}, {7, 7}, {1, 7}}}},
     };
     filetest::ModelFixture model;
     filetest::TempFolder folder("panel_twin");
@@ -256,6 +316,19 @@ TEST(PanelTwin, APolygonPanelIsDividedAsItsGridCellTwin) {
             EXPECT_TRUE(grid.areas.count(key) != 0 || area < 1e-4)
                 << "only the panels give level " << std::get<0>(key) << " kind " << std::get<1>(key)
                 << " member " << std::get<2>(key) << " " << area << " m2";
+
+        // The storeys weigh the same and the calculation says the same of them.
+        BuildHouse(twin, false);
+        const Weighing gridWeights = Weigh(folder);
+        BuildHouse(twin, true);
+        const Weighing panelWeights = Weigh(folder);
+        ASSERT_EQ(gridWeights.weights.size(), 20u) << Lines(gridWeights.boxes);
+        ASSERT_EQ(panelWeights.weights.size(), 20u) << Lines(panelWeights.boxes);
+        for (std::size_t k = 0; k < gridWeights.weights.size(); ++k)
+            EXPECT_FLOAT_EQ(panelWeights.weights[k], gridWeights.weights[k]) << "weight " << k;
+        EXPECT_GT(gridWeights.weights[2], 0.0f);
+        EXPECT_EQ(Lines(panelWeights.log), Lines(gridWeights.log));
+        EXPECT_EQ(Lines(panelWeights.boxes), Lines(gridWeights.boxes));
     }
 }
 
