@@ -207,7 +207,8 @@ int main(int argc, char** argv) {
         }
     }
     ui.file.clear();
-    std::cout << "sub_calculate: " << names.size() << " data files: " << calculated
+    std::cout << "sub_calculate: " << names.size()
+              << (names.size() == 1 ? " data file: " : " data files: ") << calculated
               << " calculated, " << leftOut << " calculated with members left out\n";
     return calculated == static_cast<int>(names.size()) ? 0 : 1;
 }

@@ -203,7 +203,7 @@ TEST_F(SubCalculateProcess, TheShippedSampleAloneEndsWithZero) {
     std::string out, err;
     EXPECT_EQ(Run(out, err), 0) << out << err;
     EXPECT_EQ(out,
-              "a.J2d: calculated\nsub_calculate: 1 data files: 1 calculated, 0 calculated with "
+              "a.J2d: calculated\nsub_calculate: 1 data file: 1 calculated, 0 calculated with "
               "members left out\n");
     EXPECT_EQ(err, "");
 }
@@ -217,7 +217,7 @@ TEST_F(SubCalculateProcess, AMessageLogThatCannotBeWrittenIsNotCalculated) {
     std::string out, err;
     EXPECT_EQ(Run(out, err), 1) << out << err;
     EXPECT_EQ(out,
-              "d.J2d: NOT calculated to its end\nsub_calculate: 1 data files: 0 calculated, 0 "
+              "d.J2d: NOT calculated to its end\nsub_calculate: 1 data file: 0 calculated, 0 "
               "calculated with members left out\n");
     EXPECT_NE(err.find("sub_calculate: d.J2d: box: TML-sub: メッセージファイルに書き込めません。"),
               std::string::npos)
