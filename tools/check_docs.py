@@ -42,7 +42,10 @@ What counts as a name, and how it is checked:
    `Q_OBJECT`) are not checked.
 3. A sentence that says something is not built ("not built yet", "not yet built", "not built")
    must not name a file of the tree anywhere, nor, before those words, a name the tree
-   declares: what is there is built.
+   declares: what is there is built. A sentence that says "not implemented" and names
+   identifiers must name one that stands in the code within a dozen lines of a place that
+   raises it (`core::NotImplemented(...)` or a string "not implemented ..."), comments left
+   out.
 Source files are the tracked files that are not documents or data: C++ sources and headers,
 scripts, CMake files and CI files. tools/tests/check_docs_test.sh checks the checker.
 """
@@ -82,7 +85,9 @@ ENV_NAME = re.compile(r'^[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+$|^[A-Z]{4,}$')
 
 def cpp_declared(text, declared, strings, registered):
     """Adds the names the C++ text declares to `declared`, the words of its strings to
-    `strings` and the strings that are one name to `registered`."""
+    `strings` and the strings that are one name to `registered`. Returns the words of its code
+    (comments left out) near the places that raise "not implemented" (a dozen lines either
+    side)."""
     code = []
     last = 0
     for m in CPP_TOKEN.finditer(text):
@@ -93,7 +98,7 @@ def cpp_declared(text, declared, strings, registered):
             strings.update(re.findall(r'[A-Za-z_]\w*', literal))
             if re.match(r'^[A-Za-z_]\w*$', literal):
                 registered.add(literal)  # a name given by text: a command, key or option
-            code.append('""')
+            code.append('"NotImplemented()"' if 'not implemented' in literal else '""')
         elif token.startswith("'"):
             code.append("' '")
         elif token.startswith('//'):
@@ -103,6 +108,12 @@ def cpp_declared(text, declared, strings, registered):
         last = m.end()
     code.append(text[last:])
     code = ''.join(code)
+    code_lines = code.split('\n')
+    near = set()
+    for number, line in enumerate(code_lines):
+        if re.search(r'\bNotImplemented\s*\(', line):
+            for other in code_lines[max(0, number - 12):number + 13]:
+                near.update(re.findall(r'[A-Za-z_]\w*', other))
     for m in TYPE_THEN_NAME.finditer(code):
         if m.group(1) in NOT_TYPES:
             continue
@@ -134,6 +145,7 @@ def cpp_declared(text, declared, strings, registered):
     for m in re.finditer(r'\b[A-Za-z_]\w*(?:<[^;(){}]*>)?::~?([A-Za-z_]\w*)\s*\([^;{}]*\)\s*'
                          r'(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?::|\{)', code):
         declared.add(m.group(1))
+    return near
 
 
 def script_declared(path, text, declared):
@@ -257,9 +269,10 @@ def main():
     declared = set(CPP_KEYWORDS)
     strings = set()
     registered = set()
+    raising_words = set()  # the words of the code near what raises "not implemented"
     for path, text in source_files:
         if path.endswith(CPP_SUFFIXES):
-            cpp_declared(text, declared, strings, registered)
+            raising_words.update(cpp_declared(text, declared, strings, registered))
         else:
             script_declared(path, text, declared)
     # Environment variables the programs read, by the names in their strings, and the names
@@ -348,10 +361,22 @@ def main():
                 elif kind == 'identifier' and missing:
                     faults.append('%s: identifier `%s` (%s)' % (where, span, ', '.join(missing)))
         for number, sentence in sentences(lines):
+            where = '%s:%d' % (doc, number)
+            if 'not implemented' in sentence:
+                # What says "not implemented" is code that raises it: some name of the sentence
+                # stands in the code near a place that does.
+                named = []
+                for span in re.findall(r'`([^`]+)`', sentence):
+                    kind, missing = span_check(span)
+                    if kind == 'identifier' and not missing:
+                        named.append(span)
+                words = {w for span in named for w in re.findall(r'[A-Za-z_]\w*', span)}
+                if named and not words & raising_words:
+                    faults.append('%s: says "not implemented", but no code near %s raises it'
+                                  % (where, ', '.join('`%s`' % n for n in named)))
             phrase = NOT_BUILT.search(sentence)
             if not phrase:
                 continue
-            where = '%s:%d' % (doc, number)
             for m in path_rx.finditer(sentence):
                 path = m.group(1).rstrip('.')
                 if is_file(path):

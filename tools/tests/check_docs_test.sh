@@ -42,7 +42,8 @@ for expected in "bad.md:1: path \`calc/driver/${NO,,}_file.cpp\`" \
 done
 
 # On a small tree of its own: a name is there where the tree declares it, not where a comment
-# mentions it or a call uses it; a sentence that says a file of the tree is not built fails.
+# mentions it or a call uses it; a sentence that says a file of the tree is not built fails, and
+# so does one that says "not implemented" of a name no code near a "not implemented" holds.
 tree="$work/tree"
 mkdir -p "$tree/tools" "$tree/core"
 cp "$here/check_docs.py" "$tree/tools/"
@@ -60,9 +61,15 @@ enum class Kind { Plain, Other = 2 };
 }  // namespace core
 inline void Use() { core::${no}Called(3); }
 CPP
+cat > "$tree/core/services.h" <<'CPP'
+struct Services {
+    std::function<void()> drawPlan = [] { NotImplemented("drawPlan"); };
+};
+CPP
 cat > "$tree/good.md" <<'DOC'
 `core::Declared(x)` in core/names.h, `core::hookField`, `core::Table().second`, `Table::Resize`,
 `Kind::Other` and `core/names.h`. The parts not built yet are listed below.
+`Services().drawPlan` says "not implemented" until it is installed.
 DOC
 cat > "$tree/bad.md" <<DOC
 Only in a comment: \`core::${no}Mentioned()\`.
@@ -72,6 +79,7 @@ A file: core/${NO,,}.cpp.
 The list of names in
 core/names.h is not built yet; it stops the run.
 And \`core::Declared()\` is not yet built.
+An entry in \`core::hookField\` stops the run with "not implemented".
 DOC
 if ! python3 "$tree/tools/check_docs.py" good.md >"$work/out" 2>&1; then
   echo "FAIL: declared names were refused:"; cat "$work/out"; failed=1
@@ -84,7 +92,8 @@ for expected in "bad.md:1: identifier \`core::${no}Mentioned()\` (${no}Mentioned
                 "bad.md:3: identifier \`core::Table().${no}Field\` (${no}Field)" \
                 "bad.md:4: path \`core/${NO,,}.cpp\`" \
                 "bad.md:5: \`core/names.h\` is said not to be built, but it is in the tree" \
-                "bad.md:7: \`core::Declared()\` is said not to be built, but the tree declares it"; do
+                "bad.md:7: \`core::Declared()\` is said not to be built, but the tree declares it" \
+                "bad.md:8: says \"not implemented\", but no code near \`core::hookField\` raises it"; do
   grep -qF "$expected" "$work/out" || { echo "FAIL: not reported: $expected"; cat "$work/out"; failed=1; }
 done
 exit "$failed"
