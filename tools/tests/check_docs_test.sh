@@ -27,19 +27,27 @@ A path in backticks: \`ui/planview/${NO,,}_header.h\`
 DOC
 
 failed=0
-if ! python3 "$here/check_docs.py" "$work/good.md" >"$work/out" 2>&1; then
-  echo "FAIL: names that exist were refused:"; cat "$work/out"; failed=1
-fi
-if python3 "$here/check_docs.py" "$work/bad.md" >"$work/out" 2>&1; then
-  echo "FAIL: missing names passed"; failed=1
-fi
-for expected in "bad.md:1: path \`calc/driver/${NO,,}_file.cpp\`" \
-                "bad.md:2: identifier \`core::${no}Function()\` (${no}Function)" \
-                "bad.md:3: identifier \`core::plan().${no}Field\` (${no}Field)" \
-                "bad.md:4: file name \`${NO}_FILE.TMP\`" \
-                "bad.md:5: path \`ui/planview/${NO,,}_header.h\`"; do
-  grep -qF "$expected" "$work/out" || { echo "FAIL: not reported: $expected"; cat "$work/out"; failed=1; }
-done
+# check CHECKER GOOD BAD EXPECTED...: GOOD passes, BAD fails with each EXPECTED line reported.
+check() {
+  local checker=$1 good=$2 bad=$3
+  shift 3
+  if ! python3 "$checker" "$good" >"$work/out" 2>&1; then
+    echo "FAIL: $good: names that are there were refused:"; cat "$work/out"; failed=1
+  fi
+  if python3 "$checker" "$bad" >"$work/out" 2>&1; then
+    echo "FAIL: $bad passed"; failed=1
+  fi
+  local expected
+  for expected in "$@"; do
+    grep -qF "$expected" "$work/out" || { echo "FAIL: not reported: $expected"; cat "$work/out"; failed=1; }
+  done
+}
+check "$here/check_docs.py" "$work/good.md" "$work/bad.md" \
+  "bad.md:1: path \`calc/driver/${NO,,}_file.cpp\`" \
+  "bad.md:2: identifier \`core::${no}Function()\` (${no}Function)" \
+  "bad.md:3: identifier \`core::plan().${no}Field\` (${no}Field)" \
+  "bad.md:4: file name \`${NO}_FILE.TMP\`" \
+  "bad.md:5: path \`ui/planview/${NO,,}_header.h\`"
 
 # On a small tree of its own: a name is there where the tree declares it, not where a comment
 # mentions it or a call uses it; a sentence that says a file of the tree is not built fails, and
@@ -81,19 +89,12 @@ core/names.h is not built yet; it stops the run.
 And \`core::Declared()\` is not yet built.
 An entry in \`core::hookField\` stops the run with "not implemented".
 DOC
-if ! python3 "$tree/tools/check_docs.py" good.md >"$work/out" 2>&1; then
-  echo "FAIL: declared names were refused:"; cat "$work/out"; failed=1
-fi
-if python3 "$tree/tools/check_docs.py" bad.md >"$work/out" 2>&1; then
-  echo "FAIL: names that are not declared passed"; failed=1
-fi
-for expected in "bad.md:1: identifier \`core::${no}Mentioned()\` (${no}Mentioned)" \
-                "bad.md:2: identifier \`core::${no}Called()\` (${no}Called)" \
-                "bad.md:3: identifier \`core::Table().${no}Field\` (${no}Field)" \
-                "bad.md:4: path \`core/${NO,,}.cpp\`" \
-                "bad.md:5: \`core/names.h\` is said not to be built, but it is in the tree" \
-                "bad.md:7: \`core::Declared()\` is said not to be built, but the tree declares it" \
-                "bad.md:8: says \"not implemented\", but no code near \`core::hookField\` raises it"; do
-  grep -qF "$expected" "$work/out" || { echo "FAIL: not reported: $expected"; cat "$work/out"; failed=1; }
-done
+check "$tree/tools/check_docs.py" good.md bad.md \
+  "bad.md:1: identifier \`core::${no}Mentioned()\` (${no}Mentioned)" \
+  "bad.md:2: identifier \`core::${no}Called()\` (${no}Called)" \
+  "bad.md:3: identifier \`core::Table().${no}Field\` (${no}Field)" \
+  "bad.md:4: path \`core/${NO,,}.cpp\`" \
+  "bad.md:5: \`core/names.h\` is said not to be built, but it is in the tree" \
+  "bad.md:7: \`core::Declared()\` is said not to be built, but the tree declares it" \
+  "bad.md:8: says \"not implemented\", but no code near \`core::hookField\` raises it"
 exit "$failed"
