@@ -6,11 +6,13 @@
 
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
+#include "app/startup.h"
 #include "calc/driver/batch_runs.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
 #include "exchange/cedxm_export.h"
+#include "platform/ui.h"
 #include "report_engine/line_engine.h"
 
 namespace app {
@@ -48,6 +50,13 @@ void InstallCalculationHooks() {
     auto& commandLine = calc::commandLineRunHooks();
     commandLine.commandLineRun = [] { return shell().AutoCalcOption != 0; };
     commandLine.finishBatchRun = [](int16_t code, bool stopped) {
+        // The boxes of a run without a window (the notice that the file is of an older data
+        // version) are told before the log, whose closing line a caller reads last.
+        if (platform::HeadlessUi* headless = platform::headless()) {
+            for (const auto& box : headless->Shown())
+                std::cerr << "tml: " << OneLine(box.text) << "\n";
+            headless->ForgetShown();
+        }
         PrintMessages(std::cerr);
         FinishBatchRun(code, stopped);
     };

@@ -1,5 +1,7 @@
 #include "app/cedxm_link_qt.h"
 
+#include "app/box_watch.h"
+
 #include <QPointer>
 
 #include "app/file_commands.h"
@@ -74,7 +76,16 @@ void CedxmReadCommand(MainForm& form) {
         // as it was, and so does a reference that cannot be read (its open says why).
         const auto reference = exchange::ProjectFileFacts(choice.ReferencePath);
         if (!reference) {
-            files.OpenDataFile(choice.ReferencePath, false);
+            std::string why;
+            {
+                const BoxWatch watch;
+                files.OpenDataFile(choice.ReferencePath, false);
+                why = watch.LastFailure();
+            }
+            // The import's log and message window say so too, as for a file it refuses.
+            form.ShowMessageWindow(false, true);
+            exchange::ReportCedxmReferenceRefusal(choice.InputPath, choice.ReferencePath, why);
+            form.RefreshMessageWindow();
             return;
         }
         if (!exchange::CedxmFileAccepted(choice.InputPath, emptyKinds, &*reference)) {

@@ -163,6 +163,8 @@ std::string UnusableDataFileText(const std::string& given, const std::string& wh
     const auto status = fs::status(given, ec);
     if (!why.empty()) {
         reason = why;
+    } else if (ec == std::errc::too_many_symbolic_link_levels) {
+        reason = "a loop of symbolic links";
     } else if (!fs::exists(status)) {
         reason = "no such file";
     } else if (fs::is_directory(status)) {

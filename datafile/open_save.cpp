@@ -208,7 +208,9 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     pf.SaveSucceeded = -1;
 
     if (olderFormat) {
+        // The copy holds less than the project, which is still to be saved whole.
         setDataPath(previousDataPath);
+        core::app().DataModified = -1;
     } else if (data) {
         core::UpdateMainTitle();
         core::app().DataModified = 0;

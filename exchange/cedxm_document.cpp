@@ -18,6 +18,7 @@
 #include "core/fields.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
+#include "core/paths.h"
 #include "core/plan.h"
 #include "datafile/open_save.h"
 #include "datafile/write_file.h"
@@ -345,44 +346,30 @@ bool CEDXM::ReadBytes(const std::string& bytes, CedxmReadError& error) {
     return false;
 }
 
+std::string CedxmReadFaultText(const CedxmReadError& e) {
+    if (e.code == static_cast<int>(pugi::status_file_not_found)) return e.reason;
+    return "XML の文書として読み込めません（" + std::to_string(e.line) + " 行 " +
+           std::to_string(e.column) + " 文字目: " + e.reason + "）。";
+}
+
 int16_t CEDXM::read() {
     // Only a regular file is read, through one descriptor that never waits (a FIFO or a folder
     // is refused), and never more than an exchange file can hold.
-    errno = 0;
     platform::WholeFile file = platform::ReadRegularFile(fileName, platform::kMaxOutsideFileBytes);
-    const int openErrno = errno;
     const bool opened = file.fault == platform::FileReadFault::None;
-    std::string whyNot;
-    switch (file.fault) {
-        case platform::FileReadFault::Missing:
-            whyNot = std::strerror(ENOENT);
-            break;
-        case platform::FileReadFault::NotRegular:
-            whyNot = "Not a regular file";
-            break;
-        case platform::FileReadFault::TooLarge:
-            whyNot = std::strerror(EFBIG);
-            break;
-        case platform::FileReadFault::CannotOpen:  // the system's word: "Permission denied"
-            whyNot = std::strerror(openErrno != 0 ? openErrno : EACCES);
-            break;
-        default:
-            whyNot = std::strerror(EIO);
-            break;
-    }
     if (opened && ReadBytes(file.bytes, lastError_)) return 0;
     if (!opened) {
         impl_ = std::make_unique<Impl>();
         lastError_ = {};
         lastError_.code = static_cast<int>(pugi::status_file_not_found);
-        lastError_.reason = whyNot;
+        lastError_.reason = core::FileReadFaultText(file.fault);
         lastError_.url = fileName;
     }
     const std::string title = core::app().ProgramTitle;
     const CedxmReadError& e = lastError_;
     platform::ui().MessageBox(
-        "ドキュメントに読み込みに失敗しました。\r\n" + fileName + "\r\n" + e.reason, title,
-        platform::BoxButtons::Ok, platform::BoxIcon::None);
+        "ドキュメントに読み込みに失敗しました。\r\n" + fileName + "\r\n" + CedxmReadFaultText(e),
+        title, platform::BoxButtons::Ok, platform::BoxIcon::None);
     const std::string text =
         std::string("次の XML ドキュメントの読み込みに失敗しました :") +
         "次のエラーが原因です :" + "\r\nエラー番号 # : " + std::to_string(e.code) +

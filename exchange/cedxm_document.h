@@ -79,6 +79,10 @@ struct CedxmReadError {
     std::string url;         // the path
 };
 
+// Why a file could not be read, in one line for a box or a log: what is wrong with the file
+// (missing, no regular file, too large), or where its text is no XML document and why.
+std::string CedxmReadFaultText(const CedxmReadError& error);
+
 // Kind names of the format (the 種類 codes), for the import's log lines.
 extern const std::array<const char*, 17> kCedxmColumnKindNames;
 extern const std::array<const char*, 15> kCedxmBeamKindNames;

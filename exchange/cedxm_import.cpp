@@ -1284,16 +1284,17 @@ void RunImport(const std::string& path, const std::string* bytes, bool emptyTimb
         // A kind with more elements is refused: the records beyond are counted, not kept.
         doc.RecordLimit = kMaxMemberElements;
         bool read = false;
+        CedxmReadError error;
         if (bytes) {
-            CedxmReadError error;
             read = doc.ReadBytes(*bytes, error);
         } else {
             read = doc.read() == 0;
+            error = doc.LastReadError();
         }
         if (read) {
             ImportDocument(path, doc, emptyTimberKinds, false, over);
         } else {
-            LogBatch(path + "を読み込みに失敗しました。", 50);
+            Abort({path + "を読み込みに失敗しました。", CedxmReadFaultText(error)});
         }
     }
     FinishImport();
@@ -1304,6 +1305,25 @@ void RunImport(const std::string& path, const std::string* bytes, bool emptyTimb
 
 void ImportCedxm(const std::string& path, bool emptyTimberKinds) {
     RunImport(path, nullptr, emptyTimberKinds);
+}
+
+void ReportCedxmReferenceRefusal(const std::string& path, const std::string& referencePath,
+                                 const std::string& why) {
+    importState() = ImportState{};
+    if (OpenImportLog()) {
+        LogBatch(path + " の読み込みを開始します。", 50);
+        std::vector<std::string> lines{"参照ファイル " + referencePath + " を読み込めません。"};
+        for (size_t start = 0; start < why.size();) {
+            size_t end = why.find('\n', start);
+            if (end == std::string::npos) end = why.size();
+            std::string line = why.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) lines.push_back(line);
+            start = end + 1;
+        }
+        Abort(lines);
+    }
+    FinishImport();
 }
 
 CedxmProjectFacts OpenProjectFacts() {

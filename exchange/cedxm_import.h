@@ -88,6 +88,11 @@ bool CedxmFileAccepted(const std::string& path, bool emptyTimberKinds = false,
 // where a project would change; the open project stays as it was whatever the file.
 void ReportCedxmRefusal(const std::string& path, bool emptyTimberKinds,
                         const CedxmProjectFacts& over);
+// The import's log and message lines for a reference project that cannot be read: the import
+// of the file at `path` stops before it begins, naming the reference and `why` (the reader's
+// refusal, line by line); nothing else changes.
+void ReportCedxmReferenceRefusal(const std::string& path, const std::string& referencePath,
+                                 const std::string& why);
 // The same from the file's bytes (the fuzz target and the tests): nothing is read from disk.
 void ImportCedxmBytes(const std::string& path, const std::string& bytes,
                       bool emptyTimberKinds = false);

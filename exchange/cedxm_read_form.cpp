@@ -82,8 +82,10 @@ CedxmReadChoice CedxmReadForm::ClickOk() {
     auto exists = [this](const std::string& path) {
         if (path.empty()) return false;
         if (Services.FileExists) return Services.FileExists(path);
+        // A name that is there but no regular file (a FIFO, a folder) goes on to the reader,
+        // which says why it cannot read it.
         std::error_code ec;
-        return std::filesystem::is_regular_file(path, ec);
+        return std::filesystem::exists(path, ec);
     };
     CedxmReadChoice choice;
     const std::string input = core::Trim(Text1[0]);

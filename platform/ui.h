@@ -45,6 +45,8 @@ class HeadlessUi : public Ui {
 
     void QueueAnswer(BoxAnswer answer) { script_.push_back(answer); }
     const std::vector<ShownBox>& Shown() const { return shown_; }
+    // Forgets the boxes shown so far (their texts have been told elsewhere).
+    void ForgetShown() { shown_.clear(); }
     void Clear() {
         shown_.clear();
         script_.clear();

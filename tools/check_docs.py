@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when README.md or docs/ARCHITECTURE.md names a path or an identifier the tree lacks.
+"""Fails when README.md or docs/ARCHITECTURE.md names a path or an identifier the tree lacks, or
+says a part the tree has is not built.
 
     tools/check_docs.py [doc.md ...]    prints each name that is missing as file:line: kind `name`
                                         and exits 1; without arguments it reads the two documents
@@ -29,8 +30,24 @@ What counts as a name, and how it is checked:
      without its extension (`member_reports`); "*" or "..." inside a word matches any part of
      one (`Show*Properties`);
    - left alone otherwise (`Error!`, `*****`).
+   A word is there only where the tree declares it, not where a comment mentions it or a call
+   uses it: a C++ class, struct, enum, enumerator, namespace, alias, macro, function (a name
+   before "(" behind a type, or a qualified name defined with its body), variable or member (a
+   name behind a type, or further in the same declaration); a system function the sources call
+   as `::name(`; a shell or Python function or variable; a CMake target, option, variable or
+   compile definition; a test program (`calc_driver_tests`, one per folder with tests); an
+   environment variable (a name in capitals in a string of the C++ sources, or one a script
+   reads as "$NAME"); a name the program takes by text (a string that is one name: menu
+   commands, option values). Names of the C++ library (`std::...`) and of Qt (`QMenu::exec`,
+   `Q_OBJECT`) are not checked.
+3. A sentence that says something is not built ("not built yet", "not yet built", "not built")
+   must not name a file of the tree anywhere, nor, before those words, a name the tree
+   declares: what is there is built. A sentence that says "not implemented" and names
+   identifiers must name one that stands in the code within a dozen lines of a place that
+   raises it (`core::NotImplemented(...)` or a string "not implemented ..."), comments left
+   out.
 Source files are the tracked files that are not documents or data: C++ sources and headers,
-scripts, CMake files and CI files.
+scripts, CMake files and CI files. tools/tests/check_docs_test.sh checks the checker.
 """
 import os
 import re
@@ -42,14 +59,170 @@ DOCS = ['README.md', 'docs/ARCHITECTURE.md']
 SOURCE_SUFFIXES = ('.cpp', '.h', '.sh', '.py', '.cmake', '.txt', '.yml', '.yaml', '.supp')
 
 
+CPP_SUFFIXES = ('.cpp', '.h')
+# Words before a name that make it no declaration: `return Foo(x)` calls Foo.
+NOT_TYPES = {'return', 'else', 'case', 'throw', 'new', 'delete', 'co_return', 'co_await',
+             'co_yield', 'goto', 'and', 'or', 'not', 'sizeof', 'typeid', 'decltype', 'if',
+             'while', 'for', 'switch', 'do', 'alignof', 'noexcept', 'static_assert', 'emit',
+             'Q_EMIT', 'operator', 'public', 'private', 'protected', 'default', 'using'}
+CPP_TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s"]*)\((.*?)\)\1"|"((?:\\.|[^"\\\n])*)"|'
+                       r"'(?:\\.|[^'\\\n])*'", re.S)
+TYPE_THEN_NAME = re.compile(
+    r'\b([A-Za-z_]\w*)\s*(?:<(?:[^<>;{}]|<(?:[^<>;{}]|<[^<>;{}]*>)*>)*>)?'
+    r'(?:\s+|\s*[*&]+\s*|(?<=>)\s*)'
+    r'(?:[A-Za-z_]\w*\s*::\s*)*~?([A-Za-z_]\w*)\s*(\(|\[|;|=|\{|,|\)|:(?!:)|$)', re.M)
+KIND_THEN_NAME = re.compile(
+    r'\b(?:class|struct|union|enum(?:\s+class|\s+struct)?|namespace|concept|typename)\s+'
+    r'(?:\[\[[^\]]*\]\]\s*)?([A-Za-z_]\w*)')
+ENUM_BODY = re.compile(r'\benum\b[^;{}()]*\{([^{}]*)\}')
+ALIAS = re.compile(r'\busing\s+([A-Za-z_]\w*)\s*=|\btypedef\b[^;]*?\b([A-Za-z_]\w*)\s*;|'
+                   r'^\s*#\s*define\s+([A-Za-z_]\w*)', re.M)
+CPP_KEYWORDS = {'static', 'const', 'constexpr', 'inline', 'volatile', 'mutable', 'extern',
+                'virtual', 'override', 'final', 'noexcept', 'explicit', 'thread_local',
+                'sig_atomic_t', 'nullptr', 'this', 'template', 'typename', 'auto'}
+ENV_NAME = re.compile(r'^[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+$|^[A-Z]{4,}$')
+
+
+def cpp_declared(text, declared, strings, registered):
+    """Adds the names the C++ text declares to `declared`, the words of its strings to
+    `strings` and the strings that are one name to `registered`. Returns the words of its code
+    (comments left out) near the places that raise "not implemented" (a dozen lines either
+    side)."""
+    code = []
+    last = 0
+    for m in CPP_TOKEN.finditer(text):
+        code.append(text[last:m.start()])
+        token = m.group(0)
+        if token.startswith('"') or token.startswith('R"'):
+            literal = m.group(3) if m.group(3) is not None else m.group(2) or ''
+            strings.update(re.findall(r'[A-Za-z_]\w*', literal))
+            if re.match(r'^[A-Za-z_]\w*$', literal):
+                registered.add(literal)  # a name given by text: a command, key or option
+            code.append('"NotImplemented()"' if 'not implemented' in literal else '""')
+        elif token.startswith("'"):
+            code.append("' '")
+        elif token.startswith('//'):
+            code.append('')
+        else:
+            code.append('\n' * token.count('\n'))
+        last = m.end()
+    code.append(text[last:])
+    code = ''.join(code)
+    code_lines = code.split('\n')
+    near = set()
+    for number, line in enumerate(code_lines):
+        if re.search(r'\bNotImplemented\s*\(', line):
+            for other in code_lines[max(0, number - 12):number + 13]:
+                near.update(re.findall(r'[A-Za-z_]\w*', other))
+    for m in TYPE_THEN_NAME.finditer(code):
+        if m.group(1) in NOT_TYPES:
+            continue
+        declared.add(m.group(2))
+        if m.group(3) in ',=;[{':
+            # The further names of one declaration: `float Post, Sill = 0, Rafter;`.
+            end = code.find(';', m.end() - 1)
+            tail = code[m.end() - 1:end if end >= 0 else len(code)]
+            while True:
+                cut = re.sub(r'\([^()]*\)|\{[^{}]*\}|\[[^\[\]]*\]', '', tail)
+                if cut == tail:
+                    break
+                tail = cut
+            declared.update(re.findall(r',\s*[*&]*\s*([A-Za-z_]\w*)', tail))
+    # The system's functions the sources call (`::flock(fd, ...)`).
+    declared.update(re.findall(r'(?<![\w:])::([a-z_]\w*)\s*\(', code))
+    for m in KIND_THEN_NAME.finditer(code):
+        declared.add(m.group(1))
+    for m in ALIAS.finditer(code):
+        declared.update(g for g in m.groups() if g)
+    for m in ENUM_BODY.finditer(code):
+        for item in m.group(1).split(','):
+            name = re.match(r'\s*([A-Za-z_]\w*)', item)
+            if name:
+                declared.add(name.group(1))
+    # A name qualified at its definition (`void MainForm::Open(`, `Table<T>::Resize(`) and the
+    # members a constructor's list sets (`: value_(v)`) are declared too; so are the fields a
+    # designated initializer names (`.commandLineRun = `), which a struct declares.
+    for m in re.finditer(r'\b[A-Za-z_]\w*(?:<[^;(){}]*>)?::~?([A-Za-z_]\w*)\s*\([^;{}]*\)\s*'
+                         r'(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?::|\{)', code):
+        declared.add(m.group(1))
+    return near
+
+
+def script_declared(path, text, declared):
+    """Adds the names a shell, Python or CMake file declares: functions, variables, targets,
+    options, and the environment variables a script reads."""
+    text = '\n'.join(line for line in text.split('\n') if not line.lstrip().startswith('#'))
+    if path.endswith('.py'):
+        declared.update(re.findall(r'^\s*(?:def|class)\s+([A-Za-z_]\w*)', text, re.M))
+        declared.update(re.findall(r'^\s*([A-Za-z_]\w*)\s*=', text, re.M))
+        declared.update(re.findall(r'environ(?:\.get)?\s*[\[(]\s*[\'"]([A-Za-z_]\w*)', text))
+    elif path.endswith('.sh') or path.startswith('.ci/') or path.endswith(('.yml', '.yaml')):
+        declared.update(re.findall(r'^\s*(?:function\s+)?([A-Za-z_]\w*)\s*\(\)', text, re.M))
+        declared.update(re.findall(r'(?:^|[\s;(])(?:local\s+|export\s+|readonly\s+)?'
+                                   r'([A-Za-z_]\w*)=', text, re.M))
+        declared.update(re.findall(r'\$\{?([A-Za-z_]\w*)', text))
+    else:  # CMake
+        declared.update(re.findall(
+            r'\b(?:add_executable|add_library|add_custom_target|option|set|function|macro|'
+            r'foreach|tml_add_test_program)\s*\(\s*([A-Za-z_][\w\-]*)', text, re.I))
+        declared.update(re.findall(r'\badd_test\s*\(\s*NAME\s+([A-Za-z_]\w*)', text))
+        declared.update(re.findall(r'\$ENV\{([A-Za-z_]\w*)\}', text))
+        declared.update(re.findall(r'\b([A-Z][A-Z0-9_]+)=', text))  # compile definitions
+
+
+NOT_BUILT = re.compile(r'\bnot(?:[ -]yet)?[ -]built\b|\bnot built yet\b', re.I)
+
+
+def sentences(lines):
+    """The sentences of a document with the number of the line each begins on. A paragraph, a
+    list item, a table row or an indented block line is split at ". " and ";"."""
+    unit, first = [], 0
+    out = []
+
+    def flush():
+        if unit:
+            text = ' '.join(part for _, part in unit)
+            start = 0
+            for m in re.finditer(r'(?<=[.;。])\s+', text + ' '):
+                piece = text[start:m.start()]
+                if piece.strip():
+                    offset = start
+                    line = unit[0][0]
+                    # The line the piece begins on.
+                    length = 0
+                    for number, part in unit:
+                        if length + len(part) >= offset:
+                            line = number
+                            break
+                        length += len(part) + 1
+                    out.append((line, piece))
+                start = m.end()
+        unit.clear()
+
+    for number, line in enumerate(lines, 1):
+        stripped = line.strip()
+        if not stripped or re.match(r'(?:[-*] |\||#|\d+\. )', stripped) or line.startswith('    '):
+            flush()
+        if stripped:
+            unit.append((number, stripped))
+            if stripped.startswith('|') or line.startswith('    '):
+                flush()
+    flush()
+    return out
+
+
 def tracked_files():
     """The files of the tree: git's list where this is a checkout git will read; otherwise (no git,
-    an exported copy, a checkout owned by another user) the files on disk, less the build folders
-    and hidden folders, which hold nothing the documents name."""
+    an exported copy, a checkout owned by another user, a copy inside another checkout) the files
+    on disk, less the build folders and hidden folders, which hold nothing the documents name."""
     try:
-        out = subprocess.run(['git', '-c', 'core.quotePath=false', 'ls-files', '-z'], cwd=ROOT,
-                             check=True, capture_output=True).stdout
-        return [p for p in out.decode('utf-8').split('\0') if p]
+        top = subprocess.run(['git', 'rev-parse', '--show-toplevel'], cwd=ROOT, check=True,
+                             capture_output=True).stdout.decode('utf-8').strip()
+        # A tree inside another checkout (an unpacked copy in its build folder) is not its.
+        if os.path.realpath(top) == os.path.realpath(ROOT):
+            out = subprocess.run(['git', '-c', 'core.quotePath=false', 'ls-files', '-z'],
+                                 cwd=ROOT, check=True, capture_output=True).stdout
+            return [p for p in out.decode('utf-8').split('\0') if p]
     except (OSError, subprocess.CalledProcessError):
         pass
     files = []
@@ -81,15 +254,35 @@ def main():
     stem_names = {os.path.basename(s) for s in stems}
 
     source_text = []
+    source_files = []
     for path in files:
         if path.endswith(SOURCE_SUFFIXES) or os.path.basename(path) == 'CMakeLists.txt' \
                 or path.startswith('.ci/'):
             if path.startswith('testdata/') or path.startswith('ui/summary/sample_texts/'):
                 continue
             with open(os.path.join(ROOT, path), 'rb') as f:
-                source_text.append(f.read().decode('utf-8', 'replace'))
+                text = f.read().decode('utf-8', 'replace')
+            source_text.append(text)
+            source_files.append((path, text))
     source_text = '\n'.join(source_text)
     source_words = set(re.findall(r'[A-Za-z_]\w*', source_text))
+    declared = set(CPP_KEYWORDS)
+    strings = set()
+    registered = set()
+    raising_words = set()  # the words of the code near what raises "not implemented"
+    for path, text in source_files:
+        if path.endswith(CPP_SUFFIXES):
+            raising_words.update(cpp_declared(text, declared, strings, registered))
+        else:
+            script_declared(path, text, declared)
+    # Environment variables the programs read, by the names in their strings, and the names
+    # the programs register or read by text.
+    declared.update(w for w in strings if ENV_NAME.match(w))
+    declared.update(registered)
+    # The test programs, one per folder with tests (`calc_driver_tests`).
+    declared.update(f.replace('/', '_') + '_tests' for f in folders if f + '/tests' in folders)
+    # A folder named by its last part (`tests/`).
+    folder_names = {f.split('/')[-1] for f in folders}
 
     def glob_regex(pattern):
         return re.compile('^' + '.*'.join(re.escape(part) for part in re.split(r'\*|\.\.\.|…', pattern)) + '$')
@@ -111,12 +304,45 @@ def main():
     def word_exists(word):
         if '*' in word or '...' in word:
             rx = glob_regex(word)
-            return any(rx.match(w) for w in source_words)
-        return word in source_words or word in stem_names
+            return any(rx.match(w) for w in declared)
+        return word in declared or word in stem_names
 
     path_rx = re.compile(r'(?<![\w/~$.\-])((?:%s)/[\w./*\-]*)' %
                          '|'.join(re.escape(t) for t in sorted(top_folders, key=len, reverse=True)))
     ident_rx = re.compile(r'^[A-Za-z_][\w]*(?:\*|\.\.\.)?[\w]*(?:(?:::|\.|/|\(\)|\[\w*\])+[A-Za-z_~]?[\w*]*)*(?:\(\))?$')
+
+    def span_check(span):
+        """What a span in backticks names: (kind, missing), kind None for no name of the tree
+        (a text, a command, a path: paths are checked on their own), missing the words or the
+        file name the tree lacks."""
+        if path_rx.match(span):
+            return None, []
+        name = span
+        while True:  # cut the arguments out of calls
+            cut = re.sub(r'\([^()]*\)', '()', name)
+            if cut == name:
+                break
+            name = cut
+        if re.search(r'\s|[^\x00-\x7f]|<', name) or re.match(r'[-/~$:*.0-9]', name):
+            return None, []
+        if re.match(r'^[\w*\-]+(\.[\w*]+)+$', name) and '::' not in name and \
+                re.search(r'\.(\*|[A-Za-z]{1,4})$', name) and not re.search(r'\.[a-z]\w*[A-Z]', name):
+            return 'file name', [] if file_name_exists(name) else [span]
+        if name.startswith('build/'):
+            return None, []  # made by the build
+        if name.endswith('/') and name.rstrip('/').split('/')[-1] in folder_names:
+            return None, []
+        if re.match(r'(?:std|Q[A-Z]\w*|Q_[A-Z_]+|q[A-Z]\w*)(?:::|\(|$)', name):
+            return None, []  # the C++ library's and Qt's names
+        if ident_rx.match(name):
+            words = re.findall(r'[A-Za-z_][\w]*(?:(?:\*|\.\.\.)[\w]*)*', name)
+            return 'identifier', [w for w in words if not word_exists(w)]
+        return None, []
+
+    def is_file(path):
+        path = path.rstrip('/')
+        return path in file_set or path in stems or \
+            ('*' in path and any(glob_regex(path).match(p) for p in files))
 
     faults = []
     for doc in sys.argv[1:] or DOCS:
@@ -129,30 +355,44 @@ def main():
                 if not path_exists(path):
                     faults.append('%s: path `%s`' % (where, path))
             for span in re.findall(r'`([^`]+)`', line):
-                if path_rx.match(span):
-                    continue  # a path, checked above
-                name = span
-                while True:  # cut the arguments out of calls
-                    cut = re.sub(r'\([^()]*\)', '()', name)
-                    if cut == name:
-                        break
-                    name = cut
-                if re.search(r'\s|[^\x00-\x7f]|<', name) or re.match(r'[-/~$:*.0-9]', name):
-                    continue
-                if re.match(r'^[\w*\-]+(\.[\w*]+)+$', name) and '::' not in name and \
-                        re.search(r'\.(\*|[A-Za-z]{1,4})$', name) and not re.search(r'\.[a-z]\w*[A-Z]', name):
-                    if not file_name_exists(name):
-                        faults.append('%s: file name `%s`' % (where, span))
-                    continue
-                if ident_rx.match(name):
-                    words = re.findall(r'[A-Za-z_][\w]*(?:(?:\*|\.\.\.)[\w]*)*', name)
-                    missing = [w for w in words if not word_exists(w)]
-                    if missing:
-                        faults.append('%s: identifier `%s` (%s)' % (where, span, ', '.join(missing)))
+                kind, missing = span_check(span)
+                if kind == 'file name' and missing:
+                    faults.append('%s: file name `%s`' % (where, span))
+                elif kind == 'identifier' and missing:
+                    faults.append('%s: identifier `%s` (%s)' % (where, span, ', '.join(missing)))
+        for number, sentence in sentences(lines):
+            where = '%s:%d' % (doc, number)
+            if 'not implemented' in sentence:
+                # What says "not implemented" is code that raises it: some name of the sentence
+                # stands in the code near a place that does.
+                named = []
+                for span in re.findall(r'`([^`]+)`', sentence):
+                    kind, missing = span_check(span)
+                    if kind == 'identifier' and not missing:
+                        named.append(span)
+                words = {w for span in named for w in re.findall(r'[A-Za-z_]\w*', span)}
+                if named and not words & raising_words:
+                    faults.append('%s: says "not implemented", but no code near %s raises it'
+                                  % (where, ', '.join('`%s`' % n for n in named)))
+            phrase = NOT_BUILT.search(sentence)
+            if not phrase:
+                continue
+            for m in path_rx.finditer(sentence):
+                path = m.group(1).rstrip('.')
+                if is_file(path):
+                    faults.append('%s: `%s` is said not to be built, but it is in the tree'
+                                  % (where, path))
+            # What a sentence says is not built stands before the words that say it.
+            for span in re.findall(r'`([^`]+)`', sentence[:phrase.start()]):
+                kind, missing = span_check(span)
+                if kind == 'identifier' and not missing:
+                    faults.append('%s: `%s` is said not to be built, but the tree declares it'
+                                  % (where, span))
     for fault in faults:
         print(fault)
     if faults:
-        print('%d names in the documents above are not in the tree' % len(faults), file=sys.stderr)
+        print('%d statements of the documents above do not hold for the tree' % len(faults),
+              file=sys.stderr)
         return 1
     return 0
 

@@ -4,6 +4,7 @@
 #include "app/cedxm_link_qt.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -434,6 +435,63 @@ TEST_F(CedxmLinkQt, ARefusedImportWithAReferenceLeavesTheEditedProjectOpen) {
         referenceBytes);
 }
 
+// A session: files the import cannot read, and a reference the reader refuses, chosen in the
+// dialog. Each is told in a box with its reason, and in the message window and "CEDXMr.log"
+// with the reason and the line that the import stopped; the open project stays as it was.
+TEST_F(CedxmLinkQt, AnUnreadableFileOrReferenceIsToldWithItsReasonAndStopsTheImport) {
+    const fs::path sample = work_ / "house.Jdt";
+    fs::copy_file(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt", sample);
+    host_.OpenDataFile(sample.string(), false);
+    ASSERT_EQ(core::app().CurrentDataPath, sample.string());
+    const std::string before =
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    std::ofstream(work_ / "plan.XML", std::ios::binary) << kOneColumnPlan;
+    ASSERT_EQ(::mkfifo((work_ / "pipe.XML").c_str(), 0600), 0);
+    std::ofstream(work_ / "bad.Jdt", std::ios::binary) << "not a project\r\n";
+    const struct {
+        const char* input;
+        const char* reference;          // none when empty
+        std::vector<std::string> said;  // in the box and in the message window
+    } cases[] = {
+        {"pipe.XML", "", {"通常のファイルではありません（フォルダ、FIFO、デバイスなど）。"}},
+        {"plan.XML",
+         "bad.Jdt",
+         {"参照ファイル " + (work_ / "bad.Jdt").string() + " を読み込めません。",
+          "ファイルの終わりを越えて読み込もうとしました。"}},
+    };
+    app::MessageForm* window = form_->ShowMessageWindow(false, false);
+    ASSERT_NE(window, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        platform::headless()->Clear();
+        Run<exchange::CedxmReadDialog>(
+            "CedxmReadItem", app::OpenCedxmReadDialog, [&](exchange::CedxmReadDialog& d) {
+                Retype(d.PathBox(0), QString::fromStdString((work_ / c.input).string()));
+                const std::string reference = *c.reference ? (work_ / c.reference).string() : "";
+                if (d.TemplateCheck()->isChecked() != !reference.empty())
+                    d.TemplateCheck()->click();
+                if (!reference.empty()) Retype(d.PathBox(1), QString::fromStdString(reference));
+                d.OkButton()->click();
+            });
+        std::string boxes;
+        for (const auto& box : platform::headless()->Shown()) boxes += box.text + "\n";
+        const std::string shown = window->TextBox()->toPlainText().toStdString();
+        std::ifstream in(work_ / "CEDXMr.log", std::ios::binary);
+        const std::string log = core::Cp932ToUtf8(
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        for (const std::string& text : c.said) {
+            EXPECT_NE(shown.find(text), std::string::npos) << shown;
+            EXPECT_NE(log.find(text), std::string::npos) << log;
+        }
+        EXPECT_NE(boxes.find(c.said.back()), std::string::npos) << boxes;
+        EXPECT_NE(shown.find("読み込みを中止しました。"), std::string::npos) << shown;
+        EXPECT_NE(log.find("読み込みを中止しました。"), std::string::npos) << log;
+        EXPECT_EQ(core::app().CurrentDataPath, sample.string());
+        EXPECT_EQ(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0),
+                  before);
+    }
+}
+
 // A session: a file with one new species imported with another project as the reference and
 // its timber kinds kept (参照ファイルからも読み込む, the default). The file is judged by the
 // kinds of the reference, which the import will meet, not by those of the open project: over a
@@ -507,7 +565,8 @@ TEST_F(CedxmLinkQt, AFileIsJudgedByTheTimberKindsOfItsReference) {
             EXPECT_EQ(core::app().DataModified, -1);
         }
     }
-    // A reference the reader refuses is refused with its box, and nothing is imported.
+    // A reference the reader refuses is refused with its box and the import's lines, and
+    // nothing is imported.
     host_.OpenDataFile(free, false);
     ASSERT_EQ(core::app().MessageText.find("plan.XML"), std::string::npos);
     const core::GeneralItems opened = core::general();
@@ -523,7 +582,11 @@ TEST_F(CedxmLinkQt, AFileIsJudgedByTheTimberKindsOfItsReference) {
     std::string boxes;
     for (const auto& box : platform::headless()->Shown()) boxes += box.text + "\n";
     EXPECT_NE(boxes.find("Version 9.00"), std::string::npos) << boxes;
-    EXPECT_EQ(core::app().MessageText.find("plan.XML"), std::string::npos) << "not imported";
+    const std::string& said = core::app().MessageText;
+    EXPECT_NE(said.find("参照ファイル " + newer + " を読み込めません。"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("読み込みを中止しました。"), std::string::npos) << said;
+    EXPECT_EQ(said.find("の読み込みが終了しました"), std::string::npos) << said;
     EXPECT_TRUE(core::general() == opened);
     EXPECT_EQ(core::app().CurrentDataPath, free);
     EXPECT_EQ(core::app().DataModified, 0);

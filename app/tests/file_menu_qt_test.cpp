@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QFileDialog>
+#include <algorithm>
+#include <string_view>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +202,39 @@ TEST_F(ProjectFileMenuQt, AfterAnOlderFormatCopyClosingAsksAndSavesTheWholeProje
     EXPECT_EQ(saved.substr(0, 26), "Z02I100SD3\r\nVersion 8.12\r\n");
     ASSERT_EQ(datafile::ResetAndReadDataFile(sample_.string()), 0);
     EXPECT_EQ(core::general().SnowDepth, snow + 70);
+}
+
+// The same for a project opened and not changed: the older copy is no save of it, so closing
+// asks; a save in the current format then counts it as saved.
+TEST_F(ProjectFileMenuQt, AnUnchangedProjectSavedInAnOlderFormatCountsAsChanged) {
+    OpenSample();
+    ASSERT_EQ(core::app().DataModified, 0);
+    const auto& formats = app::OlderFormats();
+    const auto v810 = std::find_if(formats.begin(), formats.end(), [](const app::OlderFormat& f) {
+        return std::string_view(f.versionText) == "Version 8.10";
+    });
+    ASSERT_NE(v810, formats.end());
+    {
+        DialogAnswer answer((dir_ / "house_v810.Jdt").string());
+        Trigger({"SaveOldVerItem", static_cast<int>(v810 - formats.begin())});
+        ASSERT_TRUE(answer.answered);
+    }
+    EXPECT_NE(ReadAll(dir_ / "house_v810.Jdt").find("Version 8.10"), std::string::npos);
+    EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
+    EXPECT_EQ(core::app().DataModified, -1);
+
+    // Closing asks; "Cancel" keeps the window and the project as they were.
+    const size_t shown = Boxes().size();
+    platform::headless()->QueueAnswer(platform::BoxAnswer::Cancel);
+    EXPECT_FALSE(form_->close());
+    ASSERT_EQ(Boxes().size(), shown + 1);
+    EXPECT_EQ(Boxes().back(), (dir_ / "house").string() + " は変更されています、\r\n保存しますか?");
+    EXPECT_EQ(core::app().DataModified, -1);
+
+    Trigger({"SaveItem", -1});
+    EXPECT_EQ(core::app().DataModified, 0);
+    EXPECT_TRUE(form_->close());
+    EXPECT_EQ(Boxes().size(), shown + 1);  // no second question
 }
 
 TEST_F(ProjectFileMenuQt, NewAfterYesAndACancelledSaveDialogKeepsTheProject) {

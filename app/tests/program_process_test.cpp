@@ -626,8 +626,10 @@ TEST_F(ProgramProcesses, ANameThatIsNotUtf8ReachesTheRun) {
 TEST_F(ProgramProcesses, ARunThatCannotUseItsFileSaysWhyInOneLine) {
     std::ofstream(dir_ / "bad.Jdt") << "not a project\r\n";
     fs::create_directories(dir_ / "folder.Jdt");
+    fs::create_symlink("loop.Jdt", dir_ / "loop.Jdt");
     for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
              {"gone.Jdt", "no such file"},
+             {"loop.Jdt", "a loop of symbolic links"},
              {"folder.Jdt", "a folder, not a data file"},
              {"bad.Jdt", ""}}) {
         SCOPED_TRACE(name);
@@ -715,6 +717,28 @@ TEST_F(ProgramProcesses, ACommandLineRunWithoutDataWritesOneAndShowsNothing) {
     EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n");
     EXPECT_NE(run->exitCode(), 0);
     EXPECT_FALSE(fs::exists(Socket()));
+}
+
+// A file of an older data version is calculated as read; the notice a window would show stands
+// before the message log, so the log's closing line is the last a caller reads.
+TEST_F(ProgramProcesses, ACommandLineRunOfAnOlderFileEndsWithTheClosingLine) {
+    {
+        std::string text = ReadAll(dir_ / "house.Jdt");
+        const size_t version = text.find("Version 8.12");
+        ASSERT_NE(version, std::string::npos);
+        text.replace(version, 12, "Version 8.10");
+        std::ofstream(dir_ / "old.Jdt", std::ios::binary) << text;
+    }
+    QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "old.Jdt").string())});
+    ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+    const std::string said = run->readAllStandardError().toStdString();
+    EXPECT_EQ(run->exitCode(), 0) << said;
+    const size_t notice = said.find("は以前の書式です。");
+    ASSERT_NE(notice, std::string::npos) << said;
+    EXPECT_LT(notice, said.find("tml: 一般事項入力のチェックを行います。")) << said;
+    const std::string closing = "tml: 終了しました。\n";
+    ASSERT_GE(said.size(), closing.size());
+    EXPECT_EQ(said.substr(said.size() - closing.size()), closing) << said;
 }
 
 // A project that cannot be calculated (a new one: no storey has a member) stops at its checks:

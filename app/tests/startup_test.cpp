@@ -420,6 +420,10 @@ TEST_F(TempFolder, AnUnusableDataFileIsToldInOneLineNamingIt) {
               "tml: " + file + ": ファイルの書式が不正です。 (" + file + ")");
     EXPECT_EQ(app::UnusableDataFileText(""), "tml: no data file named on the command line");
     EXPECT_EQ(app::UnusableDataFileText("/dev/null"), "tml: /dev/null: not a regular file");
+    // A link that leads back to itself is there, but leads to no file.
+    fs::create_symlink("loop.jdt", root / "app" / "loop.jdt");
+    EXPECT_EQ(app::UnusableDataFileText(App() + "loop.jdt"),
+              "tml: " + App() + "loop.jdt: a loop of symbolic links");
 }
 
 TEST_F(TempFolder, SpoolFolder) {

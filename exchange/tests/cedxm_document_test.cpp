@@ -345,7 +345,10 @@ TEST_F(CedxmDocument, ReadOfABrokenFileTellsTheUserAndReturnsMinusOne) {
     ASSERT_EQ(ui_->Shown().size(), 2u);
     // The first box names the file and why, the second gives the parser's details.
     EXPECT_EQ(ui_->Shown()[0].text, "ドキュメントに読み込みに失敗しました。\r\n" + path + "\r\n" +
-                                        doc.LastReadError().reason);
+                                        exchange::CedxmReadFaultText(doc.LastReadError()));
+    EXPECT_EQ(exchange::CedxmReadFaultText(doc.LastReadError()),
+              "XML の文書として読み込めません（3 行 " + std::to_string(doc.LastReadError().column) +
+                  " 文字目: " + doc.LastReadError().reason + "）。");
     EXPECT_FALSE(doc.LastReadError().reason.empty());
     const std::string& detail = ui_->Shown()[1].text;
     EXPECT_EQ(ui_->Shown()[1].icon, platform::BoxIcon::Warning);
@@ -361,9 +364,9 @@ TEST_F(CedxmDocument, ReadOfABrokenFileTellsTheUserAndReturnsMinusOne) {
     EXPECT_EQ(missing.read(), -1);
     ASSERT_EQ(ui_->Shown().size(), 4u);
     EXPECT_EQ(ui_->Shown()[2].text, "ドキュメントに読み込みに失敗しました。\r\n" +
-                                        Path("none.XML") + "\r\nNo such file or directory");
-    // The system's word for why, and the file it concerns.
-    EXPECT_NE(ui_->Shown()[3].text.find("\r\nエラー原因 # : No such file or directory\r\n"),
+                                        Path("none.XML") + "\r\nファイルが見つかりません。");
+    // Why, and the file it concerns.
+    EXPECT_NE(ui_->Shown()[3].text.find("\r\nエラー原因 # : ファイルが見つかりません。\r\n"),
               std::string::npos)
         << ui_->Shown()[3].text;
     EXPECT_NE(ui_->Shown()[3].text.find("ドキュメントurl : " + Path("none.XML")),
@@ -379,9 +382,10 @@ TEST_F(CedxmDocument, ReadOfABrokenFileTellsTheUserAndReturnsMinusOne) {
         doc2.fileName = special;
         EXPECT_EQ(doc2.read(), -1) << special;
         ASSERT_EQ(ui_->Shown().size(), 2u) << special;
-        EXPECT_EQ(ui_->Shown()[0].text, "ドキュメントに読み込みに失敗しました。\r\n" + special +
-                                            "\r\nNot a regular file");
-        EXPECT_NE(ui_->Shown()[1].text.find("\r\nエラー原因 # : Not a regular file\r\n"),
+        const std::string why = "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
+        EXPECT_EQ(ui_->Shown()[0].text,
+                  "ドキュメントに読み込みに失敗しました。\r\n" + special + "\r\n" + why);
+        EXPECT_NE(ui_->Shown()[1].text.find("\r\nエラー原因 # : " + why + "\r\n"),
                   std::string::npos)
             << ui_->Shown()[1].text;
         EXPECT_NE(ui_->Shown()[1].text.find("ドキュメントurl : " + special), std::string::npos);

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
+#include <utility>
+#include <filesystem>
+#include <sys/stat.h>
 #include <sstream>
 
 #include "calc/driver/driver_state.h"
@@ -487,7 +491,15 @@ TEST_F(CedxmImport, MissingOrMalformedFileLeavesTheProjectAsItWas) {
     const auto general = core::general();
     for (const std::string& bytes : {std::string("<CADIF><壁情報></CADIF>"), std::string("")}) {
         exchange::ImportCedxmBytes("bad.XML", bytes);
-        EXPECT_NE(Log().find("50:bad.XMLを読み込みに失敗しました。"), std::string::npos);
+        // The log and the message window say why, and that the import stopped.
+        EXPECT_NE(
+            Log().find(
+                "50:bad.XMLを読み込みに失敗しました。\r\n50:XML の文書として読み込めません（"),
+            std::string::npos)
+            << Log();
+        EXPECT_NE(Log().find("50:読み込みを中止しました。"), std::string::npos) << Log();
+        EXPECT_NE(Messages().find("XML の文書として読み込めません（"), std::string::npos);
+        EXPECT_NE(Messages().find("読み込みを中止しました。"), std::string::npos);
         EXPECT_EQ(Columns(1), 1);
         EXPECT_TRUE(core::general() == general);
         EXPECT_EQ(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0), saved);
@@ -497,6 +509,38 @@ TEST_F(CedxmImport, MissingOrMalformedFileLeavesTheProjectAsItWas) {
     exchange::ImportCedxm(Path("none.XML"));
     EXPECT_EQ(Columns(1), 1);
     EXPECT_FALSE(ui_->Shown().empty());  // the reader told the user
+}
+
+// A file the reader refuses before parsing (a FIFO, one far too large, binary bytes) is named
+// with its reason in the box, in "CEDXMr.log" and in the message window; the project stays.
+TEST_F(CedxmImport, ARefusedFileIsToldWithItsReasonEverywhere) {
+    const std::string fifo = Path("pipe.XML"), large = Path("large.XML"), binary = Path("bin.XML");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(large, std::ios::binary) << "<CADIF/>";
+    std::filesystem::resize_file(large, 3ull << 30);  // 3 GB, sparse
+    std::ofstream(binary, std::ios::binary) << std::string(
+        "\x7f"
+        "ELF\x02\x01\x01\0\0\xff\xfe",
+        12);
+    core::plan().ColumnCount[1] = 1;
+    for (const auto& [path, why] : std::vector<std::pair<std::string, std::string>>{
+             {fifo, "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。"},
+             {large, "ファイルが大きすぎます。"},
+             {binary, "XML の文書として読み込めません（1 行 "}}) {
+        SCOPED_TRACE(path);
+        ui_->Clear();
+        exchange::ImportCedxm(path);
+        ASSERT_FALSE(ui_->Shown().empty());
+        EXPECT_NE(ui_->Shown()[0].text.find(path + "\r\n" + why), std::string::npos)
+            << ui_->Shown()[0].text;
+        EXPECT_NE(Log().find("50:" + path + "を読み込みに失敗しました。\r\n50:" + why),
+                  std::string::npos)
+            << Log();
+        EXPECT_NE(Log().find("50:読み込みを中止しました。"), std::string::npos) << Log();
+        EXPECT_NE(Messages().find(why), std::string::npos) << Messages();
+        EXPECT_EQ(Columns(1), 1);
+    }
+    std::filesystem::remove(large);
 }
 
 // The facts a file is judged by when the import will be made over a reference project: read

@@ -2,7 +2,7 @@
 # The document check on documents of its own, against this tree: names that exist pass (paths
 # in prose and in backticks, a file stem, a glob, identifiers with their calls and members,
 # texts, commands and options that are no names), and each kind of missing name is reported
-# with its line.
+# with its line; then on a small tree of its own (below).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/check_docs.XXXXXX")
@@ -27,17 +27,74 @@ A path in backticks: \`ui/planview/${NO,,}_header.h\`
 DOC
 
 failed=0
-if ! python3 "$here/check_docs.py" "$work/good.md" >"$work/out" 2>&1; then
-  echo "FAIL: names that exist were refused:"; cat "$work/out"; failed=1
-fi
-if python3 "$here/check_docs.py" "$work/bad.md" >"$work/out" 2>&1; then
-  echo "FAIL: missing names passed"; failed=1
-fi
-for expected in "bad.md:1: path \`calc/driver/${NO,,}_file.cpp\`" \
-                "bad.md:2: identifier \`core::${no}Function()\` (${no}Function)" \
-                "bad.md:3: identifier \`core::plan().${no}Field\` (${no}Field)" \
-                "bad.md:4: file name \`${NO}_FILE.TMP\`" \
-                "bad.md:5: path \`ui/planview/${NO,,}_header.h\`"; do
-  grep -qF "$expected" "$work/out" || { echo "FAIL: not reported: $expected"; cat "$work/out"; failed=1; }
-done
+# check CHECKER GOOD BAD EXPECTED...: GOOD passes, BAD fails with each EXPECTED line reported.
+check() {
+  local checker=$1 good=$2 bad=$3
+  shift 3
+  if ! python3 "$checker" "$good" >"$work/out" 2>&1; then
+    echo "FAIL: $good: names that are there were refused:"; cat "$work/out"; failed=1
+  fi
+  if python3 "$checker" "$bad" >"$work/out" 2>&1; then
+    echo "FAIL: $bad passed"; failed=1
+  fi
+  local expected
+  for expected in "$@"; do
+    grep -qF "$expected" "$work/out" || { echo "FAIL: not reported: $expected"; cat "$work/out"; failed=1; }
+  done
+}
+check "$here/check_docs.py" "$work/good.md" "$work/bad.md" \
+  "bad.md:1: path \`calc/driver/${NO,,}_file.cpp\`" \
+  "bad.md:2: identifier \`core::${no}Function()\` (${no}Function)" \
+  "bad.md:3: identifier \`core::plan().${no}Field\` (${no}Field)" \
+  "bad.md:4: file name \`${NO}_FILE.TMP\`" \
+  "bad.md:5: path \`ui/planview/${NO,,}_header.h\`"
+
+# On a small tree of its own: a name is there where the tree declares it, not where a comment
+# mentions it or a call uses it; a sentence that says a file of the tree is not built fails, and
+# so does one that says "not implemented" of a name no code near a "not implemented" holds.
+tree="$work/tree"
+mkdir -p "$tree/tools" "$tree/core"
+cp "$here/check_docs.py" "$tree/tools/"
+cat > "$tree/core/names.h" <<CPP
+// Mentioned only in this comment: ${no}Mentioned(), core::${no}Field.
+#include <functional>
+namespace core {
+int Declared(int x);
+std::function<void(int a, std::function<void()> b)> hookField;
+struct Table {
+    float first, second;
+    void Resize(int n);
+};
+enum class Kind { Plain, Other = 2 };
+}  // namespace core
+inline void Use() { core::${no}Called(3); }
+CPP
+cat > "$tree/core/services.h" <<'CPP'
+struct Services {
+    std::function<void()> drawPlan = [] { NotImplemented("drawPlan"); };
+};
+CPP
+cat > "$tree/good.md" <<'DOC'
+`core::Declared(x)` in core/names.h, `core::hookField`, `core::Table().second`, `Table::Resize`,
+`Kind::Other` and `core/names.h`. The parts not built yet are listed below.
+`Services().drawPlan` says "not implemented" until it is installed.
+DOC
+cat > "$tree/bad.md" <<DOC
+Only in a comment: \`core::${no}Mentioned()\`.
+Only called: \`core::${no}Called()\`.
+A field only in a comment: \`core::Table().${no}Field\`.
+A file: core/${NO,,}.cpp.
+The list of names in
+core/names.h is not built yet; it stops the run.
+And \`core::Declared()\` is not yet built.
+An entry in \`core::hookField\` stops the run with "not implemented".
+DOC
+check "$tree/tools/check_docs.py" good.md bad.md \
+  "bad.md:1: identifier \`core::${no}Mentioned()\` (${no}Mentioned)" \
+  "bad.md:2: identifier \`core::${no}Called()\` (${no}Called)" \
+  "bad.md:3: identifier \`core::Table().${no}Field\` (${no}Field)" \
+  "bad.md:4: path \`core/${NO,,}.cpp\`" \
+  "bad.md:5: \`core/names.h\` is said not to be built, but it is in the tree" \
+  "bad.md:7: \`core::Declared()\` is said not to be built, but the tree declares it" \
+  "bad.md:8: says \"not implemented\", but no code near \`core::hookField\` raises it"
 exit "$failed"

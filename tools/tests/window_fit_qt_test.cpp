@@ -209,8 +209,9 @@ TEST_F(WindowFit, EveryWindowOfTheMainProgram) {
         }
     }
     // The framing-plan window's option panels: in each mode of a storey and of a roof level,
-    // at the window's first size and made low, every box can be reached (scrolled to, it lies
-    // inside the panel column, the window and the screen).
+    // at the window's first size every box is in view as the mode is chosen, and made low
+    // every box can be reached (scrolled to, it lies inside the panel column, the window and
+    // the screen).
     {
         ui::planedit::PlanEditorWindow* planWindow = nullptr;
         for (QWidget* w : ShownWindows())
@@ -234,10 +235,22 @@ TEST_F(WindowFit, EveryWindowOfTheMainProgram) {
                     const QRect view(column->viewport()->mapToGlobal(QPoint(0, 0)),
                                      column->viewport()->size());
                     const QRect window(planWindow->mapToGlobal(QPoint(0, 0)), planWindow->size());
+                    column->verticalScrollBar()->setValue(0);
+                    QApplication::processEvents();
                     for (QWidget* box : column->widget()->findChildren<QWidget*>()) {
                         if (!box->isVisibleTo(planWindow) || box->focusPolicy() == Qt::NoFocus ||
                             !(qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box)))
                             continue;
+                        if (height == firstSize.height()) {
+                            const QRect unscrolled(box->mapToGlobal(QPoint(0, 0)), box->size());
+                            EXPECT_TRUE(view.contains(unscrolled) && screen.contains(unscrolled))
+                                << "stage " << stage << ", mode " << mode << ": "
+                                << box->objectName().toStdString() << " at " << unscrolled.x()
+                                << "," << unscrolled.y() << " not in view at the first size "
+                                << firstSize.width() << "x" << firstSize.height() << " (column "
+                                << column->height() << " high, its panels "
+                                << column->widget()->height() << ")";
+                        }
                         // Scrolled as a user would, until the whole box is in view.
                         const QPoint centre = box->mapTo(
                             column->widget(), QPoint(box->width() / 2, box->height() / 2));

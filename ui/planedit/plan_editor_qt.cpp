@@ -549,7 +549,9 @@ void PlanEditorWindow::BuildPanels() {
         g, dirs, 3, 52, [this](int i) { editor_->NetaDirSelectClick(i); }, made);
     for (std::size_t i = 0; i < 6; ++i) joistDirs_[i] = made[i];
 
-    g = NewPanel(PlanPanel::NetaKind, "NetaKindFrame", "床の種類", 16 + kRowHeight * 10 + 6);
+    // Seven rows (s1-s7 beside A-E): no taller, so that the shear box below it stays on a
+    // screen 768 pixels high.
+    g = NewPanel(PlanPanel::NetaKind, "NetaKindFrame", "床の種類", 16 + kRowHeight * 7 + 6);
     made.clear();
     std::vector<std::string> floors;
     for (int i = 0; i < 19; ++i) floors.push_back(editor_->FloorKind(i).Caption);
