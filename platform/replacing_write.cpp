@@ -40,13 +40,14 @@ constexpr int kListWaitMs = 300;
 // (RemoveOwnTemporaries): their writes hold them locked, so the clean-up of leftovers passes
 // them over. Never destroyed: the tidy may run while the program ends. The signals wait while
 // a thread holds the list, so a run held by one never holds it.
+// Both are made as the program starts, never by the tidy, which must not allocate.
+std::mutex ownTemporariesLock;
+std::set<std::string>* const ownTemporaries = new std::set<std::string>;
 std::mutex& OwnTemporariesLock() {
-    static auto* lock = new std::mutex;
-    return *lock;
+    return ownTemporariesLock;
 }
 std::set<std::string>& OwnTemporaries() {
-    static auto* files = new std::set<std::string>;
-    return *files;
+    return *ownTemporaries;
 }
 void KeepOwnTemporary(const std::string& path) {
     const SignalsHeld held;
