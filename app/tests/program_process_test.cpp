@@ -44,6 +44,8 @@ namespace {
 // projects under the sanitizers, on machines that may be busy: these limits only catch a hang.
 constexpr int kRunLimitMs = 300000;
 constexpr int kStartLimitMs = 60000;
+// How long a program with a box open is given to end on a signal before it is called held.
+constexpr int kBoxLimitMs = 20000;
 
 using filetest::ReadAll;
 
@@ -612,7 +614,7 @@ TEST_F(ProgramProcesses, ACommandLineRunSignalledAtAnyMomentEndsSoAndLeavesNothi
             extraVariables_.clear();
             ASSERT_TRUE(run->waitForFinished(kRunLimitMs)) << "the run went on after the signal";
             const std::string said = run->readAllStandardError().toStdString();
-            ASSERT_EQ(run->exitStatus(), QProcess::NormalExit) << said;
+            EXPECT_EQ(run->exitStatus(), QProcess::NormalExit) << said;
             EXPECT_EQ(run->exitCode(), 128 + c.signal.signal) << said;
             EXPECT_NE(said.find("tml: the run was ended by a signal before it was over\n"),
                       std::string::npos)
@@ -684,11 +686,17 @@ TEST_F(ProgramProcesses, ASignalEndsTheProgramWhateverBoxIsOpen) {
             }
             QProcess* run = Start(c.arguments);
             extraVariables_.clear();
-            const bool ended = run->waitForFinished(kStartLimitMs);
+            // A hang guard: the program starts and ends in a second or two.
+            const bool ended = run->waitForFinished(kBoxLimitMs);
             if (c.figureMissing) fs::rename(dir_ / "aside.WMF", dir_ / "hashiraA.WMF");
-            ASSERT_TRUE(ended) << "the program went on with the box after the signal";
+            EXPECT_TRUE(ended) << "the program went on with the box after the signal";
+            if (!ended) {
+                run->kill();
+                run->waitForFinished(kStartLimitMs);
+                continue;
+            }
             const std::string said = run->readAllStandardError().toStdString();
-            ASSERT_EQ(run->exitStatus(), QProcess::NormalExit) << said;
+            EXPECT_EQ(run->exitStatus(), QProcess::NormalExit) << said;
             EXPECT_EQ(run->exitCode(), 128 + SIGTERM) << said;
             const bool commandLine = c.arguments.front() == "/R+";
             EXPECT_NE(
