@@ -247,6 +247,19 @@ void EndRunOnRequests() {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
+// Where "AutoCal.end" goes, named before the window system starts (which takes the first tens
+// of milliseconds of a run): the working folder as the start finds it again later. Nothing
+// when it cannot be found yet; the start then names it or tells why not.
+void NameEndMarkerAtOnce() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    try {
+        NameEndMarker(GetWorkFolder(program.parent_path().string(), platform::DocumentsFolder()));
+    } catch (const std::exception&) {
+    }
+}
+
 // The window a request to end shuts down, once it is made.
 QPointer<MainForm>& EndingForm() {
     static QPointer<MainForm> form;
@@ -715,7 +728,10 @@ int RunMainProgram(int argc, char** argv) {
         commandLine.autoCalcOption != 0 || commandLine.finishBatchWithNoData;
     // A command-line run ends on a signal from here on (a window start from when it goes on
     // as the running instance).
-    if (commandLineRun) EndRunOnRequests();
+    if (commandLineRun) {
+        EndRunOnRequests();
+        NameEndMarkerAtOnce();
+    }
     const bool silentRun = commandLine.autoCalcOption == -1;
     const bool noDisplay =
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
