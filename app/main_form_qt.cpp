@@ -506,6 +506,10 @@ void MainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void MainForm::EndOnRequest() {
+    if (!unloaded_) Unload();
+}
+
 void MainForm::Unload() {
     unloaded_ = true;
     calcTimer_.stop();

@@ -61,6 +61,10 @@ class MainForm : public QMainWindow, public DetailHandOffWindow {
     QTimer* WatchTimer() { return &watchTimer_; }
     // Process exit status: non-zero when a command-line run failed or could not run.
     int ExitStatus() const;
+    // A request to end (a signal): the shutdown as on closing, without the question about
+    // unsaved changes, which nobody may be there to answer; once however often it is asked.
+    void EndOnRequest();
+    bool Unloaded() const { return unloaded_; }
 
     // --- the hand-off to the outside detail program
     void MinimiseAndDisable() override;

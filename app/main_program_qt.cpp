@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QPointer>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -183,46 +184,86 @@ void InstallServiceHooks() {
     print::LoadPrintForm();
 }
 
-// A run without a window ("/R-") ends at once on a request to end, whatever it is doing: no
-// window waits for it, and a calculation does not look at the event loop. It leaves 1 in
-// "AutoCal.end" (a run that did not reach its end) and says so on the error output.
-// The handler writes the file as every write does, a temporary file renamed over it, with
-// calls a signal handler may make; the names are made beforehand.
-volatile sig_atomic_t unattendedRun = 0;
+// A command-line run ("/R-", "/R+") ends at once on a request to end, whatever it is doing
+// and whatever box is open: no one waits at a window for it, and a calculation does not look
+// at the event loop. The handler is installed before anything else the run does and stays to
+// its end; it takes away what the run made, leaves 1 in "AutoCal.end" (a run that did not reach
+// its end) once the run knows where that is, and says so on the error output. It writes the
+// file as every write does, a temporary file renamed over it, with calls a signal handler may
+// make; the names are made beforehand.
+volatile sig_atomic_t endMarkerNamed = 0;
 char unattendedEndFile[4096] = {};
 char unattendedEndTemp[4096] = {};
 char unattendedEndFailed[4096] = {};  // the line that says the file could not be written
 
-// `workFolder` holds the run's work files (a folder of the run's own, gone with it),
-// `endMarkerFolder` the caller's "AutoCal.end".
-void ArmUnattendedEnd(const std::string& workFolder, const std::string& endMarkerFolder,
-                      const std::string& dataPath) {
-    // What the run made goes first (platform::TidyOnSignal in the handler).
-    const std::string stem = platform::ResolvePath(core::StripFileExtension(dataPath)).string();
-    std::vector<std::string> outputs;
-    for (const char* extension : {".JDO", ".JDN", ".out", ".mes"})
-        outputs.push_back(stem + extension);
-    outputs.push_back(AutoCalEndPath(endMarkerFolder));
-    const bool ownFolder = workFolder != endMarkerFolder;
-    platform::ArmRunTidy([workFolder, outputs, ownFolder] {
-        TakeAwayRunLeftovers(workFolder, outputs);
-        if (ownFolder) {
-            std::error_code ec;
-            std::filesystem::remove_all(workFolder, ec);
-        }
-    });
+// From now on a signal leaves 1 in "AutoCal.end" of `endMarkerFolder`.
+void NameEndMarker(const std::string& endMarkerFolder) {
     const std::string file = AutoCalEndPath(endMarkerFolder);
     const std::string temp = file + ".ended" + std::to_string(::getpid());
     const std::string failed = FileMessageLine("tml", file, "cannot be written") + "\n";
     for (const std::string* text : {&file, &temp, &failed})
         if (text->size() >= sizeof unattendedEndFile) return;
+    const platform::SignalsHeld held;
     std::copy(file.begin(), file.end(), unattendedEndFile);
     std::copy(temp.begin(), temp.end(), unattendedEndTemp);
     std::copy(failed.begin(), failed.end(), unattendedEndFailed);
     unattendedEndFile[file.size()] = '\0';
     unattendedEndTemp[temp.size()] = '\0';
     unattendedEndFailed[failed.size()] = '\0';
-    unattendedRun = 1;
+    endMarkerNamed = 1;
+}
+
+extern "C" void OnRunEndRequest(int signal) {
+    // On another thread the signal goes on to the run's own, which ends the run.
+    if (!platform::TidyOnSignal(signal)) return;
+    // A file that cannot be written whole keeps what it held; the line says so.
+    bool written = false;
+    if (endMarkerNamed != 0) {
+        const int fd = ::open(unattendedEndTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            written = ::write(fd, " 1 \r\n", 5) == 5;
+            written = ::fsync(fd) == 0 && written;
+            written = ::close(fd) == 0 && written;
+            written = written && ::rename(unattendedEndTemp, unattendedEndFile) == 0;
+            if (!written) ::unlink(unattendedEndTemp);
+        }
+    }
+    static const char said[] = "tml: the run was ended by a signal before it was over\n";
+    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
+    if (endMarkerNamed != 0 && !written)
+        n = ::write(STDERR_FILENO, unattendedEndFailed, ::strlen(unattendedEndFailed));
+    ::_exit(128 + signal);
+}
+
+// Installs the handler of a command-line run, with a tidy of the temporary files of its writes
+// alone until its work folder is made.
+void EndRunOnRequests() {
+    platform::ArmRunTidy({});
+    struct sigaction action {};
+    action.sa_handler = OnRunEndRequest;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, signal);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
+// Where "AutoCal.end" goes, named before the window system starts (which takes the first tens
+// of milliseconds of a run): the working folder as the start finds it again later. Nothing
+// when it cannot be found yet; the start then names it or tells why not.
+void NameEndMarkerAtOnce() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    try {
+        NameEndMarker(GetWorkFolder(program.parent_path().string(), platform::DocumentsFolder()));
+    } catch (const std::exception&) {
+    }
+}
+
+// The window a request to end shuts down, once it is made.
+QPointer<MainForm>& EndingForm() {
+    static QPointer<MainForm> form;
+    return form;
 }
 
 bool FileExists(const std::string& path) {
@@ -235,12 +276,18 @@ bool FileExists(const std::string& path) {
 // a window or another run of the same working folder never shows, overwrites or deletes
 // them. "AutoCal.end" stays in the working folder the caller knows. Empty when no folder
 // could be made; `why` then tells why.
+// The folder is made and its tidy armed with the signals held: a signal from then on takes it
+// away.
 std::string MakeOwnWorkFolder(const std::string& temporaryFolder, std::string& why) {
     std::string pattern = WithTrailingSlash(temporaryFolder) + "tml-run-XXXXXX";
+    const platform::SignalsHeld held;
     if (::mkdtemp(pattern.data()) == nullptr) {
         why = std::strerror(errno);
         return {};
     }
+    platform::RunTidy tidy;
+    tidy.folders.push_back(pattern);
+    platform::ArmRunTidy(std::move(tidy));
     return WithTrailingSlash(pattern);
 }
 
@@ -376,6 +423,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         return out;
     }
     s.endMarkerFolder = a.WorkFolder;
+    if (commandLineRun) NameEndMarker(s.endMarkerFolder);
     s.SpoolFolder = SpoolTempFolder(std::getenv("TMPDIR"));
     StartedProgram program;
     if (commandLineRun && !commandLine.finishBatchWithNoData) {
@@ -419,7 +467,6 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         // A name without "." would start a new project: a run calculates only its own file.
         return endRunWithoutData("a name without \".\" is not a data file");
     }
-    if (s.AutoCalcOption == -1) ArmUnattendedEnd(a.WorkFolder, s.endMarkerFolder, path);
 
     // Application initialisation.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -451,6 +498,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     RegisterEnvSettingsDialog(table, *program.form);
     RegisterJwwLinkCommand(table, *program.files);
     MainForm& form = *program.form;
+    EndingForm() = &form;
     form.SetCaption(projectDataHooks().productName());
     PlaceMainWindow(form, options.shiftHeld);
     InstallWindowHooks(form);
@@ -529,71 +577,81 @@ StartOutcome StartMainProgram(const StartOptions& options) {
 
 namespace {
 
-// A request to end (SIGTERM from the session or a kill, SIGINT from a terminal, SIGHUP when
-// the terminal goes) closes the main window the ordinary way, so the settings are kept and
-// the work files deleted. The handler only writes a byte into a pipe; the event loop reads it.
+// A request to end the window program (SIGTERM from the session or a kill, SIGINT from a
+// terminal, SIGHUP when the terminal goes) shuts the main window down as closing it does, so
+// the settings are kept and the work files deleted, without asking about unsaved changes:
+// nobody may be there to answer (the session is ending, or there is no display). The handler
+// only writes the signal into a pipe; the event loop reads it, that of an open box or dialog
+// too, and the program ends with 128 + the signal.
 int endRequestPipe[2] = {-1, -1};
+volatile sig_atomic_t endSignal = 0;
+bool mainLoopRunning = false;
 
 extern "C" void OnEndRequest(int signal) {
-    // A run without a window ends here (ArmUnattendedEnd).
-    if (unattendedRun != 0) {
-        // On another thread the signal goes on to the run's own, which ends the run.
-        if (!platform::TidyOnSignal(signal)) return;
-        // A file that cannot be written whole keeps what it held; the line says so.
-        bool written = false;
-        const int fd = ::open(unattendedEndTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            written = ::write(fd, " 1 \r\n", 5) == 5;
-            written = ::fsync(fd) == 0 && written;
-            written = ::close(fd) == 0 && written;
-            written = written && ::rename(unattendedEndTemp, unattendedEndFile) == 0;
-            if (!written) ::unlink(unattendedEndTemp);
-        }
-        static const char said[] = "tml: the run was ended by a signal before it was over\n";
-        [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
-        if (!written)
-            n = ::write(STDERR_FILENO, unattendedEndFailed, ::strlen(unattendedEndFailed));
-        ::_exit(128 + signal);
-    }
     const int saved = errno;
-    const char byte = 1;
+    const unsigned char byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(endRequestPipe[1], &byte, 1);
     errno = saved;
 }
 
+// What the error output says of the end: the unsaved changes that went with it.
+std::string EndedBySignalLine(MainForm* form) {
+    std::string line = "tml: the program was ended by a signal";
+    if (form == nullptr || form->Unloaded() || !projectDataHooks().dataModified) return line;
+    bool modified = false;
+    try {
+        modified = projectDataHooks().dataModified();
+    } catch (...) {
+    }
+    if (!modified) return line;
+    const std::string& path = core::app().CurrentDataPath;
+    return line + (path.empty()
+                       ? "; the new project was not saved"
+                       : "; the changes to " + path + " since it was last saved were not saved");
+}
+
+void EndOnRequest(int signal) {
+    if (endSignal != 0) return;
+    endSignal = signal;
+    MainForm* form = EndingForm().data();
+    std::cerr << EndedBySignalLine(form) << std::endl;
+    // Whatever the shutdown would ask or tell goes to the error output: nothing waits for an
+    // answer now.
+    static std::unique_ptr<platform::Ui> windowUi;
+    windowUi = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    platform::SetUnattended(true);
+    // Under a box or dialog, or before the window runs, the program ends here: what is below
+    // on the stack waits for an answer that will not come.
+    const bool atOnce = !mainLoopRunning || !HandedFiles::NothingRunning();
+    if (form) form->EndOnRequest();
+    if (!atOnce) return;
+    platform::RemoveOwnTemporaries();
+    if (const platform::HeadlessUi* headless = platform::headless())
+        for (const auto& box : headless->Shown()) std::cerr << "tml: " << OneLine(box.text) << "\n";
+    std::cerr.flush();
+    std::cout.flush();
+    ::_exit(128 + signal);
+}
+
 // From the moment the start goes on as the running instance, a request to end is kept in the
-// pipe until the window can act on it (before, while a second start hands its file over, the
-// signal ends the process as it would any program).
+// pipe until the event loop takes it, that of any box the start shows too (before, while a
+// second start hands its file over, the signal ends the process as it would any program).
 void CatchEndRequests() {
     if (endRequestPipe[0] < 0 && ::pipe2(endRequestPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier =
+        new QSocketNotifier(endRequestPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        unsigned char bytes[16];
+        int signal = 0;
+        for (ssize_t n; (n = ::read(endRequestPipe[0], bytes, sizeof bytes)) > 0;)
+            if (signal == 0) signal = bytes[0];
+        if (signal != 0) EndOnRequest(signal);
+    });
     struct sigaction action {};
     action.sa_handler = OnEndRequest;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
-}
-
-std::unique_ptr<QSocketNotifier> WatchEndRequests(MainForm& form) {
-    if (endRequestPipe[0] < 0) return nullptr;
-    auto notifier = std::make_unique<QSocketNotifier>(endRequestPipe[0], QSocketNotifier::Read);
-    MainForm* formPtr = &form;
-    // Under a dialog or box the window waits for it to close: nothing is closed under a
-    // dialog that is still running.
-    auto closeWhenFree = std::make_shared<std::function<void()>>();
-    *closeWhenFree = [formPtr, weak = std::weak_ptr<std::function<void()>>(closeWhenFree)] {
-        if (!HandedFiles::NothingRunning()) {
-            if (auto again = weak.lock()) QTimer::singleShot(100, formPtr, *again);
-            return;
-        }
-        formPtr->close();
-    };
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, formPtr, [closeWhenFree] {
-        char bytes[16];
-        while (::read(endRequestPipe[0], bytes, sizeof bytes) > 0) {
-        }
-        (*closeWhenFree)();
-    });
-    return notifier;
 }
 
 // The version of the sub program's answer ("tmlsub 6.5.1") as the report names it:
@@ -620,6 +678,7 @@ std::string SubProgramVersionFromAnswer(const std::string& answer) {
 
 void StopWatchingEndRequests() {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+    mainLoopRunning = false;
 }
 
 }  // namespace
@@ -664,7 +723,16 @@ void UseScreenFontFamily() {
 
 int RunMainProgram(int argc, char** argv) {
     const std::vector<std::string> arguments = ArgumentList(argc, argv);
-    const bool silentRun = ParseArguments(arguments).autoCalcOption == -1;
+    const CommandLine commandLine = ParseArguments(arguments);
+    const bool commandLineRun =
+        commandLine.autoCalcOption != 0 || commandLine.finishBatchWithNoData;
+    // A command-line run ends on a signal from here on (a window start from when it goes on
+    // as the running instance).
+    if (commandLineRun) {
+        EndRunOnRequests();
+        NameEndMarkerAtOnce();
+    }
+    const bool silentRun = commandLine.autoCalcOption == -1;
     const bool noDisplay =
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if ((silentRun || noDisplay) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -690,7 +758,7 @@ int RunMainProgram(int argc, char** argv) {
 
     StartOptions options;
     // A second start waiting for the running instance's answer ends at once on a signal.
-    options.onOwnStart = CatchEndRequests;
+    if (!commandLineRun) options.onOwnStart = CatchEndRequests;
     options.arguments = arguments;
     options.appFolder = QCoreApplication::applicationDirPath().toStdString();
     options.instanceServerName = SingleInstanceServerName(SingleInstanceSocketName());
@@ -706,10 +774,11 @@ int RunMainProgram(int argc, char** argv) {
             MainForm* form = started.program.form.get();
             QObject::connect(form, &MainForm::unloaded, &application, &QCoreApplication::quit,
                              Qt::QueuedConnection);
-            const std::unique_ptr<QSocketNotifier> endRequests = WatchEndRequests(*form);
+            mainLoopRunning = true;
             application.exec();
-            StopWatchingEndRequests();
-            status = form->ExitStatus();
+            // A command-line run keeps its handler to the end: its work folder is removed yet.
+            if (!commandLineRun) StopWatchingEndRequests();
+            status = endSignal != 0 ? 128 + endSignal : form->ExitStatus();
         }
     }
     if (const platform::HeadlessUi* headless = platform::headless()) {

@@ -8,6 +8,7 @@
 #include "datafile/open_save.h"
 #include "platform/files.h"
 #include "platform/replacing_write.h"
+#include "platform/run_end.h"
 
 namespace fs = std::filesystem;
 
@@ -63,17 +64,15 @@ int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files) {
     return deleted;
 }
 
-void TakeAwayRunLeftovers(const std::string& workFolder, const std::vector<std::string>& outputs) {
+platform::RunTidy RunLeftovers(const std::string& workFolder) {
+    platform::RunTidy tidy;
     const WorkFilePaths work = MakeWorkFilePaths(workFolder);
-    DeleteWorkFiles(workFolder, work);
     for (const std::string* path :
          {&work.reportFilePath, &work.reportFilePathT, &work.beamResultFilePath,
           &work.messageFilePath, &work.largeRatioFilePath})
-        platform::RemoveLeftoverTemporaries(*path);
-    // The files the program keeps in the working folder.
-    for (const char* name : {"LASTDIR.TDF", "LASTPRN.TDF", "AutoCal.end"})
-        platform::RemoveLeftoverTemporaries(WithTrailingSlash(workFolder) + name);
-    for (const std::string& path : outputs) platform::RemoveLeftoverTemporaries(path);
+        if (!path->empty()) tidy.files.push_back(*path);
+    tidy.matching.push_back({WithTrailingSlash(workFolder), "HR", ".WMF"});
+    return tidy;
 }
 
 std::string AutoCalEndPath(const std::string& workFolder) {

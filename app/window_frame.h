@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "platform/run_end.h"
 
 namespace app {
 
@@ -37,13 +38,11 @@ Placement PlacementAtClose(const Placement& saved, int16_t state, const WindowRe
 // pattern without regard to letter case). Every failure is ignored: a missing or locked file
 // stays where it is. Gives the number of files deleted.
 int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files);
-// What a run stopped by a signal leaves that is the program's: the work files and figures of
-// the working folder (as DeleteWorkFiles) and the temporary files of the writes it was in the
-// middle of, those of the work files, of the files the program keeps in the working folder
-// ("LASTDIR.TDF", "LASTPRN.TDF", "AutoCal.end") and of `outputs` (paths of the files the run
-// writes).
-// Each written file keeps what it held, or what was last written whole.
-void TakeAwayRunLeftovers(const std::string& workFolder, const std::vector<std::string>& outputs);
+// The tidy of a run a signal stops in `workFolder`: its work files and figures (as
+// DeleteWorkFiles), named now so that the tidy needs nothing of the run's. The temporary
+// files of the writes it was in the middle of go with every tidy; each written file keeps
+// what it held, or what was last written whole.
+platform::RunTidy RunLeftovers(const std::string& workFolder);
 
 // "AutoCal.end" in the working folder, as a native path.
 std::string AutoCalEndPath(const std::string& workFolder);

@@ -1,5 +1,7 @@
 #include "platform/replacing_write.h"
 
+#include "platform/run_end.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -30,23 +33,29 @@ constexpr const char* kTempMarker = ".tml~";
 constexpr std::size_t kTempTail = 6;
 // The links followed from a target before it is taken as a loop (as the system does).
 constexpr int kLinkHops = 40;
+// How long the tidy of a run waits for another thread to let go of the list of temporary files.
+constexpr int kListWaitMs = 300;
 
 // The temporary files this process is writing now, for the tidy of a run a signal ends
 // (RemoveOwnTemporaries): their writes hold them locked, so the clean-up of leftovers passes
-// them over. Never destroyed: the tidy may run while the program ends.
+// them over. Never destroyed: the tidy may run while the program ends. The signals wait while
+// a thread holds the list, so a run held by one never holds it.
+// Both are made as the program starts, never by the tidy, which must not allocate.
+std::mutex ownTemporariesLock;
+std::set<std::string>* const ownTemporaries = new std::set<std::string>;
 std::mutex& OwnTemporariesLock() {
-    static auto* lock = new std::mutex;
-    return *lock;
+    return ownTemporariesLock;
 }
 std::set<std::string>& OwnTemporaries() {
-    static auto* files = new std::set<std::string>;
-    return *files;
+    return *ownTemporaries;
 }
 void KeepOwnTemporary(const std::string& path) {
+    const SignalsHeld held;
     std::lock_guard<std::mutex> hold(OwnTemporariesLock());
     OwnTemporaries().insert(path);
 }
 void DropOwnTemporary(const std::string& path) {
+    const SignalsHeld held;
     std::lock_guard<std::mutex> hold(OwnTemporariesLock());
     OwnTemporaries().erase(path);
 }
@@ -179,10 +188,13 @@ bool ReplacingFile::Create(std::string& error) {
     const std::string pattern = (FolderOf(file_) / (TempPrefix(file_) + "XXXXXX")).string();
     const mode_t mode = NewFileMode(file_);
     // The file is locked while it is written: a clean-up by another write of the same target
-    // leaves it alone. One that took it in the moment before the lock makes a new one.
+    // leaves it alone. One that took it in the moment before the lock makes a new one. From
+    // its making to its place in the list of this process's temporary files the signals wait,
+    // so that the tidy of a run they end finds every file the run made.
     for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt) {
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
+        const SignalsHeld held;
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0) {
             error = ErrorText(errno);
@@ -343,12 +355,17 @@ void RemoveLeftoverTemporaries(const std::string& target) {
 }
 
 void RemoveOwnTemporaries() {
-    // The run that was writing no longer moves; a write held in the moment it changed the list
-    // keeps the list to itself, and its file is left.
-    std::unique_lock<std::mutex> hold(OwnTemporariesLock(), std::try_to_lock);
+    // The run that was writing no longer moves, and never holds the list (the signals wait
+    // while it does); another thread holds it only for a moment. Nothing here allocates: the
+    // run may be held in the middle of an allocation. The names stay listed, as the process
+    // ends next.
+    std::unique_lock<std::mutex> hold(OwnTemporariesLock(), std::defer_lock);
+    for (int wait = 0; wait < kListWaitMs && !hold.try_lock(); ++wait) {
+        const timespec ms{0, 1000000};
+        ::nanosleep(&ms, nullptr);
+    }
     if (!hold.owns_lock()) return;
     for (const std::string& path : OwnTemporaries()) ::unlink(path.c_str());
-    OwnTemporaries().clear();
 }
 
 }  // namespace platform

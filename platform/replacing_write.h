@@ -66,7 +66,8 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
 void RemoveLeftoverTemporaries(const std::string& target);
 // For the tidy of a run a signal ends, once the run no longer moves: removes the temporary
 // files of the writes this process is in the middle of (which the clean-up above leaves, as
-// their writes hold them locked).
+// their writes hold them locked). Every one is listed from the moment it is made, the signals
+// waiting meanwhile; nothing here allocates, so the run may be held anywhere.
 void RemoveOwnTemporaries();
 
 // The steps of a replacing write, in their order.

@@ -72,18 +72,6 @@ double CpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// The outputs of the batch: those of each data file of the folder in "outdata".
-std::vector<std::string> BatchOutputs(const std::string& folder) {
-    std::vector<std::string> outputs;
-    const fs::path outdata = fs::path(folder) / "outdata";
-    for (const std::string& name : calc::ListDataFiles(app::WithTrailingSlash(folder))) {
-        const std::string stem = (outdata / fs::path(name).stem()).string();
-        for (const char* extension : {".out", ".mes", ".JDO", ".JDN"})
-            outputs.push_back(stem + extension);
-    }
-    return outputs;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,21 +88,18 @@ int main(int argc, char** argv) {
     // A signal ends the batch promptly with 128 + the signal, and takes away what it made: the
     // private folder, the program's work files in the folder and the temporary files of the
     // outputs it was writing (each output keeps what it held, or what was last written whole).
+    // The folder is made and its tidy armed with the signals held, and the tidy stays armed
+    // to the end, while the folder is removed too.
     std::unique_ptr<tools::PrivateFolder> ownFolder;
     {
         const platform::SignalsHeld held;
         ownFolder = std::make_unique<tools::PrivateFolder>(kTool);
+        platform::RunTidy tidy = app::RunLeftovers(folder.string());
+        if (!ownFolder->Path().empty()) tidy.folders.push_back(ownFolder->Path().string());
         platform::EndRunOnSignals(
-            [&] {
-                std::error_code removeError;
-                if (ownFolder && !ownFolder->Path().empty())
-                    fs::remove_all(ownFolder->Path(), removeError);
-                app::TakeAwayRunLeftovers(folder.string(), BatchOutputs(folder.string()));
-            },
+            std::move(tidy),
             std::string(kTool) + ": the run was ended by a signal before it was over");
     }
-    // The tidy reads what is above: it goes before them.
-    const tools::TidyWhileAlive tidyArmed;
     const tools::PrivateFolder& own = *ownFolder;
     if (own.Path().empty()) {
         std::cerr << "batch_calculate: cannot make a private folder in the temporary folder ("

@@ -11,8 +11,6 @@
 #include <string>
 #include <system_error>
 
-#include "platform/run_end.h"
-
 namespace tools {
 
 class PrivateFolder {
@@ -45,17 +43,6 @@ class PrivateFolder {
   private:
     std::filesystem::path path_;
     std::string why_;
-};
-
-// While it lives, the tidy a run armed (platform::EndRunOnSignals) stays armed; when it goes,
-// none is: a tool makes it after what its tidy reads, so that a signal during the tool's end
-// never runs a tidy over what is gone.
-class TidyWhileAlive {
-  public:
-    TidyWhileAlive() = default;
-    ~TidyWhileAlive() { platform::ArmRunTidy(nullptr); }
-    TidyWhileAlive(const TidyWhileAlive&) = delete;
-    TidyWhileAlive& operator=(const TidyWhileAlive&) = delete;
 };
 
 }  // namespace tools

@@ -107,26 +107,18 @@ int main(int argc, char** argv) {
     // A signal ends the run promptly with 128 + the signal, and takes away what it made: the
     // working folder, and the temporary files of the report and message log of the data file
     // it was at (each keeps what it held, or what was last written whole).
+    // The folder is made and its tidy armed with the signals held, and the tidy stays armed
+    // to the end, while the folder is removed too.
     std::vector<std::string> names;
-    volatile sig_atomic_t at = -1;
     std::unique_ptr<tools::PrivateFolder> own;
     {
         const platform::SignalsHeld held;
         own = std::make_unique<tools::PrivateFolder>("sub_calculate");
+        platform::RunTidy tidy;
+        if (!own->Path().empty()) tidy.folders.push_back(own->Path().string());
         platform::EndRunOnSignals(
-            [&] {
-                std::error_code removeError;
-                if (own && !own->Path().empty()) fs::remove_all(own->Path(), removeError);
-                if (at < 0 || static_cast<size_t>(at) >= names.size()) return;
-                const std::string path = (folder / names[static_cast<size_t>(at)]).string();
-                const std::string stem = path.substr(0, path.size() - 4);
-                for (const char* extension : {".J2O", ".mes"})
-                    platform::RemoveLeftoverTemporaries(stem + extension);
-            },
-            "sub_calculate: the run was ended by a signal before it was over");
+            std::move(tidy), "sub_calculate: the run was ended by a signal before it was over");
     }
-    // The tidy reads what is above: it goes before them.
-    const tools::TidyWhileAlive tidyArmed;
     const tools::PrivateFolder& work = *own;
     if (work.Path().empty()) {
         std::cerr << "sub_calculate: cannot make a working folder in the temporary folder ("
@@ -161,7 +153,6 @@ int main(int argc, char** argv) {
             Verdict(shown, "NOT calculated to its end");
             continue;
         }
-        at = static_cast<sig_atomic_t>(&name - names.data());
         const std::string path = (folder / name).string();
         const std::string stem = path.substr(0, path.size() - 4);
         ui.file = shown;

@@ -15,12 +15,14 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QThread>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -32,6 +34,7 @@
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
 #include "platform/tests/process_counts.h"
+#include "platform/tests/signal_moment.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +44,8 @@ namespace {
 // projects under the sanitizers, on machines that may be busy: these limits only catch a hang.
 constexpr int kRunLimitMs = 300000;
 constexpr int kStartLimitMs = 60000;
+// How long a program with a box open is given to end on a signal before it is called held.
+constexpr int kBoxLimitMs = 20000;
 
 using filetest::ReadAll;
 
@@ -185,6 +190,8 @@ class ProgramProcesses : public ::testing::Test {
     QProcessEnvironment Environment() const {
         QProcessEnvironment env = apptest::OwnProgramEnvironment(dir_);
         env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
+        for (const auto& [name, value] : extraVariables_)
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
         return env;
     }
 
@@ -271,7 +278,8 @@ class ProgramProcesses : public ::testing::Test {
                Settings().find("RecentFile1=" + path.string() + "\r\n") != std::string::npos;
     }
 
-    // Ends the program the way a session does at logout and waits for its exit.
+    // Ends the program the way a session does at logout and waits for its exit: the settings
+    // kept, the work files deleted, and the exit status of a program a signal ended.
     static int Close(QProcess* p) {
         p->terminate();
         EXPECT_TRUE(p->waitForFinished(kStartLimitMs));
@@ -281,6 +289,8 @@ class ProgramProcesses : public ::testing::Test {
 
     fs::path dir_;
     std::vector<QProcess*> started_;
+    // Added to the environment of the programs started (NAME, value).
+    std::vector<std::pair<std::string, std::string>> extraVariables_;
     bool asAnyUser_ = false;  // the programs started can write only where their user may
 };
 
@@ -297,7 +307,7 @@ TEST_F(ProgramProcesses, OpensTheFileOfItsCommandLineAndClosesDeletingItsWorkFil
     EXPECT_EQ(ReadAll(dir_ / "LASTDIR.TDF"), dir_.string() + "/\r\n\r\n");
     EXPECT_EQ(program->state(), QProcess::Running);
 
-    EXPECT_EQ(Close(program), 0);
+    EXPECT_EQ(Close(program), 128 + SIGTERM);
     for (const char* name :
          {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP"}) {
         EXPECT_FALSE(fs::exists(dir_ / name)) << name;
@@ -332,7 +342,7 @@ TEST_F(ProgramProcesses, ASecondStartHandsItsFileToTheRunningInstanceAndEnds) {
         << Settings();
     EXPECT_NE(Settings().find("RecentFile2=" + (dir_ / "house.Jdt").string()), std::string::npos);
     EXPECT_EQ(first->state(), QProcess::Running);
-    EXPECT_EQ(Close(first), 0);
+    EXPECT_EQ(Close(first), 128 + SIGTERM);
 }
 
 // Two starts at the same moment end as one window: one start becomes the running instance, the
@@ -365,7 +375,7 @@ TEST_F(ProgramProcesses, TwoStartsAtTheSameMomentEndAsOneWindowWithBothFiles) {
         EXPECT_TRUE(WaitUntil([&] { return FirstRecentFileIs(given); }, 20000)) << Settings();
         EXPECT_NE(Settings().find("RecentFile2=" + own.string()), std::string::npos) << Settings();
         EXPECT_EQ(window->state(), QProcess::Running);
-        EXPECT_EQ(Close(window), 0);
+        EXPECT_EQ(Close(window), 128 + SIGTERM);
     }
     EXPECT_TRUE(fs::exists(Socket().string() + ".lock/inside"));
 }
@@ -429,7 +439,7 @@ TEST_F(ProgramProcesses, ACommandLineRunBesideAWindowCalculatesItsOwnFileAndLeav
         EXPECT_EQ(window->state(), QProcess::Running);
     }
     // The window's project is still the house: its settings at its end say so.
-    EXPECT_EQ(Close(window), 0);
+    EXPECT_EQ(Close(window), 128 + SIGTERM);
     EXPECT_TRUE(FirstRecentFileIs(dir_ / "house.Jdt")) << Settings();
     EXPECT_FALSE(fs::exists(dir_ / "house.JDO"));
 }
@@ -470,7 +480,7 @@ TEST_F(ProgramProcesses, AWindowStartWhileARunCalculatesOpensItsOwnWindow) {
     EXPECT_TRUE(fs::exists(dir_ / "large.JDO"));
     EXPECT_FALSE(fs::exists(dir_ / "house.JDO"));
     EXPECT_EQ(window->state(), QProcess::Running);
-    EXPECT_EQ(Close(window), 0);
+    EXPECT_EQ(Close(window), 128 + SIGTERM);
     EXPECT_TRUE(FirstRecentFileIs(dir_ / "house.Jdt")) << Settings();
 }
 
@@ -567,6 +577,142 @@ TEST_F(ProgramProcesses, ARunWithoutAWindowEndedMidwayLeavesNothingOfItsOwn) {
     EXPECT_EQ(ReadAll(dir_ / "notes.txt"), "the user's\n");
 }
 
+// A command-line run signalled at the moments a signal at random meets once in a hundred runs
+// or never (forced by a preloaded library): as its work folder is made, before the house is
+// open; as the temporary file of its output is locked, before the run has listed it; as its
+// work folder is removed at the end; and inside an allocation as its work files are deleted,
+// the allocator then held for every other thread. Each time it ends with 128 + the signal, "1" in
+// AutoCal.end and its line, and leaves nothing of its own: no work folder, no temporary file.
+TEST_F(ProgramProcesses, ACommandLineRunSignalledAtAnyMomentEndsSoAndLeavesNothingOfItsOwn) {
+    if (platformtest::SignalMomentLibrary().empty())
+        GTEST_SKIP() << "the preloaded signal library is not built beside the tests";
+    struct Case {
+        const char* moment;
+        platformtest::SignalMoment signal;
+    };
+    const Case cases[] = {
+        {"its work folder made", {"made:tml-run-", SIGTERM}},
+        {"its output's temporary file locked", {"locked:house.JDO", SIGHUP}},
+        {"its work folder removed", {"removing:LASTDIR.TDF", SIGINT}},
+        {"an allocation as its work files are deleted", {"removing:PRINT.TMP", SIGTERM, true}},
+    };
+    std::ofstream(dir_ / "notes.txt") << "the user's\n";
+    for (const char* option : {"/R-", "/R+"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(option) + " signalled at " + c.moment);
+            if (c.signal.allocatorHeld && !platformtest::AllocatorHoldForced()) {
+                std::cout << "not forced here (no sanitizer allocator): " << c.moment << "\n";
+                continue;
+            }
+            fs::remove(dir_ / "AutoCal.end");
+            fs::remove(dir_ / "house.JDO");
+            std::set<std::string> before;
+            for (const auto& entry : fs::directory_iterator(dir_))
+                before.insert(entry.path().filename().string());
+            extraVariables_ = platformtest::SignalMomentVariables(c.signal);
+            QProcess* run = Start({option, "house.Jdt"});
+            extraVariables_.clear();
+            ASSERT_TRUE(run->waitForFinished(kRunLimitMs)) << "the run went on after the signal";
+            const std::string said = run->readAllStandardError().toStdString();
+            EXPECT_EQ(run->exitStatus(), QProcess::NormalExit) << said;
+            EXPECT_EQ(run->exitCode(), 128 + c.signal.signal) << said;
+            EXPECT_NE(said.find("tml: the run was ended by a signal before it was over\n"),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
+            std::set<std::string> after;
+            for (const auto& entry : fs::directory_iterator(dir_))
+                after.insert(entry.path().filename().string());
+            // The run's end signal, the output written whole before the signal, and the
+            // folder of the last data file, which every start that opens a file keeps.
+            for (const char* kept : {"AutoCal.end", "house.JDO", "LASTDIR.TDF"}) after.erase(kept);
+            before.erase("LASTDIR.TDF");
+            EXPECT_EQ(after, before) << said;
+            EXPECT_EQ(fs::exists(dir_ / "house.JDO"), c.signal.moment.rfind("removing", 0) == 0);
+            EXPECT_EQ(ReadAll(dir_ / "notes.txt"), "the user's\n");
+            std::set<std::string> inTemporary;
+            for (const auto& entry : fs::directory_iterator(dir_ / "tmp"))
+                inTemporary.insert(entry.path().filename().string());
+            EXPECT_EQ(inTemporary, std::set<std::string>{}) << said;
+        }
+    }
+}
+
+// The window program with a box open (its exec on the stack: a file that is not there, a
+// column figure missing, an older data version under "/R+") ends on SIGTERM, without and with
+// a display (where the machine has a display server to start), as without a box: 128 + the
+// signal and its line; a command-line run also with "1" in AutoCal.end.
+TEST_F(ProgramProcesses, ASignalEndsTheProgramWhateverBoxIsOpen) {
+    if (platformtest::SignalMomentLibrary().empty())
+        GTEST_SKIP() << "the preloaded signal library is not built beside the tests";
+    {
+        filetest::ResetModel();
+        std::ofstream(dir_ / "old.Jdt", std::ios::binary)
+            << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, "Version 8.00", 0));
+    }
+    struct Case {
+        const char* box;
+        QStringList arguments;
+        bool figureMissing;
+    };
+    const Case cases[] = {
+        {"a file that is not there", {"typo.Jdt"}, false},
+        {"a column figure missing", {"house.Jdt"}, true},
+        {"an older data version under /R+", {"/R+", "old.Jdt"}, false},
+    };
+    std::vector<std::string> displays{""};
+    std::unique_ptr<QProcess> server;
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (!xvfb.isEmpty()) {
+        const QString display = ":" + QString::number(150 + ::getpid() % 200);
+        server = std::make_unique<QProcess>();
+        server->start(xvfb, {display, "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        const std::string socket = "/tmp/.X11-unix/X" + display.mid(1).toStdString();
+        if (server->waitForStarted(10000) &&
+            WaitUntil([&] { return fs::exists(socket); }, kStartLimitMs))
+            displays.push_back(display.toStdString());
+    }
+    if (displays.size() == 1)
+        std::cout << "no display server here (Xvfb): the boxes are tried without a display\n";
+    for (const std::string& display : displays) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.box) + (display.empty() ? ", no display" : ", display"));
+            fs::remove(dir_ / "AutoCal.end");
+            if (c.figureMissing) fs::rename(dir_ / "hashiraA.WMF", dir_ / "aside.WMF");
+            extraVariables_ = platformtest::SignalMomentVariables({"box:", SIGTERM});
+            if (!display.empty()) {
+                extraVariables_.emplace_back("DISPLAY", display);
+                extraVariables_.emplace_back("QT_QPA_PLATFORM", "xcb");
+            }
+            QProcess* run = Start(c.arguments);
+            extraVariables_.clear();
+            // A hang guard: the program starts and ends in a second or two.
+            const bool ended = run->waitForFinished(kBoxLimitMs);
+            if (c.figureMissing) fs::rename(dir_ / "aside.WMF", dir_ / "hashiraA.WMF");
+            EXPECT_TRUE(ended) << "the program went on with the box after the signal";
+            if (!ended) {
+                run->kill();
+                run->waitForFinished(kStartLimitMs);
+                continue;
+            }
+            const std::string said = run->readAllStandardError().toStdString();
+            EXPECT_EQ(run->exitStatus(), QProcess::NormalExit) << said;
+            EXPECT_EQ(run->exitCode(), 128 + SIGTERM) << said;
+            const bool commandLine = c.arguments.front() == "/R+";
+            EXPECT_NE(
+                said.find(commandLine ? "tml: the run was ended by a signal before it was over\n"
+                                      : "tml: the program was ended by a signal\n"),
+                std::string::npos)
+                << said;
+            if (commandLine) EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
+        }
+    }
+    if (server) {
+        server->terminate();
+        server->waitForFinished(10000);
+    }
+}
+
 TEST_F(ProgramProcesses, ASecondStartHandsOverAnyFileNameFromItsOwnFolder) {
     QProcess* first = Start({});
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()); }, 20000))
@@ -579,7 +725,7 @@ TEST_F(ProgramProcesses, ASecondStartHandsOverAnyFileNameFromItsOwnFolder) {
     ASSERT_TRUE(second->waitForFinished(kStartLimitMs));
     EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);
-    EXPECT_EQ(Close(first), 0);
+    EXPECT_EQ(Close(first), 128 + SIGTERM);
     EXPECT_TRUE(FirstRecentFileIs(dir_ / "elsewhere" / name)) << Settings();
 }
 

@@ -18,6 +18,7 @@
 #include "datafile/tests/file_test_util.h"
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
+#include "platform/tests/signal_moment.h"
 #include "tools/tests/tool_process.h"
 
 namespace fs = std::filesystem;
@@ -30,10 +31,15 @@ class BatchRunnerProcess : public toolprocess::ToolProcess {
   protected:
     void SetUp() override { PrepareTool("batch_calculate", "tml_batch_runner"); }
 
-    // Starts the batch over the folder "in"; its temporary files go to `temporary` ("tmp"). It
-    // is started behind `prefix` when one is given (another user, whose home is "home").
-    void Start(QProcess& p, const std::string& temporary = "tmp", const QStringList& prefix = {}) {
+    // Starts the batch over the folder "in"; its temporary files go to `temporary` ("tmp"), with
+    // the `extra` variables in its environment. It is started behind `prefix` when one is given
+    // (another user, whose home is "home").
+    void Start(QProcess& p, const std::string& temporary = "tmp",
+               const std::vector<std::pair<std::string, std::string>>& extra = {},
+               const QStringList& prefix = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : extra)
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
         env.insert("TMPDIR", QString::fromStdString((dir_ / temporary).string()));
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
@@ -50,7 +56,7 @@ class BatchRunnerProcess : public toolprocess::ToolProcess {
     int Run(std::string& out, std::string& err, const std::string& temporary = "tmp",
             const QStringList& prefix = {}) {
         QProcess p;
-        Start(p, temporary, prefix);
+        Start(p, temporary, {}, prefix);
         EXPECT_TRUE(p.waitForFinished(600000));
         out = p.readAllStandardOutput().toStdString();
         err = p.readAllStandardError().toStdString();
@@ -343,6 +349,43 @@ TEST_F(BatchRunnerProcess, ASignalEndsTheBatchPromptlyAndLeavesNothingOfItsOwn) 
         }
     }
     EXPECT_EQ(FolderNames(dir_ / "tmp"), std::set<std::string>{});
+}
+
+// A batch signalled at the moments a signal at random meets once in a hundred runs (forced by
+// a preloaded library): as the temporary file of an output is locked, before the batch has
+// listed it, and as its private folder is removed at the end. Each time it ends with 128 +
+// the signal and its line, and leaves nothing of its own beside the outputs written whole.
+TEST_F(BatchRunnerProcess, ABatchSignalledAtAnyMomentLeavesNothingOfItsOwn) {
+    if (platformtest::SignalMomentLibrary().empty())
+        GTEST_SKIP() << "the preloaded signal library is not built beside the tests";
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "a.Jdt");
+    struct Case {
+        const char* moment;
+        platformtest::SignalMoment signal;
+    };
+    const Case cases[] = {
+        {"an output's temporary file locked", {"locked:outdata/.a.out", SIGTERM}},
+        {"its private folder removed", {"removing:TARMELIN_V7.ini", SIGINT}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        std::error_code ec;
+        fs::remove_all(in / "outdata", ec);
+        QProcess p;
+        Start(p, "tmp", platformtest::SignalMomentVariables(c.signal));
+        ASSERT_TRUE(p.waitForFinished(600000)) << "the batch went on after the signal";
+        const std::string err = p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
+        EXPECT_EQ(p.exitCode(), 128 + c.signal.signal) << err;
+        EXPECT_NE(err.find("batch_calculate: the run was ended by a signal before it was over\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(FolderNames(in), (std::set<std::string>{"a.Jdt", "outdata"}));
+        for (const std::string& name : FolderNames(in / "outdata"))
+            EXPECT_FALSE(toolprocess::LeftByARun(name)) << name;
+        EXPECT_EQ(FolderNames(dir_ / "tmp"), std::set<std::string>{}) << err;
+    }
 }
 
 // A temporary folder that is not there: the runner says so and ends with 1, touching nothing.

@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <string>
 
 #include "core/cp932.h"
 #include "datafile/tests/file_test_util.h"
+#include "platform/tests/signal_moment.h"
 #include "tools/tests/tool_process.h"
 
 namespace fs = std::filesystem;
@@ -30,9 +32,13 @@ class SubCalculateProcess : public toolprocess::ToolProcess {
         PrepareTool("sub_calculate", "tml_sub_calculate");
         if (!IsSkipped()) std::filesystem::create_directories(dir_ / "config");
     }
-    // Starts the run over the folder "in", behind `prefix` when one is given (another user).
-    void Start(QProcess& p, const QStringList& prefix = {}) {
+    // Starts the run over the folder "in", with the `extra` variables in its environment, behind
+    // `prefix` when one is given (another user).
+    void Start(QProcess& p, const std::vector<std::pair<std::string, std::string>>& extra = {},
+               const QStringList& prefix = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : extra)
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir_ / "config").string()));
         env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
         p.setProcessEnvironment(env);
@@ -45,7 +51,7 @@ class SubCalculateProcess : public toolprocess::ToolProcess {
     }
     int Run(std::string& out, std::string& err, const QStringList& prefix = {}) {
         QProcess p;
-        Start(p, prefix);
+        Start(p, {}, prefix);
         EXPECT_TRUE(p.waitForFinished(120000));
         out = p.readAllStandardOutput().toStdString();
         err = p.readAllStandardError().toStdString();
@@ -364,6 +370,50 @@ TEST_F(SubCalculateProcess, ASignalEndsTheRunPromptlyAndLeavesNothingOfItsOwn) {
         EXPECT_EQ(filetest::ReadAll(in / "notes.txt"), "the user's\n");
         EXPECT_EQ(filetest::ReadAll(in / "house39.J2O"), "an earlier report\n");
         EXPECT_EQ(toolprocess::FolderNames(dir_ / "tmp"), std::set<std::string>{}) << err;
+    }
+}
+
+// A run signalled at the moments a signal at random meets once in a hundred runs (forced by a
+// preloaded library): as the temporary file of a report is locked, before the run has listed
+// it; as its working folder is removed at the end; and inside an allocation as it deletes the
+// figures it drew, the allocator then held for every other thread. Each time it ends with 128 + the
+// signal and its line, and leaves nothing of its own: no working folder, no temporary file.
+TEST_F(SubCalculateProcess, ARunSignalledAtAnyMomentLeavesNothingOfItsOwn) {
+    if (platformtest::SignalMomentLibrary().empty())
+        GTEST_SKIP() << "the preloaded signal library is not built beside the tests";
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d", in / "a.J2d");
+    std::ofstream(in / "notes.txt") << "the user's\n";
+    struct Case {
+        const char* moment;
+        platformtest::SignalMoment signal;
+    };
+    const Case cases[] = {
+        {"its report's temporary file locked", {"locked:a.J2O", SIGTERM}},
+        {"its working folder removed", {"removing:prints.tmp", SIGINT}},
+        {"an allocation as its figures are deleted", {"removing:$hs0.WMF", SIGHUP, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        if (c.signal.allocatorHeld && !platformtest::AllocatorHoldForced()) {
+            std::cout << "not forced here (no sanitizer allocator): " << c.moment << "\n";
+            continue;
+        }
+        QProcess p;
+        Start(p, platformtest::SignalMomentVariables(c.signal));
+        ASSERT_TRUE(p.waitForFinished(120000)) << "the run went on after the signal";
+        const std::string err = p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
+        EXPECT_EQ(p.exitCode(), 128 + c.signal.signal) << err;
+        EXPECT_NE(err.find("sub_calculate: the run was ended by a signal before it was over\n"),
+                  std::string::npos)
+            << err;
+        for (const std::string& name : toolprocess::FolderNames(in))
+            EXPECT_FALSE(toolprocess::LeftByARun(name)) << name;
+        EXPECT_EQ(filetest::ReadAll(in / "notes.txt"), "the user's\n");
+        EXPECT_EQ(toolprocess::FolderNames(dir_ / "tmp"), std::set<std::string>{}) << err;
+        std::error_code ec;
+        for (const char* made : {"a.J2O", "a.mes"}) fs::remove(in / made, ec);
     }
 }
 
