@@ -343,6 +343,8 @@ StartOutcome StartMainProgram(const StartOptions& options) {
                   << "\n";
     };
     if (!commandLineRun && !options.instanceServerName.isEmpty()) {
+        turn.SetWait(options.turnWaitMs, {});
+        TellTheWait(turn, "tml");
         switch (HandOverOrTakeTurn(turn, options.instanceServerName, handed)) {
             case HandOverResult::Delivered:
                 return out;
@@ -351,7 +353,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
                 out.exitCode = 1;
                 return out;
             case HandOverResult::NoInstance:
-                if (!turn.Held()) std::cerr << NoTurnLine("tml", turn.Why()) << "\n";
+                if (!turn.Held()) TellWithoutTurn(turn, "tml", projectDataHooks().productName());
                 break;
         }
     }
@@ -492,7 +494,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
                 BringForward(*formPtr);
                 formPtr->TakeHandedOverFile(received);
             });
-        std::string why;
+        InstanceWhy why;
         switch (ListenOrHandOver(*program.server, turn, handed, why)) {
             case ListenOutcome::Listening:
                 break;
@@ -507,8 +509,9 @@ StartOutcome StartMainProgram(const StartOptions& options) {
             case ListenOutcome::NotListening:
                 // Later starts will not find this program, and one running may not have been
                 // found: the user hears so before the window shows.
-                std::cerr << "tml: cannot listen for a second start (" << why << ")\n";
-                platform::ui().MessageBox(NotListeningText(why), projectDataHooks().productName(),
+                std::cerr << "tml: cannot listen for a second start (" << why.English() << ")\n";
+                platform::ui().MessageBox(NotListeningText(why.Japanese()),
+                                          projectDataHooks().productName(),
                                           platform::BoxButtons::Ok, platform::BoxIcon::Warning);
                 program.server.reset();
                 break;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/single_instance.h"
+
 namespace app {
 
 class MainForm;
@@ -35,6 +37,7 @@ struct StartOptions {
     // The working folder; when empty it follows from the program's folder (GetWorkFolder).
     std::string workFolder;
     QString instanceServerName;     // the local socket of the running instance
+    int turnWaitMs = kTurnWaitMs;   // the longest wait for another start's turn
     bool shiftHeld = false;         // Shift held as the program started
     CommandTable* table = nullptr;  // the commands of the window; the program's own when null
     // How long the start waits for the sub program to tell its version (SubProgramVersionText):
