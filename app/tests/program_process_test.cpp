@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -398,6 +399,29 @@ TEST_F(ProgramProcesses, WithARuntimeFolderItCannotWriteEachStartSaysAnotherMayR
     }
     EXPECT_TRUE(fs::is_empty(dir_ / "run"));
     ::chmod((dir_ / "run").c_str(), 0700);
+}
+
+// A run's output file names the sub program's version whether it answers at once or after
+// seconds (a loaded machine): the same file either way.
+TEST_F(ProgramProcesses, ACommandLineRunWritesTheSameOutputWithASlowSubProgram) {
+    std::vector<std::string> lines;
+    for (const char* script : {"echo 'tmlsub 6.10'", "sleep 5\necho 'tmlsub 6.10'"}) {
+        SCOPED_TRACE(script);
+        std::ofstream(dir_ / "tmlsub") << "#!/bin/sh\n" << script << "\n";
+        fs::permissions(dir_ / "tmlsub", fs::perms::owner_all);
+        fs::remove(dir_ / "house.JDO");
+        QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "house.Jdt").string())});
+        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+        EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+        std::istringstream in(ReadAll(dir_ / "house.JDO"));
+        std::string program;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("TARMELIN  Ver") != std::string::npos) program = line;
+        EXPECT_NE(program.find("TARMELIN  Ver 8.14  , TML-sub  Ver 6.10"), std::string::npos)
+            << program;
+        lines.push_back(program);
+    }
+    EXPECT_EQ(lines[0], lines[1]);
 }
 
 // What another user could do at the place where a start looks for the running program: listen
