@@ -738,7 +738,10 @@ int RunMainProgram(int argc, char** argv) {
     options.onOwnStart = CatchEndRequests;
     options.arguments = arguments;
     options.appFolder = QCoreApplication::applicationDirPath().toStdString();
-    options.instanceServerName = SingleInstanceServerName(SingleInstanceSocketName());
+    // A command-line run never looks for the running window: it needs no place for the socket.
+    const CommandLine given = ParseArguments(arguments);
+    if (given.autoCalcOption == 0 && !given.finishBatchWithNoData)
+        options.instanceServerName = SingleInstanceServerName(SingleInstanceSocketName());
     options.shiftHeld = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
 
     int status = 0;
