@@ -64,9 +64,6 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
             StartOptions options;
             options.appFolder = WithTrailingSlash(programFolder);
             options.workFolder = WithTrailingSlash(folder);
-            // Every report names the sub program's version: a loaded machine may take long to
-            // start it, and nobody waits on the batch meanwhile.
-            options.subVersionTimeoutMs = 300000;
             StartOutcome started = StartMainProgram(options);
             startBoxes = watch.Boxes().size();
             if (started.goOn) {

@@ -164,7 +164,15 @@ void InstallServiceHooks() {
     };
     // The report line engine, with the run's work files, and the print items.
     report::InstallReportHooks();
-    report::subProgramHooks().SubProgramVersion = [] { return shell().SubProgramVersion; };
+    report::subProgramHooks().SubProgramVersion = [] {
+        // A report that names no version says why in its message log, once.
+        const std::string& missing = shell().SubProgramVersionMissing;
+        if (!missing.empty()) {
+            const std::string line = SubProgramVersionMissingLine(missing);
+            if (core::app().MessageText.find(line) == std::string::npos) core::AddMessageLine(line);
+        }
+        return shell().SubProgramVersion;
+    };
     auto& engine = report::engine::lineEngine();
     engine.ReportFilePath = shell().workFiles.reportFilePath;
     engine.LargeRatioFilePath = shell().workFiles.largeRatioFilePath;
@@ -390,6 +398,8 @@ StartOutcome StartMainProgram(const StartOptions& options) {
                   << "\n";
     };
     if (!commandLineRun && !options.instanceServerName.isEmpty()) {
+        turn.SetWait(options.turnWaitMs, {});
+        TellTheWait(turn, "tml");
         switch (HandOverOrTakeTurn(turn, options.instanceServerName, handed)) {
             case HandOverResult::Delivered:
                 return out;
@@ -398,7 +408,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
                 out.exitCode = 1;
                 return out;
             case HandOverResult::NoInstance:
-                if (!turn.Held()) std::cerr << NoTurnLine("tml", turn.Why()) << "\n";
+                if (!turn.Held()) TellWithoutTurn(turn, "tml", projectDataHooks().productName());
                 break;
         }
     }
@@ -484,7 +494,10 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     InitDragAndWheel();
     // The choice lists and the canonical section list.
     core::FillChoiceLists();
-    s.SubProgramVersion = SubProgramVersionText(a.AppFolder, options.subVersionTimeoutMs);
+    const SubProgramVersionFound subVersion =
+        FindSubProgramVersion(a.AppFolder, options.subVersionHangMs);
+    s.SubProgramVersion = subVersion.text;
+    s.SubProgramVersionMissing = subVersion.missing;
 
     program.files = std::make_unique<QtFileCommandHost>();
     CommandTable& table = options.table ? *options.table : commands();
@@ -540,7 +553,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
                 BringForward(*formPtr);
                 formPtr->TakeHandedOverFile(received);
             });
-        std::string why;
+        InstanceWhy why;
         switch (ListenOrHandOver(*program.server, turn, handed, why)) {
             case ListenOutcome::Listening:
                 break;
@@ -555,8 +568,9 @@ StartOutcome StartMainProgram(const StartOptions& options) {
             case ListenOutcome::NotListening:
                 // Later starts will not find this program, and one running may not have been
                 // found: the user hears so before the window shows.
-                std::cerr << "tml: cannot listen for a second start (" << why << ")\n";
-                platform::ui().MessageBox(NotListeningText(why), projectDataHooks().productName(),
+                std::cerr << "tml: cannot listen for a second start (" << why.English() << ")\n";
+                platform::ui().MessageBox(NotListeningText(why.Japanese()),
+                                          projectDataHooks().productName(),
                                           platform::BoxButtons::Ok, platform::BoxIcon::Warning);
                 program.server.reset();
                 break;
@@ -683,25 +697,56 @@ void StopWatchingEndRequests() {
 
 }  // namespace
 
-std::string SubProgramVersionText(const std::string& appFolder, int timeoutMs) {
-    const QString program = QString::fromStdString(WithTrailingSlash(appFolder) + "tmlsub");
+SubProgramVersionFound FindSubProgramVersion(const std::string& appFolder, int hangMs) {
+    SubProgramVersionFound found;
+    const std::string path = WithTrailingSlash(appFolder) + "tmlsub";
+    const QString program = QString::fromStdString(path);
     const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable()) return {};
+    if (!info.exists()) return found;  // no sub program is installed
+    if (!info.isFile() || !info.isExecutable()) {
+        found.missing = path + " を実行できません";
+        return found;
+    }
+    // Asked once, and waited for as long as the answer takes: only a program that never
+    // answers is given up on.
     QProcess process;
     process.setProgram(program);
     process.setArguments({QStringLiteral("--version")});
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start();
-    if (!process.waitForStarted(timeoutMs)) return {};
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(timeoutMs);
-        return {};
+    if (!process.waitForStarted(hangMs)) {
+        found.missing = path + " を起動できません";
+        return found;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
+    if (!process.waitForFinished(hangMs)) {
+        process.kill();
+        process.waitForFinished(hangMs);
+        found.missing = path + " --version が " + std::to_string((hangMs + 999) / 1000) +
+                        " 秒たっても答えません";
+        return found;
+    }
+    // A version the program printed is its version, whatever its end (a checker of the build
+    // that fails at exit does not make it another).
     const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    return SubProgramVersionFromAnswer(out.section(QLatin1Char('\n'), 0, 0).toStdString());
+    found.text = SubProgramVersionFromAnswer(out.section(QLatin1Char('\n'), 0, 0).toStdString());
+    if (found.text.empty()) {
+        found.missing = path + " --version の答えに版がありません（" +
+                        (process.exitStatus() == QProcess::NormalExit
+                             ? "終了状態 " + std::to_string(process.exitCode())
+                             : std::string("異常終了")) +
+                        "）";
+    }
+    return found;
+}
+
+std::string SubProgramVersionText(const std::string& appFolder, int hangMs) {
+    return FindSubProgramVersion(appFolder, hangMs).text;
+}
+
+std::string SubProgramVersionMissingLine(const std::string& why) {
+    return "    Warning!  TML-sub の版が分からないため、プログラムの名称に版を記していません（" +
+           why + "）。";
 }
 
 bool InstallQtTranslations(QCoreApplication& application) {
@@ -761,7 +806,10 @@ int RunMainProgram(int argc, char** argv) {
     if (!commandLineRun) options.onOwnStart = CatchEndRequests;
     options.arguments = arguments;
     options.appFolder = QCoreApplication::applicationDirPath().toStdString();
-    options.instanceServerName = SingleInstanceServerName(SingleInstanceSocketName());
+    // A command-line run never looks for the running window: it needs no place for the socket.
+    const CommandLine given = ParseArguments(arguments);
+    if (given.autoCalcOption == 0 && !given.finishBatchWithNoData)
+        options.instanceServerName = SingleInstanceServerName(SingleInstanceSocketName());
     options.shiftHeld = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
 
     int status = 0;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/single_instance.h"
+
 namespace app {
 
 class MainForm;
@@ -29,18 +31,21 @@ struct StartedProgram {
     StartedProgram& operator=(StartedProgram&&) noexcept;
 };
 
+// The longest wait for the sub program's version (FindSubProgramVersion): a guard against a
+// program that never answers, never a limit a slow machine meets.
+constexpr int kSubVersionHangMs = 120000;
+
 struct StartOptions {
     std::vector<std::string> arguments;  // the arguments after the program name
     std::string appFolder;               // the program's folder, ending in "/"
     // The working folder; when empty it follows from the program's folder (GetWorkFolder).
     std::string workFolder;
     QString instanceServerName;     // the local socket of the running instance
+    int turnWaitMs = kTurnWaitMs;   // the longest wait for another start's turn
     bool shiftHeld = false;         // Shift held as the program started
     CommandTable* table = nullptr;  // the commands of the window; the program's own when null
-    // How long the start waits for the sub program to tell its version (SubProgramVersionText):
-    // a start with a window keeps it short; a folder run, which nobody waits on, only guards
-    // against a sub program that never answers.
-    int subVersionTimeoutMs = 3000;
+    // The guard against a sub program that never tells its version (FindSubProgramVersion).
+    int subVersionHangMs = kSubVersionHangMs;
     // Called once no running instance took the start over, before anything else; the program
     // catches the signals that ask it to end here, so that until then they end it at once.
     std::function<void()> onOwnStart;
@@ -62,9 +67,19 @@ void InstallWindowHooks(MainForm& form);
 
 // The version text of the sub program "tmlsub" beside the program, as the report and the
 // summary sheet append it: " , TML-sub  Ver " and the major and minor numbers of the first
-// line of what "tmlsub --version" prints (1.2.3 gives "1.02"). Empty when there is no such program
-// or it fails or does not answer within `timeoutMs`.
-std::string SubProgramVersionText(const std::string& appFolder, int timeoutMs = 3000);
+// line of what "tmlsub --version" prints (1.2.3 gives "1.02"). The program is asked once and
+// its answer waited for however long it takes, up to `hangMs` against one that never answers,
+// so that no report depends on how busy the machine is. `missing` says (in Japanese) why a
+// sub program that is there gave no version; both are empty when there is no such program.
+struct SubProgramVersionFound {
+    std::string text;
+    std::string missing;
+};
+SubProgramVersionFound FindSubProgramVersion(const std::string& appFolder,
+                                             int hangMs = kSubVersionHangMs);
+std::string SubProgramVersionText(const std::string& appFolder, int hangMs = kSubVersionHangMs);
+// The message-log line of a report that names no version of the sub program.
+std::string SubProgramVersionMissingLine(const std::string& why);
 
 // Qt's own texts (the buttons of message boxes and dialogs) in Japanese, like the program's.
 // False when Qt's translations are not installed; the texts then stay in English.

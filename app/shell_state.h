@@ -23,7 +23,9 @@ struct ShellState {
     // of its own.
     std::string endMarkerFolder;
     std::string SubProgramVersion;  // of "tmlsub" beside the program; empty when missing
-    int ExitStatus = 0;             // of the process: non-zero when a command-line run failed
+    // Why "tmlsub" beside the program told no version; empty when it did or is not there.
+    std::string SubProgramVersionMissing;
+    int ExitStatus = 0;  // of the process: non-zero when a command-line run failed
     MenuState menus;
 };
 

@@ -32,16 +32,82 @@ enum class FrameStatus { Incomplete, Complete, Refused };
 FrameStatus TakeHandOverFrame(std::string& buffer, std::string& path);
 
 // The box of a start with a window whose socket cannot be made (`why`: its path and the
-// reason): another copy may be running unseen, and later starts will not find this one.
+// reason, in Japanese): another copy may be running unseen, and later starts will not find
+// this one.
 std::string NotListeningText(const std::string& why);
 
 // The line on standard error of a start that could take no turn (`why`: the lock's path and
 // the reason), from `program`.
 std::string NoTurnLine(const std::string& program, const std::string& why);
 
+// How long a start waits for the turn that another start of the same user holds (that start
+// may be showing a box before it listens), and what it says meanwhile: the line on standard
+// error as it begins to wait, and the line and the box once the time has passed and it goes on
+// without the turn.
+constexpr int kTurnWaitMs = 10000;
+std::string WaitingForTurnLine(const std::string& program, const std::string& lockPath, int waitMs);
+std::string TurnNotGivenLine(const std::string& program, int waitMs);
+std::string TurnNotGivenText(int waitMs);
+
 // Name of the local socket of the running instance of user `uid`.
 std::string SingleInstanceSocketName(uint32_t uid);
 // The same for the user running this process.
 std::string SingleInstanceSocketName();
+
+// Why a step of the single instance failed: the path it concerns and the reason, told in
+// English on standard error and in Japanese in a box (never one beside the other).
+struct InstanceWhy {
+    enum class Kind {
+        None,
+        System,           // the system's reason: `error`
+        NotAFolder,       // a symbolic link or something that is no folder
+        NotOwnFolder,     // another user's folder
+        OpenToOthers,     // a folder that others may write into
+        InTheWay,         // something that is not this program's socket (`mode`, `foreign`)
+        ForeignListener,  // another user's program listens at the socket's name
+        Busy,             // another start held the turn longer than the wait
+        TakesNothing,     // a program of this user answers at the name but takes no file
+    };
+    std::string path;
+    Kind kind = Kind::None;
+    int error = 0;
+    unsigned mode = 0;     // InTheWay: the file type bits of what lies there
+    bool foreign = false;  // InTheWay: another user's
+    bool Empty() const { return kind == Kind::None; }
+    std::string English() const;
+    std::string Japanese() const;
+};
+
+// The system's reason for `error` in Japanese, for the boxes that name it.
+std::string SystemReasonJapanese(int error);
+
+// The folder of the sockets and locks of the user's running programs: $XDG_RUNTIME_DIR
+// (`runtimeDir`) when it is a private folder of this user's (`IsPrivateFolder`), else the
+// folder "tml-run-<host>" in the user's cache folder (`cacheHome`, $XDG_CACHE_HOME, else
+// `home`/.cache), made for the user alone (mode 0700) when missing. Never a shared folder such
+// as the temporary one: nobody else can place, take or remove a file there. The host's name
+// keeps two machines that share a home folder apart.
+std::string InstanceFolder(const std::string& runtimeDir, const std::string& cacheHome,
+                           const std::string& home);
+// The same from this process's environment (the home folder from the user database when
+// $HOME is not set).
+std::string InstanceFolder();
+
+// Opens `folder` for the socket's and the lock's use: a folder, not a symbolic link, owned by
+// this process's user and writable by nobody else. -1 with `why` otherwise.
+int OpenPrivateFolder(const std::string& folder, InstanceWhy& why);
+bool IsPrivateFolder(const std::string& folder);
+
+// The path through which `name` in the folder open as `folderFd` is reached (bound, connected
+// to), whatever becomes of the folder's own path meanwhile; no length limit of a socket's
+// address applies to the folder's path.
+std::string PathInFolder(int folderFd, const std::string& name);
+
+// Whose program answers at a socket.
+enum class Listener { Nobody, Own, Foreign };
+// Connects to the socket at `path` (waiting at most `timeoutMs`) and checks the user of the
+// program that listens there. Own: the connected socket is returned in `fd` (the caller closes
+// it); Foreign: the connection is dropped at once, before anything is sent.
+Listener ConnectToListener(const std::string& path, int timeoutMs, int& fd);
 
 }  // namespace app

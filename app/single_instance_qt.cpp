@@ -1,64 +1,86 @@
 #include "app/single_instance_qt.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QMetaObject>
 #include <cerrno>
-#include <cstdlib>
+#include <chrono>
 #include <cstring>
+#include <iostream>
+#include <thread>
 #include <vector>
 
-#include "app/single_instance.h"
+#include "platform/ui.h"
 
 namespace app {
 
 namespace {
+
 // The byte the running instance answers with once a record is handled.
 constexpr char kHandledByte = 1;
+
+// The folder and the name of a server name (a full path).
+struct SplitName {
+    std::string folder, base;
+};
+SplitName Split(const QString& serverName) {
+    const std::string path = QFile::encodeName(serverName).toStdString();
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Whose program answers at `serverName`, looked for in its folder when that folder is this
+// user's private one (else Nobody: nothing is looked for there). Own: `fd` is connected.
+Listener Look(const QString& serverName, int timeoutMs, int& fd) {
+    fd = -1;
+    const SplitName name = Split(serverName);
+    InstanceWhy why;
+    const int folder = OpenPrivateFolder(name.folder, why);
+    if (folder < 0) return Listener::Nobody;
+    const Listener found = ConnectToListener(PathInFolder(folder, name.base), timeoutMs, fd);
+    ::close(folder);
+    return found;
+}
+
+Listener LookOnly(const QString& serverName) {
+    int fd = -1;
+    const Listener found = Look(serverName, 500, fd);
+    if (fd >= 0) ::close(fd);
+    return found;
+}
+
+InstanceWhy SystemWhy(const std::string& path, int error) {
+    InstanceWhy why;
+    why.path = path;
+    why.kind = InstanceWhy::Kind::System;
+    why.error = error;
+    return why;
+}
+
 }  // namespace
 
 QString SingleInstanceServerName(const std::string& baseName) {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
-        return QDir(runtime).filePath(QString::fromStdString(baseName));
-    }
-    return QString::fromStdString(baseName);
+    return QFile::decodeName(QByteArray::fromStdString(InstanceFolder() + "/" + baseName));
 }
 
 SingleInstanceServer::SingleInstanceServer(QString serverName, Handler handler, QObject* parent)
-    : QObject(parent), name_(std::move(serverName)), handler_(std::move(handler)) {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstanceServer::OnNewConnection);
-}
+    : QObject(parent), name_(std::move(serverName)), handler_(std::move(handler)) {}
 
 SingleInstanceServer::~SingleInstanceServer() {
     Close();
 }
 
-namespace {
-
-bool InstanceAnswers(const QString& serverName) {
-    QLocalSocket probe;
-    probe.connectToServer(serverName);
-    if (!probe.waitForConnected(500)) return false;
-    probe.abort();
-    return true;
-}
-
-}  // namespace
-
 QString InstanceLockPath(const QString& serverName) {
-    // A bare name's socket lies in the temporary folder (QLocalServer's rule); so does its lock.
-    const QString socket =
-        QDir::isAbsolutePath(serverName) ? serverName : QDir(QDir::tempPath()).filePath(serverName);
-    return socket + QStringLiteral(".lock");
+    return serverName + QStringLiteral(".lock");
 }
 
 InstanceLock::~InstanceLock() {
@@ -70,12 +92,12 @@ namespace {
 // Whether `fd` is this user's own file or folder, which no other user can lock.
 bool LockableOwnFile(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::getuid()) return false;
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return false;
     return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
 }
 
-int OpenOwn(const QByteArray& path, int flags) {
-    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
+int OpenOwnAt(int folder, const char* name, int flags) {
+    const int fd = ::openat(folder, name, flags | O_CLOEXEC);
     if (fd >= 0 && !LockableOwnFile(fd)) {
         ::close(fd);
         return -1;
@@ -87,34 +109,48 @@ int OpenOwn(const QByteArray& path, int flags) {
 
 bool InstanceLock::Acquire(const QString& serverName) {
     if (fd_ >= 0) return true;
-    why_.clear();
-    const QString lockPath = InstanceLockPath(serverName);
-    const QByteArray path = QFile::encodeName(lockPath);
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    why_ = {};
+    const std::string lockPath = QFile::encodeName(InstanceLockPath(serverName)).toStdString();
+    const SplitName name = Split(serverName);
+    const int folder = OpenPrivateFolder(name.folder, why_);
+    if (folder < 0) return false;
+    const std::string lockName = name.base + ".lock";
+    int fd = ::openat(folder, lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     const int madeError = fd < 0 ? errno : 0;
     if (fd >= 0 && !LockableOwnFile(fd)) {
         ::close(fd);
         fd = -1;
     }
     // A folder or a read-only file of this user's at the lock's place is locked as it is (never
-    // waiting to open a FIFO); else the folder the lock would lie in, when it is this user's.
-    if (fd < 0) fd = OpenOwn(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    // waiting to open a FIFO); else the private folder the lock would lie in.
+    if (fd < 0) fd = OpenOwnAt(folder, lockName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) fd = OpenOwnAt(folder, ".", O_RDONLY | O_DIRECTORY);
+    ::close(folder);
     if (fd < 0) {
-        fd = OpenOwn(QFile::encodeName(QFileInfo(lockPath).absolutePath()), O_RDONLY | O_DIRECTORY);
-    }
-    if (fd < 0) {
-        why_ = lockPath.toStdString() + ": " +
-               (madeError != 0 ? std::strerror(madeError) : "not this user's file");
+        why_ = SystemWhy(lockPath, madeError != 0 ? madeError : EPERM);
         return false;
     }
-    int locked = -1;
-    do {
-        locked = ::flock(fd, LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        why_ = lockPath.toStdString() + ": " + std::strerror(errno);
-        ::close(fd);
-        return false;
+    // The turn another start holds is waited for, but not for ever: that start may be
+    // showing a box that nobody answers.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs_);
+    bool told = false;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        const int error = errno;
+        if (error != EWOULDBLOCK && error != EINTR) {
+            why_ = SystemWhy(lockPath, error);
+            ::close(fd);
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            why_.path = lockPath;
+            why_.kind = InstanceWhy::Kind::Busy;
+            ::close(fd);
+            return false;
+        }
+        if (!told && onWait_) onWait_(lockPath);
+        told = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     fd_ = fd;
     return true;
@@ -127,76 +163,169 @@ void InstanceLock::Release() {
     fd_ = -1;
 }
 
+void TellTheWait(InstanceLock& turn, const std::string& program) {
+    turn.SetWait(turn.WaitMs(), [program, ms = turn.WaitMs()](const std::string& lockPath) {
+        std::cerr << WaitingForTurnLine(program, lockPath, ms) << std::endl;
+    });
+}
+
+void TellWithoutTurn(const InstanceLock& turn, const std::string& program,
+                     const std::string& title) {
+    if (!turn.TimedOut()) {
+        std::cerr << NoTurnLine(program, turn.Why().English()) << "\n";
+        return;
+    }
+    std::cerr << TurnNotGivenLine(program, turn.WaitMs()) << std::endl;
+    platform::ui().MessageBox(TurnNotGivenText(turn.WaitMs()), title, platform::BoxButtons::Ok,
+                              platform::BoxIcon::Warning);
+}
+
 SingleInstanceServer::ListenResult SingleInstanceServer::Listen() {
-    if (server_.isListening()) return ListenResult::Listening;
-    why_.clear();
-    // Ask first: binding with user-only access replaces a socket file of the same name, so
-    // a listen that succeeds proves nothing. Only when nobody answers is the name free or a
-    // leftover of an instance that died.
-    if (InstanceAnswers(name_)) return ListenResult::AnotherAnswers;
-    QLocalServer::removeServer(name_);
-    if (server_.listen(name_)) return ListenResult::Listening;
-    const QString text = server_.errorString();
-    // Qt names some of the system's reasons by their number only ("Unknown error 21"), in the
-    // language of its loaded translation ("未知のエラー 21").
-    const QString function = QStringLiteral("QLocalServer::listen");
-    const QString unknown = QLocalServer::tr("%1: Unknown error %2").arg(function, QString());
-    const QString english = QStringLiteral("%1: Unknown error ").arg(function);
-    int number = 0;
-    if (text.startsWith(unknown))
-        number = text.mid(unknown.size()).trimmed().toInt();
-    else if (text.startsWith(english))
-        number = text.mid(english.size()).trimmed().toInt();
-    std::string reason = text.toStdString();
-    const std::string prefix = function.toStdString() + ": ";
-    if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
-    if (number > 0) reason = std::strerror(number);
-    why_ = name_.toStdString() + ": " + reason;
+    if (Listening()) return ListenResult::Listening;
+    why_ = {};
+    const SplitName name = Split(name_);
+    const std::string shown = QFile::encodeName(name_).toStdString();
+    if (folderFd_ < 0) folderFd_ = OpenPrivateFolder(name.folder, why_);
+    if (folderFd_ < 0) return ListenResult::Failed;
+    const std::string path = PathInFolder(folderFd_, name.base);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.data(), std::min(path.size(), sizeof addr.sun_path - 1));
+    // Two rounds: another start may bind the name between this one's look and its bind.
+    for (int round = 0; round < 2; ++round) {
+        // Ask first: only when nobody answers is the name free or a leftover of an instance
+        // that died.
+        int probe = -1;
+        const Listener found = ConnectToListener(path, 500, probe);
+        if (probe >= 0) ::close(probe);
+        if (found == Listener::Own) return ListenResult::AnotherAnswers;
+        why_.path = shown;
+        if (found == Listener::Foreign) {
+            why_.kind = InstanceWhy::Kind::ForeignListener;
+            return ListenResult::Failed;
+        }
+        struct stat st {};
+        if (::fstatat(folderFd_, name.base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            // Only a socket of this user's that nobody answers at is taken away.
+            if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) {
+                why_.kind = InstanceWhy::Kind::InTheWay;
+                why_.mode = st.st_mode & S_IFMT;
+                why_.foreign = st.st_uid != ::geteuid();
+                return ListenResult::Failed;
+            }
+            ::unlinkat(folderFd_, name.base.c_str(), 0);
+        } else if (errno != ENOENT) {
+            why_ = SystemWhy(shown, errno);
+            return ListenResult::Failed;
+        }
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) {
+            why_ = SystemWhy(shown, errno);
+            return ListenResult::Failed;
+        }
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EADDRINUSE) continue;
+            why_ = SystemWhy(shown, error);
+            return ListenResult::Failed;
+        }
+        ::fchmodat(folderFd_, name.base.c_str(), 0600, 0);
+        struct stat made {};
+        if (::listen(fd, 16) != 0 ||
+            ::fstatat(folderFd_, name.base.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0) {
+            why_ = SystemWhy(shown, errno);
+            ::unlinkat(folderFd_, name.base.c_str(), 0);
+            ::close(fd);
+            return ListenResult::Failed;
+        }
+        why_ = {};
+        listenFd_ = fd;
+        device_ = made.st_dev;
+        inode_ = made.st_ino;
+        notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(notifier_.get(), &QSocketNotifier::activated, this,
+                &SingleInstanceServer::OnNewConnection);
+        return ListenResult::Listening;
+    }
+    why_ = SystemWhy(shown, EADDRINUSE);
     return ListenResult::Failed;
 }
 
 void SingleInstanceServer::Close() {
-    if (server_.isListening()) server_.close();
+    notifier_.reset();
+    if (listenFd_ >= 0) {
+        // The socket goes only while it is still the one this server made.
+        const std::string base = Split(name_).base;
+        struct stat st {};
+        if (::fstatat(folderFd_, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISSOCK(st.st_mode) && st.st_dev == device_ && st.st_ino == inode_)
+            ::unlinkat(folderFd_, base.c_str(), 0);
+        ::close(listenFd_);
+        listenFd_ = -1;
+    }
+    if (folderFd_ >= 0) ::close(folderFd_);
+    folderFd_ = -1;
 }
 
 void SingleInstanceServer::OnNewConnection() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto buffer = std::make_shared<std::string>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
-            const QByteArray bytes = socket->readAll();
-            buffer->append(bytes.constData(), static_cast<size_t>(bytes.size()));
-            std::vector<std::string> taken;
-            bool refused = false;
-            for (;;) {
-                std::string path;
-                const FrameStatus status = TakeHandOverFrame(*buffer, path);
-                if (status == FrameStatus::Incomplete) break;
-                if (status == FrameStatus::Refused) {
-                    refused = true;
-                    break;
-                }
-                taken.push_back(std::move(path));
-            }
-            // The file is taken: the second start hears so and may end, and the socket goes.
-            // The handler runs afterwards from the event loop, never inside this socket's
-            // signal, so a question it asks cannot outlive the socket under its feet.
-            if (refused) {
-                socket->abort();
-            } else if (!taken.empty()) {
-                for (size_t i = 0; i < taken.size(); ++i) socket->write(&kHandledByte, 1);
-                socket->disconnectFromServer();
-            }
-            for (std::string& path : taken) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, path = std::move(path)] {
-                        if (handler_) handler_(path);
-                    },
-                    Qt::QueuedConnection);
-            }
-        });
+    for (;;) {
+        const int connection = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection < 0) return;
+        // Only a start of this user's is heard; any other is dropped unread.
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+            peer.uid != ::geteuid()) {
+            ::close(connection);
+            continue;
+        }
+        Serve(connection);
     }
+}
+
+void SingleInstanceServer::Serve(int connection) {
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(connection)) {
+        ::close(connection);
+        delete socket;
+        return;
+    }
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    auto buffer = std::make_shared<std::string>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+        const QByteArray bytes = socket->readAll();
+        buffer->append(bytes.constData(), static_cast<size_t>(bytes.size()));
+        std::vector<std::string> taken;
+        bool refused = false;
+        for (;;) {
+            std::string path;
+            const FrameStatus status = TakeHandOverFrame(*buffer, path);
+            if (status == FrameStatus::Incomplete) break;
+            if (status == FrameStatus::Refused) {
+                refused = true;
+                break;
+            }
+            taken.push_back(std::move(path));
+        }
+        // The file is taken: the second start hears so and may end, and the socket goes.
+        // The handler runs afterwards from the event loop, never inside this socket's
+        // signal, so a question it asks cannot outlive the socket under its feet.
+        if (refused) {
+            socket->abort();
+        } else if (!taken.empty()) {
+            for (size_t i = 0; i < taken.size(); ++i) socket->write(&kHandledByte, 1);
+            socket->disconnectFromServer();
+        }
+        for (std::string& path : taken) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, path = std::move(path)] {
+                    if (handler_) handler_(path);
+                },
+                Qt::QueuedConnection);
+        }
+    });
 }
 
 HandOverResult HandOverOrTakeTurn(InstanceLock& turn, const QString& serverName,
@@ -206,7 +335,10 @@ HandOverResult HandOverOrTakeTurn(InstanceLock& turn, const QString& serverName,
     constexpr int kRounds = 10;
     for (int round = 0;; ++round) {
         turn.Acquire(serverName);
-        if (round == kRounds || !InstanceAnswers(serverName)) return HandOverResult::NoInstance;
+        // Another user's program at the name is sent nothing: the start goes on, and its listen
+        // says why it cannot listen there.
+        if (round == kRounds || LookOnly(serverName) != Listener::Own)
+            return HandOverResult::NoInstance;
         // The running instance listens until it ends: the turn is not needed for the hand-over,
         // which may wait long for the instance's answer.
         turn.Release();
@@ -216,7 +348,7 @@ HandOverResult HandOverOrTakeTurn(InstanceLock& turn, const QString& serverName,
 }
 
 ListenOutcome ListenOrHandOver(SingleInstanceServer& server, InstanceLock& turn,
-                               const std::string& path, std::string& why) {
+                               const std::string& path, InstanceWhy& why) {
     // As in HandOverOrTakeTurn, an instance that answers the look but never takes a connection
     // cannot keep the start going round.
     constexpr int kRounds = 10;
@@ -231,7 +363,9 @@ ListenOutcome ListenOrHandOver(SingleInstanceServer& server, InstanceLock& turn,
             return ListenOutcome::NotListening;
         }
         if (round == kRounds) {
-            why = server.Name().toStdString() + ": a program answers there but takes no file";
+            why = {};
+            why.path = QFile::encodeName(server.Name()).toStdString();
+            why.kind = InstanceWhy::Kind::TakesNothing;
             return ListenOutcome::NotListening;
         }
         // Another start listened since this one looked (it went on without a turn): this start
@@ -247,19 +381,45 @@ ListenOutcome ListenOrHandOver(SingleInstanceServer& server, InstanceLock& turn,
     }
 }
 
+namespace {
+
+// Waits up to `ms` for `events` on `fd`; a signal that is caught does not cut the wait short.
+bool WaitFor(int fd, short events, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, static_cast<int>(std::max<long long>(left, 0)));
+        if (n > 0) return true;
+        if (n == 0 || errno != EINTR) return false;
+    }
+}
+
+}  // namespace
+
 HandOverResult SendToRunningInstance(const QString& serverName, const std::string& path,
                                      int connectTimeoutMs, int answerTimeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(connectTimeoutMs)) return HandOverResult::NoInstance;
+    int fd = -1;
+    if (Look(serverName, connectTimeoutMs, fd) != Listener::Own) return HandOverResult::NoInstance;
     const std::string frame = FrameHandOver(path);
-    socket.write(frame.data(), static_cast<qint64>(frame.size()));
-    if (!socket.waitForBytesWritten(connectTimeoutMs) && socket.bytesToWrite() > 0) {
-        return HandOverResult::NoAnswer;
+    size_t sent = 0;
+    while (sent < frame.size()) {
+        if (!WaitFor(fd, POLLOUT, connectTimeoutMs)) break;
+        const ssize_t n =
+            ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            break;
+        }
     }
-    if (!socket.waitForReadyRead(answerTimeoutMs)) return HandOverResult::NoAnswer;
-    socket.disconnectFromServer();
-    return HandOverResult::Delivered;
+    char answer = 0;
+    const bool answered = sent == frame.size() && WaitFor(fd, POLLIN, answerTimeoutMs) &&
+                          ::recv(fd, &answer, 1, 0) == 1;
+    ::close(fd);
+    return answered ? HandOverResult::Delivered : HandOverResult::NoAnswer;
 }
 
 }  // namespace app

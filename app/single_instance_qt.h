@@ -4,17 +4,25 @@
 // instance answers each record with one byte as soon as it has taken it, lets the connection
 // go and only then opens the file (asking first whether to save a changed project), so the
 // second start ends before any question and may end at any moment without harm.
-#include <QLocalServer>
 #include <QObject>
+#include <QSocketNotifier>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "app/single_instance.h"
 
 namespace app {
 
-// Where the socket lives: inside $XDG_RUNTIME_DIR (private to the user) when it is set,
-// else the bare name, which Qt places in the temporary folder.
+// Where the socket lives: in the folder of the user's running programs (`InstanceFolder`:
+// $XDG_RUNTIME_DIR when it is the user's private folder, else a private folder of the user's
+// own), never in a shared one.
 QString SingleInstanceServerName(const std::string& baseName);
 
+// The socket is made, looked for and connected to only inside a private folder of this user's
+// (checked at each use, `OpenPrivateFolder`), and only a program of the same user is talked
+// to: the user of each side is checked (the peer's credentials) before a file name is sent or
+// taken.
 class SingleInstanceServer : public QObject {
     Q_OBJECT
   public:
@@ -27,26 +35,32 @@ class SingleInstanceServer : public QObject {
         AnotherAnswers,  // a running instance answers at the name: it is never taken over
         Failed,          // the socket cannot be made there (Why() tells why)
     };
-    // Starts listening, only for this user. A socket left behind by an instance that died is
-    // removed first; a live one is never taken over.
+    // Starts listening, only for this user. A socket of this user's left behind by an instance
+    // that died is removed first; a live one is never taken over, and nothing else at the
+    // socket's name (another user's socket, a file, a folder) is ever removed.
     ListenResult Listen();
-    // Why the last listen failed: the socket's path and the system's reason.
-    std::string Why() const { return why_; }
+    // Why the last listen failed: the socket's path and the reason.
+    const InstanceWhy& Why() const { return why_; }
+    // Stops listening and removes the socket, when what lies at its name is still this one.
     void Close();
     const QString& Name() const { return name_; }
-    bool Listening() const { return server_.isListening(); }
+    bool Listening() const { return listenFd_ >= 0; }
 
   private:
     void OnNewConnection();
+    void Serve(int connection);
 
     QString name_;
     Handler handler_;
-    QLocalServer server_;
-    std::string why_;
+    int folderFd_ = -1;
+    int listenFd_ = -1;
+    unsigned long long device_ = 0, inode_ = 0;  // of the socket this one made
+    std::unique_ptr<QSocketNotifier> notifier_;
+    InstanceWhy why_;
 };
 
 enum class HandOverResult {
-    NoInstance,  // nobody listens: this start becomes the running instance
+    NoInstance,  // nobody of this user listens: this start becomes the running instance
     Delivered,   // the running instance took the path and answered
     NoAnswer,    // sent, but no answer came in time
 };
@@ -64,17 +78,35 @@ class InstanceLock {
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
-    // Waits until no other start holds the turn. False when nothing could be locked (Why()
-    // tells why): the start goes on without a turn.
+    // How long Acquire waits for a turn another start holds, and what it calls (with the lock's
+    // path) as it begins to wait.
+    void SetWait(int waitMs, std::function<void(const std::string& lockPath)> onWait) {
+        waitMs_ = waitMs;
+        onWait_ = std::move(onWait);
+    }
+    // Waits until no other start holds the turn, at most the wait (SetWait). False when
+    // nothing could be locked or the wait ran out (Why() tells why; TimedOut()): the start
+    // goes on without a turn.
     bool Acquire(const QString& serverName);
     void Release();
     bool Held() const { return fd_ >= 0; }
-    std::string Why() const { return why_; }
+    bool TimedOut() const { return why_.kind == InstanceWhy::Kind::Busy; }
+    int WaitMs() const { return waitMs_; }
+    const InstanceWhy& Why() const { return why_; }
 
   private:
     int fd_ = -1;
-    std::string why_;
+    int waitMs_ = kTurnWaitMs;
+    std::function<void(const std::string&)> onWait_;
+    InstanceWhy why_;
 };
+
+// A start's turn as `program` ("tml", "tmlsub") tells it: the line on standard error as it
+// begins to wait for another start (SetWait), and, when it goes on without a turn, the line
+// that says why and, after a wait that ran out, the box (captioned `title`).
+void TellTheWait(InstanceLock& turn, const std::string& program);
+void TellWithoutTurn(const InstanceLock& turn, const std::string& program,
+                     const std::string& title);
 
 // The lock file of the turn: the socket's path with ".lock" appended.
 QString InstanceLockPath(const QString& serverName);
@@ -107,6 +139,6 @@ enum class ListenOutcome {
 // instead, as a second start. `why` receives the reason of NotListening. The turn is let go
 // in every case, so that a box about the outcome holds no other start up.
 ListenOutcome ListenOrHandOver(SingleInstanceServer& server, InstanceLock& turn,
-                               const std::string& path, std::string& why);
+                               const std::string& path, InstanceWhy& why);
 
 }  // namespace app

@@ -287,21 +287,44 @@ TEST(QtTexts, MessageBoxButtonsReadInJapanese) {
     }
 }
 
+// The sub program's version from the first line of its answer, however long the answer takes;
+// a sub program that is there but tells no version is named with the reason.
 TEST_F(StartQt, SubProgramVersionIsTakenFromTheFirstLineOfItsAnswer) {
     const fs::path sub = prog_ / "tmlsub";
-    std::ofstream(sub) << "#!/bin/sh\necho ' tmlsub 1.2.3 '\necho second line 9.9\n";
-    fs::permissions(sub, fs::perms::owner_all);
-    EXPECT_EQ(app::SubProgramVersionText(prog_.string()), " , TML-sub  Ver 1.02");
-    std::ofstream(sub) << "#!/bin/sh\necho 'tmlsub 06.15'\n";
-    EXPECT_EQ(app::SubProgramVersionText(prog_.string()), " , TML-sub  Ver 6.15");
-    std::ofstream(sub) << "#!/bin/sh\necho 'tmlsub'\necho 1.0\n";
-    EXPECT_EQ(app::SubProgramVersionText(prog_.string()), "");
-    std::ofstream(sub) << "#!/bin/sh\nexit 3\n";
-    EXPECT_EQ(app::SubProgramVersionText(prog_.string()), "");
-    std::ofstream(sub) << "#!/bin/sh\nsleep 5\n";
-    EXPECT_EQ(app::SubProgramVersionText(prog_.string(), 300), "");
+    struct Case {
+        const char* script;  // the sub program; nullptr: none
+        std::string text, missing;
+        int hangMs = app::kSubVersionHangMs;
+    };
+    const Case cases[] = {
+        {"echo ' tmlsub 1.2.3 '\necho second line 9.9", " , TML-sub  Ver 1.02", ""},
+        {"echo 'tmlsub 06.15'", " , TML-sub  Ver 6.15", ""},
+        // A slow answer (a loaded machine) is the same answer.
+        {"sleep 5\necho 'tmlsub 6.10'", " , TML-sub  Ver 6.10", ""},
+        // A version printed is the version, whatever the program's end.
+        {"echo 'tmlsub 6.10'\nexit 1", " , TML-sub  Ver 6.10", ""},
+        {"echo 'tmlsub'\necho 1.0", "",
+         sub.string() + " --version の答えに版がありません（終了状態 0）"},
+        {"exit 3", "", sub.string() + " --version の答えに版がありません（終了状態 3）"},
+        {"sleep 30", "", sub.string() + " --version が 1 秒たっても答えません", 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ofstream(sub) << "#!/bin/sh\n" << c.script << "\n";
+        fs::permissions(sub, fs::perms::owner_all);
+        const app::SubProgramVersionFound found =
+            app::FindSubProgramVersion(prog_.string(), c.hangMs);
+        EXPECT_EQ(found.text, c.text);
+        EXPECT_EQ(found.missing, c.missing);
+    }
     fs::permissions(sub, fs::perms::owner_read);
-    EXPECT_EQ(app::SubProgramVersionText(prog_.string()), "");
+    EXPECT_EQ(app::FindSubProgramVersion(prog_.string()).missing,
+              sub.string() + " を実行できません");
+    // No sub program at all: the report names none, and that is no fault.
+    fs::remove(sub);
+    const app::SubProgramVersionFound none = app::FindSubProgramVersion(prog_.string());
+    EXPECT_EQ(none.text, "");
+    EXPECT_EQ(none.missing, "");
 }
 
 TEST_F(StartQt, ASilentRunArmsTheCalculationAndShowsNothing) {
@@ -316,9 +339,9 @@ TEST_F(StartQt, ASilentRunArmsTheCalculationAndShowsNothing) {
 }
 
 TEST_F(StartQt, ASecondStartHandsOverToTheFirstAndEnds) {
-    options.instanceServerName =
-        QDir::temp().filePath(QStringLiteral("tml_start_si_%1").arg(::getpid()));
-    QLocalServer::removeServer(options.instanceServerName);
+    fs::create_directories(prog_ / "run");
+    fs::permissions(prog_ / "run", fs::perms::owner_all);
+    options.instanceServerName = QString::fromStdString((prog_ / "run" / "instance").string());
     app::StartOutcome first = app::StartMainProgram(options);
     ASSERT_TRUE(first.goOn);
     ASSERT_NE(first.program.server, nullptr);

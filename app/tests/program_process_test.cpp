@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,9 +26,11 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/tests/foreign_user.h"
 #include "app/tests/qt_test_app.h"
 #include "core/cp932.h"
 #include "datafile/tests/file_test_util.h"
@@ -406,6 +409,213 @@ TEST_F(ProgramProcesses, WithARuntimeFolderItCannotWriteEachStartSaysAnotherMayR
     }
     EXPECT_TRUE(fs::is_empty(dir_ / "run"));
     ::chmod((dir_ / "run").c_str(), 0700);
+}
+
+// A run's output file names the sub program's version whether it answers at once or after
+// seconds (a loaded machine): the same file either way.
+TEST_F(ProgramProcesses, ACommandLineRunWritesTheSameOutputWithASlowSubProgram) {
+    std::vector<std::string> lines;
+    for (const char* script : {"echo 'tmlsub 6.10'", "sleep 5\necho 'tmlsub 6.10'"}) {
+        SCOPED_TRACE(script);
+        std::ofstream(dir_ / "tmlsub") << "#!/bin/sh\n" << script << "\n";
+        fs::permissions(dir_ / "tmlsub", fs::perms::owner_all);
+        fs::remove(dir_ / "house.JDO");
+        QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "house.Jdt").string())});
+        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+        EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+        std::istringstream in(ReadAll(dir_ / "house.JDO"));
+        std::string program;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("TARMELIN  Ver") != std::string::npos) program = line;
+        EXPECT_NE(program.find("TARMELIN  Ver 8.14  , TML-sub  Ver 6.10"), std::string::npos)
+            << program;
+        lines.push_back(program);
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
+// What another user could do at the place where a start looks for the running program: listen
+// there, own the folder, or leave a file at the socket's name. The start sends no file name to
+// anyone but its own user's program, is never ended by another's, and removes nothing of
+// theirs; it finds its own place in a private folder of its user's.
+class ProgramPlaces : public ProgramProcesses {
+  protected:
+    void SetUp() override {
+        ProgramProcesses::SetUp();
+        if (IsSkipped()) return;
+        if (const std::string why = apptest::NoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+        fs::create_directories(dir_ / "home");
+        fs::create_directories(dir_ / "shared");
+        fs::permissions(dir_ / "shared", fs::perms::all | fs::perms::sticky_bit);
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        ownPlace_ = dir_ / "home" / ".cache" / ("tml-run-" + std::string(host));
+    }
+    // The window program, or the sub program, started on `file` with $XDG_RUNTIME_DIR as
+    // given (unset when empty), the shared folder as the temporary one and the test's home.
+    QProcess* StartWith(const std::string& program, const fs::path& runtime, const fs::path& file) {
+        if (!fs::exists(dir_ / program))
+            fs::copy_file(fs::read_symlink("/proc/self/exe").parent_path() / program,
+                          dir_ / program);
+        auto* p = new QProcess;
+        started_.push_back(p);
+        QProcessEnvironment env = Environment();
+        env.insert("HOME", QString::fromStdString((dir_ / "home").string()));
+        env.remove("XDG_CACHE_HOME");
+        env.insert("TMPDIR", QString::fromStdString((dir_ / "shared").string()));
+        if (runtime.empty()) {
+            env.remove("XDG_RUNTIME_DIR");
+        } else {
+            env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+        }
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(QString::fromStdString(dir_.string()));
+        p->setProgram(QString::fromStdString((dir_ / program).string()));
+        p->setArguments({QString::fromStdString(file.string())});
+        p->start();
+        EXPECT_TRUE(p->waitForStarted(10000));
+        return p;
+    }
+    // Waits until `p` has said `line` on standard error (what it said goes into `said`).
+    static bool Says(QProcess* p, const std::string& line, std::string& said, int ms) {
+        return WaitUntil(
+            [&] {
+                p->waitForReadyRead(10);
+                said += p->readAllStandardError().toStdString();
+                return said.find(line) != std::string::npos;
+            },
+            ms);
+    }
+    static std::string SocketName(const std::string& program) {
+        const std::string uid = std::to_string(::getuid());
+        return program == "tml" ? "tml-instance-" + uid : "tmlsub." + uid;
+    }
+    fs::path ownPlace_;
+};
+
+TEST_F(ProgramPlaces, AnotherUsersListenerGetsNoFileNameAndCannotEndTheStart) {
+    struct Case {
+        const char* what;
+        std::string program;
+        bool runtimeFolder;  // the listener in the runtime folder, else in the shared one
+    };
+    const Case cases[] = {
+        {"without a runtime folder, at the name in the shared temporary folder", "tml", false},
+        {"in the user's runtime folder, at the socket's name", "tml", true},
+        {"the sub program, in the user's runtime folder", "tmlsub", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = c.runtimeFolder ? dir_ / "run" : dir_ / "shared";
+        const fs::path at = folder / SocketName(c.program);
+        fs::remove(at);
+        fs::remove_all(ownPlace_);
+        apptest::ForeignListener foreign(at.string());
+        ASSERT_TRUE(foreign.Listening());
+        QProcess* start =
+            StartWith(c.program, c.runtimeFolder ? dir_ / "run" : fs::path(), dir_ / "house.Jdt");
+        std::string said;
+        if (c.runtimeFolder) {
+            // It says why it cannot listen there, and goes on (to its box).
+            EXPECT_TRUE(Says(start,
+                             c.program + ": cannot listen for a second start (" + at.string() +
+                                 ": another user's program listens there and is sent nothing)",
+                             said, kStartLimitMs))
+                << said;
+        } else {
+            // It listens in its own private folder instead.
+            EXPECT_TRUE(
+                WaitUntil([&] { return fs::exists(ownPlace_ / SocketName(c.program)); }, 60000));
+        }
+        EXPECT_EQ(foreign.Received(), "") << "another user received the file name";
+        EXPECT_EQ(start->state(), QProcess::Running)
+            << start->exitCode() << " " << said << start->readAllStandardError().toStdString();
+        start->kill();
+        start->waitForFinished(5000);
+        EXPECT_TRUE(fs::exists(at));
+    }
+}
+
+TEST_F(ProgramPlaces, NoOtherUsersFolderIsUsedAndNoFileOfTheirsRemoved) {
+    struct Case {
+        const char* what;
+        fs::perms mode;
+        bool foreignFolder;
+        bool used;  // the folder is the user's own, where the start says it cannot listen
+    };
+    const Case cases[] = {
+        {"a runtime folder of another user's", fs::perms::owner_all, true, false},
+        {"a runtime folder every user may write into", fs::perms::all, false, false},
+        {"the user's own runtime folder", fs::perms::owner_all, false, true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path runtime = dir_ / ("runtime" + std::to_string(round++));
+        fs::create_directories(runtime);
+        fs::permissions(runtime, c.mode);
+        // Another user's file at the socket's name.
+        const fs::path theirs = runtime / SocketName("tml");
+        std::ofstream(theirs) << "not yours";
+        ASSERT_EQ(::chown(theirs.c_str(), apptest::kOtherUser, apptest::kOtherUser), 0);
+        if (c.foreignFolder)
+            ASSERT_EQ(::chown(runtime.c_str(), apptest::kOtherUser, apptest::kOtherUser), 0);
+        fs::remove_all(ownPlace_);
+        QProcess* start = StartWith("tml", runtime, dir_ / "house.Jdt");
+        std::string said;
+        if (c.used) {
+            EXPECT_TRUE(Says(start,
+                             "tml: cannot listen for a second start (" + theirs.string() +
+                                 ": another user's file lies at the socket's name and is left "
+                                 "as it is)",
+                             said, kStartLimitMs))
+                << said;
+        } else {
+            EXPECT_TRUE(
+                WaitUntil([&] { return fs::exists(ownPlace_ / SocketName("tml")); }, 60000));
+            EXPECT_EQ(fs::status(ownPlace_).permissions() & fs::perms::all, fs::perms::owner_all);
+        }
+        start->kill();
+        start->waitForFinished(5000);
+        EXPECT_TRUE(fs::is_regular_file(theirs));
+        EXPECT_EQ(ReadAll(theirs), "not yours");
+        // Nothing of the start's own is left in a folder it does not use.
+        std::vector<std::string> inside;
+        for (const auto& e : fs::directory_iterator(runtime))
+            inside.push_back(e.path().filename().string());
+        if (!c.used) EXPECT_EQ(inside, std::vector<std::string>{SocketName("tml")});
+    }
+}
+
+// A start that finds another start of its user's holding the turn (that start shows a box
+// before it listens; here the test holds the turn) says that it waits, waits no longer than
+// its bound, says so and goes on.
+TEST_F(ProgramPlaces, ASecondStartThatMustWaitSaysSoAndWaitsWithinItsBound) {
+    const fs::path lock = dir_ / "run" / (SocketName("tml") + ".lock");
+    const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess* start = StartWith("tml", dir_ / "run", dir_ / "house.Jdt");
+    std::string said;
+    EXPECT_TRUE(Says(start,
+                     "tml: another start of this program by the same user has not finished "
+                     "starting (it may be showing a box); waiting up to 10 s for it (" +
+                         lock.string() + ")",
+                     said, kStartLimitMs))
+        << said;
+    EXPECT_TRUE(Says(start,
+                     "tml: the other start did not finish starting within 10 s; this start goes "
+                     "on without it",
+                     said, 30000))
+        << said;
+    const qint64 waited = clock.elapsed();
+    EXPECT_GE(waited, 10000);
+    EXPECT_LT(waited, 10000 + kStartLimitMs);
+    // It goes on to its box, which says the same.
+    EXPECT_EQ(start->state(), QProcess::Running);
+    ::close(held);
 }
 
 // A script's run while a designer's window is open is a program of its own: it calculates its

@@ -1,6 +1,8 @@
 #include "app/single_instance_qt.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
@@ -19,6 +22,8 @@
 #include <QLocale>
 #include <QTranslator>
 #include <atomic>
+#include <cctype>
+#include <iostream>
 #include <cstring>
 #include <functional>
 #include <filesystem>
@@ -32,6 +37,7 @@
 #include "app/main_program_qt.h"
 #include "app/program_state.h"
 #include "app/single_instance.h"
+#include "app/tests/foreign_user.h"
 #include "app/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "platform/ui.h"
@@ -42,12 +48,17 @@ namespace {
 class SingleInstanceQt : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { apptest::QtApp(); }
+    // The socket in a private folder of the test's, as the program's lies in the user's.
     void SetUp() override {
-        name_ = QDir::temp().filePath(
-            QStringLiteral("tml_si_test_%1_%2").arg(::getpid()).arg(counter_++));
-        QLocalServer::removeServer(name_);
+        char folder[] = "/tmp/tml_si_XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        folder_ = folder;
+        name_ = QString::fromStdString(folder_ + "/instance");
     }
-    void TearDown() override { QLocalServer::removeServer(name_); }
+    void TearDown() override {
+        ::chmod(folder_.c_str(), 0700);
+        std::filesystem::remove_all(folder_);
+    }
     void ExpectASocketThatCannotBeMadeIsTold();
 
     // A second start in its own thread, while this thread runs the first instance's events.
@@ -67,8 +78,8 @@ class SingleInstanceQt : public ::testing::Test {
         return result;
     }
 
+    std::string folder_;
     QString name_;
-    static inline int counter_ = 0;
 };
 
 TEST_F(SingleInstanceQt, SecondStartHandsItsFileToTheRunningInstance) {
@@ -137,7 +148,6 @@ TEST_F(SingleInstanceQt, AStartWaitsForTheTurnOfOneThatHasNotListenedYet) {
     EXPECT_EQ(second, app::HandOverResult::Delivered);
     QCoreApplication::processEvents();
     EXPECT_EQ(received, std::vector<std::string>{"b.Jdt"});
-    QFile::remove(app::InstanceLockPath(name_));
 }
 
 // Where no lock file can be made or written (a folder or a FIFO in its place, a folder the
@@ -163,14 +173,13 @@ TEST_F(SingleInstanceQt, TheTurnIsTakenWhereNoLockFileCanBeMade) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path folder = fs::path(QDir::tempPath().toStdString()) /
-                                ("tml_si_turn_" + std::to_string(::getpid()));
+        const fs::path folder = fs::path(folder_) / "turn";
         fs::create_directories(folder);
         const QString name = QString::fromStdString((folder / "instance").string());
         c.make(folder, app::InstanceLockPath(name).toStdString());
 
         app::InstanceLock first;
-        ASSERT_TRUE(first.Acquire(name)) << first.Why();
+        ASSERT_TRUE(first.Acquire(name)) << first.Why().English();
         std::atomic<bool> done{false};
         bool secondHeld = false;
         std::thread start([&] {
@@ -200,7 +209,7 @@ TEST_F(SingleInstanceQt, AStartWithoutATurnHandsOverToOneThatListenedFirst) {
     std::thread start([&] {
         app::InstanceLock noTurn;
         app::SingleInstanceServer second(name_, nullptr);
-        std::string why;
+        app::InstanceWhy why;
         outcome = app::ListenOrHandOver(second, noTurn, "b.Jdt", why);
         secondListens = second.Listening();
         done = true;
@@ -216,9 +225,149 @@ TEST_F(SingleInstanceQt, AStartWithoutATurnHandsOverToOneThatListenedFirst) {
     EXPECT_EQ(received, std::vector<std::string>{"b.Jdt"});
 }
 
-// A socket that cannot be made (a folder in its place) is told with its path and the system's
-// reason, also when Qt speaks Japanese (its text names the reason by its number only), and the
-// turn is let go, so that the box saying so holds no other start up.
+// Another user's program at the socket's name is sent no file name and cannot end the start:
+// the start goes on as its own, says why it cannot listen, and leaves that socket as it is.
+TEST_F(SingleInstanceQt, AnotherUsersListenerGetsNothing) {
+    if (const std::string why = apptest::NoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+    apptest::ForeignListener foreign(name_.toStdString());
+    ASSERT_TRUE(foreign.Listening());
+    app::InstanceLock turn;
+    EXPECT_EQ(app::HandOverOrTakeTurn(turn, name_, "/home/u/secret.Jdt"),
+              app::HandOverResult::NoInstance);
+    EXPECT_EQ(app::SendToRunningInstance(name_, "/home/u/secret.Jdt", 1000, 1000),
+              app::HandOverResult::NoInstance);
+    app::SingleInstanceServer server(name_, nullptr);
+    app::InstanceWhy why;
+    EXPECT_EQ(app::ListenOrHandOver(server, turn, "/home/u/secret.Jdt", why),
+              app::ListenOutcome::NotListening);
+    EXPECT_EQ(why.kind, app::InstanceWhy::Kind::ForeignListener);
+    EXPECT_EQ(why.English(),
+              name_.toStdString() + ": another user's program listens there and is sent nothing");
+    apptest::WaitFor([] { return false; }, 300);
+    EXPECT_EQ(foreign.Received(), "");
+    EXPECT_TRUE(std::filesystem::exists(name_.toStdString()));
+}
+
+// The running instance hears only its own user: a connection of another user's (here able to
+// reach the socket through a folder and a socket opened to it) is dropped unread and
+// unanswered.
+TEST_F(SingleInstanceQt, TheInstanceTakesNoFileFromAnotherUser) {
+    if (const std::string why = apptest::NoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+    std::vector<std::string> received;
+    app::SingleInstanceServer server(name_, [&](const std::string& c) { received.push_back(c); });
+    ASSERT_EQ(server.Listen(), app::SingleInstanceServer::ListenResult::Listening);
+    ::chmod(folder_.c_str(), 0711);
+    ::chmod(name_.toStdString().c_str(), 0666);
+    const std::string path = name_.toStdString();
+    const std::string frame = app::FrameHandOver("/tmp/planted.Jdt");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(apptest::kOtherUser) != 0 || ::setuid(apptest::kOtherUser) != 0) ::_exit(4);
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+        if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(2);
+        if (::send(s, frame.data(), frame.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(frame.size()))
+            ::_exit(1);
+        pollfd p{s, POLLIN, 0};
+        char byte = 0;
+        ::_exit(::poll(&p, 1, 3000) > 0 && ::read(s, &byte, 1) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    bool ended = false;
+    ASSERT_TRUE(apptest::WaitFor([&] {
+        ended = ended || ::waitpid(child, &status, WNOHANG) == child;
+        return ended;
+    }));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "0: answered; 2: could not connect";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(received.empty());
+    // Its own user is still heard.
+    EXPECT_EQ(SendWhileServing("a.Jdt"), app::HandOverResult::Delivered);
+    EXPECT_EQ(received, std::vector<std::string>{"a.Jdt"});
+}
+
+// A turn another start holds (it shows a box before it listens) is waited for within a bound:
+// the wait is told as it begins, and the start goes on without the turn once the bound passes.
+TEST_F(SingleInstanceQt, TheWaitForAnotherStartsTurnIsBoundedAndTold) {
+    app::InstanceLock first;
+    ASSERT_TRUE(first.Acquire(name_));
+    app::InstanceLock second;
+    std::vector<std::string> told;
+    second.SetWait(400, [&](const std::string& lock) { told.push_back(lock); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(second.Acquire(name_));
+    EXPECT_GE(clock.elapsed(), 400);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(second.TimedOut());
+    EXPECT_EQ(told, std::vector<std::string>{app::InstanceLockPath(name_).toStdString()});
+    EXPECT_EQ(second.Why().English(), app::InstanceLockPath(name_).toStdString() +
+                                          ": another start of this user's holds the turn");
+    // Once it is let go, the next start takes it without a word.
+    first.Release();
+    told.clear();
+    EXPECT_TRUE(second.Acquire(name_));
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(app::WaitingForTurnLine("tml", "/r/l", 10000),
+              "tml: another start of this program by the same user has not finished starting "
+              "(it may be showing a box); waiting up to 10 s for it (/r/l)");
+}
+
+// A file of another user's at the socket's name in the user's own folder is never removed;
+// nor is anything else that is not a socket of this user's.
+TEST_F(SingleInstanceQt, NothingButTheUsersOwnSocketIsRemoved) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool needsOtherUser;
+    };
+    const Case cases[] = {
+        {"the user's own file", [](const std::string& p) { std::ofstream(p) << "keep"; }, false},
+        {"another user's file",
+         [](const std::string& p) {
+             std::ofstream(p) << "keep";
+             ASSERT_EQ(::chown(p.c_str(), apptest::kOtherUser, apptest::kOtherUser), 0);
+         },
+         true},
+        {"another user's socket that nobody answers at",
+         [](const std::string& p) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             std::strncpy(addr.sun_path, p.c_str(), sizeof addr.sun_path - 1);
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+             ::close(fd);
+             ASSERT_EQ(::lchown(p.c_str(), apptest::kOtherUser, apptest::kOtherUser), 0);
+         },
+         true},
+        {"a symbolic link", [](const std::string& p) { fs::create_symlink("/dev/null", p); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsOtherUser && !apptest::NoOtherUser().empty()) continue;
+        const std::string path = name_.toStdString();
+        c.make(path);
+        const auto before = fs::symlink_status(path).type();
+        app::SingleInstanceServer server(name_, nullptr);
+        EXPECT_EQ(server.Listen(), app::SingleInstanceServer::ListenResult::Failed);
+        EXPECT_EQ(server.Why().kind, app::InstanceWhy::Kind::InTheWay);
+        EXPECT_EQ(fs::symlink_status(path).type(), before);
+        server.Close();
+        EXPECT_EQ(fs::symlink_status(path).type(), before);
+        fs::remove(path);
+    }
+}
+
+// A socket that cannot be made (a folder in its place) is told with its path and the reason,
+// in English for standard error and in Japanese for the box, whatever language Qt's own texts
+// speak; the folder stays, and the turn is let go, so that the box saying so holds no other
+// start up.
 TEST_F(SingleInstanceQt, ASocketThatCannotBeMadeIsToldAndTheTurnLetGo) {
     for (const bool japanese : {false, true}) {
         SCOPED_TRACE(japanese ? "Qt's texts in Japanese" : "Qt's own texts");
@@ -242,16 +391,36 @@ void SingleInstanceQt::ExpectASocketThatCannotBeMadeIsTold() {
     ASSERT_EQ(app::HandOverOrTakeTurn(turn, name_, "a.Jdt"), app::HandOverResult::NoInstance);
     ASSERT_TRUE(turn.Held());
     app::SingleInstanceServer server(name_, nullptr);
-    std::string why;
+    app::InstanceWhy why;
     EXPECT_EQ(app::ListenOrHandOver(server, turn, "a.Jdt", why), app::ListenOutcome::NotListening);
     EXPECT_FALSE(turn.Held());
     EXPECT_FALSE(server.Listening());
-    EXPECT_EQ(why.rfind(name_.toStdString() + ": ", 0), 0u) << why;
-    EXPECT_EQ(why, name_.toStdString() + ": " + std::strerror(EISDIR));
-    EXPECT_NE(app::NotListeningText(why).find(why), std::string::npos);
+    EXPECT_EQ(why.English(),
+              name_.toStdString() + ": a folder lies at the socket's name and is left as it is");
+    EXPECT_EQ(
+        why.Japanese(),
+        name_.toStdString() + ": ソケットの名前の場所にフォルダーがあります（そのまま残します）");
+    EXPECT_NE(app::NotListeningText(why.Japanese()).find(why.Japanese()), std::string::npos);
     EXPECT_TRUE(fs::exists(fs::path(name_.toStdString()) / "inside"));
     fs::remove_all(name_.toStdString());
     QFile::remove(app::InstanceLockPath(name_));
+}
+
+// The system's reasons of the box are Japanese, as its text is; standard error's are the
+// system's own.
+TEST(InstanceWhy, EachReasonInOneLanguage) {
+    for (const int error : {EACCES, EPERM, EROFS, ENOSPC, EADDRINUSE, ENAMETOOLONG}) {
+        app::InstanceWhy why;
+        why.path = "/run/user/1000/tml-instance-1000";
+        why.kind = app::InstanceWhy::Kind::System;
+        why.error = error;
+        EXPECT_EQ(why.English(), why.path + ": " + std::strerror(error));
+        const std::string reason = why.Japanese().substr(why.path.size() + 2);
+        EXPECT_EQ(reason, app::SystemReasonJapanese(error));
+        for (const unsigned char c : reason) EXPECT_FALSE(std::isalpha(c)) << reason;
+    }
+    EXPECT_EQ(app::SystemReasonJapanese(EACCES), "アクセスが拒否されました");
+    EXPECT_EQ(app::SystemReasonJapanese(9999), "システムのエラー（番号 9999）");
 }
 
 // A file handed over while a dialog runs brings the dialog forward, never the main window over it
@@ -281,17 +450,83 @@ TEST_F(SingleInstanceQt, AnOversizedRecordIsDroppedUnanswered) {
     EXPECT_TRUE(received.empty());
 }
 
-TEST(SingleInstanceName, LivesInThePrivateRuntimeFolderWhenThereIsOne) {
-    const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toUtf8());
-    EXPECT_EQ(app::SingleInstanceServerName("tml-instance-7"),
-              QDir(QDir::tempPath()).filePath("tml-instance-7"));
-    qputenv("XDG_RUNTIME_DIR", "");
-    EXPECT_EQ(app::SingleInstanceServerName("tml-instance-7"), QStringLiteral("tml-instance-7"));
-    if (old.isNull()) {
-        qunsetenv("XDG_RUNTIME_DIR");
+// The folder of the socket: $XDG_RUNTIME_DIR only when it is the user's private folder, else
+// a private folder of the user's own in the cache folder, never the shared temporary folder.
+TEST_F(SingleInstanceQt, TheSocketLivesOnlyInAPrivateFolderOfTheUsers) {
+    namespace fs = std::filesystem;
+    const fs::path base = folder_;
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const std::string fallback = (base / "cache" / ("tml-run-" + std::string(host))).string();
+    struct Case {
+        const char* what;
+        std::function<std::string()> runtime;  // makes the folder; gives $XDG_RUNTIME_DIR
+        bool used;
+    };
+    const bool otherUser = ::geteuid() == 0;
+    auto folder = [&](const char* name, fs::perms mode, bool foreign) {
+        const fs::path f = base / name;
+        fs::create_directories(f);
+        fs::permissions(f, mode);
+        if (foreign) EXPECT_EQ(::chown(f.c_str(), 65534, 65534), 0);
+        return f.string();
+    };
+    const Case cases[] = {
+        {"a private runtime folder", [&] { return folder("private", fs::perms::owner_all, false); },
+         true},
+        {"not set", [] { return std::string(); }, false},
+        {"a relative name", [] { return std::string("run"); }, false},
+        {"a runtime folder others may write into",
+         [&] { return folder("open", fs::perms::all, false); }, false},
+        {"a runtime folder its group may write into",
+         [&] { return folder("group", fs::perms::owner_all | fs::perms::group_all, false); },
+         false},
+        {"a symbolic link to a private folder",
+         [&] {
+             const std::string target = folder("target", fs::perms::owner_all, false);
+             fs::create_directory_symlink(target, base / "link");
+             return (base / "link").string();
+         },
+         false},
+        {"a missing folder", [&] { return (base / "missing").string(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string runtime = c.runtime();
+        const std::string found =
+            app::InstanceFolder(runtime, (base / "cache").string(), "/nonexistent");
+        EXPECT_EQ(found, c.used ? runtime : fallback);
+        EXPECT_TRUE(app::IsPrivateFolder(found));
+    }
+    if (otherUser) {
+        SCOPED_TRACE("another user's runtime folder");
+        const std::string foreign = folder("foreign", fs::perms::owner_all, true);
+        EXPECT_EQ(app::InstanceFolder(foreign, (base / "cache").string(), ""), fallback);
+        EXPECT_TRUE(fs::is_empty(foreign));
+    }
+    // Without $XDG_CACHE_HOME: the home folder's ".cache"; made for the user alone.
+    fs::create_directories(base / "home");
+    const std::string inHome = app::InstanceFolder("", "", (base / "home").string());
+    EXPECT_EQ(inHome, (base / "home" / ".cache" / ("tml-run-" + std::string(host))).string());
+    EXPECT_EQ(fs::status(inHome).permissions() & fs::perms::all, fs::perms::owner_all);
+    // One of the user's own with a wider mode is narrowed; another user's is refused where it
+    // is used and left as it is.
+    fs::permissions(inHome, fs::perms::all);
+    EXPECT_EQ(app::InstanceFolder("", "", (base / "home").string()), inHome);
+    EXPECT_EQ(fs::status(inHome).permissions() & fs::perms::all, fs::perms::owner_all);
+    if (otherUser) {
+        ASSERT_EQ(::chown(inHome.c_str(), 65534, 65534), 0);
+        app::InstanceWhy why;
+        EXPECT_LT(app::OpenPrivateFolder(inHome, why), 0);
+        EXPECT_EQ(why.kind, app::InstanceWhy::Kind::NotOwnFolder);
+        app::SingleInstanceServer server(QString::fromStdString(inHome + "/tml-instance-0"),
+                                         nullptr);
+        EXPECT_EQ(server.Listen(), app::SingleInstanceServer::ListenResult::Failed);
+        EXPECT_EQ(server.Why().English(),
+                  inHome + ": another user's folder, never used for the socket");
+        EXPECT_TRUE(fs::is_empty(inHome));
     } else {
-        qputenv("XDG_RUNTIME_DIR", old);
+        std::cout << "[ SKIPPED  ] another user's folders: the test does not run as root\n";
     }
 }
 

@@ -64,6 +64,8 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
             if (SubMainWindow* w = subMainWindow()) w->TakeHandedOverFile(path);
         });
     app::InstanceLock turn;
+    turn.SetWait(options.turnWaitMs, {});
+    app::TellTheWait(turn, "tmlsub");
     const std::string handed = HandOverText(options.arguments);
     const app::HandOverResult sent = app::HandOverOrTakeTurn(turn, options.serverName, handed);
     if (sent != app::HandOverResult::NoInstance) {
@@ -71,8 +73,8 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
         out.server.reset();
         return out;
     }
-    if (!turn.Held()) std::cerr << app::NoTurnLine("tmlsub", turn.Why()) << "\n";
-    std::string why;
+    if (!turn.Held()) app::TellWithoutTurn(turn, "tmlsub", kProgramTitle);
+    app::InstanceWhy why;
     const app::ListenOutcome listened = app::ListenOrHandOver(*out.server, turn, handed, why);
     switch (listened) {
         case app::ListenOutcome::Listening:
@@ -86,8 +88,8 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
         case app::ListenOutcome::NotListening:
             // Later starts will not find this program, and one running may not have been
             // found: the user hears so before the window shows.
-            std::cerr << "tmlsub: cannot listen for a second start (" << why << ")\n";
-            platform::ui().MessageBox(app::NotListeningText(why), kProgramTitle,
+            std::cerr << "tmlsub: cannot listen for a second start (" << why.English() << ")\n";
+            platform::ui().MessageBox(app::NotListeningText(why.Japanese()), kProgramTitle,
                                       platform::BoxButtons::Ok, platform::BoxIcon::Warning);
             out.server.reset();
             break;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/single_instance.h"
 #include "sub/shell/sub_startup.h"
 
 namespace app {
@@ -25,6 +26,7 @@ struct SubStartOptions {
     std::string appFolder;               // the program's folder
     std::string workFolder;              // empty: from the program's folder (GetWorkFolder)
     QString serverName = SubInstanceServerName();
+    int turnWaitMs = app::kTurnWaitMs;  // the longest wait for another start's turn
     bool shiftHeld = false;
     SubStartChecks checks = DefaultSubStartChecks();
 };
