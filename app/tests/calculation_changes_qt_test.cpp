@@ -4,8 +4,9 @@
 // the output clears them). After F5 the project counts as changed, so quitting asks to save,
 // and the file saved after the calculation, whether by that question, Ctrl+S or 別名保管 over
 // its own name, is the data part of the output: the sub program's import takes the output
-// without its box saying it was calculated from other data. A calculation that changes
-// nothing leaves the project unchanged.
+// without its box saying it was calculated from other data. A member left on a level no storey
+// uses, which a save drops, makes no difference either. A calculation that changes nothing
+// leaves the project unchanged.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -108,6 +109,19 @@ class CalculationChangesQt : public ::testing::Test {
         QTest::qWait(20);
     }
 
+    // 別名保管 with the file's own name; the file dialog asks before it replaces the file (Yes).
+    static void SaveAsItsOwnName(app::MainForm& form, const fs::path& house) {
+        apptest::WhenReady replace(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+            [] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                box->button(QMessageBox::Yes)->click();
+            });
+        apptest::DialogAnswer answer(house.string());
+        form.RunCommand({"SaveAsItem", -1});
+        EXPECT_TRUE(answer.answered);
+    }
+
     static std::vector<std::string> Boxes() {
         std::vector<std::string> texts;
         for (const auto& b : platform::headless()->Shown()) texts.push_back(b.text);
@@ -140,19 +154,7 @@ TEST_F(CalculationChangesQt, TheDataSavedAfterTheCalculationAreTheDataPartOfItsO
          },
          false},
         {"別名保管 over its own name",
-         [](app::MainForm& form, const fs::path& house) {
-             // The file dialog asks before it replaces the file.
-             apptest::WhenReady replace(
-                 [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-                 [] {
-                     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                     box->button(QMessageBox::Yes)->click();
-                 });
-             apptest::DialogAnswer answer(house.string());
-             form.RunCommand({"SaveAsItem", -1});
-             EXPECT_TRUE(answer.answered);
-         },
-         false},
+         [](app::MainForm& form, const fs::path& house) { SaveAsItsOwnName(form, house); }, false},
     };
     for (const Session& s : sessions) {
         SCOPED_TRACE(s.name);
@@ -196,6 +198,34 @@ TEST_F(CalculationChangesQt, TheDataSavedAfterTheCalculationAreTheDataPartOfItsO
         out_ = {};
         app::ResetProgramState();
     }
+}
+
+// A column on a level no storey uses (a storey removed since): the calculation leaves it, the
+// output's data part holds it, a save drops it as it drops every member of such a level. The
+// output and the file saved after the run still hold the same data.
+TEST_F(CalculationChangesQt, AMemberOfALevelNoStoreyUsesIsNoDifference) {
+    WriteHouse(false);
+    {
+        datafile::ResetDataFileState();
+        filetest::ResetModel();
+        ASSERT_EQ(datafile::ReadDataFile(house_.string()), 0);
+        auto& plan = core::plan();
+        ASSERT_EQ(plan.StoreyCount, 2);
+        core::ColumnRecord c;
+        c.X = 1;
+        c.Y = 1;
+        plan.ColumnTable[3][plan.ColumnCount[3]++] = c;
+        std::ofstream(house_, std::ios::binary) << core::Utf8ToCp932(
+            datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+        app::ResetProgramState();
+    }
+    app::MainForm& form = Start();
+    Calculate(form);
+    EXPECT_TRUE(print::ResultsMatchData(output_.string(), house_.string()));
+    SaveAsItsOwnName(form, house_);
+    EXPECT_TRUE(print::ResultsMatchData(output_.string(), house_.string()));
+    out_ = {};
+    app::ResetProgramState();
 }
 
 TEST_F(CalculationChangesQt, ACalculationThatChangesNothingLeavesTheProjectUnchanged) {
