@@ -275,14 +275,34 @@ void WriteZoneSection(const ZoneRatioRows& zone) {
 
 }  // namespace
 
+namespace {
+
+// The text one writer leaves on a channel of its own.
+std::string ChannelText(const std::function<void()>& write) {
+    OpenWriteChannelText();
+    try {
+        write();
+    } catch (...) {
+        AbandonChannel();
+        throw;
+    }
+    std::string text = Channel().TakeText();
+    AbandonChannel();
+    return text;
+}
+
+}  // namespace
+
 std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow,
                            const MemberResultRows& members) {
     core::UpdateUsedStoreys(false);
-    OpenWriteChannelText();
-    try {
-        WriteDataSections(kDataKind, kCurrentVersion, 0);
-        FileChannel& ch = Channel();
-        ch.WriteLine("::");
+    // The results first: the summary sheet's writer changes the data (the storeys it does not
+    // list), and the data part is to hold the data as the calculation leaves them, which a save
+    // after it writes. The results are written as in the data's own pass: current version, the
+    // whole grid.
+    state().DataVersionText = kCurrentVersion;
+    state().WriteGridCount = kMaxGrid;
+    const std::string results = ChannelText([&] {
         WriteHardwareSection();
         WriteBeamSpanSection(members);
         WriteSnowLoadSection(snow);
@@ -294,13 +314,12 @@ std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow
         WriteJointSection();
         WriteZoneSection(zone);
         if (!sections().TmlrunLines.empty()) WriteTmlrunSection();
-    } catch (...) {
-        AbandonChannel();
-        throw;
-    }
-    std::string text = Channel().TakeText();
-    AbandonChannel();
-    return text;
+    });
+    const std::string data = ChannelText([] {
+        WriteDataSections(kDataKind, kCurrentVersion, 0);
+        Channel().WriteLine("::");
+    });
+    return data + results;
 }
 
 bool WriteResultData(const std::string& path, const ZoneRatioRows& zone, const SnowLoadValues& snow,

@@ -104,7 +104,9 @@ void WriteSnowLoadSection(const SnowLoadValues& snow);
 // <data path without its extension>.JDO
 std::string ResultDataPath(const std::string& dataPath);
 // The whole file as text (UTF-8), with the calculation's zoning ratios, snow loads and member
-// results.
+// results. The data part is written last, so that it holds the data as the result writers
+// leave them (the summary sheet's writer clears the storeys it does not list): what a save
+// after the calculation writes.
 std::string ResultDataText(const ZoneRatioRows& zone = {}, const SnowLoadValues& snow = {},
                            const MemberResultRows& members = {});
 // Writes the file through a temporary file that replaces the previous one only when complete.

@@ -537,6 +537,8 @@ bool ReadBytesAside(std::string bytes, const std::string& path, const std::funct
 
 bool ProjectDataAsWritten(const std::string& bytes, const std::string& path, std::string& text) {
     return ReadBytesAside(bytes, path, [&] {
+        // As a save tidies the model: the members of levels no storey uses are not written.
+        core::UpdateUsedStoreys(true);
         core::SortAllMemberTables();
         text = DataFileText(kDataKind, kCurrentVersion, 0);
     });

@@ -78,8 +78,9 @@ bool ReadProjectAside(const std::string& path, const std::function<void()>& look
 
 // The data a project file holds, as this program writes them: the file's bytes (CP932; `path`
 // names the file, and its folder is the project's for the paths the file links to) read as an
-// open reads a project, but into a model of their own, then written in the current format
-// (":TMLRUN" included, the members in the order a save and a calculation give them). Two files
+// open reads a project, but into a model of their own, then written in the current format as
+// a save writes it (":TMLRUN" included, the members in the order a save and a calculation give
+// them, none of a level no storey uses). Two files
 // that give the same text hold the same data, however each was written (an older format,
 // another release, other number forms or spacing). The open project is set aside meanwhile and
 // put back as it was whatever happens: its model, the data file's state and sections, the

@@ -163,4 +163,20 @@ std::string DataFileText(int16_t kind, const std::string& versionText, int16_t g
     return text;
 }
 
+std::string CurrentDataText() {
+    auto& st = state();
+    const std::string version = st.DataVersionText;
+    const int16_t gridCount = st.WriteGridCount;
+    struct Restore {
+        DataFileState& st;
+        const std::string& version;
+        int16_t gridCount;
+        ~Restore() {
+            st.DataVersionText = version;
+            st.WriteGridCount = gridCount;
+        }
+    } restore{st, version, gridCount};
+    return DataFileText(kDataKind, kCurrentVersion, 0);
+}
+
 }  // namespace datafile

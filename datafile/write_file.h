@@ -34,4 +34,10 @@ bool RemoveMembersBeyondGrid(int16_t limit);
 // writes. For tests, the benchmark and the output file.
 std::string DataFileText(int16_t kind, const std::string& versionText, int16_t gridLimit);
 
+// The data part a save in the current format would write now, ":TMLRUN" included, without
+// the save's tidying of the model (sorting, clearing unused levels), which it leaves as it is:
+// for telling whether something changed the data (a table only put in another order counts as
+// a change). The writing's own state (the version and grid count written) is left as it was.
+std::string CurrentDataText();
+
 }  // namespace datafile

@@ -349,6 +349,9 @@ void BeamTableTotalRow(int k, const BeamTableColumns& cols) {
 // The upward sum of a component whose items deflect the beam upward as well, under its total
 // row: the deflection only (the moments and shears are not split by sense), so that each
 // combination's upward bound can be added up from the printed sums as its downward one is.
+// The horizontal components too are vertical forces on the beam (those the horizontal loads
+// set up at its nodes, the arrow naming the sense of the horizontal load): their negative items
+// lift the beam, and the combinations add their deflections to the vertical ones.
 void BeamTableUpwardRow(int k, const BeamTableColumns& cols) {
     const auto& b = calc::currentBeamBlock();
     const auto i = static_cast<std::size_t>(k);

@@ -113,7 +113,7 @@ void BatchCalculate() {
         d.NValueResultPath = base + ".JDN";
         if (!read) continue;
         core::ClearCalcMessages();
-        RunCalculation();
+        RunBatchFileCalculation();
         core::WriteMessageLogFile(messagePath, core::app().MessageText);
         core::workWindowHooks().UnloadWindow(core::WorkWindow::MessageForm);
     }

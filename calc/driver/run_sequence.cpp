@@ -1,6 +1,8 @@
 #include "calc/driver/run_sequence.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "calc/beams/beam_design_run.h"
 #include "calc/driver/diagonal_walls.h"
@@ -36,6 +38,7 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/run_error.h"
+#include "datafile/write_file.h"
 #include "geometry/grid_positions.h"
 #include "geometry/outlines.h"
 #include "report_engine/run_services.h"
@@ -313,11 +316,29 @@ void ResetCalcDriverHooks() {
     subProgramTimberHooks() = DefaultSubProgramTimberHooks();
 }
 
-void RunCalculation() {
+namespace {
+
+// The project's data as a save writes them, or nothing when a writer fails on them.
+std::optional<std::string> DataTextNow() {
+    try {
+        return datafile::CurrentDataText();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void RunCalculationOfProject(bool marksChanges) {
     // The wall tables stay as they are through the run once the diagonal walls are replaced,
     // which forgets the walls listed before.
     const WallLinesScope wallLines;
     auto& hooks = commandLineRunHooks();
+    // A run from the command line ends the program unsaved and unasked, as it always did.
+    marksChanges = marksChanges && !hooks.commandLineRun();
+    // What the calculation changes in the data (a member-check registration that matches no
+    // beam is dropped, the summary sheet clears the storeys it does not list) counts as an edit:
+    // the project is to be saved, or the saved file and the output's data part differ.
+    const std::optional<std::string> before =
+        marksChanges ? DataTextNow() : std::optional<std::string>();
     core::app().PrintMode = 0;
     driver().RunFailed = false;
     core::ClearFloatState();  // flags of what ran before belong to no step of this run
@@ -330,10 +351,21 @@ void RunCalculation() {
     } catch (const std::exception& e) {
         StopRun(e.what());
     }
+    if (before && DataTextNow() != before) core::app().DataModified = -1;
     core::mainWindowHooks().CalculationEnded();
     // A run that could not complete a step, or not write its results, left no output of its
     // own for the caller to read: its marker is not the 0 of a finished run.
     if (hooks.commandLineRun()) hooks.finishBatchRun(driver().RunFailed ? 1 : 0, RunStopped());
+}
+
+}  // namespace
+
+void RunCalculation() {
+    RunCalculationOfProject(true);
+}
+
+void RunBatchFileCalculation() {
+    RunCalculationOfProject(false);
 }
 
 void CalcLoadsAndWalls() {

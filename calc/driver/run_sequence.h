@@ -131,8 +131,12 @@ SubProgramTimberHooks& subProgramTimberHooks();
 void ResetCalcDriverHooks();
 
 // The one entry point of a calculation: CalcMode, the message log and the two result paths
-// are set by the caller.
+// are set by the caller. A run that changes the project's data (outside a command-line run)
+// marks the project changed, as an edit does.
 void RunCalculation();
+// The same for one file of a batch, whose files are read and calculated but never saved: a
+// change the run makes to the data marks nothing.
+void RunBatchFileCalculation();
 // The load and wall sequence; its outcome is read from the counters.
 void CalcLoadsAndWalls();
 // Opens the member design of calculate-all.

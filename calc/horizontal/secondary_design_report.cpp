@@ -143,15 +143,17 @@ void PrintGravityStorey(int16_t s, const GravityLabels& labels) {
                               core::ReplaceBytesAt(row, 43, core::FormatKiloRight3(it.Moment, 20));
                           });
         eng::EndReportLine(kGravityLineSeparator);
+        // The result line quotes the sums of the total row as they stand there.
+        const std::string weight = core::FormatKiloRight3(h.GravityWeightTotals[s][ai], 14);
+        const std::string moment = core::FormatKiloRight3(h.GravityMomentTotals[s][ai], 20);
         std::string total = kGravityBlankRow;
         core::ReplaceBytesAt(total, 3, " 計");
-        core::ReplaceBytesAt(total, 11, core::FormatKiloRight3(h.GravityWeightTotals[s][ai], 14));
-        core::ReplaceBytesAt(total, 43, core::FormatKiloRight3(h.GravityMomentTotals[s][ai], 20));
+        core::ReplaceBytesAt(total, 11, weight);
+        core::ReplaceBytesAt(total, 43, moment);
         eng::EndReportLine(total);
         eng::EndReportLine(kGravityBottom);
         eng::PutReportText(labels.Results[ai]);
-        eng::EndReportLine(SdThree(core::DivideBy1000(h.GravityMomentTotals[s][ai])) + " ／ " +
-                           SdThree(core::DivideBy1000(h.GravityWeightTotals[s][ai])) + " = " +
+        eng::EndReportLine(core::TrimLeft(moment) + " ／ " + core::TrimLeft(weight) + " = " +
                            SdThree(h.CentreOfGravity[s][ai]) + "(m)");
         eng::EndReportLine();
         eng::FlushReportBlock();

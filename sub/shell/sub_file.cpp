@@ -3,7 +3,9 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/app_state.h"
@@ -453,14 +455,28 @@ void OpenSubDataFile(const std::string& path, bool openWindows) {
         const std::string pathBefore = core::app().CurrentDataPath;
         const std::string versionBefore = subShell().LoadedVersionText;
         const int16_t modifiedBefore = core::app().DataModified;
-        ResetSubData();
-        if (ReadSubDataBytes(bytes, path) != 0) {
+        // The open data's windows (messages, results) and result commands stay as they are
+        // while the file is read: a refused file leaves them so, one read whole replaces the
+        // data and closes them as every change of the data file does.
+        std::function<void()> pathChanged =
+            std::exchange(subWindowHooks().dataPathChanged, std::function<void()>());
+        int16_t read = -1;
+        try {
+            ResetSubData();
+            read = ReadSubDataBytes(bytes, path);
+        } catch (...) {
+            subWindowHooks().dataPathChanged = std::move(pathChanged);
+            throw;
+        }
+        subWindowHooks().dataPathChanged = std::move(pathChanged);
+        if (read != 0) {
             subData() = before;
             subShell().LoadedVersionText = versionBefore;
             core::app().CurrentDataPath = pathBefore;
             core::app().DataModified = modifiedBefore;
             return;
         }
+        if (auto& changed = subWindowHooks().dataPathChanged) changed();
         WriteLastFolder(path);
     }
     if (auto& caption = subWindowHooks().updateCaption) caption();

@@ -121,6 +121,36 @@ TEST_F(SecondaryDesignReportTest, BentLineGetsOneGravityRowPerCoordinateInAscend
     EXPECT_EQ(CountStarting(lines, "１階重心位置 Ｇ"), 2);
 }
 
+// The result line under a total row quotes that row's sums. A weight of 152530.49 N is
+// 152.530 kN to three decimals; worked out again in single precision it read 152.531.
+TEST_F(SecondaryDesignReportTest, ResultLineQuotesTheSumsOfTheTotalRow) {
+    struct Case {
+        int16_t route;
+        const char* section;
+        const char* result;
+    };
+    const Case cases[] = {
+        {0, "3.8.1.", "Ｇx = Σ(Ｗi・Ｌxi)／ΣＷi = 152.530 ／ 152.530 = 1.000(m)"},
+        {1, "2.5.3.", "Ｏx = Σ(Ｗj・xj)／ΣＷj = 152.530 ／ 152.530 = 1.000(m)"},
+    };
+    core::plan().GridPoints(2, 2).x = 100000;  // 1 m
+    ComputeGravity({{2, 2, 152530.49f}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        core::general().Routes.AllowableStressRoute = c.route;
+        const auto lines = Report([&c] { calc::PrintGravityCentreTables(c.section, 0); });
+        std::string total;
+        for (std::size_t i = 0; i < lines.size() && total.empty(); ++i)
+            if (lines[i].rfind("２階重心位置 ", 0) == 0 && lines[i].back() == 'x')
+                for (std::size_t j = i; j < lines.size() && total.empty(); ++j)
+                    if (lines[j].rfind("│ 計", 0) == 0) total = lines[j];
+        ASSERT_FALSE(total.empty());
+        EXPECT_EQ(core::Trim(Cell(total, 11, 14)), "152.530");
+        EXPECT_EQ(core::Trim(Cell(total, 43, 20)), "152.530");
+        EXPECT_TRUE(Contains(lines, c.result));
+    }
+}
+
 TEST_F(SecondaryDesignReportTest, PenthouseOnlyWhenAskedAndTorsionRouteLabels) {
     SetStoreys(2, 1, 1);
     core::general().Routes.AllowableStressRoute = 1;

@@ -15,6 +15,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -350,6 +353,112 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
                            "印刷する計算結果がありません。計算してから印刷してください。"});
     EXPECT_FALSE(sub::SubPrintDialogWindow()->isVisible());
     EXPECT_FALSE(fs::exists(stale));
+}
+
+// A file the reader refuses, whether chosen in the open dialog, dropped on the window or handed
+// over by a second start, leaves the open data's session as it was: after its one box the
+// message window and the result viewer are still open, 計算結果の確認 and its button still on,
+// the data and the changed flag those of before. A file read whole replaces the data, and the
+// results of the data before go with their windows.
+TEST_F(SubWindowTest, ARefusedOpenKeepsTheMessageAndResultWindows) {
+    sub::SubMainWindow& w = Start({sample_.string()});
+    ASSERT_EQ(core::app().CurrentDataPath, sample_.string());
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_TRUE(apptest::WaitFor([&] {
+        return w.MessageWindow() && w.MessageWindow()->TextBox()->toPlainText().contains(
+                                        QStringLiteral("終了しました。"));
+    }));
+    w.ToolbarButton(13)->trigger();
+    ASSERT_NE(w.ResultViewer(), nullptr);
+    ASSERT_TRUE(w.ResultViewer()->isVisible());
+    core::app().DataModified = -1;
+
+    // The sample with its :GENERAL3 line cut short.
+    const fs::path bad = work_ / "bad.J2d";
+    {
+        std::string text = WindowTestBytes(sample_);
+        const size_t section = text.find(":GENERAL3\r\n");
+        ASSERT_NE(section, std::string::npos);
+        const size_t line = text.find("\r\n", section + 11) + 2;
+        text.replace(line, text.find("\r\n", line) - line, " 40.131  0  x");
+        std::ofstream(bad, std::ios::binary) << text;
+    }
+    const auto drop = [&w](const fs::path& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject*>(&w)->event(&event);
+    };
+    const auto handOver = [](const fs::path& path) {
+        QProcess second;
+        second.setProgram(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"));
+        second.setArguments({QString::fromStdString(path.string())});
+        second.start();
+        // The window takes the file while the second start waits for its answer.
+        const bool ended =
+            apptest::WaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000);
+        if (!ended) {
+            second.kill();
+            second.waitForFinished(5000);
+        }
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    };
+    struct Way {
+        const char* name;
+        std::function<void(const fs::path&)> open;
+    };
+    const std::vector<Way> ways = {
+        {"open dialog",
+         [&w](const fs::path& path) {
+             // The save question first (No), then the dialog.
+             platform::headless()->QueueAnswer(platform::BoxAnswer::No);
+             apptest::DialogAnswer answer(path.string());
+             w.Action({"LoadItem", -1})->trigger();
+         }},
+        {"drop",
+         [&](const fs::path& path) {
+             platform::headless()->QueueAnswer(platform::BoxAnswer::No);
+             drop(path);
+         }},
+        {"hand-over",
+         [&](const fs::path& path) {
+             platform::headless()->QueueAnswer(platform::BoxAnswer::No);
+             handOver(path);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        platform::headless()->Clear();
+        way.open(bad);
+        if (std::string(way.name) == "hand-over")
+            apptest::WaitFor([] { return platform::headless()->Shown().size() >= 2; }, 10000);
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+        EXPECT_NE(boxes[0].find("は変更されています"), std::string::npos);
+        EXPECT_NE(boxes[1].find(bad.string()), std::string::npos) << boxes[1];
+        EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
+        EXPECT_EQ(core::app().DataModified, -1);
+        ASSERT_NE(w.MessageWindow(), nullptr);
+        EXPECT_TRUE(w.MessageWindow()->isVisible());
+        ASSERT_NE(w.ResultViewer(), nullptr);
+        EXPECT_TRUE(w.ResultViewer()->isVisible());
+        EXPECT_TRUE(w.ToolbarButton(13)->isEnabled());
+        EXPECT_TRUE(w.Action({"AnsTextItem", -1})->isEnabled());
+    }
+
+    // A file read whole: the data before and their results go.
+    const fs::path good = work_ / "good.J2d";
+    fs::copy_file(sample_, good);
+    platform::headless()->Clear();
+    platform::headless()->QueueAnswer(platform::BoxAnswer::No);
+    drop(good);
+    EXPECT_EQ(core::app().CurrentDataPath, good.string());
+    EXPECT_EQ(core::app().DataModified, 0);
+    EXPECT_TRUE(w.MessageWindow() == nullptr || !w.MessageWindow()->isVisible());
+    EXPECT_TRUE(w.ResultViewer() == nullptr || !w.ResultViewer()->isVisible());
+    EXPECT_FALSE(w.ToolbarButton(13)->isEnabled());
+    EXPECT_FALSE(w.Action({"AnsTextItem", -1})->isEnabled());
 }
 
 // A rafter's span typed as 0 in the member window and F5: the run ends with a line naming the
