@@ -270,5 +270,17 @@ void AbandonChannel() {
 std::string ChannelText() {
     return Channel().Text();
 }
+std::string WrittenText(const std::function<void()>& write) {
+    OpenWriteChannelText();
+    try {
+        write();
+    } catch (...) {
+        AbandonChannel();
+        throw;
+    }
+    std::string text = Channel().TakeText();
+    AbandonChannel();
+    return text;
+}
 
 }  // namespace datafile

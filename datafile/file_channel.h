@@ -11,6 +11,7 @@
 // the open or save routine opened with OpenReadChannel / OpenWriteChannel.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -122,5 +123,8 @@ void CloseChannel();
 void AbandonChannel();
 // What a memory write channel holds; the channel stays open.
 std::string ChannelText();
+// The text `write` leaves on a memory write channel of its own, which is then forgotten (also
+// when `write` throws).
+std::string WrittenText(const std::function<void()>& write);
 
 }  // namespace datafile

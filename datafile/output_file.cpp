@@ -275,24 +275,6 @@ void WriteZoneSection(const ZoneRatioRows& zone) {
 
 }  // namespace
 
-namespace {
-
-// The text one writer leaves on a channel of its own.
-std::string ChannelText(const std::function<void()>& write) {
-    OpenWriteChannelText();
-    try {
-        write();
-    } catch (...) {
-        AbandonChannel();
-        throw;
-    }
-    std::string text = Channel().TakeText();
-    AbandonChannel();
-    return text;
-}
-
-}  // namespace
-
 std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow,
                            const MemberResultRows& members) {
     core::UpdateUsedStoreys(false);
@@ -302,7 +284,7 @@ std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow
     // whole grid.
     state().DataVersionText = kCurrentVersion;
     state().WriteGridCount = kMaxGrid;
-    const std::string results = ChannelText([&] {
+    const std::string results = WrittenText([&] {
         WriteHardwareSection();
         WriteBeamSpanSection(members);
         WriteSnowLoadSection(snow);
@@ -315,7 +297,7 @@ std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow
         WriteZoneSection(zone);
         if (!sections().TmlrunLines.empty()) WriteTmlrunSection();
     });
-    const std::string data = ChannelText([] {
+    const std::string data = WrittenText([] {
         WriteDataSections(kDataKind, kCurrentVersion, 0);
         Channel().WriteLine("::");
     });

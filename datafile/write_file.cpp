@@ -150,17 +150,10 @@ void WriteDataSections(int16_t kind, const std::string& versionText, int16_t gri
 }
 
 std::string DataFileText(int16_t kind, const std::string& versionText, int16_t gridLimit) {
-    OpenWriteChannelText();
-    try {
+    return WrittenText([&] {
         WriteDataSections(kind, versionText, gridLimit);
         if (kind != kTemplateKind) WriteTmlrunSection();
-    } catch (...) {
-        AbandonChannel();
-        throw;
-    }
-    std::string text = Channel().TakeText();
-    AbandonChannel();
-    return text;
+    });
 }
 
 std::string CurrentDataText() {
