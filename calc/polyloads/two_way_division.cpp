@@ -289,11 +289,15 @@ std::vector<ReflexCorner> FindReflexCorners(int16_t level, const PartitionEdges&
     std::map<std::pair<int32_t, int32_t>, NodeDirections> nodes;
     for (int32_t c = 1; c <= edges.Count; ++c) {
         const Segment& g = edges.GridEdges[c];
-        const int32_t t = SegmentDirectionBit(g);
+        // A piece of a member ending between grid points (-1, -1) has no node there; its
+        // direction is that of its coordinates.
+        const bool offGrid = g.start.x < 0 || g.end.x < 0;
+        const int32_t t = SegmentDirectionBit(offGrid ? edges.Edges[c] : g);
         if (t == 0) continue;
         const int32_t back = Reversed(t);
-        NodeDirections& at = nodes[{g.start.x, g.start.y}];
-        NodeDirections& to = nodes[{g.end.x, g.end.y}];
+        NodeDirections spare;
+        NodeDirections& at = g.start.x < 0 ? spare : nodes[{g.start.x, g.start.y}];
+        NodeDirections& to = g.end.x < 0 ? spare : nodes[{g.end.x, g.end.y}];
         at.out |= t;
         at.outEdge[t] = c;
         to.in |= back;
