@@ -115,6 +115,7 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
         std::vector<Member> members;  // beyond the ring
         std::vector<std::pair<int16_t, int16_t>> columns;
         std::vector<bool> oblique;  // of each member, whether it must carry (its own area > 0)
+        bool l = false;             // the L of (1,1)-(5,3) and (1,3)-(3,5) instead of the rectangle
     };
     const Case cases[] = {
         {"outline to outline, corner to corner", {{1, 1, 5, 4}}, {}, {true}},
@@ -134,19 +135,39 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {{1, 1, 5, 4}, {1, 4, 5, 1}, {1, 2, 5, 3}},
          {},
          {true, true, true}},
+        {"an L, across a beam between grid points past its inner corner",
+         {{1, 4, 5, 2}, {3, 1, 3, 3}},
+         {},
+         {true, true},
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", " + DirectionName(direction));
             SetUp();
-            BeamRing(1, 1, 5, 4);
+            if (c.l) {
+                for (const Member& m : std::vector<Member>{{1, 1, 5, 1},
+                                                           {5, 1, 5, 3},
+                                                           {5, 3, 3, 3},
+                                                           {3, 3, 3, 5},
+                                                           {3, 5, 1, 5},
+                                                           {1, 5, 1, 1}})
+                    AddDesignBeam(1, m.x1, m.y1, m.x2, m.y2);
+            } else {
+                BeamRing(1, 1, 5, 4);
+            }
             std::vector<int16_t> refs;
             for (const Member& m : c.members)
                 refs.push_back(AddDesignBeam(1, m.x1, m.y1, m.x2, m.y2));
             for (const auto& [x, y] : c.columns) AddColumn(1, x, y);
             BuildMatrix();
-            Panel(1, 1, 5, 4, core::floor_kind::kFloor, direction);
+            if (c.l) {
+                Panel(1, 1, 5, 3, core::floor_kind::kFloor, direction);
+                Panel(1, 3, 3, 5, core::floor_kind::kFloor, direction);
+            } else {
+                Panel(1, 1, 5, 4, core::floor_kind::kFloor, direction);
+            }
             const auto start = std::chrono::steady_clock::now();
             EXPECT_EQ(Divide(), 0);
             EXPECT_LT(
@@ -158,7 +179,7 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
             const auto [sum, unionArea] = LoadAreasOf([](const calc::LoadAreaRecord& r) {
                 return r.Level == 1 && r.FloorKind == core::floor_kind::kFloor;
             });
-            EXPECT_NEAR(sum, panel, 1e-4);
+            EXPECT_NEAR(sum, panel, 1e-4);        // the L has as many cells as the rectangle
             EXPECT_NEAR(unionArea, panel, 1e-4);  // no square metre twice
             for (std::size_t k = 0; k < refs.size(); ++k)
                 if (c.oblique[k]) EXPECT_GT(MemberArea(1, refs[k]), 0.1) << "member " << k;
