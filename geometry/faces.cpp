@@ -82,6 +82,23 @@ SegmentMeeting MeetingOf(const Segment& a, const Segment& b) {
     return m;
 }
 
+// Whether two segments of grid indices lie on one straight line.
+bool OnOneLine(const Segment& a, const Segment& b) {
+    const int64_t rx = int64_t(a.end.x) - a.start.x, ry = int64_t(a.end.y) - a.start.y;
+    auto off = [&](const Point& p) {
+        return rx * (int64_t(p.y) - a.start.y) - ry * (int64_t(p.x) - a.start.x);
+    };
+    return off(b.start) == 0 && off(b.end) == 0;
+}
+
+// Whether p lies on the segment s, off its ends.
+bool StrictlyInside(const Segment& s, const Point& p) {
+    if (p == s.start || p == s.end || !OnOneLine(s, {s.start, p})) return false;
+    const int64_t rx = int64_t(s.end.x) - s.start.x, ry = int64_t(s.end.y) - s.start.y;
+    const int64_t t = rx * (int64_t(p.x) - s.start.x) + ry * (int64_t(p.y) - s.start.y);
+    return t > 0 && t < rx * rx + ry * ry;
+}
+
 std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
     // Outer contours of the network, in grid indices.
     std::vector<Segment> copy = w;
@@ -368,6 +385,16 @@ void NodeNetworkCrossings(NetworkSegments& network) {
         if (crossing[i]) continue;
         for (size_t j = i + 1; j < n; ++j) {
             if (crossing[j]) continue;
+            if (OnOneLine(w[i], w[j])) {
+                // An oblique member on another's line: each is cut at the other's ends inside
+                // it (as the grid-line members are at every member end), so the stretch they
+                // share is one piece of each.
+                if (!oblique(w[i])) continue;
+                for (const auto& [k, other] : {std::pair{i, j}, std::pair{j, i}})
+                    for (const Point& p : {w[other].start, w[other].end})
+                        if (StrictlyInside(w[k], p)) cuts[k].push_back(p);
+                continue;
+            }
             const SegmentMeeting m = MeetingOf(w[i], w[j]);
             if (!m.meets || !m.node) continue;
             for (size_t k : {i, j})
@@ -401,7 +428,26 @@ void NodeNetworkCrossings(NetworkSegments& network) {
         out.segments.push_back({from, s.end});
         out.sources.push_back(network.sources[i]);
     }
-    network = std::move(out);
+    // A stretch two oblique members share is kept once, with the first member's source.
+    std::vector<bool> repeated(out.segments.size(), false);
+    for (size_t i = 0; i < out.segments.size(); ++i) {
+        const Segment& a = out.segments[i];
+        if (!oblique(a)) continue;
+        for (size_t j = i + 1; j < out.segments.size(); ++j) {
+            const Segment& b = out.segments[j];
+            if (!repeated[j] && (b == a || (b.start == a.end && b.end == a.start)))
+                repeated[j] = true;
+        }
+    }
+    NetworkSegments kept;
+    kept.crossing = std::move(out.crossing);
+    kept.crossingSources = std::move(out.crossingSources);
+    for (size_t i = 0; i < out.segments.size(); ++i) {
+        if (repeated[i]) continue;
+        kept.segments.push_back(out.segments[i]);
+        kept.sources.push_back(out.sources[i]);
+    }
+    network = std::move(kept);
 }
 
 std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInput& input,
