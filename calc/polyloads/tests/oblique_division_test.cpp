@@ -72,6 +72,7 @@ class ObliqueCrossingTest : public polytest::PolyFixture {
         PolyFixture::SetUp();
         calc::driver().LowestPlaneStorey = 0;
         core::general().JoistSpacing = 0.3f;
+        core::plan().UsedGridExtent = {10, 10};  // the reflex-corner search looks this far
     }
     // Design beams around the cells x0..x1, y0..y1 of level 1, one per side.
     static void BeamRing(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
@@ -116,6 +117,7 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
         std::vector<std::pair<int16_t, int16_t>> columns;
         std::vector<bool> oblique;  // of each member, whether it must carry (its own area > 0)
         bool l = false;             // the L of (1,1)-(5,3) and (1,3)-(3,5) instead of the rectangle
+        bool large = false;         // the 6 x 5 cell rectangle (1,1)-(7,6) instead
     };
     const Case cases[] = {
         {"outline to outline, corner to corner", {{1, 1, 5, 4}}, {}, {true}},
@@ -140,6 +142,36 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {},
          {true, true},
          true},
+        {"an island of beams, cut on its diagonal by an oblique beam through two of its corners",
+         {{3, 3, 5, 3}, {5, 3, 5, 4}, {5, 4, 3, 4}, {3, 4, 3, 3}, {1, 2, 7, 5}},
+         {},
+         {false, false, false, false, true},
+         false,
+         true},
+        {"a beam ending on an oblique one at a grid point",
+         {{1, 1, 6, 6}, {3, 1, 3, 3}},
+         {},
+         {true, false},
+         false,
+         true},
+        {"two beams crossing at a grid point with no column, and an oblique beam across them",
+         {{1, 3, 7, 3}, {4, 1, 4, 6}, {1, 5, 7, 2}},
+         {},
+         {true, true, true},
+         false,
+         true},
+        {"two oblique beams sharing a stretch of one line",
+         {{1, 1, 5, 5}, {3, 3, 6, 6}},
+         {},
+         {true, false},
+         false,
+         true},
+        {"an oblique beam ending at a column inside across another",
+         {{1, 6, 7, 1}, {2, 1, 5, 4}},
+         {{5, 4}},
+         {true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
@@ -154,6 +186,8 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
                                                            {3, 5, 1, 5},
                                                            {1, 5, 1, 1}})
                     AddDesignBeam(1, m.x1, m.y1, m.x2, m.y2);
+            } else if (c.large) {
+                BeamRing(1, 1, 7, 6);
             } else {
                 BeamRing(1, 1, 5, 4);
             }
@@ -165,6 +199,8 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
             if (c.l) {
                 Panel(1, 1, 5, 3, core::floor_kind::kFloor, direction);
                 Panel(1, 3, 3, 5, core::floor_kind::kFloor, direction);
+            } else if (c.large) {
+                Panel(1, 1, 7, 6, core::floor_kind::kFloor, direction);
             } else {
                 Panel(1, 1, 5, 4, core::floor_kind::kFloor, direction);
             }
@@ -179,8 +215,9 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
             const auto [sum, unionArea] = LoadAreasOf([](const calc::LoadAreaRecord& r) {
                 return r.Level == 1 && r.FloorKind == core::floor_kind::kFloor;
             });
-            EXPECT_NEAR(sum, panel, 1e-4);        // the L has as many cells as the rectangle
-            EXPECT_NEAR(unionArea, panel, 1e-4);  // no square metre twice
+            const double whole = c.large ? 30 * kGrid * kGrid : panel;  // the L has 12 cells too
+            EXPECT_NEAR(sum, whole, 1e-4);
+            EXPECT_NEAR(unionArea, whole, 1e-4);  // no square metre twice
             for (std::size_t k = 0; k < refs.size(); ++k)
                 if (c.oblique[k]) EXPECT_GT(MemberArea(1, refs[k]), 0.1) << "member " << k;
         }
