@@ -4,12 +4,14 @@
 // included, and every square metre carried once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,6 +223,93 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
             for (std::size_t k = 0; k < refs.size(); ++k)
                 if (c.oblique[k]) EXPECT_GT(MemberArea(1, refs[k]), 0.1) << "member " << k;
         }
+    }
+}
+
+// Oblique beams drawn at random across a 6 x 5 cell rectangle, with beams along the grid lines
+// and columns, every end of a beam on another member or at a column, as a designer frames a
+// floor (beams sharing a stretch of one line left out): with the joists one way, every panel is
+// divided whole and once.
+TEST_F(ObliqueCrossingTest, RandomObliqueFramingsCarriedOneWayAreDividedWholeAndOnce) {
+    std::mt19937 gen(20261219u);
+    auto dice = [&gen](int lo, int hi) { return lo + static_cast<int>(gen() % (hi - lo + 1)); };
+    auto onOneLine = [](const Member& a, int x, int y) {
+        return (a.x2 - a.x1) * (y - a.y1) - (a.y2 - a.y1) * (x - a.x1) == 0;
+    };
+    // Where p lies along a, 0 at its start and (its length)^2 at its end.
+    auto along = [](const Member& a, int x, int y) {
+        return (a.x2 - a.x1) * (x - a.x1) + (a.y2 - a.y1) * (y - a.y1);
+    };
+    auto length2 = [](const Member& a) {
+        return (a.x2 - a.x1) * (a.x2 - a.x1) + (a.y2 - a.y1) * (a.y2 - a.y1);
+    };
+    const double whole = 30 * kGrid * kGrid;
+    int framings = 0;
+    while (framings < 60) {
+        std::vector<Member> members{{1, 1, 7, 1}, {7, 1, 7, 6}, {7, 6, 1, 6}, {1, 6, 1, 1}};
+        std::vector<std::pair<int16_t, int16_t>> columns;
+        for (int k = dice(0, 3); k > 0; --k) {
+            if (dice(0, 1) == 0) {
+                const int x = dice(2, 6), y0 = dice(1, 5), y1 = dice(y0 + 1, 6);
+                members.push_back({int16_t(x), int16_t(y0), int16_t(x), int16_t(y1)});
+            } else {
+                const int y = dice(2, 5), x0 = dice(1, 6), x1 = dice(x0 + 1, 7);
+                members.push_back({int16_t(x0), int16_t(y), int16_t(x1), int16_t(y)});
+            }
+        }
+        for (int k = dice(1, 3); k > 0;) {
+            const Member m{int16_t(dice(1, 7)), int16_t(dice(1, 6)), int16_t(dice(1, 7)),
+                           int16_t(dice(1, 6))};
+            if (m.x1 == m.x2 || m.y1 == m.y2) continue;
+            members.push_back(m);
+            if (m.x1 > 1 && m.x1 < 7 && m.y1 > 1 && m.y1 < 6 && dice(0, 1) == 1)
+                columns.emplace_back(m.x1, m.y1);
+            --k;
+        }
+        auto carried = [&](int x, int y, std::size_t self) {
+            for (const auto& [cx, cy] : columns)
+                if (cx == x && cy == y) return true;
+            for (std::size_t k = 0; k < members.size(); ++k) {
+                if (k == self || !onOneLine(members[k], x, y)) continue;
+                const int t = along(members[k], x, y);
+                if (t >= 0 && t <= length2(members[k])) return true;
+            }
+            return false;
+        };
+        bool drawable = true;
+        for (std::size_t k = 4; k < members.size(); ++k) {
+            const Member& m = members[k];
+            drawable = drawable && carried(m.x1, m.y1, k) && carried(m.x2, m.y2, k);
+            for (std::size_t j = 0; j < k; ++j) {
+                const Member& o = members[j];
+                if (!onOneLine(o, m.x1, m.y1) || !onOneLine(o, m.x2, m.y2)) continue;
+                const int a = along(o, m.x1, m.y1), b = along(o, m.x2, m.y2);
+                if (std::max(a, b) > 0 && std::min(a, b) < length2(o)) drawable = false;
+            }
+        }
+        if (!drawable) continue;
+        ++framings;
+        const auto direction = static_cast<int16_t>(dice(0, 1));
+        std::string what = DirectionName(direction);
+        for (std::size_t k = 4; k < members.size(); ++k)
+            what += " (" + std::to_string(members[k].x1) + "," + std::to_string(members[k].y1) +
+                    ")-(" + std::to_string(members[k].x2) + "," + std::to_string(members[k].y2) +
+                    ")";
+        for (const auto& [x, y] : columns)
+            what += " column (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        SCOPED_TRACE(what);
+        SetUp();
+        for (const Member& m : members) AddDesignBeam(1, m.x1, m.y1, m.x2, m.y2);
+        for (const auto& [x, y] : columns) AddColumn(1, x, y);
+        BuildMatrix();
+        Panel(1, 1, 7, 6, core::floor_kind::kFloor, direction);
+        EXPECT_EQ(Divide(), 0);
+        EXPECT_TRUE(plantest::LogLines().empty())
+            << (plantest::LogLines().empty() ? "" : plantest::LogLines()[0]);
+        const auto [sum, unionArea] =
+            LoadAreasOf([](const calc::LoadAreaRecord& r) { return r.Level == 1; });
+        EXPECT_NEAR(sum, whole, 1e-3);
+        EXPECT_NEAR(unionArea, whole, 1e-3);
     }
 }
 
