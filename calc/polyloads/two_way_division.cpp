@@ -170,6 +170,20 @@ void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEd
         AddLoadAreaSet(level, incoming, right, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
 }
 
+// The exact crossing test of the polygon library while it lives, the caller's test after.
+class ExactIntersectionScope {
+  public:
+    ExactIntersectionScope() : kept_(geometry::pools().TolerantIntersection) {
+        geometry::pools().TolerantIntersection = 0;
+    }
+    ~ExactIntersectionScope() { geometry::pools().TolerantIntersection = kept_; }
+    ExactIntersectionScope(const ExactIntersectionScope&) = delete;
+    ExactIntersectionScope& operator=(const ExactIntersectionScope&) = delete;
+
+  private:
+    int16_t kept_;
+};
+
 // The area of each reflex corner: beyond both its edges, nearer to it than to any other
 // corner, nearer to it than to the edges facing it, and outside the inside members' regions.
 void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partition,
@@ -205,9 +219,15 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
             CombineInPlace(v, parabola, geometry::kBooleanDifference);
             geometry::FreePolygon(parabola);
         }
-        for (const PolygonHead& taken : insideRegions) {
-            if (v.First == -1) break;
-            CombineInPlace(v, taken, geometry::kBooleanDifference);
+        {
+            // The inside members' regions meet the corner's along the same sampled parabolas;
+            // the tolerant crossing test merges those close vertices and takes away more than
+            // the regions hold, so they are cut away with the exact one.
+            ExactIntersectionScope exact;
+            for (const PolygonHead& taken : insideRegions) {
+                if (v.First == -1) break;
+                CombineInPlace(v, taken, geometry::kBooleanDifference);
+            }
         }
         if (v.First == -1) continue;
         PolygonHead region = CopyFirstMember(v);
