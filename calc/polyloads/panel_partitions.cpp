@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "calc/beams/design_records.h"
@@ -171,12 +172,17 @@ std::vector<std::pair<double, double>> PartsInside(const Segment& ab,
     return parts;
 }
 
+// Two points a unit or two apart, as two roundings of one crossing can be, are one point.
+bool CloseTo(const Point& a, const Point& b) {
+    return std::abs(int64_t(a.x) - b.x) <= 2 && std::abs(int64_t(a.y) - b.y) <= 2;
+}
+
 // Where the point p lies inside the segment s (off its ends, within a unit or two of its
 // line, as a rounded crossing does): the fraction along s, else a negative value.
 double FractionInside(const Segment& s, const Point& p) {
     const double rx = double(s.end.x) - s.start.x, ry = double(s.end.y) - s.start.y;
     const double len = rx * rx + ry * ry;
-    if (len == 0 || p == s.start || p == s.end) return -1;
+    if (len == 0 || CloseTo(p, s.start) || CloseTo(p, s.end)) return -1;
     const double qx = double(p.x) - s.start.x, qy = double(p.y) - s.start.y;
     const double off = qx * ry - qy * rx;
     if (off * off > 4 * len) return -1;
@@ -222,7 +228,7 @@ void CutAtCrossingPieces(int32_t first, PartitionEdges& edges) {
         Point from = edges.Edges[i].start;
         Point gridFrom = edges.GridEdges[i].start;
         auto append = [&](const Point& to, const Point& gridTo) {
-            if (to == from) return;
+            if (CloseTo(to, from)) return;
             out.Edges.push_back({from, to});
             out.GridEdges.push_back({gridFrom, gridTo});
             out.MemberRefs.push_back(edges.MemberRefs[i]);
