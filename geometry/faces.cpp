@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "core/plan.h"
@@ -48,6 +49,54 @@ void SplitAlongLine(const MemberEnds& m, EndsFn ends, SourceFn source, NetworkSe
             from = node;
         }
     }
+}
+
+// Where two segments of grid indices meet, when they meet at one point: whether that point
+// is a grid point, and the point when it is.
+struct SegmentMeeting {
+    bool meets = false;
+    bool node = false;
+    Point point{};
+};
+
+SegmentMeeting MeetingOf(const Segment& a, const Segment& b) {
+    const int64_t rx = int64_t(a.end.x) - a.start.x, ry = int64_t(a.end.y) - a.start.y;
+    const int64_t sx = int64_t(b.end.x) - b.start.x, sy = int64_t(b.end.y) - b.start.y;
+    int64_t den = rx * sy - ry * sx;
+    if (den == 0) return {};  // parallel, or on one line: no single point
+    const int64_t qx = int64_t(b.start.x) - a.start.x, qy = int64_t(b.start.y) - a.start.y;
+    int64_t t = qx * sy - qy * sx;  // along a, over den
+    int64_t u = qx * ry - qy * rx;  // along b, over den
+    if (den < 0) {
+        den = -den;
+        t = -t;
+        u = -u;
+    }
+    if (t < 0 || t > den || u < 0 || u > den) return {};
+    const int64_t nx = int64_t(a.start.x) * den + rx * t;
+    const int64_t ny = int64_t(a.start.y) * den + ry * t;
+    SegmentMeeting m;
+    m.meets = true;
+    m.node = nx % den == 0 && ny % den == 0;
+    if (m.node) m.point = {static_cast<int32_t>(nx / den), static_cast<int32_t>(ny / den)};
+    return m;
+}
+
+// Whether two segments of grid indices lie on one straight line.
+bool OnOneLine(const Segment& a, const Segment& b) {
+    const int64_t rx = int64_t(a.end.x) - a.start.x, ry = int64_t(a.end.y) - a.start.y;
+    auto off = [&](const Point& p) {
+        return rx * (int64_t(p.y) - a.start.y) - ry * (int64_t(p.x) - a.start.x);
+    };
+    return off(b.start) == 0 && off(b.end) == 0;
+}
+
+// Whether p lies on the segment s, off its ends.
+bool StrictlyInside(const Segment& s, const Point& p) {
+    if (p == s.start || p == s.end || !OnOneLine(s, {s.start, p})) return false;
+    const int64_t rx = int64_t(s.end.x) - s.start.x, ry = int64_t(s.end.y) - s.start.y;
+    const int64_t t = rx * (int64_t(p.x) - s.start.x) + ry * (int64_t(p.y) - s.start.y);
+    return t > 0 && t < rx * rx + ry * ry;
 }
 
 std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
@@ -313,9 +362,98 @@ std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network) {
     return rings;
 }
 
+void NodeNetworkCrossings(NetworkSegments& network) {
+    const std::vector<Segment>& w = network.segments;
+    const size_t n = w.size();
+    std::vector<bool> crossing(n, false);
+    auto oblique = [](const Segment& s) { return s.start.x != s.end.x && s.start.y != s.end.y; };
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 1; j < n && !crossing[i]; ++j) {
+            if (crossing[j]) continue;
+            const SegmentMeeting m = MeetingOf(w[i], w[j]);
+            if (!m.meets || m.node) continue;
+            if (oblique(w[j])) {
+                crossing[j] = true;
+            } else if (oblique(w[i])) {
+                crossing[i] = true;
+            }
+        }
+    }
+    // The grid points inside each kept segment where another kept one meets it.
+    std::vector<std::vector<Point>> cuts(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (crossing[i]) continue;
+        for (size_t j = i + 1; j < n; ++j) {
+            if (crossing[j]) continue;
+            if (OnOneLine(w[i], w[j])) {
+                // An oblique member on another's line: each is cut at the other's ends inside
+                // it (as the grid-line members are at every member end), so the stretch they
+                // share is one piece of each.
+                if (!oblique(w[i])) continue;
+                for (const auto& [k, other] : {std::pair{i, j}, std::pair{j, i}})
+                    for (const Point& p : {w[other].start, w[other].end})
+                        if (StrictlyInside(w[k], p)) cuts[k].push_back(p);
+                continue;
+            }
+            const SegmentMeeting m = MeetingOf(w[i], w[j]);
+            if (!m.meets || !m.node) continue;
+            for (size_t k : {i, j})
+                if (m.point != w[k].start && m.point != w[k].end) cuts[k].push_back(m.point);
+        }
+    }
+    NetworkSegments out;
+    out.crossing = std::move(network.crossing);
+    out.crossingSources = std::move(network.crossingSources);
+    for (size_t i = 0; i < n; ++i) {
+        const Segment& s = w[i];
+        if (crossing[i]) {
+            out.crossing.push_back(s);
+            out.crossingSources.push_back(network.sources[i]);
+            continue;
+        }
+        std::vector<Point>& at = cuts[i];
+        // Along the segment from its start; every cut lies on it.
+        auto along = [&s](const Point& p) {
+            return std::abs(int64_t(p.x) - s.start.x) + std::abs(int64_t(p.y) - s.start.y);
+        };
+        std::sort(at.begin(), at.end(),
+                  [&along](const Point& a, const Point& b) { return along(a) < along(b); });
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        Point from = s.start;
+        for (const Point& p : at) {
+            out.segments.push_back({from, p});
+            out.sources.push_back(network.sources[i]);
+            from = p;
+        }
+        out.segments.push_back({from, s.end});
+        out.sources.push_back(network.sources[i]);
+    }
+    // A stretch two oblique members share is kept once, with the first member's source.
+    std::vector<bool> repeated(out.segments.size(), false);
+    for (size_t i = 0; i < out.segments.size(); ++i) {
+        const Segment& a = out.segments[i];
+        if (!oblique(a)) continue;
+        for (size_t j = i + 1; j < out.segments.size(); ++j) {
+            const Segment& b = out.segments[j];
+            if (!repeated[j] && (b == a || (b.start == a.end && b.end == a.start)))
+                repeated[j] = true;
+        }
+    }
+    NetworkSegments kept;
+    kept.crossing = std::move(out.crossing);
+    kept.crossingSources = std::move(out.crossingSources);
+    for (size_t i = 0; i < out.segments.size(); ++i) {
+        if (repeated[i]) continue;
+        kept.segments.push_back(out.segments[i]);
+        kept.sources.push_back(out.sources[i]);
+    }
+    network = std::move(kept);
+}
+
 std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInput& input,
                                              NetworkSegments& network) {
     network = CollectBeamSegments(level, 0, input);
+    NodeNetworkCrossings(network);
     return GroupRingsIntoRegions(NetworkFaces(network));
 }
 

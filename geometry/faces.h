@@ -39,6 +39,11 @@ struct BeamNetworkInput {
 struct NetworkSegments {
     std::vector<Segment> segments;
     std::vector<int16_t> sources;
+    // Oblique members that cross another member between grid points, whole, with their
+    // sources: they meet it at no grid node, so they bound no face (the floor-division variant
+    // only; the regions they run through carry them inside).
+    std::vector<Segment> crossing;
+    std::vector<int16_t> crossingSources;
 };
 
 // The segments of a level's network. With `slab` set: the sills of level 0 (none on other
@@ -63,8 +68,15 @@ std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& r
 // vertices removed. `network` receives the split sills as collected.
 std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network);
 
+// Makes the network one whose segments meet only end to end: two segments meeting at a grid
+// point that lies inside one of them are cut there; an oblique segment meeting another
+// between grid points moves to `crossing` (of two oblique ones the later), so that the faces
+// close.
+void NodeNetworkCrossings(NetworkSegments& network);
+
 // Floor-division variant: the regions of the level's design-beam network (with the dummy
-// roof beams on the roof levels). `network` receives the split members as collected.
+// roof beams on the roof levels), its crossings noded (NodeNetworkCrossings). `network`
+// receives the split members as collected and the crossing ones apart.
 std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInput& input,
                                              NetworkSegments& network);
 

@@ -70,6 +70,22 @@ int32_t IntersectByRotation(const Segment& a, const Segment& b, double& x, doubl
     return 1;
 }
 
+bool LineMeetingFractions(const Segment& a, const Segment& b, double& alongA, double& alongB) {
+    const double rx = double(a.end.x) - a.start.x, ry = double(a.end.y) - a.start.y;
+    const double sx = double(b.end.x) - b.start.x, sy = double(b.end.y) - b.start.y;
+    const double den = rx * sy - ry * sx;
+    if (den == 0) return false;
+    const double qx = double(b.start.x) - a.start.x, qy = double(b.start.y) - a.start.y;
+    alongA = (qx * sy - qy * sx) / den;
+    alongB = (qx * ry - qy * rx) / den;
+    return true;
+}
+
+Point PointAlong(const Segment& s, double t) {
+    return {static_cast<int32_t>(std::lround(s.start.x + (double(s.end.x) - s.start.x) * t)),
+            static_cast<int32_t>(std::lround(s.start.y + (double(s.end.y) - s.start.y) * t))};
+}
+
 int32_t SegmentCrossingPoint(const Segment& a, const Segment& b, Point& p) {
     if (a.start == b.start || a.start == b.end) {
         p = a.start;

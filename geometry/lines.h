@@ -34,6 +34,13 @@ int32_t IntersectByRotation(const Segment& a, const Segment& b, double& x, doubl
 // point is returned as it stands, also for collinear segments.
 int32_t SegmentCrossingPoint(const Segment& a, const Segment& b, Point& p);
 
+// Where the lines through a and b meet, as fractions along each (0 at the start, 1 at the
+// end): false, nothing written, when they are parallel or one has no length.
+bool LineMeetingFractions(const Segment& a, const Segment& b, double& alongA, double& alongB);
+
+// The point at fraction t along s, rounded to integers (halves away from zero).
+Point PointAlong(const Segment& s, double t);
+
 // The segment from p along s turned by +90 degrees, as long as s.
 Segment PerpendicularAt(const Point& p, const Segment& s);
 

@@ -1,6 +1,9 @@
 #include "calc/polyloads/panel_partitions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
@@ -16,9 +19,11 @@
 #include "core/plan.h"
 #include "geometry/boolean.h"
 #include "geometry/faces.h"
+#include "geometry/lines.h"
 #include "geometry/plan_polygons.h"
 #include "geometry/point_tests.h"
 #include "geometry/polygon_set.h"
+#include "geometry/predicates.h"
 
 namespace calc {
 
@@ -126,6 +131,147 @@ void AddInteriorMembers(const PolygonHead& regionGrid, const std::vector<Segment
     ReleasePolygonSet(scaled);
 }
 
+// The parts of the segment a-b (polygon units) lying inside the partition, as fractions of
+// its length: every crossing with a ring edge cuts it, and a part whose middle lies strictly
+// inside is kept, touching parts joined.
+std::vector<std::pair<double, double>> PartsInside(const Segment& ab,
+                                                   const PolygonHead& partition) {
+    std::vector<double> cuts{0.0, 1.0};
+    PolygonHead ring;
+    for (int16_t r = geometry::BeginSet(partition, ring); r == 0 && ring.First != -1;
+         r = geometry::NextInSet(ring)) {
+        const std::vector<Point> v = geometry::RingVertices(ring);
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            const Segment edge{v[k], v[(k + 1) % v.size()]};
+            double t = 0, u = 0;
+            if (geometry::LineMeetingFractions(ab, edge, t, u)) {
+                if (u >= 0 && u <= 1) cuts.push_back(t);
+                continue;
+            }
+            // Parallel: an edge on the segment's line cuts it at its ends.
+            if (geometry::QorAnaccw64(ab.start, ab.end, edge.start) != 0) continue;
+            const double rx = double(ab.end.x) - ab.start.x, ry = double(ab.end.y) - ab.start.y;
+            for (const Point& e : {edge.start, edge.end})
+                cuts.push_back(((double(e.x) - ab.start.x) * rx + (double(e.y) - ab.start.y) * ry) /
+                               (rx * rx + ry * ry));
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::pair<double, double>> parts;
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const double t0 = std::max(cuts[k], 0.0), t1 = std::min(cuts[k + 1], 1.0);
+        if (t1 <= t0) continue;
+        if (geometry::PointInPolygonSet(geometry::PointAlong(ab, (t0 + t1) / 2), partition) != 1)
+            continue;
+        if (!parts.empty() && parts.back().second == t0) {
+            parts.back().second = t1;
+        } else {
+            parts.emplace_back(t0, t1);
+        }
+    }
+    return parts;
+}
+
+// Two points a unit or two apart, as two roundings of one crossing can be, are one point.
+bool CloseTo(const Point& a, const Point& b) {
+    return std::abs(int64_t(a.x) - b.x) <= 2 && std::abs(int64_t(a.y) - b.y) <= 2;
+}
+
+// Where the point p lies inside the segment s (off its ends, within a unit or two of its
+// line, as a rounded crossing does): the fraction along s, else a negative value.
+double FractionInside(const Segment& s, const Point& p) {
+    const double rx = double(s.end.x) - s.start.x, ry = double(s.end.y) - s.start.y;
+    const double len = rx * rx + ry * ry;
+    if (len == 0 || CloseTo(p, s.start) || CloseTo(p, s.end)) return -1;
+    const double qx = double(p.x) - s.start.x, qy = double(p.y) - s.start.y;
+    const double off = qx * ry - qy * rx;
+    if (off * off > 4 * len) return -1;
+    const double t = (qx * rx + qy * ry) / len;
+    return t > 0 && t < 1 ? t : -1;
+}
+
+// Every edge from `first` on (the crossing pieces) meets the others end to end: an edge is
+// cut where a piece ends on it or crosses it, and a piece where an edge ends on it or crosses
+// it, so that each piece of a support has one region. The cut ends lie between grid points.
+void CutAtCrossingPieces(int32_t first, PartitionEdges& edges) {
+    const int32_t n = edges.Count;
+    std::vector<std::vector<std::pair<double, Point>>> cuts(static_cast<std::size_t>(n) + 1);
+    for (int32_t i = 1; i <= n; ++i) {
+        for (int32_t j = std::max(i + 1, first); j <= n; ++j) {
+            const Segment& a = edges.Edges[i];
+            const Segment& b = edges.Edges[j];
+            for (const Point& p : {b.start, b.end}) {
+                const double t = FractionInside(a, p);
+                if (t > 0) cuts[i].emplace_back(t, p);
+            }
+            for (const Point& p : {a.start, a.end}) {
+                const double t = FractionInside(b, p);
+                if (t > 0) cuts[j].emplace_back(t, p);
+            }
+            double t = 0, u = 0;
+            if (!geometry::LineMeetingFractions(a, b, t, u)) continue;
+            if (t <= 0 || t >= 1 || u <= 0 || u >= 1) continue;
+            const Point x = geometry::PointAlong(a, t);
+            if (FractionInside(a, x) > 0) cuts[i].emplace_back(t, x);
+            if (FractionInside(b, x) > 0) cuts[j].emplace_back(u, x);
+        }
+    }
+    PartitionEdges out;
+    out.Edges.resize(1);
+    out.GridEdges.resize(1);
+    out.MemberRefs.resize(1);
+    const Point off{-1, -1};
+    for (int32_t i = 1; i <= n; ++i) {
+        auto& at = cuts[static_cast<std::size_t>(i)];
+        std::sort(at.begin(), at.end(),
+                  [](const auto& l, const auto& r) { return l.first < r.first; });
+        Point from = edges.Edges[i].start;
+        Point gridFrom = edges.GridEdges[i].start;
+        auto append = [&](const Point& to, const Point& gridTo) {
+            if (CloseTo(to, from)) return;
+            out.Edges.push_back({from, to});
+            out.GridEdges.push_back({gridFrom, gridTo});
+            out.MemberRefs.push_back(edges.MemberRefs[i]);
+            ++out.Count;
+            from = to;
+            gridFrom = gridTo;
+        };
+        for (const auto& cut : at) append(cut.second, off);
+        append(edges.Edges[i].end, edges.GridEdges[i].end);
+        if (i == edges.OuterCount) out.OuterCount = out.Count;
+    }
+    edges = std::move(out);
+}
+
+// The pieces of the crossing members that lie in the partition join its edges as members
+// inside it. A piece's grid ends are the member's where it ends with the member, else (-1,
+// -1): a point between grid points.
+void AddCrossingPieces(const PolygonHead& partition, const std::vector<Segment>& crossing,
+                       const std::vector<int16_t>& refs, PartitionEdges& edges) {
+    const auto& plan = core::plan();
+    const int32_t first = edges.Count + 1;
+    for (std::size_t k = 0; k < crossing.size(); ++k) {
+        const Segment& g = crossing[k];
+        const auto& pa = plan.GridPointsScaled(g.start.x, g.start.y);
+        const auto& pb = plan.GridPointsScaled(g.end.x, g.end.y);
+        const Segment ab{{pa.x, pa.y}, {pb.x, pb.y}};
+        if (ab.start == ab.end) continue;
+        auto at = [&ab](double t) {
+            return t <= 0 ? ab.start : (t >= 1 ? ab.end : geometry::PointAlong(ab, t));
+        };
+        for (const auto& [t0, t1] : PartsInside(ab, partition)) {
+            const Point s = at(t0), e = at(t1);
+            if (s == e) continue;
+            const Point off{-1, -1};
+            edges.Edges.push_back({s, e});
+            edges.GridEdges.push_back({t0 <= 0 ? g.start : off, t1 >= 1 ? g.end : off});
+            edges.MemberRefs.push_back(refs[k]);
+            ++edges.Count;
+        }
+    }
+    if (edges.Count >= first) CutAtCrossingPieces(first, edges);
+}
+
 void AppendRoofEdges(const PartitionEdges& edges, std::vector<Segment>& roofEdges,
                      std::vector<int16_t>& roofEdgeRefs, int16_t& roofEdgeCount) {
     for (int32_t i = 1; i <= edges.OuterCount; ++i) {
@@ -152,6 +298,16 @@ class TolerantIntersectionScope {
 std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
                                                        std::vector<geometry::Segment>& segments,
                                                        std::vector<int16_t>& refs) {
+    std::vector<Segment> crossing;
+    std::vector<int16_t> crossingRefs;
+    return LevelOutlineRegions(level, segments, refs, crossing, crossingRefs);
+}
+
+std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
+                                                       std::vector<geometry::Segment>& segments,
+                                                       std::vector<int16_t>& refs,
+                                                       std::vector<geometry::Segment>& crossing,
+                                                       std::vector<int16_t>& crossingRefs) {
     const auto& design = beamDesign();
     const auto& plan = core::plan();
     geometry::BeamNetworkInput input;
@@ -180,9 +336,13 @@ std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
         geometry::BuildOutlineRegions(level, input, network);
     segments = std::move(network.segments);
     refs = std::move(network.sources);
+    crossing = std::move(network.crossing);
+    crossingRefs = std::move(network.crossingSources);
     // The base level has no dummy roof beams: every piece names its place in the list.
-    if (sills)
+    if (sills) {
         for (int16_t& ref : refs) ref = memberRefs[static_cast<std::size_t>(ref)];
+        for (int16_t& ref : crossingRefs) ref = memberRefs[static_cast<std::size_t>(ref)];
+    }
     return regions;
 }
 
@@ -200,9 +360,10 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
         ReportUndividedPartition(level, x, y, codes.front());
         ++errors;
     };
-    std::vector<Segment> segments;
-    std::vector<int16_t> refs;
-    std::vector<PolygonHead> regions = LevelOutlineRegions(level, segments, refs);
+    std::vector<Segment> segments, crossing;
+    std::vector<int16_t> refs, crossingRefs;
+    std::vector<PolygonHead> regions =
+        LevelOutlineRegions(level, segments, refs, crossing, crossingRefs);
 
     std::vector<LevelPanel> panels;
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
@@ -276,6 +437,7 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
                 if (IsRoofKind(kind))
                     AppendRoofEdges(edges, roofEdges, roofEdgeRefs, roofEdgeCount);
                 AddInteriorMembers(regionGrid, segments, refs, edges);
+                AddCrossingPieces(partition, crossing, crossingRefs, edges);
                 if (IsFloorKind(kind)) AddToLevelFloorArea(level, partition);
                 const double before = LoadAreaTotal(level);
                 const int32_t abortsBefore = driver().FloorDivisionAbort;

@@ -16,6 +16,14 @@ namespace calc {
 std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
                                                        std::vector<geometry::Segment>& segments,
                                                        std::vector<int16_t>& refs);
+// The same, with the oblique members that cross another member between grid points, whole,
+// and their references: they bound no region, and every region they run through carries the
+// piece of them that lies in it.
+std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
+                                                       std::vector<geometry::Segment>& segments,
+                                                       std::vector<int16_t>& refs,
+                                                       std::vector<geometry::Segment>& crossing,
+                                                       std::vector<int16_t>& crossingRefs);
 
 // Divides every partition of the level met by its polygon floor panels. The outer-boundary
 // edges (grid indices) of roof partitions are appended to roofEdges / roofEdgeRefs, entries

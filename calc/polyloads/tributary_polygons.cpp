@@ -115,10 +115,29 @@ class OneWayDivision {
                 AddTributaryValue(ys, s.end.y);
             }
         }
+        // Where two edges across the joists cross, their order along the joists changes: the
+        // slabs break there too (none do in a partition of axis-parallel edges).
+        for (int32_t i = 1; i <= e_.Count; ++i) {
+            if (AlongJoists(Edge(i))) continue;
+            for (int32_t j = i + 1; j <= e_.Count; ++j) {
+                int32_t v = 0;
+                if (!AlongJoists(Edge(j)) && CrossingInside(Edge(i), Edge(j), v))
+                    AddTributaryValue(dir_ == 0 ? ys : xs, v);
+            }
+        }
         std::sort(xs.begin(), xs.end());
         std::sort(ys.begin(), ys.end());
         u_ = dir_ == 0 ? xs : ys;
         v_ = dir_ == 0 ? ys : xs;
+    }
+
+    // Whether s and t cross at a point inside both, and its v (rounded) when they do.
+    bool CrossingInside(const Segment& s, const Segment& t, int32_t& v) const {
+        double a = 0, b = 0;
+        if (!geometry::LineMeetingFractions(s, t, a, b)) return false;
+        if (a <= 0 || a >= 1 || b <= 0 || b >= 1) return false;
+        v = V(geometry::PointAlong(s, a));
+        return true;
     }
 
     std::size_t PositionInU(int32_t u) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -133,6 +134,56 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
     }
 }
 
+// The region of a reflex corner where no member stands (two members meeting in a corner, a
+// member ending there) goes to the members of its two edges, each the half beside its own
+// edge: the line through the corner halfway between the two edges' directions divides it.
+// An edge without a member leaves its half to the other; with neither it has no carrier.
+void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEdges& edges,
+                             const ReflexCorner& k, PolygonHead region) {
+    const int16_t incoming = edges.MemberRefs[k.Incoming];
+    const int16_t outgoing = edges.MemberRefs[k.Outgoing];
+    if (incoming < 0 || outgoing < 0 || incoming == outgoing) {
+        const int16_t member = incoming < 0 ? outgoing : incoming;
+        AddLoadArea(level, member, region, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+        return;
+    }
+    auto unit = [](const Segment& s, double& x, double& y) {
+        x = double(s.end.x) - s.start.x;
+        y = double(s.end.y) - s.start.y;
+        const double length = std::hypot(x, y);
+        x /= length;
+        y /= length;
+    };
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    unit(edges.Edges[k.Incoming], ax, ay);
+    unit(edges.Edges[k.Outgoing], bx, by);
+    // Left of the line from the corner along a - b lies the outgoing edge's half.
+    constexpr double kReach = 1000000;
+    Segment line{k.Point,
+                 {static_cast<int32_t>(std::lround(k.Point.x + (ax - bx) * kReach)),
+                  static_cast<int32_t>(std::lround(k.Point.y + (ay - by) * kReach))}};
+    PolygonHead left, right;
+    SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);
+    if (left.First != -1)
+        AddLoadAreaSet(level, outgoing, left, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+    if (right.First != -1)
+        AddLoadAreaSet(level, incoming, right, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+}
+
+// The exact crossing test of the polygon library while it lives, the caller's test after.
+class ExactIntersectionScope {
+  public:
+    ExactIntersectionScope() : kept_(geometry::pools().TolerantIntersection) {
+        geometry::pools().TolerantIntersection = 0;
+    }
+    ~ExactIntersectionScope() { geometry::pools().TolerantIntersection = kept_; }
+    ExactIntersectionScope(const ExactIntersectionScope&) = delete;
+    ExactIntersectionScope& operator=(const ExactIntersectionScope&) = delete;
+
+  private:
+    int16_t kept_;
+};
+
 // The area of each reflex corner: beyond both its edges, nearer to it than to any other
 // corner, nearer to it than to the edges facing it, and outside the inside members' regions.
 void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partition,
@@ -168,16 +219,24 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
             CombineInPlace(v, parabola, geometry::kBooleanDifference);
             geometry::FreePolygon(parabola);
         }
-        for (const PolygonHead& taken : insideRegions) {
-            if (v.First == -1) break;
-            CombineInPlace(v, taken, geometry::kBooleanDifference);
+        {
+            // The inside members' regions meet the corner's along the same sampled parabolas;
+            // the tolerant crossing test merges those close vertices and takes away more than
+            // the regions hold, so they are cut away with the exact one.
+            ExactIntersectionScope exact;
+            for (const PolygonHead& taken : insideRegions) {
+                if (v.First == -1) break;
+                CombineInPlace(v, taken, geometry::kBooleanDifference);
+            }
         }
         if (v.First == -1) continue;
         PolygonHead region = CopyFirstMember(v);
         geometry::FreePolygonSet(v);
         if (region.First == -1) continue;
         const std::vector<int16_t> sills = SillsAtNode(level, k.I, k.J);
-        if (sills.size() < 2) {
+        if (sills.size() < 2 && k.Support < 0) {
+            ShareCornerWithItsEdges(level, floorKind, edges, k, region);
+        } else if (sills.size() < 2) {
             AddLoadArea(level, k.Support, region, 0, floorKind, kTwoWayDivisionCode);
         } else {
             DivideAmongMembers(level, box, sills, region, floorKind);
@@ -289,11 +348,15 @@ std::vector<ReflexCorner> FindReflexCorners(int16_t level, const PartitionEdges&
     std::map<std::pair<int32_t, int32_t>, NodeDirections> nodes;
     for (int32_t c = 1; c <= edges.Count; ++c) {
         const Segment& g = edges.GridEdges[c];
-        const int32_t t = SegmentDirectionBit(g);
+        // A piece of a member ending between grid points (-1, -1) has no node there; its
+        // direction is that of its coordinates.
+        const bool offGrid = g.start.x < 0 || g.end.x < 0;
+        const int32_t t = SegmentDirectionBit(offGrid ? edges.Edges[c] : g);
         if (t == 0) continue;
         const int32_t back = Reversed(t);
-        NodeDirections& at = nodes[{g.start.x, g.start.y}];
-        NodeDirections& to = nodes[{g.end.x, g.end.y}];
+        NodeDirections spare;
+        NodeDirections& at = g.start.x < 0 ? spare : nodes[{g.start.x, g.start.y}];
+        NodeDirections& to = g.end.x < 0 ? spare : nodes[{g.end.x, g.end.y}];
         at.out |= t;
         at.outEdge[t] = c;
         to.in |= back;

@@ -1,0 +1,536 @@
+// Polygon floor panels crossed by oblique members between grid points: the members cut the
+// partition into regions, each divided by its own rule (one-way strips and slabs, two-way
+// nearest support), every region's load going to the members that bound it, the oblique ones
+// included, and every square metre carried once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/loads/floor_division_areas.h"
+#include "calc/loads/load_takedown.h"
+#include "calc/polyloads/load_areas.h"
+#include "calc/polyloads/panel_partitions.h"
+#include "calc/polyloads/partition_sets.h"
+#include "calc/polyloads/tests/poly_fixture.h"
+#include "core/cp932.h"
+#include "datafile/tests/sample_houses.h"
+#include "datafile/versions.h"
+#include "datafile/write_file.h"
+#include "geometry/grid_positions.h"
+#include "geometry/outlines.h"
+#include "geometry/plan_polygons.h"
+
+namespace {
+
+using geometry::PolygonHead;
+using geometry::Segment;
+
+constexpr double kGrid = 0.91;  // m between grid lines
+
+struct Member {
+    int16_t x1, y1, x2, y2;
+};
+
+// The area (m2) of the load-area records chosen by `take`, and the area of their union.
+template <typename Take>
+std::pair<double, double> LoadAreasOf(Take take) {
+    const auto& t = calc::polyLoads();
+    double sum = 0;
+    PolygonHead united;
+    for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
+        const calc::LoadAreaRecord& r = t.LoadAreaList[k];
+        if (!take(r)) continue;
+        for (const PolygonHead& side : r.SideAreas) {
+            if (side.First == -1) continue;
+            sum += geometry::PolygonSetArea(side);
+            calc::UniteIntoPolygonSet(united, side);
+        }
+    }
+    const double unionArea = united.First == -1 ? 0 : geometry::PolygonSetArea(united);
+    calc::ReleasePolygonSet(united);
+    return {sum, unionArea};
+}
+
+double MemberArea(int16_t level, int16_t ref) {
+    return LoadAreasOf([&](const calc::LoadAreaRecord& r) {
+               return r.Level == level && r.MemberRef == ref;
+           })
+        .first;
+}
+
+class ObliqueCrossingTest : public polytest::PolyFixture {
+  protected:
+    void SetUp() override {
+        PolyFixture::SetUp();
+        calc::driver().LowestPlaneStorey = 0;
+        core::general().JoistSpacing = 0.3f;
+        core::plan().UsedGridExtent = {10, 10};  // the reflex-corner search looks this far
+    }
+    // Design beams around the cells x0..x1, y0..y1 of level 1, one per side.
+    static void BeamRing(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+        AddDesignBeam(1, x0, y0, x1, y0);
+        AddDesignBeam(1, x1, y0, x1, y1);
+        AddDesignBeam(1, x0, y1, x1, y1);
+        AddDesignBeam(1, x0, y0, x0, y1);
+    }
+    static void Panel(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t kind,
+                      int16_t direction) {
+        auto& plan = core::plan();
+        geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
+        auto& p = plan.FloorPanelTable[plan.FloorPanelCount++];
+        p = core::FloorPanelRecord{};
+        p.Level = 1;
+        p.FloorKind = kind;
+        p.JoistDirection = direction;
+        p.VertexCount = 4;
+        p.VertexX = {x0, x1, x1, x0, 0};
+        p.VertexY = {y0, y0, y1, y1, 0};
+    }
+    static int16_t Divide() {
+        std::vector<Segment> roofEdges(1);
+        std::vector<int16_t> roofRefs(1, 0);
+        int16_t roofCount = 0;
+        core::ClearCalcMessages();
+        return calc::DividePanelPartitions(1, roofEdges, roofRefs, roofCount);
+    }
+};
+
+const char* DirectionName(int16_t direction) {
+    return direction == 0 ? "joists along X" : (direction == 1 ? "joists along Y" : "two-way");
+}
+
+// A 4 x 3 cell rectangle (3.64 m x 2.73 m) with a beam on each side, crossed as a designer
+// draws it; every way of carrying it divides the whole panel, once, and each oblique member
+// takes a share.
+TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
+    struct Case {
+        const char* what;
+        std::vector<Member> members;  // beyond the ring
+        std::vector<std::pair<int16_t, int16_t>> columns;
+        std::vector<bool> oblique;  // of each member, whether it must carry (its own area > 0)
+        bool l = false;             // the L of (1,1)-(5,3) and (1,3)-(3,5) instead of the rectangle
+        bool large = false;         // the 6 x 5 cell rectangle (1,1)-(7,6) instead
+    };
+    const Case cases[] = {
+        {"outline to outline, corner to corner", {{1, 1, 5, 4}}, {}, {true}},
+        {"outline to outline, side to side", {{1, 2, 5, 3}}, {}, {true}},
+        {"across a beam between grid points", {{1, 2, 5, 3}, {3, 1, 3, 4}}, {}, {true, true}},
+        {"ending at a column inside", {{1, 1, 4, 3}}, {{4, 3}}, {true}},
+        {"ending at a column inside, across a beam",
+         {{1, 1, 4, 3}, {3, 1, 3, 4}},
+         {{4, 3}},
+         {true, true}},
+        {"two crossing each other", {{1, 1, 5, 4}, {1, 4, 5, 1}}, {}, {true, true}},
+        {"two crossing each other on a beam",
+         {{1, 1, 5, 4}, {1, 4, 5, 1}, {3, 1, 3, 4}},
+         {},
+         {true, true, true}},
+        {"three crossing each other apart",
+         {{1, 1, 5, 4}, {1, 4, 5, 1}, {1, 2, 5, 3}},
+         {},
+         {true, true, true}},
+        {"an L, across a beam between grid points past its inner corner",
+         {{1, 4, 5, 2}, {3, 1, 3, 3}},
+         {},
+         {true, true},
+         true},
+        {"an island of beams, cut on its diagonal by an oblique beam through two of its corners",
+         {{3, 3, 5, 3}, {5, 3, 5, 4}, {5, 4, 3, 4}, {3, 4, 3, 3}, {1, 2, 7, 5}},
+         {},
+         {false, false, false, false, true},
+         false,
+         true},
+        {"a beam ending on an oblique one at a grid point",
+         {{1, 1, 6, 6}, {3, 1, 3, 3}},
+         {},
+         {true, false},
+         false,
+         true},
+        {"two beams crossing at a grid point with no column, and an oblique beam across them",
+         {{1, 3, 7, 3}, {4, 1, 4, 6}, {1, 5, 7, 2}},
+         {},
+         {true, true, true},
+         false,
+         true},
+        {"two oblique beams sharing a stretch of one line",
+         {{1, 1, 5, 5}, {3, 3, 6, 6}},
+         {},
+         {true, false},
+         false,
+         true},
+        {"two oblique beams crossing, each from the outline to a column inside",
+         {{2, 4, 3, 1}, {3, 5, 2, 1}},
+         {{2, 4}, {3, 5}},
+         {true, true},
+         false,
+         true},
+        {"an oblique beam from a column inside across two that meet inside",
+         {{1, 3, 6, 4}, {4, 5, 5, 1}, {6, 4, 2, 1}},
+         {{4, 5}},
+         {true, true, true},
+         false,
+         true},
+        {"an oblique beam ending at a column inside across another",
+         {{1, 6, 7, 1}, {2, 1, 5, 4}},
+         {{5, 4}},
+         {true, true},
+         false,
+         true},
+    };
+    const double panel = 4 * 3 * kGrid * kGrid;
+    for (int16_t direction : {0, 1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + DirectionName(direction));
+            SetUp();
+            if (c.l) {
+                for (const Member& m : std::vector<Member>{{1, 1, 5, 1},
+                                                           {5, 1, 5, 3},
+                                                           {5, 3, 3, 3},
+                                                           {3, 3, 3, 5},
+                                                           {3, 5, 1, 5},
+                                                           {1, 5, 1, 1}})
+                    AddDesignBeam(1, m.x1, m.y1, m.x2, m.y2);
+            } else if (c.large) {
+                BeamRing(1, 1, 7, 6);
+            } else {
+                BeamRing(1, 1, 5, 4);
+            }
+            std::vector<int16_t> refs;
+            for (const Member& m : c.members)
+                refs.push_back(AddDesignBeam(1, m.x1, m.y1, m.x2, m.y2));
+            for (const auto& [x, y] : c.columns) AddColumn(1, x, y);
+            BuildMatrix();
+            if (c.l) {
+                Panel(1, 1, 5, 3, core::floor_kind::kFloor, direction);
+                Panel(1, 3, 3, 5, core::floor_kind::kFloor, direction);
+            } else if (c.large) {
+                Panel(1, 1, 7, 6, core::floor_kind::kFloor, direction);
+            } else {
+                Panel(1, 1, 5, 4, core::floor_kind::kFloor, direction);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(Divide(), 0);
+            EXPECT_LT(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                1.0);
+            EXPECT_TRUE(plantest::LogLines().empty())
+                << (plantest::LogLines().empty() ? "" : plantest::LogLines()[0]);
+            EXPECT_EQ(calc::driver().FloorDivisionAbort, 0);
+            const auto [sum, unionArea] = LoadAreasOf([](const calc::LoadAreaRecord& r) {
+                return r.Level == 1 && r.FloorKind == core::floor_kind::kFloor;
+            });
+            const double whole = c.large ? 30 * kGrid * kGrid : panel;  // the L has 12 cells too
+            EXPECT_NEAR(sum, whole, 1e-4);
+            EXPECT_NEAR(unionArea, whole, 1e-4);  // no square metre twice
+            for (std::size_t k = 0; k < refs.size(); ++k)
+                if (c.oblique[k]) EXPECT_GT(MemberArea(1, refs[k]), 0.1) << "member " << k;
+        }
+    }
+}
+
+// Oblique beams drawn at random across a 6 x 5 cell rectangle, with beams along the grid lines
+// and columns, every end of a beam on another member or at a column, as a designer frames a
+// floor (beams sharing a stretch of one line left out): with the joists one way, every panel is
+// divided whole and once.
+TEST_F(ObliqueCrossingTest, RandomObliqueFramingsCarriedOneWayAreDividedWholeAndOnce) {
+    std::mt19937 gen(20261219u);
+    auto dice = [&gen](int lo, int hi) { return lo + static_cast<int>(gen() % (hi - lo + 1)); };
+    auto onOneLine = [](const Member& a, int x, int y) {
+        return (a.x2 - a.x1) * (y - a.y1) - (a.y2 - a.y1) * (x - a.x1) == 0;
+    };
+    // Where p lies along a, 0 at its start and (its length)^2 at its end.
+    auto along = [](const Member& a, int x, int y) {
+        return (a.x2 - a.x1) * (x - a.x1) + (a.y2 - a.y1) * (y - a.y1);
+    };
+    auto length2 = [](const Member& a) {
+        return (a.x2 - a.x1) * (a.x2 - a.x1) + (a.y2 - a.y1) * (a.y2 - a.y1);
+    };
+    const double whole = 30 * kGrid * kGrid;
+    int framings = 0;
+    while (framings < 60) {
+        std::vector<Member> members{{1, 1, 7, 1}, {7, 1, 7, 6}, {7, 6, 1, 6}, {1, 6, 1, 1}};
+        std::vector<std::pair<int16_t, int16_t>> columns;
+        for (int k = dice(0, 3); k > 0; --k) {
+            if (dice(0, 1) == 0) {
+                const int x = dice(2, 6), y0 = dice(1, 5), y1 = dice(y0 + 1, 6);
+                members.push_back({int16_t(x), int16_t(y0), int16_t(x), int16_t(y1)});
+            } else {
+                const int y = dice(2, 5), x0 = dice(1, 6), x1 = dice(x0 + 1, 7);
+                members.push_back({int16_t(x0), int16_t(y), int16_t(x1), int16_t(y)});
+            }
+        }
+        for (int k = dice(1, 3); k > 0;) {
+            const Member m{int16_t(dice(1, 7)), int16_t(dice(1, 6)), int16_t(dice(1, 7)),
+                           int16_t(dice(1, 6))};
+            if (m.x1 == m.x2 || m.y1 == m.y2) continue;
+            members.push_back(m);
+            if (m.x1 > 1 && m.x1 < 7 && m.y1 > 1 && m.y1 < 6 && dice(0, 1) == 1)
+                columns.emplace_back(m.x1, m.y1);
+            --k;
+        }
+        auto carried = [&](int x, int y, std::size_t self) {
+            for (const auto& [cx, cy] : columns)
+                if (cx == x && cy == y) return true;
+            for (std::size_t k = 0; k < members.size(); ++k) {
+                if (k == self || !onOneLine(members[k], x, y)) continue;
+                const int t = along(members[k], x, y);
+                if (t >= 0 && t <= length2(members[k])) return true;
+            }
+            return false;
+        };
+        bool drawable = true;
+        for (std::size_t k = 4; k < members.size(); ++k) {
+            const Member& m = members[k];
+            drawable = drawable && carried(m.x1, m.y1, k) && carried(m.x2, m.y2, k);
+            for (std::size_t j = 0; j < k; ++j) {
+                const Member& o = members[j];
+                if (!onOneLine(o, m.x1, m.y1) || !onOneLine(o, m.x2, m.y2)) continue;
+                const int a = along(o, m.x1, m.y1), b = along(o, m.x2, m.y2);
+                if (std::max(a, b) > 0 && std::min(a, b) < length2(o)) drawable = false;
+            }
+        }
+        if (!drawable) continue;
+        ++framings;
+        const auto direction = static_cast<int16_t>(dice(0, 1));
+        std::string what = DirectionName(direction);
+        for (std::size_t k = 4; k < members.size(); ++k)
+            what += " (" + std::to_string(members[k].x1) + "," + std::to_string(members[k].y1) +
+                    ")-(" + std::to_string(members[k].x2) + "," + std::to_string(members[k].y2) +
+                    ")";
+        for (const auto& [x, y] : columns)
+            what += " column (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        SCOPED_TRACE(what);
+        SetUp();
+        for (const Member& m : members) AddDesignBeam(1, m.x1, m.y1, m.x2, m.y2);
+        for (const auto& [x, y] : columns) AddColumn(1, x, y);
+        BuildMatrix();
+        Panel(1, 1, 7, 6, core::floor_kind::kFloor, direction);
+        EXPECT_EQ(Divide(), 0);
+        EXPECT_TRUE(plantest::LogLines().empty())
+            << (plantest::LogLines().empty() ? "" : plantest::LogLines()[0]);
+        const auto [sum, unionArea] =
+            LoadAreasOf([](const calc::LoadAreaRecord& r) { return r.Level == 1; });
+        EXPECT_NEAR(sum, whole, 1e-3);
+        EXPECT_NEAR(unionArea, whole, 1e-3);
+    }
+}
+
+// The rectangle cut by its diagonal, worked by hand. W = 4 x 0.91 = 3.64 m, H = 3 x 0.91 =
+// 2.73 m, the diagonal D = 5 x 0.91 = 4.55 m; each half is a right triangle of area
+// W H / 2 = 4.9686 m2.
+// - Joists along X, half spacing h = 0.15 m: the bottom beam's strip in the lower triangle is
+//   W (h - h^2 / (2H)) = 3.64 (0.15 - 0.0225 / 5.46) = 0.531 m2, the top beam's the same in
+//   the upper one; every joist left runs from the diagonal to a side beam and is shared at its
+//   middle, so the diagonal takes half of each triangle less its strip: 2 (4.9686 - 0.531) / 2
+//   = 4.4376 m2, and each side beam 2.2188 m2.
+// - Two-way: each triangle goes to its sides by the bisectors of its corners, which meet at
+//   the centre of its inscribed circle, of radius r = (W + H - D) / 2 = 0.91 m; a side of
+//   length L takes L r / 2. The diagonal takes 2 x 4.55 x 0.91 / 2 = 4.1405 m2, the bottom
+//   and top beams 3.64 x 0.91 / 2 = 1.6562 m2, the side beams 2.73 x 0.91 / 2 = 1.24215 m2.
+TEST_F(ObliqueCrossingTest, TheDiagonalCarriesTheShareItsRegionsGiveIt) {
+    struct Case {
+        int16_t direction;
+        double diagonal, bottom, right, top, left;
+    };
+    const Case cases[] = {
+        {0, 4.4376, 0.531, 2.2188, 0.531, 2.2188},
+        {2, 4.1405, 1.6562, 1.24215, 1.6562, 1.24215},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(DirectionName(c.direction));
+        SetUp();
+        BeamRing(1, 1, 5, 4);  // bottom 0, right 1, top 2, left 3
+        const int16_t diagonal = AddDesignBeam(1, 1, 1, 5, 4);
+        BuildMatrix();
+        Panel(1, 1, 5, 4, core::floor_kind::kFloor, c.direction);
+        EXPECT_EQ(Divide(), 0);
+        EXPECT_NEAR(MemberArea(1, diagonal), c.diagonal, 1e-4);
+        EXPECT_NEAR(MemberArea(1, 0), c.bottom, 1e-4);
+        EXPECT_NEAR(MemberArea(1, 1), c.right, 1e-4);
+        EXPECT_NEAR(MemberArea(1, 2), c.top, 1e-4);
+        EXPECT_NEAR(MemberArea(1, 3), c.left, 1e-4);
+    }
+}
+
+// A whole house: two storeys on grid lines 1-7 both ways (columns on the odd lines), the roof
+// of storey 2 one panel over (1,1)-(7,7) on its framing level 6, on dummy roof beams round it
+// and along Y3 and Y5, crossed by oblique roof beams that meet the dummy ones between grid
+// points. The floor division of
+// every level carries every panel, cell and eave once, within a second, with no Error line.
+class ObliqueHouseTest : public ::testing::Test {
+  protected:
+    filetest::ModelFixture fixture;
+
+    static void BuildHouse(const std::vector<Member>& oblique, int16_t direction) {
+        using namespace core::given_beam_kind;
+        filetest::ResetModel();
+        const samples::HouseShape house = samples::WallInPartitionHouse("斜め梁の区画");
+        for (int y : {1, 3, 5, 7})
+            for (int x = 1; x < 7; x += 2)
+                samples::AddBayBeam(2, x, y, x + 2, y, kGeneral, 105, 210);
+        for (int x : {1, 7})
+            for (int y = 1; y < 7; y += 2)
+                samples::AddBayBeam(2, x, y, x, y + 2, kGeneral, 105, 210);
+        // A strut under each end of an oblique beam; the dummy roof beams are cut at them.
+        for (const Member& m : oblique) {
+            samples::AddColumn(6, m.x1, m.y1, 105, 0);
+            samples::AddColumn(6, m.x2, m.y2, 105, 0);
+        }
+        auto strut = [&oblique](int x, int y) {
+            for (const Member& m : oblique)
+                if ((m.x1 == x && m.y1 == y) || (m.x2 == x && m.y2 == y)) return true;
+            return false;
+        };
+        // A dummy roof beam of one bay along X (alongX) or Y, drawn strut to strut.
+        auto dummy = [&](bool alongX, int line, int from) {
+            int start = from;
+            for (int k = from + 1; k <= from + 2; ++k) {
+                if (k < from + 2 && !(alongX ? strut(k, line) : strut(line, k))) continue;
+                if (alongX) {
+                    samples::AddBayBeam(6, start, line, k, line, kDummyRoof, 0, 0);
+                } else {
+                    samples::AddBayBeam(6, line, start, line, k, kDummyRoof, 0, 0);
+                }
+                start = k;
+            }
+        };
+        for (int y : {1, 3, 5, 7})
+            for (int x = 1; x < 7; x += 2) dummy(true, y, x);
+        for (int x : {1, 7})
+            for (int y = 1; y < 7; y += 2) dummy(false, x, y);
+        // The editor draws no member across another where either is oblique; a file may hold
+        // one, and the designer gets it by writing the file: the records are put in as read.
+        auto& beams = core::plan().BeamTable[6];
+        int16_t& count = core::plan().BeamCount[6];
+        samples::AddBayBeam(6, 1, 1, 2, 2, kSecondary, 105, 180);
+        const core::BeamRecord drawn = beams[--count];
+        for (const Member& m : oblique) {
+            core::BeamRecord& b = beams[count++];
+            b = drawn;
+            b.StartX = m.x1;
+            b.StartY = m.y1;
+            b.EndX = m.x2;
+            b.EndY = m.y2;
+        }
+        samples::AddOutline(1, house);
+        samples::AddOutline(2, house);
+        samples::FillFloorCells(0, house, core::floor_kind::kFloor, false);
+        samples::FillFloorCells(1, house, core::floor_kind::kFloor, true);
+        auto& plan = core::plan();
+        core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
+        p.Level = 6;
+        p.FloorKind = core::floor_kind::kRoof;
+        p.JoistDirection = direction;
+        p.ShearStrength = -1;
+        p.VertexCount = 4;
+        p.VertexX = {1, 7, 7, 1, 0};
+        p.VertexY = {1, 1, 7, 7, 0};
+        samples::HouseDesign design;
+        design.floorShear = 3530;
+        design.roofShear = 1370;
+        samples::DesignItems(house, 2, false, design);
+    }
+};
+
+TEST_F(ObliqueHouseTest, EveryLevelsLoadAreasAddUpToItsPanelsCellsAndEaves) {
+    const struct {
+        const char* what;
+        std::vector<Member> oblique;
+    } cases[] = {
+        {"one across two dummy roof beams", {{1, 2, 7, 6}}},
+        {"two crossing each other, one through a grid point of a dummy roof beam",
+         {{1, 2, 7, 6}, {1, 5, 7, 1}}},
+    };
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "tml_oblique_house_test.Jdt";
+    for (const auto& c : cases) {
+        for (int16_t direction : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + DirectionName(direction));
+            BuildHouse(c.oblique, direction);
+            std::ofstream(file, std::ios::binary) << core::Utf8ToCp932(
+                datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+            ASSERT_TRUE(polytest::ReadAndCheckPlan(file.string()));
+            ASSERT_EQ(plantest::LogLines().back(), "    ＯＫ！");
+            geometry::BuildStoreyOutlines(0);
+            geometry::BuildGridPositions();
+            calc::ResetFloorCellAreas();
+            calc::ResetLoadPathTables();
+            core::ClearCalcMessages();
+            const auto start = std::chrono::steady_clock::now();
+            calc::DistributeFloorLoads();
+            EXPECT_LT(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                1.0);
+            EXPECT_EQ(calc::driver().FloorDivisionAbort, 0);
+            for (const auto& l : plantest::LogLines()) ADD_FAILURE() << l;
+
+            const auto& plan = core::plan();
+            const auto& cells = calc::floorCellAreas();
+            for (int16_t level = 0; level <= 8; ++level) {
+                SCOPED_TRACE(level);
+                // kind -> the area of the level's cells and panels of that kind
+                std::map<int16_t, double> given;
+                for (int16_t x = 1; x < calc::driver().UsedGridExtentX[level]; ++x)
+                    for (int16_t y = 1; y < calc::driver().UsedGridExtentY[level]; ++y) {
+                        const int16_t code = plan.JoistPanelGrid(level, x, y).FloorCode;
+                        if (code == 0) continue;
+                        const double w =
+                            (plan.GridPositionsScaled(0, x + 1) - plan.GridPositionsScaled(0, x)) /
+                            1e6;
+                        const double h =
+                            (plan.GridPositionsScaled(1, y + 1) - plan.GridPositionsScaled(1, y)) /
+                            1e6;
+                        given[static_cast<int16_t>(code & ~3)] += w * h;
+                    }
+                for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
+                    if (plan.FloorPanelTable[k].Level != level) continue;
+                    PolygonHead panel;
+                    geometry::PolygonJoistPolygon(k, panel, 1);
+                    if (panel.First == -1) continue;
+                    given[plan.FloorPanelTable[k].FloorKind] +=
+                        std::fabs(geometry::PolygonArea(panel));
+                    geometry::FreePolygon(panel);
+                }
+                double eaves = 0;
+                for (int32_t k = 0; k < cells.FloorCellAreaCount[0]; ++k)
+                    if (cells.FloorCellAreas[k].Level == level)
+                        eaves += cells.FloorCellAreas[k].Area;
+                double givenTotal = eaves;
+                for (const auto& [kind, area] : given) givenTotal += area;
+                const auto [sum, unionArea] =
+                    LoadAreasOf([&](const calc::LoadAreaRecord& r) { return r.Level == level; });
+                EXPECT_NEAR(sum, givenTotal, 0.001);
+                EXPECT_NEAR(unionArea, sum, 0.001);
+                if (level != 6) continue;
+                // The roof panel by itself, in the pass that divides the panels.
+                const auto [roof, roofUnion] = LoadAreasOf(
+                    [](const calc::LoadAreaRecord& r) { return r.Level == 6 && r.Pass == 1; });
+                EXPECT_NEAR(roof, 36 * kGrid * kGrid, 0.001);
+                EXPECT_NEAR(roofUnion, roof, 0.001);
+            }
+            // Every oblique beam carries a share of the roof.
+            const auto& design = calc::beamDesign();
+            int obliqueBeams = 0;
+            for (int16_t e = 0; e < design.DesignBeamCount[6]; ++e) {
+                const auto& b = design.DesignBeamTable[6][e];
+                if (b.StartX == b.EndX || b.StartY == b.EndY) continue;
+                ++obliqueBeams;
+                EXPECT_GT(MemberArea(6, e), 0.5) << "beam " << e;
+            }
+            EXPECT_EQ(obliqueBeams, static_cast<int>(c.oblique.size()));
+        }
+    }
+    std::filesystem::remove(file);
+}
+
+}  // namespace
