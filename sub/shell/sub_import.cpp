@@ -188,6 +188,8 @@ void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::st
             switch (number) {
                 case 1:
                     ReadImportGeneral1(in, v);
+                    // The project's texts were read with the section.
+                    scanner.BodyReadByCaller();
                     break;
                 case 3:
                     ReadImportGeneral3(in, v);
