@@ -502,6 +502,40 @@ TEST_F(SubImport, OneLineTextsOfTheProjectAreNoSections) {
     }
 }
 
+// The output's weights and snow loads come from its result section ":EXT1", after the data
+// part: a line ":EXT1" among the data part's texts (a hardware name, the comment) is not it.
+TEST_F(SubImport, OnlyTheResultPartsExt1GivesTheWeights) {
+    const std::string hardware = core::Utf8ToCp932("金物");
+    const struct {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"a hardware name",
+         [&] {
+             std::string data = MainFile().Text();
+             return data.replace(data.find(hardware), hardware.size(), ":EXT1");
+         }()},
+        {"the comment",
+         [] {
+             MainFile file;
+             file.comment = ":EXT1";
+             return file.Text();
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("house.Jdt", c.data);
+        Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " 115934 ", " 600 ", " 210 ",
+                                                    " 420 ", " 630 ", " 0 ", " 0 ", " 0 ", " 0 "}),
+                                    c.data));
+        sub::subData().BuildingWeight = sub::subData().SnowLoadShort = 0;
+        EXPECT_EQ(Import("house.Jdt"),
+                  (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
+        EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, 317.2707f);
+        EXPECT_FLOAT_EQ(sub::subData().SnowLoadShort, 600);
+    }
+}
+
 // The project's data file was changed and saved after its calculation: the output beside it
 // was calculated from other data. One box names both files and what to do; Yes imports as
 // before (the output's weights and snow loads with the data file's items), No imports nothing
