@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "core/text.h"
 #include "datafile/file_channel.h"
 #include "datafile/number_form.h"
 #include "datafile/section_order.h"
 #include "datafile/section_state.h"
 #include "datafile/text_clean.h"
+#include "datafile/versions.h"
 
 namespace datafile {
 
@@ -81,7 +83,25 @@ bool IsCountedTextHeader(const std::string& line) {
     return false;
 }
 
+int32_t OneLineTextCount(const std::string& header, const std::string& versionText) {
+    std::string name;
+    int32_t n = 0;
+    SplitTrailingNumber(header, name, n);
+    // As ReadComment and ReadGeneral1 read them.
+    if (name == ":COMMENT")
+        return 1 + (versionText >= "Version 5.116" ? 3 : 0) +
+               (versionText >= "Version 5.221" ? 4 : 0);
+    if (name == ":GENERAL" && n == 1) return (versionText >= "Version 2.0" ? 1 : 0) + 3;
+    return 0;
+}
+
 bool SectionLineScanner::IsHeader(const std::string& line) {
+    // The version line is the file's first line or, after a header code, its second.
+    if (headLines_ < 2) {
+        ++headLines_;
+        if (version_.empty() && line.compare(0, 3, "Ver") == 0)
+            version_ = NormaliseVersionText(core::Trim(line));
+    }
     if (textLeft_ > 0) {
         --textLeft_;
         return false;
@@ -107,6 +127,8 @@ bool SectionLineScanner::IsHeader(const std::string& line) {
     }
     if (line.empty() || line[0] != ':') return false;
     if (IsCountedTextHeader(line)) countNext_ = true;
+    // A project's name or comment is a line as typed, "::" or a section's name too.
+    textLeft_ = OneLineTextCount(line, version_);
     return true;
 }
 

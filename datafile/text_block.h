@@ -25,10 +25,18 @@ std::string ReadTextBlock();
 // ":GAIYOU01060", ":GAIYOU01070", ":GAIYOU01120", as the data-file reader names them).
 bool IsCountedTextHeader(const std::string& line);
 
+// The number of one-line texts (whole lines, as typed) that open a section of a project file of
+// the given version, as the data-file reader reads them: the texts of ":COMMENT" and the four
+// project texts of ":GENERAL1"; 0 for other headers.
+int32_t OneLineTextCount(const std::string& header, const std::string& versionText);
+
 // Tells the section headers of a project file (and the "::" line after its data part) from the
-// lines of its counted texts, fed the file's lines one by one in order, split as the file
-// channel splits them. Reads the count as the data-file reader does: blank lines before it are
-// passed over, and what stands after the number on its line is the text's first line.
+// lines of its counted texts and of the one-line texts that open ":COMMENT" and ":GENERAL1",
+// fed the file's lines one by one in order from the file's head, split as the file channel
+// splits them. The file's version, which decides how many one-line texts a section holds, is
+// taken from its head as the data-file reader takes it. Reads the count as the data-file reader
+// does: blank lines before it are passed over, and what stands after the number on its line is
+// the text's first line.
 class SectionLineScanner {
   public:
     // Whether `line`, the file's next line, begins ":" and is no line of a counted text.
@@ -38,9 +46,18 @@ class SectionLineScanner {
         return IsHeader(line) && line.size() >= 2 && line[1] == ':';
     }
 
+    // The caller has read the lines after the last header itself, at least the texts the
+    // section opens with: the scan goes on at its next line.
+    void BodyReadByCaller() {
+        countNext_ = false;
+        textLeft_ = 0;
+    }
+
   private:
     bool countNext_ = false;  // the count line of a counted text comes next
-    int64_t textLeft_ = 0;    // counted text lines still to come
+    int64_t textLeft_ = 0;    // counted or one-line text lines still to come
+    int headLines_ = 0;    // lines of the file's head seen, up to the two that may hold the version
+    std::string version_;  // the file's version text, as the reader normalises it
 };
 
 }  // namespace datafile

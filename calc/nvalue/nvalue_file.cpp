@@ -276,6 +276,7 @@ void ReadNValueSections(const std::vector<std::string>& fileLines, int16_t chapt
     // The data part: only the grid names and spacings are taken from it. Its counted texts
     // may hold lines "::" or ":GENERAL2" of their own.
     datafile::SectionLineScanner scanner;
+    scanner.IsHeader(fileLines[0]);  // the head line: the scanner takes the version after it
     at = 1;
     for (; at < fileLines.size(); ++at) {
         const std::string& line = fileLines[at];

@@ -520,4 +520,107 @@ TEST_F(OpenSave, TypedTextsComeBackAsTyped) {
     }
 }
 
+// The one-line texts a user types (the project's name, site, owner, the comment and the other
+// texts of ":COMMENT") are lines as typed, "::" or a section's name too: they come back through
+// a save and an open as typed, and a header scan of the project and of its output file sees
+// the same headers as for any other text, the "::" after the data once.
+TEST_F(OpenSave, OneLineTextsThatLookLikeHeadersMisleadNoHeaderScan) {
+    const std::string typed[] = {"::",         ":::",      ":",          ":EXT1",   ":GENERAL1",
+                                 ":COMMENT",   ":TMLRUN",  ":GENERAL21", ":ZONE",   ":WHARI1",
+                                 ":WHASHIRA1", ":PAGEREF", ":GENERAL2",  ":VIEW 3", "：全角"};
+    const std::string p = folder / "line_texts.Jdt";
+    // The headers a scan of a file's lines finds, and the line after the first "::".
+    auto scan = [](const std::string& text, std::string& afterEnd) {
+        std::vector<std::string> headers;
+        datafile::OpenReadChannelText(text);
+        datafile::SectionLineScanner scanner;
+        bool ended = false;
+        afterEnd.clear();
+        while (!datafile::Channel().AtEnd()) {
+            const std::string line = datafile::Channel().ReadLine();
+            if (ended && afterEnd.empty()) afterEnd = line;
+            if (!scanner.IsHeader(line)) continue;
+            headers.push_back(line);
+            ended = ended || line.compare(0, 2, "::") == 0;
+        }
+        datafile::AbandonChannel();
+        return headers;
+    };
+    auto saveWith = [&](const std::string& text, std::string& output) {
+        filetest::ResetModel();
+        for (std::string& t : core::general().ProjectTexts) t = text;
+        std::string path = p;
+        datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+        output = datafile::ResultDataText();
+        return datafile::projectFile().SaveSucceeded == -1;
+    };
+    std::string plainOutput;
+    ASSERT_TRUE(saveWith("text", plainOutput));
+    std::string after;
+    const std::vector<std::string> plainProject = scan(core::Cp932ToUtf8(ReadAll(p)), after);
+    const std::vector<std::string> plainHeaders = scan(plainOutput, after);
+    ASSERT_EQ(after, ":KANAMONO1");
+
+    for (const std::string& text : typed) {
+        SCOPED_TRACE(text);
+        std::string output;
+        ASSERT_TRUE(saveWith(text, output));
+        EXPECT_EQ(scan(core::Cp932ToUtf8(ReadAll(p)), after), plainProject);
+        EXPECT_EQ(scan(output, after), plainHeaders);
+        EXPECT_EQ(after, ":KANAMONO1");
+
+        filetest::ResetModel();
+        ASSERT_EQ(datafile::ResetAndReadDataFile(p), 0)
+            << ::testing::PrintToString(filetest::BoxTexts());
+        const auto& texts = core::general().ProjectTexts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            // The designer is entered anew for every project.
+            EXPECT_EQ(texts[i], i == 3 ? "" : text) << "text " << i;
+        datafile::RereadTmlrunSection();
+        EXPECT_TRUE(datafile::sections().TmlrunLines.empty());
+
+        filetest::ResetModel();
+        ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(output), p), 0);
+        EXPECT_EQ(core::general().ProjectTexts[0], text);
+    }
+}
+
+// An older file holds fewer texts in ":COMMENT" and ":GENERAL1"; the scan takes as many as the
+// file's version gives the reader, and a header after them is still a header.
+TEST_F(OpenSave, HeaderScanTakesTheTextsAnOlderFileHolds) {
+    const struct {
+        const char* head;
+        int commentTexts;   // lines of ":COMMENT" the reader takes as texts
+        int general1Texts;  // lines of ":GENERAL1" the reader takes as texts
+    } cases[] = {
+        {"Z02I100SD3\r\nVersion 8.12\r\nProgVer 8.14 r01\r\n", 8, 4},
+        {"Z02I100SD3\r\nVersion 5.221\r\n", 8, 4},
+        {"Z02I100SD3\r\nVersion 5.116\r\n", 4, 4},
+        {"Version 4.2\r\n", 1, 4},
+        {"Version 1.5\r\n", 1, 3},
+        {"Z02I100SD3\r\nno version\r\nVersion 8.12\r\n", 1, 3},
+    };
+    // Eight lines after ":COMMENT" and four after ":GENERAL1", each ":GENERAL2".
+    std::string body = ":COMMENT\r\n";
+    for (int i = 0; i < 8; ++i) body += ":GENERAL2\r\n";
+    body += ":GENERAL1\r\n";
+    for (int i = 0; i < 4; ++i) body += ":GENERAL2\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head);
+        std::vector<std::string> expected{":COMMENT"};
+        expected.insert(expected.end(), 8 - c.commentTexts, ":GENERAL2");
+        expected.push_back(":GENERAL1");
+        expected.insert(expected.end(), 4 - c.general1Texts, ":GENERAL2");
+        datafile::SectionLineScanner scanner;
+        std::vector<std::string> headers;
+        datafile::OpenReadChannelText(c.head + body);
+        while (!datafile::Channel().AtEnd()) {
+            const std::string line = datafile::Channel().ReadLine();
+            if (scanner.IsHeader(line)) headers.push_back(line);
+        }
+        datafile::AbandonChannel();
+        EXPECT_EQ(headers, expected);
+    }
+}
+
 }  // namespace

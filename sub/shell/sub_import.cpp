@@ -188,6 +188,8 @@ void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::st
             switch (number) {
                 case 1:
                     ReadImportGeneral1(in, v);
+                    // The project's texts were read with the section.
+                    scanner.BodyReadByCaller();
                     break;
                 case 3:
                     ReadImportGeneral3(in, v);
@@ -385,11 +387,17 @@ int16_t ReadMainOutputFile(const std::string& path) {
     std::unique_ptr<datafile::FileChannel> in =
         datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
     try {
-        // The data part's counted texts may hold a line ":EXT1".
+        // ":EXT1" is a result section, after the "::" that ends the data part: the data part's
+        // texts (a counted text, a hardware or timber name) may hold a line ":EXT1" of their own.
         datafile::SectionLineScanner scanner;
+        bool results = false;
         while (!in->AtEnd()) {
             const std::string line = in->ReadLine();
-            if (!scanner.IsHeader(line)) continue;
+            if (!results) {
+                results = scanner.EndsDataPart(line);
+                continue;
+            }
+            if (line.empty() || line[0] != ':') continue;
             std::string name;
             int32_t number = 0;
             datafile::SplitTrailingNumber(line, name, number);

@@ -51,11 +51,16 @@ struct MainFile {
     int concreteGrade = 2;
     bool general10 = true;
     bool species = true;
-    bool cutShort = false;  // ends inside :GENERAL3
+    bool cutShort = false;              // ends inside :GENERAL3
+    std::string comment = "a comment";  // each line of :COMMENT
+    std::string name = "山田邸";        // the project's name
 
     std::string Text() const {
-        std::vector<std::string> l = {header, version, "ProgVer 8.14 r01", ":COMMENT", "a comment"};
-        l.insert(l.end(), {":GENERAL1", "山田邸", "東京都", "山田　一郎", "",
+        std::vector<std::string> l = {header, version, "ProgVer 8.14 r01", ":COMMENT"};
+        // The comment, then from "Version 5.116" three and from "Version 5.221" four more texts.
+        const int comments = version >= "Version 5.221" ? 8 : version >= "Version 5.116" ? 4 : 1;
+        l.insert(l.end(), comments, comment);
+        l.insert(l.end(), {":GENERAL1", name, "東京都", "山田　一郎", "",
                            " " + std::to_string(foundationKind) + " ", " 50  .3 ", " .5  1  .2 ",
                            " 0  " + std::to_string(heavySnow) + "  0  30 "});
         if (cutShort) {
@@ -468,6 +473,67 @@ TEST_F(SubImport, LinesOfTheProjectsTextsAreNoSections) {
     EXPECT_FLOAT_EQ(d.SnowLoadLong, 420);
     EXPECT_FLOAT_EQ(d.SnowLoadShort, 600);
     EXPECT_EQ(sub::importedMainValues().FoundationKind, 2);
+}
+
+// The project's name and comment are lines as typed: a name or comment "::", ":EXT1" or
+// ":GENERAL1" is no section, and the output file's data part still matches the data file.
+TEST_F(SubImport, OneLineTextsOfTheProjectAreNoSections) {
+    for (const char* typed : {"::", ":EXT1", ":GENERAL1", ":GENERAL3", ":COMMENT", ":"}) {
+        SCOPED_TRACE(typed);
+        MainFile file;
+        file.foundationKind = 2;
+        file.comment = typed;
+        file.name = typed;
+        const std::string data = file.Text();
+        Put("house.Jdt", data);
+        Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " 115934 ", " 600 ", " 210 ",
+                                                    " 420 ", " 630 ", " 0 ", " 0 ", " 0 ", " 0 "}),
+                                    data));
+        sub::SubData& d = sub::subData();
+        d.BuildingWeight = d.MatFirstFloorWeight = d.SnowLoadLong = d.SnowLoadShort = 0;
+        d.FoundationKind = 1;
+        EXPECT_EQ(Import("house.Jdt"),
+                  (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
+        EXPECT_FLOAT_EQ(d.BuildingWeight, 317.2707f);
+        EXPECT_FLOAT_EQ(d.MatFirstFloorWeight, 115.934f);
+        EXPECT_FLOAT_EQ(d.SnowLoadLong, 420);
+        EXPECT_FLOAT_EQ(d.SnowLoadShort, 600);
+        EXPECT_EQ(sub::importedMainValues().FoundationKind, 2);
+    }
+}
+
+// The output's weights and snow loads come from its result section ":EXT1", after the data
+// part: a line ":EXT1" among the data part's texts (a hardware name, the comment) is not it.
+TEST_F(SubImport, OnlyTheResultPartsExt1GivesTheWeights) {
+    const std::string hardware = core::Utf8ToCp932("金物");
+    const struct {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"a hardware name",
+         [&] {
+             std::string data = MainFile().Text();
+             return data.replace(data.find(hardware), hardware.size(), ":EXT1");
+         }()},
+        {"the comment",
+         [] {
+             MainFile file;
+             file.comment = ":EXT1";
+             return file.Text();
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("house.Jdt", c.data);
+        Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " 115934 ", " 600 ", " 210 ",
+                                                    " 420 ", " 630 ", " 0 ", " 0 ", " 0 ", " 0 "}),
+                                    c.data));
+        sub::subData().BuildingWeight = sub::subData().SnowLoadShort = 0;
+        EXPECT_EQ(Import("house.Jdt"),
+                  (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
+        EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, 317.2707f);
+        EXPECT_FLOAT_EQ(sub::subData().SnowLoadShort, 600);
+    }
 }
 
 // The project's data file was changed and saved after its calculation: the output beside it
