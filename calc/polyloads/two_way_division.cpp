@@ -89,16 +89,21 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
                     const std::vector<ReflexCorner>& corners,
                     std::vector<PolygonHead>& insideRegions) {
     const int32_t nb = edges.OuterCount, n = edges.Count;
+    // The edges an edge's strip loses to, each run of edges along one line joined: the pieces
+    // of a member cut where another crosses it would each give the perpendicular at the cut,
+    // rounded two ways, and the boolean operations cannot take the hair-thin edges between.
+    std::vector<Segment> rivals = edges.Edges;
+    int32_t rivalsOuter = nb, rivalsCount = n;
+    MergeCollinearGroups(rivals, rivalsOuter, rivalsCount);
     for (int32_t c = 1; c <= n; ++c) {
         const Segment& sc = edges.Edges[c];
         const bool inside = c > nb;
         PolygonHead w = SetHolding(geometry::ClipToSegmentStrip(sc, box));
-        for (int32_t e = 1; e <= n && w.First != -1; ++e) {
-            const Segment& se = edges.Edges[e];
-            if (e == c || geometry::QorAnaEqLine64(sc.start, sc.end, se.start, se.end) != 0)
-                continue;
+        for (int32_t e = 1; e <= rivalsCount && w.First != -1; ++e) {
+            const Segment& se = rivals[e];
+            if (geometry::QorAnaEqLine64(sc.start, sc.end, se.start, se.end) != 0) continue;
             std::vector<PolygonHead> pieces;
-            BisectorRegion(box, sc, se, pieces, true, true, inside || e > nb);
+            BisectorRegion(box, sc, se, pieces, true, true, inside || e > rivalsOuter);
             SubtractPieces(w, pieces);
         }
         for (const ReflexCorner& corner : corners) {
