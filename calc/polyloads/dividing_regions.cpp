@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "calc/polyloads/partition_division.h"
 #include "calc/polyloads/support_dividing_line.h"
@@ -55,6 +57,26 @@ PolygonHead CutTowards(const PolygonHead& base, const std::vector<Segment>& line
         if (piece.First == -1) break;
     }
     return piece;
+}
+
+// The piece with every vertex within a rounding unit or two of `point` moved onto it, and the
+// repeats that leaves dropped.
+void SnapToPoint(PolygonHead& piece, const Point& point) {
+    constexpr int64_t kReach = 2;
+    std::vector<Point> kept;
+    bool moved = false;
+    for (Point v : geometry::RingVertices(piece)) {
+        if (v != point && std::llabs(int64_t(v.x) - point.x) <= kReach &&
+            std::llabs(int64_t(v.y) - point.y) <= kReach) {
+            v = point;
+            moved = true;
+        }
+        if (kept.empty() || kept.back() != v) kept.push_back(v);
+    }
+    if (!moved) return;
+    while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
+    geometry::FreePolygon(piece);
+    piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
 }
 
 // The end of s farther from (x, y), its start on a tie.
@@ -150,8 +172,21 @@ int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r,
         for (const Segment& b : bisectors)
             if (strip || TurnSign(b.start, b.end, farQ) * TurnSign(b.start, b.end, farR) == -1)
                 used.push_back(b);
+        // Where an end of one segment lies on the other's line, the lines cross there and the
+        // bisectors run through it exactly, but each cuts the edges near it at a rounded point
+        // of its own: a unit-long edge beside the point the other regions have as it stands,
+        // which the boolean operations cannot take. The piece's corner there is the end itself.
+        bool meet = false;
+        Point end{};
+        for (const auto& [point, other] : {std::pair{q.start, r}, std::pair{q.end, r},
+                                           std::pair{r.start, q}, std::pair{r.end, q}}) {
+            if (meet || TurnSign(other.start, other.end, point) != 0) continue;
+            meet = true;
+            end = point;
+        }
         for (const Point& toward : {r.start, r.end}) {
             PolygonHead piece = CutTowards(base, used, toward);
+            if (meet && piece.First != -1) SnapToPoint(piece, end);
             if (piece.First == -1) continue;
             if (!keepAll && TurnSign(q.start, q.end, geometry::PolygonCentroid(piece)) != 1) {
                 geometry::FreePolygon(piece);

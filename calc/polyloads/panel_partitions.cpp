@@ -192,39 +192,46 @@ double FractionInside(const Segment& s, const Point& p) {
 
 // Every edge from `first` on (the crossing pieces) meets the others end to end: an edge is
 // cut where a piece ends on it or crosses it, and a piece where an edge ends on it or crosses
-// it, so that each piece of a support has one region. The cut ends lie between grid points.
+// it, so that each piece of a support has one region. A cut where an edge ends keeps that
+// end's grid point (a piece ending at a grid point on an edge between two of its grid points
+// meets it at a node, as the member it is a piece of does); the others lie between grid points.
 void CutAtCrossingPieces(int32_t first, PartitionEdges& edges) {
+    struct Cut {
+        double t;
+        Point at, grid;
+    };
+    const Point off{-1, -1};
     const int32_t n = edges.Count;
-    std::vector<std::vector<std::pair<double, Point>>> cuts(static_cast<std::size_t>(n) + 1);
+    std::vector<std::vector<Cut>> cuts(static_cast<std::size_t>(n) + 1);
     for (int32_t i = 1; i <= n; ++i) {
         for (int32_t j = std::max(i + 1, first); j <= n; ++j) {
             const Segment& a = edges.Edges[i];
             const Segment& b = edges.Edges[j];
-            for (const Point& p : {b.start, b.end}) {
+            const Segment& ga = edges.GridEdges[i];
+            const Segment& gb = edges.GridEdges[j];
+            for (const auto& [p, grid] : {std::pair{b.start, gb.start}, std::pair{b.end, gb.end}}) {
                 const double t = FractionInside(a, p);
-                if (t > 0) cuts[i].emplace_back(t, p);
+                if (t > 0) cuts[i].push_back({t, p, grid});
             }
-            for (const Point& p : {a.start, a.end}) {
+            for (const auto& [p, grid] : {std::pair{a.start, ga.start}, std::pair{a.end, ga.end}}) {
                 const double t = FractionInside(b, p);
-                if (t > 0) cuts[j].emplace_back(t, p);
+                if (t > 0) cuts[j].push_back({t, p, grid});
             }
             double t = 0, u = 0;
             if (!geometry::LineMeetingFractions(a, b, t, u)) continue;
             if (t <= 0 || t >= 1 || u <= 0 || u >= 1) continue;
             const Point x = geometry::PointAlong(a, t);
-            if (FractionInside(a, x) > 0) cuts[i].emplace_back(t, x);
-            if (FractionInside(b, x) > 0) cuts[j].emplace_back(u, x);
+            if (FractionInside(a, x) > 0) cuts[i].push_back({t, x, off});
+            if (FractionInside(b, x) > 0) cuts[j].push_back({u, x, off});
         }
     }
     PartitionEdges out;
     out.Edges.resize(1);
     out.GridEdges.resize(1);
     out.MemberRefs.resize(1);
-    const Point off{-1, -1};
     for (int32_t i = 1; i <= n; ++i) {
         auto& at = cuts[static_cast<std::size_t>(i)];
-        std::sort(at.begin(), at.end(),
-                  [](const auto& l, const auto& r) { return l.first < r.first; });
+        std::sort(at.begin(), at.end(), [](const Cut& l, const Cut& r) { return l.t < r.t; });
         Point from = edges.Edges[i].start;
         Point gridFrom = edges.GridEdges[i].start;
         auto append = [&](const Point& to, const Point& gridTo) {
@@ -236,7 +243,7 @@ void CutAtCrossingPieces(int32_t first, PartitionEdges& edges) {
             from = to;
             gridFrom = gridTo;
         };
-        for (const auto& cut : at) append(cut.second, off);
+        for (const Cut& cut : at) append(cut.at, cut.grid);
         append(edges.Edges[i].end, edges.GridEdges[i].end);
         if (i == edges.OuterCount) out.OuterCount = out.Count;
     }

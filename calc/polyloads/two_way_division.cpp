@@ -89,16 +89,21 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
                     const std::vector<ReflexCorner>& corners,
                     std::vector<PolygonHead>& insideRegions) {
     const int32_t nb = edges.OuterCount, n = edges.Count;
+    // The edges an edge's strip loses to, each run of edges along one line joined: the pieces
+    // of a member cut where another crosses it would each give the perpendicular at the cut,
+    // rounded two ways, and the boolean operations cannot take the hair-thin edges between.
+    std::vector<Segment> rivals = edges.Edges;
+    int32_t rivalsOuter = nb, rivalsCount = n;
+    MergeCollinearGroups(rivals, rivalsOuter, rivalsCount);
     for (int32_t c = 1; c <= n; ++c) {
         const Segment& sc = edges.Edges[c];
         const bool inside = c > nb;
         PolygonHead w = SetHolding(geometry::ClipToSegmentStrip(sc, box));
-        for (int32_t e = 1; e <= n && w.First != -1; ++e) {
-            const Segment& se = edges.Edges[e];
-            if (e == c || geometry::QorAnaEqLine64(sc.start, sc.end, se.start, se.end) != 0)
-                continue;
+        for (int32_t e = 1; e <= rivalsCount && w.First != -1; ++e) {
+            const Segment& se = rivals[e];
+            if (geometry::QorAnaEqLine64(sc.start, sc.end, se.start, se.end) != 0) continue;
             std::vector<PolygonHead> pieces;
-            BisectorRegion(box, sc, se, pieces, true, true, inside || e > nb);
+            BisectorRegion(box, sc, se, pieces, true, true, inside || e > rivalsOuter);
             SubtractPieces(w, pieces);
         }
         for (const ReflexCorner& corner : corners) {
@@ -207,23 +212,27 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
             CombineInPlace(v, nearer, geometry::kBooleanIntersection);
             FreeIfAny(nearer);
         }
-        for (int32_t j = 1; j <= n && v.First != -1; ++j) {
-            const Segment& sj = merged[j];
-            if (IsEdgeEnd(sj, k.Point)) continue;
-            const int16_t d = TurnSign(sj.start, sj.end, k.Point);
-            if (d != 1 && !(d == -1 && j > nb)) continue;
-            PolygonHead parabola;
-            if (!ParabolicRegion(partition, box, k.Point, d == 1 ? sj.start : sj.end,
-                                 d == 1 ? sj.end : sj.start, parabola, 1))
-                continue;
-            CombineInPlace(v, parabola, geometry::kBooleanDifference);
-            geometry::FreePolygon(parabola);
-        }
         {
-            // The inside members' regions meet the corner's along the same sampled parabolas;
-            // the tolerant crossing test merges those close vertices and takes away more than
-            // the regions hold, so they are cut away with the exact one.
+            // A parabola can end on an edge a unit from where a perpendicular above crossed it
+            // (at a point as far from the corner as from two edges); the tolerant crossing test
+            // takes that unit of overlap along the edge for a crossing and leaves nothing of
+            // the region.
             ExactIntersectionScope exact;
+            for (int32_t j = 1; j <= n && v.First != -1; ++j) {
+                const Segment& sj = merged[j];
+                if (IsEdgeEnd(sj, k.Point)) continue;
+                const int16_t d = TurnSign(sj.start, sj.end, k.Point);
+                if (d != 1 && !(d == -1 && j > nb)) continue;
+                PolygonHead parabola;
+                if (!ParabolicRegion(partition, box, k.Point, d == 1 ? sj.start : sj.end,
+                                     d == 1 ? sj.end : sj.start, parabola, 1))
+                    continue;
+                CombineInPlace(v, parabola, geometry::kBooleanDifference);
+                geometry::FreePolygon(parabola);
+            }
+            // The inside members' regions meet the corner's along the same sampled parabolas; the
+            // tolerant crossing test merges those close vertices and takes away more than the
+            // regions hold, so they too are cut away with the exact one.
             for (const PolygonHead& taken : insideRegions) {
                 if (v.First == -1) break;
                 CombineInPlace(v, taken, geometry::kBooleanDifference);

@@ -103,6 +103,9 @@ class ObliqueCrossingTest : public polytest::PolyFixture {
         core::ClearCalcMessages();
         return calc::DividePanelPartitions(1, roofEdges, roofRefs, roofCount);
     }
+    // Divides `count` framings drawn at random from `seed` (below), each carried two ways or
+    // one way.
+    void CheckRandomFramings(uint32_t seed, int count, bool twoWay);
 };
 
 const char* DirectionName(int16_t direction) {
@@ -186,6 +189,30 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {true, true},
          false,
          true},
+        {"an oblique beam from a column inside to a corner of the outline",
+         {{4, 4, 7, 6}},
+         {{4, 4}},
+         {true},
+         false,
+         true},
+        {"an oblique beam from a corner to the end of a beam inside, with no column there",
+         {{2, 5, 4, 5}, {2, 1, 2, 6}, {7, 1, 4, 5}},
+         {},
+         {false, false, true},
+         false,
+         true},
+        {"an oblique beam from the outline across another, ending at a grid point on a third",
+         {{2, 6, 7, 1}, {1, 1, 6, 2}, {3, 1, 4, 4}},
+         {},
+         {true, true, true},
+         false,
+         true},
+        {"two oblique beams from the outline to the outline crossing near one's end",
+         {{6, 1, 7, 5}, {3, 1, 7, 4}},
+         {},
+         {true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
@@ -240,10 +267,10 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
 
 // Oblique beams drawn at random across a 6 x 5 cell rectangle, with beams along the grid lines
 // and columns, every end of a beam on another member or at a column, as a designer frames a
-// floor (beams sharing a stretch of one line left out): with the joists one way, every panel is
-// divided whole and once.
-TEST_F(ObliqueCrossingTest, RandomObliqueFramingsCarriedOneWayAreDividedWholeAndOnce) {
-    std::mt19937 gen(20261219u);
+// floor (beams sharing a stretch of one line left out): carried one way (the joists along X or
+// Y, drawn too) or two ways, every panel is divided whole and once.
+void ObliqueCrossingTest::CheckRandomFramings(uint32_t seed, int count, bool twoWay) {
+    std::mt19937 gen(seed);
     auto dice = [&gen](int lo, int hi) { return lo + static_cast<int>(gen() % (hi - lo + 1)); };
     auto onOneLine = [](const Member& a, int x, int y) {
         return (a.x2 - a.x1) * (y - a.y1) - (a.y2 - a.y1) * (x - a.x1) == 0;
@@ -257,7 +284,7 @@ TEST_F(ObliqueCrossingTest, RandomObliqueFramingsCarriedOneWayAreDividedWholeAnd
     };
     const double whole = 30 * kGrid * kGrid;
     int framings = 0;
-    while (framings < 60) {
+    while (framings < count) {
         std::vector<Member> members{{1, 1, 7, 1}, {7, 1, 7, 6}, {7, 6, 1, 6}, {1, 6, 1, 1}};
         std::vector<std::pair<int16_t, int16_t>> columns;
         for (int k = dice(0, 3); k > 0; --k) {
@@ -301,7 +328,7 @@ TEST_F(ObliqueCrossingTest, RandomObliqueFramingsCarriedOneWayAreDividedWholeAnd
         }
         if (!drawable) continue;
         ++framings;
-        const auto direction = static_cast<int16_t>(dice(0, 1));
+        const auto direction = static_cast<int16_t>(twoWay ? 2 : dice(0, 1));
         std::string what = DirectionName(direction);
         for (std::size_t k = 4; k < members.size(); ++k)
             what += " (" + std::to_string(members[k].x1) + "," + std::to_string(members[k].y1) +
@@ -323,6 +350,14 @@ TEST_F(ObliqueCrossingTest, RandomObliqueFramingsCarriedOneWayAreDividedWholeAnd
         EXPECT_NEAR(sum, whole, 1e-3);
         EXPECT_NEAR(unionArea, whole, 1e-3);
     }
+}
+
+TEST_F(ObliqueCrossingTest, RandomObliqueFramingsCarriedOneWayAreDividedWholeAndOnce) {
+    CheckRandomFramings(20261219u, 60, false);
+}
+
+TEST_F(ObliqueCrossingTest, RandomObliqueFramingsCarriedTwoWayAreDividedWholeAndOnce) {
+    CheckRandomFramings(20261219u, 60, true);
 }
 
 // The rectangle cut by its diagonal, worked by hand. W = 4 x 0.91 = 3.64 m, H = 3 x 0.91 =
