@@ -253,6 +253,81 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
     }
 }
 
+// An edge at a node: its direction away from the node, whether it leaves the node (an edge
+// starting there) or arrives (ending there), and its index.
+struct EdgeArm {
+    int64_t dx = 0, dy = 0;
+    bool out = false;
+    int32_t edge = 0;
+};
+
+bool IsDiagonalCode(int32_t code) {
+    return code == 2 || code == 8 || code == 32 || code == 128;
+}
+
+int64_t ArmCross(const EdgeArm& a, const EdgeArm& b) {
+    const __int128 v = static_cast<__int128>(a.dx) * b.dy - static_cast<__int128>(a.dy) * b.dx;
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+int64_t ArmDot(const EdgeArm& a, const EdgeArm& b) {
+    const __int128 v = static_cast<__int128>(a.dx) * b.dx + static_cast<__int128>(a.dy) * b.dy;
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// Whether b lies counter-clockwise from a by more than 0 and at most 180 degrees.
+bool InFirstHalfTurn(const EdgeArm& a, const EdgeArm& b) {
+    const int64_t cross = ArmCross(a, b);
+    return cross > 0 || (cross == 0 && ArmDot(a, b) < 0);
+}
+
+// Counter-clockwise angle of an arm from -x, as a sortable key: half-plane, then position.
+bool ArmBefore(const EdgeArm& a, const EdgeArm& b) {
+    const bool ha = a.dy < 0 || (a.dy == 0 && a.dx < 0);  // 0 to under 180 degrees from -x
+    const bool hb = b.dy < 0 || (b.dy == 0 && b.dx < 0);
+    if (ha != hb) return ha;
+    return ArmCross(a, b) > 0;
+}
+
+// The reflex corner among the arms of a node by the edges' real directions, the same search
+// as by direction codes: an arm leaving the node with nothing in the half turn
+// counter-clockwise from it, and then first an arriving arm. {incoming, outgoing}; outgoing
+// 0 when there is none.
+std::pair<int32_t, int32_t> ReflexArms(std::vector<EdgeArm> arms) {
+    std::stable_sort(arms.begin(), arms.end(), ArmBefore);
+    for (const EdgeArm& u : arms) {
+        if (!u.out || (u.dx == 0 && u.dy == 0)) continue;
+        bool blocked = false;
+        for (const EdgeArm& v : arms)
+            if ((v.dx != 0 || v.dy != 0) && InFirstHalfTurn(u, v)) blocked = true;
+        if (blocked) continue;
+        // Beyond the half turn, nearest first; an arm along u itself comes last, and at one
+        // angle an arriving arm before a leaving one.
+        const EdgeArm* first = nullptr;
+        for (const EdgeArm& v : arms) {
+            if (v.dx == 0 && v.dy == 0) continue;
+            if (first == nullptr) {
+                first = &v;
+                continue;
+            }
+            const bool vAlong = ArmCross(u, v) == 0, fAlong = ArmCross(u, *first) == 0;
+            bool better;
+            if (vAlong != fAlong) {
+                better = !vAlong;
+            } else if (vAlong) {
+                better = false;
+            } else {
+                better = ArmCross(*first, v) < 0;
+            }
+            if (!better && ArmCross(*first, v) == 0 && vAlong == fAlong && !v.out && first->out)
+                better = true;
+            if (better) first = &v;
+        }
+        if (first != nullptr && !first->out) return {first->edge, u.edge};
+        return {0, 0};
+    }
+    return {0, 0};
+}
 }  // namespace
 
 int32_t SegmentDirectionBit(const Segment& g) {
@@ -353,6 +428,8 @@ std::vector<ReflexCorner> FindReflexCorners(int16_t level, const PartitionEdges&
     struct NodeDirections {
         int32_t out = 0, in = 0;
         std::map<int32_t, int32_t> outEdge, inEdge;  // by direction code
+        bool oblique = false;                        // an oblique edge meets here
+        std::vector<EdgeArm> arms;
     };
     std::map<std::pair<int32_t, int32_t>, NodeDirections> nodes;
     for (int32_t c = 1; c <= edges.Count; ++c) {
@@ -370,12 +447,20 @@ std::vector<ReflexCorner> FindReflexCorners(int16_t level, const PartitionEdges&
         at.outEdge[t] = c;
         to.in |= back;
         to.inEdge[back] = c;
+        // The real direction; a caller giving the grid edges alone gives their directions.
+        const Segment& s = c < static_cast<int32_t>(edges.Edges.size()) ? edges.Edges[c] : g;
+        const int64_t dx = int64_t(s.end.x) - s.start.x, dy = int64_t(s.end.y) - s.start.y;
+        at.arms.push_back({dx, dy, true, c});
+        to.arms.push_back({-dx, -dy, false, c});
         if (c > edges.OuterCount) {  // a member inside: both ways at both ends
             at.in |= t;
             at.inEdge[t] = c;
             to.out |= back;
             to.outEdge[back] = c;
+            at.arms.push_back({dx, dy, false, c});
+            to.arms.push_back({-dx, -dy, true, c});
         }
+        if (IsDiagonalCode(t)) at.oblique = to.oblique = true;
     }
     const auto& plan = core::plan();
     std::vector<ReflexCorner> corners;
@@ -384,6 +469,21 @@ std::vector<ReflexCorner> FindReflexCorners(int16_t level, const PartitionEdges&
         if (i < 1 || j < 1 || i > plan.UsedGridExtent[0] || j > plan.UsedGridExtent[1] ||
             dirs.out == 0)
             continue;
+        if (dirs.oblique) {
+            // Two arms of one 45-degree sector may still bend: the edges' own directions
+            // decide.
+            const auto [incoming, outgoing] = ReflexArms(dirs.arms);
+            if (outgoing != 0) {
+                const auto& p = plan.GridPointsScaled(i, j);
+                corners.push_back({static_cast<int16_t>(i),
+                                   static_cast<int16_t>(j),
+                                   {p.x, p.y},
+                                   incoming,
+                                   outgoing,
+                                   SupportAt(level, 2 * i, 2 * j)});
+            }
+            continue;
+        }
         bool decided = false;
         for (int32_t u = 1; u <= 128 && !decided; u *= 2) {
             if ((dirs.out & u) == 0) continue;

@@ -213,6 +213,12 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {true, true},
          false,
          true},
+        {"a chain of beams inside bending by less than 45 degrees at a grid point",
+         {{5, 5, 7, 5}, {2, 3, 4, 4}, {5, 5, 4, 4}},
+         {{2, 3}},
+         {true, true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
