@@ -112,16 +112,13 @@ void WriteNamePairs(const std::array<std::string, 4>& names, const std::array<fl
 
 void ReadComment() {
     auto& t = core::general().ProjectTexts;
-    t[7] = ReadTextLine();
-    if (ReadFrom("Version 5.116"))
-        for (int i : {4, 5, 6}) t[i] = ReadTextLine();
-    if (ReadFrom("Version 5.221"))
-        for (int i : {8, 9, 10, 11}) t[i] = ReadTextLine();
+    const int32_t n = CommentTextCount(state().LoadedVersionText);
+    for (int32_t k = 0; k < n; ++k) t[kCommentTexts[k]] = ReadTextLine();
 }
 
 void WriteComment() {
     Line(":COMMENT");
-    for (int i : {7, 4, 5, 6, 8, 9, 10, 11}) Line(StripLineBreaks(core::general().ProjectTexts[i]));
+    for (int i : kCommentTexts) Line(StripLineBreaks(core::general().ProjectTexts[i]));
 }
 
 // ---------------------------------------------------------------- :GENERAL1

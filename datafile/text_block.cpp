@@ -83,14 +83,16 @@ bool IsCountedTextHeader(const std::string& line) {
     return false;
 }
 
+int32_t CommentTextCount(const std::string& versionText) {
+    return 1 + (versionText >= "Version 5.116" ? 3 : 0) + (versionText >= "Version 5.221" ? 4 : 0);
+}
+
 int32_t OneLineTextCount(const std::string& header, const std::string& versionText) {
     std::string name;
     int32_t n = 0;
     SplitTrailingNumber(header, name, n);
     // As ReadComment and ReadGeneral1 read them.
-    if (name == ":COMMENT")
-        return 1 + (versionText >= "Version 5.116" ? 3 : 0) +
-               (versionText >= "Version 5.221" ? 4 : 0);
+    if (name == ":COMMENT") return CommentTextCount(versionText);
     if (name == ":GENERAL" && n == 1) return (versionText >= "Version 2.0" ? 1 : 0) + 3;
     return 0;
 }

@@ -5,6 +5,7 @@
 // A line of such a text holds whatever was typed, also "::" or a section's name: the count
 // alone tells where the text ends. Every reader that looks for section headers in a project's
 // data therefore passes over the counted lines (SectionLineScanner).
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,11 @@ std::string ReadTextBlock();
 // Whether a header line opens a counted text block (":GENERAL21", ":GENERAL23",
 // ":GAIYOU01060", ":GAIYOU01070", ":GAIYOU01120", as the data-file reader names them).
 bool IsCountedTextHeader(const std::string& line);
+
+// The project texts of ":COMMENT", in the order of its lines, and how many of them a project
+// file of the given version holds.
+inline constexpr std::array<int, 8> kCommentTexts = {7, 4, 5, 6, 8, 9, 10, 11};
+int32_t CommentTextCount(const std::string& versionText);
 
 // The number of one-line texts (whole lines, as typed) that open a section of a project file of
 // the given version, as the data-file reader reads them: the texts of ":COMMENT" and the four
