@@ -69,6 +69,21 @@ std::string WindowTestBuildFolder() {
     return QCoreApplication::applicationDirPath().toStdString() + "/";
 }
 
+// Starts a second tmlsub with `path` and waits for its end (it ends once the window has taken
+// the file); false when it had not ended within the hang guard, and was then killed.
+bool SecondStartEnded(QProcess& second, const fs::path& path) {
+    second.setProgram(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"));
+    second.setArguments({QString::fromStdString(path.string())});
+    second.start();
+    const bool ended =
+        apptest::WaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished(5000);
+    }
+    return ended;
+}
+
 std::string WindowTestBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -391,17 +406,8 @@ TEST_F(SubWindowTest, ARefusedOpenKeepsTheMessageAndResultWindows) {
     };
     const auto handOver = [](const fs::path& path) {
         QProcess second;
-        second.setProgram(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"));
-        second.setArguments({QString::fromStdString(path.string())});
-        second.start();
         // The window takes the file while the second start waits for its answer.
-        const bool ended =
-            apptest::WaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000);
-        if (!ended) {
-            second.kill();
-            second.waitForFinished(5000);
-        }
-        ASSERT_TRUE(ended);
+        ASSERT_TRUE(SecondStartEnded(second, path));
         EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     };
     struct Way {
@@ -576,18 +582,10 @@ TEST_F(SubWindowTest, ASecondStartHandsItsFileOverAfterTheSaveQuestion) {
     core::app().DataModified = -1;
     platform::headless()->QueueAnswer(platform::BoxAnswer::No);
     QProcess second;
-    second.setProgram(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"));
-    second.setArguments({QString::fromStdString(sample_.string())});
-    second.start();
-    const bool ended =
-        apptest::WaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000);
-    if (!ended) {
-        second.kill();
-        second.waitForFinished(5000);
-    }
-    ASSERT_TRUE(ended) << second.readAllStandardError().toStdString()
-                       << " listening: " << (started_.server ? started_.server->Listening() : false)
-                       << " name: " << sub::SubInstanceServerName().toStdString();
+    ASSERT_TRUE(SecondStartEnded(second, sample_))
+        << second.readAllStandardError().toStdString()
+        << " listening: " << (started_.server ? started_.server->Listening() : false)
+        << " name: " << sub::SubInstanceServerName().toStdString();
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
     ASSERT_EQ(Boxes().size(), 1u);
