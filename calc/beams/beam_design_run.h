@@ -1,7 +1,6 @@
 #pragma once
 // Steps of the calculation sequence that belong to the beam design: the framing-plan check run
-// over a rebuilt occupancy map, the design passes and the beam work file. Steps not built yet
-// raise core::RunError "not implemented: <name>".
+// over a rebuilt occupancy map, the design passes and the beam work file.
 #include <cstdint>
 
 #include "geometry/polygon.h"

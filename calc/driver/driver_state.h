@@ -53,7 +53,7 @@ struct DriverState {
     int16_t MemberDesignDone = 0;    // -1 once the member design of calculate-all began
     int16_t SecondaryDesignDone = 0;
     int16_t StiffnessShareMode = 0;  // -1: walls share the storey shear by stiffness
-    // Set when a step raised a run-time error (a step not built yet, an overflow): the run
+    // Set when a step raised a run-time error (an overflow, a service not installed): the run
     // stopped there and skipped everything after it, the report included.
     bool RunFailed = false;
     std::string ResultDataPath;    // <data>.JDO

@@ -12,7 +12,7 @@
 // result commands through core::mainWindowHooks() (CalculationStarted, CalculationEnded), and a
 // batch closes the message window after each file through core::workWindowHooks().
 //
-// A step that raises core::RunError (a step not built yet raises "not implemented: <name>")
+// A step that raises core::RunError (an overflow, a service the program did not install)
 // stops the run where it stands: the error goes into the message log as an error line, nothing
 // after it runs (no report), and the run ends like one stopped at its checks.
 #include <cstdint>

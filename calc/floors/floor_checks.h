@@ -1,6 +1,5 @@
 #pragma once
-// Floor diaphragms, the base slab and the overturning check. Steps not built yet raise
-// core::RunError "not implemented: <name>".
+// Floor diaphragms, the base slab and the overturning check.
 #include <cstdint>
 
 namespace calc {

@@ -3,7 +3,6 @@
 // read (centres of gravity and rigidity, storey and line stiffnesses, beam deflections under the
 // walls, wall-line tables, the roof profile, line shears after the torsion correction, the beam
 // node forces of the wall capacities) and the steps of the torsion correction.
-// Steps not built yet raise core::RunError "not implemented: <name>".
 //
 // Index conventions: a line family f is 0 for the X grid lines (walls on them run in Y and
 // resist loading in Y) and 1 for the Y grid lines; a node of family f is (line, position) with

@@ -1,7 +1,6 @@
 #pragma once
 // Member stress checks: the steps of the calculation sequence that mark the wall lines, trace
-// floor and roof loads onto beams and choose the tie-down hardware. Steps not built yet raise
-// core::RunError "not implemented: <name>".
+// floor and roof loads onto beams and choose the tie-down hardware.
 
 namespace calc {
 

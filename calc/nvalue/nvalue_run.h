@@ -2,7 +2,6 @@
 // The N-value joint calculation of the two N-value calculation modes: it finds every column
 // end that bearing walls pull on, frame line by frame line and storey by storey, and hands them
 // to the arithmetic of column_end_tension.h. Its results live in nvalue() (nvalue_tables.h).
-// Steps not built yet raise core::RunError "not implemented: <name>".
 #include <cstdint>
 
 namespace calc {

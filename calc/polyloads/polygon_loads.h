@@ -5,7 +5,7 @@
 // receives as a load line and carries the loads down the building member by member.
 //
 // The tables of this folder live in one owner, calc::polyLoads(); ResetPolygonLoads() empties
-// it. Steps not built yet raise core::RunError "not implemented: <name>".
+// it.
 #include <array>
 #include <cstdint>
 #include <string>

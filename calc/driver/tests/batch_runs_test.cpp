@@ -72,8 +72,8 @@ class BatchRuns : public ::testing::Test {
     }
 };
 
-// A readable file is calculated (here the real steps run until the first one not built yet)
-// and leaves its message file; a file that cannot be read is skipped without output.
+// A readable file is calculated and leaves its message file; a file that cannot be read is skipped
+// without output.
 TEST_F(BatchRuns, CalculatesTheGoodFileAndSkipsTheBadOne) {
     CopySample("two_storey_house.Jdt", "good.Jdt");
     std::ofstream(folder / "bad.Jdt") << "this is no project file\r\n";

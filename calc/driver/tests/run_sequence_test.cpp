@@ -356,8 +356,9 @@ TEST_F(RunSequence, AFailedRepeatedDivisionSkipsWhatFollowsTheSequence) {
     EXPECT_TRUE(calc::RunStopped());
 }
 
-// A step that is not built yet ends the run cleanly: its error is the last line of the log,
-// the later steps and the report do not run, and the run counts as stopped.
+// A step that raises a run error (here one saying it is not implemented) ends the run
+// cleanly: its error is the last line of the log, the later steps and the report do not run,
+// and the run counts as stopped.
 TEST_F(RunSequence, AStepThatIsNotBuiltStopsTheRunWithItsName) {
     On("TakeDownStoreyLoads", [] { core::NotImplemented("TakeDownStoreyLoads"); });
     Run(calc::calc_mode::kAll);
@@ -389,8 +390,6 @@ void StartNewProjectWithRealSteps() {
     core::ClearCalcMessages();
 }
 
-// With the real steps a calculation of a new project runs its preparation and checks and stops
-// at the first step that is not built yet, saying which.
 // A new project's general items are not filled in yet: the general-items check counts its
 // errors, the framing-plan check still runs, and the run stops at the gate after both.
 TEST(RunSequenceReal, ANewProjectStopsAfterItsChecks) {
