@@ -1,6 +1,8 @@
 #include "calc/polyloads/division_region_edges.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "calc/polyloads/support_matrix.h"
 #include "core/plan.h"
@@ -31,7 +33,29 @@ void AppendRegionRingEdges(int16_t level, const std::vector<geometry::Segment>& 
     }
 }
 
+// The smallest vertex of the region's rings, X first.
+geometry::Point FirstScannedCorner(const geometry::PolygonHead& region) {
+    geometry::Point first{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()};
+    geometry::PolygonHead ring;
+    for (int16_t r = geometry::BeginSet(region, ring); r == 0 && ring.First != -1;
+         r = geometry::NextInSet(ring))
+        for (const geometry::Point& p : geometry::RingVertices(ring))
+            if (p.x < first.x || (p.x == first.x && p.y < first.y)) first = p;
+    return first;
+}
+
 }  // namespace
+
+void OrderRegionsAsPartitions(std::vector<geometry::PolygonHead>& regions) {
+    std::vector<std::pair<geometry::Point, geometry::PolygonHead>> keyed;
+    keyed.reserve(regions.size());
+    for (const geometry::PolygonHead& region : regions)
+        keyed.emplace_back(FirstScannedCorner(region), region);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first.x != b.first.x ? a.first.x < b.first.x : a.first.y < b.first.y;
+    });
+    for (std::size_t k = 0; k < regions.size(); ++k) regions[k] = keyed[k].second;
+}
 
 int16_t SegmentCarrier(int16_t level, const geometry::Point& start, const geometry::Point& end,
                        const std::vector<geometry::Segment>& memberSegments,

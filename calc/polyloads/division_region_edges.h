@@ -20,6 +20,13 @@ void RegionEdges(int16_t level, const geometry::PolygonHead& region,
                  const std::vector<geometry::Segment>& memberSegments,
                  const std::vector<int16_t>& memberRefs, PartitionEdges& edges);
 
+// Puts the regions of a level (polygon sets in grid indices) in the order in which the
+// numbering of grid cells meets the partitions they stand for: by the first cell of each in a
+// scan with X lines outer and Y lines inner, that is by the lowest corner on the region's
+// leftmost grid line. So the load areas of panels come in the order of their grid-cell
+// twin's. Regions with the same corner keep their order.
+void OrderRegionsAsPartitions(std::vector<geometry::PolygonHead>& regions);
+
 // The member that carries the grid-index edge start-end: for an edge along a grid line the
 // support matrix at the middle of its first grid interval (from its smaller-index end); for
 // an oblique edge the reference of the first member segment with the same two ends, either

@@ -371,6 +371,7 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
     std::vector<int16_t> refs, crossingRefs;
     std::vector<PolygonHead> regions =
         LevelOutlineRegions(level, segments, refs, crossing, crossingRefs);
+    OrderRegionsAsPartitions(regions);
 
     std::vector<LevelPanel> panels;
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {

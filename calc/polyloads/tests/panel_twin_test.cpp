@@ -4,6 +4,7 @@
 // how the floor of one level is given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -46,13 +47,16 @@ using Corners = std::vector<std::pair<int, int>>;
 
 // Where the floor of the level under test lies and what carries it.
 enum class Framing {
-    kFloor,     // the first floor (level 1) on the girders of storey 1
-    kCeiling,   // the ceiling of storey 2 (level 2): beams on Y1, Y3, Y5, Y7, X1 and X7 and a
-                // wall from Y3 to a column at X6 Y4 inside the partition between Y3 and Y5
-    kCeilingL,  // as kCeiling, with Y5 from X4 to X7 only and X4 from Y5 to Y7: the partition
-                // over Y3 is an L, its wall-top member ending at the column inside it
-    kRoof,      // a roof level (6) on dummy roof beams over the ceiling's beams
-    kRoofStub,  // as kRoof, with a dummy roof beam from Y3 to Y4 over the wall
+    kFloor,        // the first floor (level 1) on the girders of storey 1
+    kCeiling,      // the ceiling of storey 2 (level 2): beams on Y1, Y3, Y5, Y7, X1 and X7 and a
+                   // wall from Y3 to a column at X6 Y4 inside the partition between Y3 and Y5
+    kCeilingL,     // as kCeiling, with Y5 from X4 to X7 only and X4 from Y5 to Y7: the partition
+                   // over Y3 is an L, its wall-top member ending at the column inside it
+    kCeilingStep,  // as kCeiling, with Y5 from X1 to X3 only and X3 from Y3 to Y7: the bay
+                   // right of X3 reaches from Y3 to Y7, its neighbour across X3 above Y5 starts
+                   // a row higher, so the bays' order by rows is not their order by columns
+    kRoof,         // a roof level (6) on dummy roof beams over the ceiling's beams
+    kRoofStub,     // as kRoof, with a dummy roof beam from Y3 to Y4 over the wall
     kCeilingUnderRoof,  // the ceiling of storey 2 (level 2) under a two-way roof without
                         // ceiling in cells on level 6 over the dummy roof beams of kRoof: the
                         // eaves are the roof's, bare of the ceiling the storey level carries
@@ -80,6 +84,11 @@ bool RoofOnLevel6(Framing f) {
     return f == Framing::kRoof || f == Framing::kRoofStub || f == Framing::kCeilingUnderRoof;
 }
 
+// The roof of the framed level is given as panels in the panel twin.
+bool RoofPanels(Framing f) {
+    return f == Framing::kRoof || f == Framing::kRoofStub;
+}
+
 int16_t FramedKind(Framing f) {
     switch (f) {
         case Framing::kFloor:
@@ -100,11 +109,15 @@ void BuildHouse(const Twin& twin, bool asPanels) {
     const samples::HouseShape house = samples::WallInPartitionHouse("双子の床");
     const bool l = twin.framing == Framing::kCeilingL;
     if (l) samples::AddColumn(2, 4, 5, 105, 0);  // at the L's inner corner
+    const bool step = twin.framing == Framing::kCeilingStep;
     for (int y : {1, 3, 5, 7})
         for (int x = 1; x < 7; x += 2)
-            if (!(l && y == 5)) samples::AddBeam(2, x, y, x + 2, y, kGeneral, 105, 210);
+            if (!(l && y == 5) && !(step && y == 5 && x > 1))
+                samples::AddBeam(2, x, y, x + 2, y, kGeneral, 105, 210);
     for (int x : {1, 7})
         for (int y = 1; y < 7; y += 2) samples::AddBayBeam(2, x, y, x, y + 2, kGeneral, 105, 210);
+    if (step)
+        for (int y = 3; y < 7; y += 2) samples::AddBayBeam(2, 3, y, 3, y + 2, kGeneral, 105, 210);
     if (l) {
         samples::AddBeam(2, 4, 5, 7, 5, kGeneral, 105, 210);
         samples::AddBeam(2, 4, 5, 4, 7, kGeneral, 105, 210);
@@ -161,12 +174,16 @@ void BuildHouse(const Twin& twin, bool asPanels) {
 // Load area (m2) per level, floor kind and carrying member.
 using AreaKey = std::tuple<int16_t, int16_t, int16_t>;
 using Areas = std::map<AreaKey, double>;
+// The load areas of each member (level, carrying member) in the order the member's load lines
+// list them (the report's rows, and the order its totals are summed in): floor kind and m2.
+using AreaRows = std::map<std::pair<int16_t, int16_t>, std::vector<std::pair<int16_t, double>>>;
 
 struct Division {
     int32_t aborts = 0;
     std::vector<std::string> log;
     std::vector<std::string> boxes;
     Areas areas;
+    AreaRows rows;
 };
 
 // The house saved and read back as the calculation reads it, prepared and checked as a run
@@ -197,9 +214,13 @@ Division Divide(const filetest::TempFolder& folder) {
     const auto& t = calc::polyLoads();
     for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
         const calc::LoadAreaRecord& r = t.LoadAreaList[k];
+        double area = 0;
         for (const geometry::PolygonHead& side : r.SideAreas)
-            if (side.First != -1)
+            if (side.First != -1) {
                 d.areas[{r.Level, r.FloorKind, r.MemberRef}] += geometry::PolygonSetArea(side);
+                area += geometry::PolygonSetArea(side);
+            }
+        if (area > 0) d.rows[{r.Level, r.MemberRef}].emplace_back(r.FloorKind, area);
     }
     return d;
 }
@@ -257,6 +278,10 @@ TEST(PanelTwin, APolygonPanelIsDividedAsItsGridCellTwin) {
                                       {{1, 3}, {7, 3}, {7, 5}, {1, 5}},
                                       {{1, 5}, {4, 5}, {4, 7}, {1, 7}},
                                       {{4, 5}, {7, 5}, {7, 7}, {4, 7}}};
+    const std::vector<Corners> stepRooms{{{1, 1}, {7, 1}, {7, 3}, {1, 3}},
+                                         {{1, 3}, {3, 3}, {3, 5}, {1, 5}},
+                                         {{3, 3}, {7, 3}, {7, 7}, {3, 7}},
+                                         {{1, 5}, {3, 5}, {3, 7}, {1, 7}}};
     const Twin twins[] = {
         {"first floor, whole level", Framing::kFloor, {whole}},
         {"first floor, per room", Framing::kFloor, rooms},
@@ -270,6 +295,8 @@ TEST(PanelTwin, APolygonPanelIsDividedAsItsGridCellTwin) {
          Framing::kCeilingL,
          {whole}},
         {"ceiling L with the wall-top member ending inside, per room", Framing::kCeilingL, lRooms},
+        {"ceiling over bays stepping at X3, whole level", Framing::kCeilingStep, {whole}},
+        {"ceiling over bays stepping at X3, per room", Framing::kCeilingStep, stepRooms},
         {"roof level, whole level", Framing::kRoof, {whole}},
         {"roof level, per room", Framing::kRoof, strips},
         {"roof level, two triangles sharing a diagonal", Framing::kRoof, triangles},
@@ -316,6 +343,25 @@ TEST(PanelTwin, APolygonPanelIsDividedAsItsGridCellTwin) {
             EXPECT_TRUE(grid.areas.count(key) != 0 || area < 1e-4)
                 << "only the panels give level " << std::get<0>(key) << " kind " << std::get<1>(key)
                 << " member " << std::get<2>(key) << " " << area << " m2";
+        // Each member lists its areas (the report's rows, in the order its totals are summed)
+        // alike, kind by kind. A roof given as panels keeps its eaves apart: the areas of the
+        // panels' pass never join those of the eaves, so its members list a row more than the
+        // cells', of the same total.
+        if (!RoofPanels(twin.framing))
+            for (const auto& [member, rows] : grid.rows) {
+                SCOPED_TRACE("level " + std::to_string(member.first) + " member " +
+                             std::to_string(member.second));
+                const auto found = panels.rows.find(member);
+                if (found == panels.rows.end()) {
+                    ADD_FAILURE() << "the panels give the member no area";
+                    continue;
+                }
+                EXPECT_EQ(found->second.size(), rows.size());
+                for (std::size_t k = 0; k < std::min(rows.size(), found->second.size()); ++k) {
+                    EXPECT_EQ(found->second[k].first, rows[k].first) << "row " << k;
+                    EXPECT_NEAR(found->second[k].second, rows[k].second, 1e-4) << "row " << k;
+                }
+            }
 
         // The storeys weigh the same and the calculation says the same of them.
         BuildHouse(twin, false);
