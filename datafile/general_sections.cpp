@@ -1358,8 +1358,11 @@ void ReadGeneral26() {
 void WriteGeneral26() {
     if (!WriteFrom("Version 7.00")) return;
     Line(":GENERAL26");
+    // A reader of a file before 7.60 passes over this section's lines up to the next line
+    // beginning ":": a label must not begin one there.
+    const bool passedOver = WriteBefore("Version 7.60");
     for (const auto& o : core::general().ExchangeOrigin) {
-        Line(QuoteForData(o.Label));
+        Line(QuoteForData(passedOver ? EscapeLeadingColon(o.Label) : o.Label));
         WriteSingle(o.Coordinate);
         EndLine();
     }

@@ -149,6 +149,9 @@ SectionBodyLayout BodyLayoutOf(const std::string& header, const std::string& v, 
                 // begins with its name.
                 if (!from("Version 3.5")) return {};
                 return {"NNNN", "T", 2 * int64_t{std::clamp(gridCount - 1, 0, 1000)}, 0};
+            case 6:
+                // The special-load text: its length in characters, then the text.
+                return from("Version 2.0") ? SectionBodyLayout{"L", "", 0, 0} : SectionBodyLayout{};
             case 9:
                 return from("Version 4.69") ? SectionBodyLayout{"NT", "", 0, 0}
                                             : SectionBodyLayout{};
@@ -208,14 +211,18 @@ bool SectionLineScanner::HeaderLine(const std::string& line) {
     at_ = 0;
     if (line.empty() || line[0] != ':') return false;
     if (IsCountedTextHeader(line)) countNext_ = true;
-    body_ = BodyLayoutOf(line, version_, gridCount_);
+    if (line.size() >= 2 && line[1] == ':') projectData_ = false;
+    if (projectData_) body_ = BodyLayoutOf(line, version_, gridCount_);
     return true;
 }
 
 bool SectionLineScanner::IsHeader(const std::string& line) {
     // The version line is the file's first line or, after a header code, its second.
     if (headLines_ < 2) {
-        if (headLines_ == 0) gridCount_ = HeadLineGridCount(line);
+        if (headLines_ == 0) {
+            gridCount_ = HeadLineGridCount(line);
+            projectData_ = line.compare(0, 3, "Z02") == 0 || line.compare(0, 3, "Ver") == 0;
+        }
         ++headLines_;
         if (version_.empty() && line.compare(0, 3, "Ver") == 0)
             version_ = NormaliseVersionText(core::Trim(line));
@@ -243,6 +250,15 @@ bool SectionLineScanner::IsHeader(const std::string& line) {
         if (end < line.size() && textLeft_ > 0) --textLeft_;
         return false;
     }
+    if (charsLeft_ > 0) {
+        // Each line of the text holds its characters and its line end (taken as the two of
+        // CR LF: a text of lone line ends is left no later than it ends).
+        int64_t chars = 2;
+        for (unsigned char c : line)
+            if ((c & 0xC0) != 0x80) ++chars;
+        charsLeft_ -= chars;
+        return false;
+    }
     const char kind = NextKind();
     // A text line is text whatever it holds, "::" or a section's name too.
     if (kind == 'T') {
@@ -250,10 +266,11 @@ bool SectionLineScanner::IsHeader(const std::string& line) {
         return false;
     }
     const bool colon = !line.empty() && line[0] == ':';
-    if ((kind == 'N' || kind == 'C') && !colon) {
+    if ((kind == 'N' || kind == 'C' || kind == 'L') && !colon) {
         // The number reader passes over blank lines.
         if (line.find_first_not_of(" \t") == std::string::npos) return false;
         if (kind == 'C') body_.records = CountOfLine(line, body_.countFields);
+        if (kind == 'L') charsLeft_ = CountOfLine(line, 1);
         Step();
         return false;
     }

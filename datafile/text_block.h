@@ -53,8 +53,9 @@ int32_t OneLineTextCount(const std::string& header, const std::string& versionTe
 // The lines of a section's body as the data-file reader takes them, for a file of the given
 // version: `head`, then `records` times `record`, each character one line: 'T' a text line (a
 // line as typed, read whatever it holds), 'N' a line of numbers, 'C' a line of numbers whose
-// first `countFields` numbers multiplied give `records`. A section without texts gives no lines:
-// its body is passed over up to the next line beginning ":".
+// first `countFields` numbers multiplied give `records`, 'L' a line with a number of characters
+// that the text on the following lines holds, its line ends included. A section without texts gives
+// no lines: its body is passed over up to the next line beginning ":".
 struct SectionBodyLayout {
     std::string head;
     std::string record;
@@ -72,7 +73,9 @@ SectionBodyLayout BodyLayoutOf(const std::string& header, const std::string& ver
 // from its head as the data-file reader takes them. Reads a count as the data-file reader does:
 // blank lines before it are passed over, and for a counted text what stands after the number on
 // its line is the text's first line. A line beginning ":" where a line of numbers is due is a
-// header (the reader would refuse the file there), and the scan goes on from it.
+// header (the reader would refuse the file there), and the scan goes on from it. The layouts
+// are those of the data part of a project file (or of an output file's data part): they apply
+// neither after the "::" line nor to a file that does not begin as a project file does.
 class SectionLineScanner {
   public:
     // Whether `line`, the file's next line, begins ":" and is no line of a text.
@@ -89,6 +92,16 @@ class SectionLineScanner {
         textLeft_ = 0;
         body_ = {};
         at_ = 0;
+        charsLeft_ = 0;
+    }
+    // The caller has read `lines` whole lines of the current section's body itself, from the
+    // line after the last one fed: the scan goes on at the next line as the section's layout
+    // has it there (texts the caller did not read are still passed over). A text of a given
+    // length counts as read whole once the caller has read a line of it.
+    void LinesReadByCaller(int64_t lines) {
+        if (lines <= 0) return;
+        at_ += lines;
+        charsLeft_ = 0;
     }
 
   private:
@@ -101,9 +114,14 @@ class SectionLineScanner {
     int64_t textLeft_ = 0;    // counted text lines still to come
     SectionBodyLayout body_;  // the body of the current section
     int64_t at_ = 0;          // lines of the body's layout passed
+    int64_t charsLeft_ = 0;   // characters of a text of a given length still to come
     int headLines_ = 0;    // lines of the file's head seen, up to the two that may hold the version
     std::string version_;  // the file's version text, as the reader normalises it
     int32_t gridCount_ = 31;  // as the file's first line gives it
+    // The layouts of the project file's sections apply: the file's first line is a project
+    // file's ("Z02…" or its version line; the sub program's files begin otherwise), and the
+    // "::" that ends the data part has not come (the result sections have layouts of their own).
+    bool projectData_ = true;
 };
 
 }  // namespace datafile

@@ -634,6 +634,13 @@ TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoHeaderScan) {
              for (auto& r : g.OtherDeadLoads) r.Text = t;
          },
          [&] { return g.RoofDeadLoad.Text; }, true},
+        {"special-load text's lines",
+         [&](const std::string& t) { g.SpecialLoadText = "（１）\r\n" + t + "\r\n" + t; },
+         [&] {
+             const std::string& text = g.SpecialLoadText;
+             const std::size_t from = text.find("\r\n") + 2;
+             return text.substr(from, text.find("\r\n", from) - from);
+         }},
         {"penthouse dead-load text",
          [&](const std::string& t) { g.PenthouseFloorDeadLoad.Text = t; },
          [&] { return g.PenthouseFloorDeadLoad.Text; }},
@@ -736,6 +743,43 @@ TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoHeaderScan) {
         output = datafile::ResultDataText();
         return datafile::projectFile().SaveSucceeded == -1;
     };
+    // Every text of every kind at once, saved as an older version: the scan of the project
+    // takes each section as the reader of that version does, and the reader itself takes no
+    // text for a section of its own.
+    auto setAll = [&kinds](const std::string& t) {
+        for (const auto& kind : kinds) kind.set(t);
+    };
+    auto order = [] {
+        std::vector<std::string> texts;
+        for (const auto& e : datafile::sections().SectionOrder) texts.push_back(e.Text);
+        return texts;
+    };
+    for (const char* version : {"Version 5.35", "Version 6.00", "Version 6.60", "Version 7.00",
+                                "Version 7.60", "Version 8.10"}) {
+        SCOPED_TRACE(version);
+        auto saveAs = [&](const std::string& text) {
+            filetest::ResetModel();
+            if (datafile::ResetAndReadDataFile(sample) != 0) return false;
+            setAll(text);
+            std::string path = p;
+            datafile::SaveDataToPath(path, datafile::kDataKind, version, false, 0);
+            return datafile::projectFile().SaveSucceeded == -1;
+        };
+        ASSERT_TRUE(saveAs("text"));
+        const std::vector<std::string> plain = headers(core::Cp932ToUtf8(ReadAll(p)));
+        filetest::ResetModel();
+        ASSERT_EQ(datafile::ResetAndReadDataFile(p), 0);
+        const std::vector<std::string> plainOrder = order();
+        for (const std::string& text : typed) {
+            SCOPED_TRACE(text);
+            ASSERT_TRUE(saveAs(text));
+            EXPECT_EQ(headers(core::Cp932ToUtf8(ReadAll(p))), plain);
+            filetest::ResetModel();
+            ASSERT_EQ(datafile::ResetAndReadDataFile(p), 0)
+                << ::testing::PrintToString(filetest::BoxTexts());
+            EXPECT_EQ(order(), plainOrder);
+        }
+    }
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.what);
         std::string plainOutput;
