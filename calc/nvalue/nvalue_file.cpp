@@ -24,6 +24,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/open_save.h"
+#include "datafile/output_file.h"
 #include "datafile/outside_sections.h"
 #include "datafile/section_order.h"
 #include "datafile/section_state.h"
@@ -341,8 +342,7 @@ bool WriteNValueFile() {
     std::string text;
     datafile::OpenWriteChannelText();
     try {
-        datafile::WriteDataSections(datafile::kDataKind, datafile::kCurrentVersion, 0);
-        datafile::Channel().WriteLine("::");
+        datafile::WriteOutputDataPart();
         if (!datafile::sections().TmlrunLines.empty()) datafile::WriteTmlrunSection();
         WriteNValueRecordSections();
         WriteNValueTableSections();
