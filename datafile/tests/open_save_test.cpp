@@ -720,7 +720,7 @@ TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoHeaderScan) {
          },
          [&] { return plan.LineLoadCount > 0 ? plan.LineLoadTable[0].Note : "(no line load)"; }},
     };
-    const std::string typed[] = {"::", ":WHARI1", ":GENERAL2", ":"};
+    const std::string typed[] = {"::", ":WHARI1", ":GENERAL2", ":TMLRUN", ":"};
     const std::string sample = std::string(TML_SOURCE_DIR) + "/samples/three_storey_penthouse.Jdt";
     const std::string p = folder / "record_texts.Jdt";
     auto headers = [](const std::string& text) {
@@ -799,6 +799,10 @@ TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoHeaderScan) {
             ASSERT_EQ(datafile::ResetAndReadDataFile(p), 0)
                 << ::testing::PrintToString(filetest::BoxTexts());
             EXPECT_EQ(kind.get(), expected) << "project";
+            // The outside program's lines are read again from the file as they stand: none.
+            core::app().CurrentDataPath = p;
+            datafile::RereadTmlrunSection();
+            EXPECT_TRUE(datafile::sections().TmlrunLines.empty());
             filetest::ResetModel();
             ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(output), p), 0);
             EXPECT_EQ(kind.get(), expected) << "output";
