@@ -101,10 +101,6 @@ int32_t OneLineTextCount(const std::string& header, const std::string& versionTe
 
 namespace {
 
-std::string Repeated(char kind, int64_t n) {
-    return std::string(static_cast<std::size_t>(n < 0 ? 0 : n), kind);
-}
-
 // The product of the first `fields` numbers of a count line, as the number reader takes them;
 // 0 when one is missing or no number (the reader refuses the file) or the product is negative.
 int64_t CountOfLine(const std::string& line, int fields) {
