@@ -26,6 +26,17 @@ namespace {
 
 using namespace io;
 
+// The header scan passes over as many name lines as these tables hold.
+static_assert(std::tuple_size_v<decltype(core::GeneralItems::SpliceHardwareTable)> ==
+              kSpliceHardwareEntries);
+static_assert(std::tuple_size_v<decltype(core::GeneralItems::JointHardwareTable)> ==
+              kJointHardwareRows + 1);
+static_assert(std::tuple_size_v<decltype(core::GeneralItems::ExchangeOrigin)> ==
+              kExchangeOriginEntries);
+static_assert(std::tuple_size_v<decltype(core::GeneralItems::ZoneFiles)> == kZoneFileLines);
+static_assert(std::tuple_size_v<decltype(core::GeneralItems::TieDownHardwareKinds)> ==
+              kTieDownHardwareEntries + 1);
+
 std::string ReadTextLine() {
     return Channel().ReadLine();
 }
@@ -84,7 +95,7 @@ std::string FixedZeroDecimals(double v) {
 
 // The six pairs of ":GENERAL17" and ":GENERAL22": pairs 1..3 hold names and values.
 void ReadNamePairs(std::array<std::string, 4>& names, std::array<float, 4>& values) {
-    for (int pair = 0; pair < 6; ++pair) {
+    for (int pair = 0; pair < kNamePairs; ++pair) {
         std::string name = ReadTextField();
         float value = ReadSingle();
         if (pair >= 1 && pair <= 3) {
@@ -94,7 +105,7 @@ void ReadNamePairs(std::array<std::string, 4>& names, std::array<float, 4>& valu
     }
 }
 void WriteNamePairs(const std::array<std::string, 4>& names, const std::array<float, 4>& values) {
-    for (int pair = 0; pair < 6; ++pair) {
+    for (int pair = 0; pair < kNamePairs; ++pair) {
         if (pair >= 1 && pair <= 3) {
             Line(QuoteForData(names[pair]));
             WriteSingle(values[pair]);
@@ -794,7 +805,7 @@ void ReadGeneral11() {
     };
     for (int k = 1; k <= 8; ++k) readEntry(k);
     if (v4821) {
-        for (int k = 9; k <= 11; ++k) readEntry(k);
+        for (int k = 9; k <= kTieDownHardwareEntries; ++k) readEntry(k);
     } else {
         for (int k = 0; k < 3; ++k) {
             ReadTextLine();
@@ -833,7 +844,7 @@ void WriteGeneral11() {
     WriteShort(g.ShowHardwareInUpliftTable);
     WriteShort(g.LegacyHardwareCounter);
     EndLine();
-    for (int k = 1; k <= 11; ++k) {
+    for (int k = 1; k <= kTieDownHardwareEntries; ++k) {
         const auto& e = g.TieDownHardwareKinds[k];
         Line(StripLineBreaks(e.Name));
         WriteSingle(e.Tension);
@@ -1347,8 +1358,11 @@ void ReadGeneral26() {
 void WriteGeneral26() {
     if (!WriteFrom("Version 7.00")) return;
     Line(":GENERAL26");
+    // A reader of a file before 7.60 passes over this section's lines up to the next line
+    // beginning ":": a label must not begin one there.
+    const bool passedOver = WriteBefore("Version 7.60");
     for (const auto& o : core::general().ExchangeOrigin) {
-        Line(QuoteForData(o.Label));
+        Line(QuoteForData(passedOver ? EscapeLeadingColon(o.Label) : o.Label));
         WriteSingle(o.Coordinate);
         EndLine();
     }

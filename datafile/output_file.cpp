@@ -1,6 +1,7 @@
 #include "datafile/output_file.h"
 
 #include <cstring>
+#include <optional>
 
 #include "core/cp932.h"
 #include "core/general_items.h"
@@ -297,11 +298,50 @@ std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow
         WriteZoneSection(zone);
         if (!sections().TmlrunLines.empty()) WriteTmlrunSection();
     });
-    const std::string data = WrittenText([] {
-        WriteDataSections(kDataKind, kCurrentVersion, 0);
-        Channel().WriteLine("::");
-    });
+    const std::string data = WrittenText(WriteOutputDataPart);
     return data + results;
+}
+
+namespace {
+
+// The data part an UnsavedRunDataPart keeps.
+std::optional<std::string>& keptDataPart() {
+    static std::optional<std::string> kept;
+    return kept;
+}
+
+void WriteCurrentDataPart() {
+    WriteDataSections(kDataKind, kCurrentVersion, 0);
+    Channel().WriteLine("::");
+}
+
+}  // namespace
+
+void WriteOutputDataPart() {
+    if (keptDataPart()) {
+        Channel().Write(*keptDataPart());
+        return;
+    }
+    WriteCurrentDataPart();
+}
+
+UnsavedRunDataPart::UnsavedRunDataPart(bool unsaved) {
+    if (!unsaved) return;
+    auto& st = state();
+    const std::string version = st.DataVersionText;
+    const int16_t gridCount = st.WriteGridCount;
+    try {
+        keptDataPart() = WrittenText(WriteCurrentDataPart);
+        kept_ = true;
+    } catch (const core::RunError&) {
+        // Data a writer fails on now fail the output's writing too, which says why.
+    }
+    st.DataVersionText = version;
+    st.WriteGridCount = gridCount;
+}
+
+UnsavedRunDataPart::~UnsavedRunDataPart() {
+    if (kept_) keptDataPart().reset();
 }
 
 bool WriteResultData(const std::string& path, const ZoneRatioRows& zone, const SnowLoadValues& snow,

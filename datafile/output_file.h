@@ -103,10 +103,32 @@ void WriteSnowLoadSection(const SnowLoadValues& snow);
 
 // <data path without its extension>.JDO
 std::string ResultDataPath(const std::string& dataPath);
+
+// The data part of the calculation's output files: the data part of the current version
+// (WriteDataSections) and the "::" line after it, onto the open write channel. Within an
+// UnsavedRunDataPart it is the data as they stood when the run began.
+void WriteOutputDataPart();
+
+// For the length of a calculation whose project is never saved after it (a run from the
+// command line, the test menu's batch): what the calculation changes in the data (a
+// member-check registration that matches no beam is dropped, the summary sheet clears the
+// storeys it does not list) is then never saved, so the output files' data part holds the
+// data as a save wrote them when the run began, which is what the data file holds. `unsaved`
+// false (a run in the window, whose changes count as an edit to be saved) keeps nothing.
+class UnsavedRunDataPart {
+  public:
+    explicit UnsavedRunDataPart(bool unsaved);
+    ~UnsavedRunDataPart();
+    UnsavedRunDataPart(const UnsavedRunDataPart&) = delete;
+    UnsavedRunDataPart& operator=(const UnsavedRunDataPart&) = delete;
+
+  private:
+    bool kept_ = false;
+};
 // The whole file as text (UTF-8), with the calculation's zoning ratios, snow loads and member
 // results. The data part is written last, so that it holds the data as the result writers
 // leave them (the summary sheet's writer clears the storeys it does not list): what a save
-// after the calculation writes.
+// after the calculation writes; within an UnsavedRunDataPart the data as the run began.
 std::string ResultDataText(const ZoneRatioRows& zone = {}, const SnowLoadValues& snow = {},
                            const MemberResultRows& members = {});
 // Writes the file through a temporary file that replaces the previous one only when complete.

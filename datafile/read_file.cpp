@@ -560,6 +560,10 @@ void ShowBadFormat(const std::string& path) {
         platform::BoxIcon::Warning);
 }
 
+int16_t HeadLineGridCount(const std::string& firstLine) {
+    return StartsWith(firstLine, "Z02") ? core::DecodeGridCount(firstLine.substr(3, 2)) : 31;
+}
+
 int16_t ParseFileHeader(const std::string& text, const std::string& path, FileHeader& h,
                         std::string& error) {
     std::size_t pos = 0;
@@ -579,13 +583,8 @@ int16_t ParseFileHeader(const std::string& text, const std::string& path, FileHe
     h.versionText = StartsWith(versionLine, "Ver") ? NormaliseVersionText(core::Trim(versionLine))
                                                    : std::string();
     const bool hasHeader = StartsWith(line1, "Z02");
-    if (hasHeader) {
-        h.gridCount = core::DecodeGridCount(line1.substr(3, 2));
-        h.headerText = line1;
-    } else {
-        h.gridCount = 31;
-        h.headerText = std::string(10, ' ');
-    }
+    h.gridCount = HeadLineGridCount(line1);
+    h.headerText = hasHeader ? line1 : std::string(10, ' ');
     h.templateFlag =
         h.headerText.size() >= 9 && (h.headerText[8] == 'T' || h.headerText[8] == 't') ? 1 : 0;
     if (hasHeader) {

@@ -29,6 +29,10 @@ struct FileHeader {
 // warning box that names the file and the reason.
 bool ReadProjectBytes(const std::string& path, std::string& bytes);
 
+// The grid count a file's first line gives: its characters 4 and 5 when it begins with "Z02",
+// 31 for the files without that line.
+int16_t HeadLineGridCount(const std::string& firstLine);
+
 // Reads the first lines of a file. 0 when read; -1 when the file cannot be read or ends before
 // its version line (a warning box with the error and the file has been shown).
 int16_t ReadFileHeader(const std::string& path, FileHeader& header);

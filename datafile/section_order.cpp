@@ -162,11 +162,11 @@ void AppendSectionEntry(const std::string& header, int16_t storeIndex) {
     order.push_back({header, storeIndex});
 }
 
-namespace {
-
 bool IsLevelNumber(int32_t n) {
     return (n >= 0 && n <= 4) || (n >= 11 && n <= 13);
 }
+
+namespace {
 
 std::string GaiyouHeader(int32_t n) {
     std::string digits = std::to_string(n);

@@ -10,6 +10,8 @@ namespace datafile {
 // ":GENERAL27" -> ":GENERAL", 27; ":TSUKA" -> ":TSUKA", 0; "123" or "" -> "", -1. A number too
 // large for 32 bits gives 2147483647, which no section uses.
 void SplitTrailingNumber(const std::string& text, std::string& name, int32_t& number);
+// Whether the number of a member or floor section's header names a level (0-4, 11-13).
+bool IsLevelNumber(int32_t n);
 // Inserts `added` directly after the first entry equal to `after`, unless it already follows
 // it; nothing when no entry equals `after`.
 void InsertSectionAfter(const std::string& after, const std::string& added);

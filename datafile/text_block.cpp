@@ -1,10 +1,12 @@
 #include "datafile/text_block.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/text.h"
 #include "datafile/file_channel.h"
 #include "datafile/number_form.h"
+#include "datafile/read_file.h"
 #include "datafile/section_order.h"
 #include "datafile/section_state.h"
 #include "datafile/text_clean.h"
@@ -97,9 +99,126 @@ int32_t OneLineTextCount(const std::string& header, const std::string& versionTe
     return 0;
 }
 
+namespace {
+
+// The product of the first `fields` numbers of a count line, as the number reader takes them;
+// 0 when one is missing or no number (the reader refuses the file) or the product is negative.
+int64_t CountOfLine(const std::string& line, int fields) {
+    double product = 1;
+    std::size_t at = 0;
+    for (int f = 0; f < fields; ++f) {
+        while (at < line.size() && (IsBlankChar(line[at]) || (f > 0 && line[at] == ','))) ++at;
+        std::size_t end = at;
+        while (end < line.size() && !IsBlankChar(line[end]) && line[end] != ',') ++end;
+        const auto v = ParseDataNumber(std::string_view(line).substr(at, end - at));
+        if (!v) return 0;
+        product *= std::nearbyint(*v);
+        at = end;
+    }
+    if (!(product >= 1)) return 0;
+    return product > 2.0e9 ? int64_t{2000000000} : static_cast<int64_t>(product);
+}
+
+}  // namespace
+
+SectionBodyLayout BodyLayoutOf(const std::string& header, const std::string& v, int32_t gridCount) {
+    std::string name;
+    int32_t n = 0;
+    SplitTrailingNumber(header, name, n);
+    // "From" a version, as the section readers compare the file's version text.
+    auto from = [&v](const char* version) { return v >= version; };
+    auto texts = [](int64_t count) { return SectionBodyLayout{"", "T", count, 0}; };
+    // Pairs of a name line and a line of its numbers.
+    auto named = [](const std::string& head, int64_t count) {
+        return SectionBodyLayout{head, "TN", count, 0};
+    };
+    // A count line, then each record's line of numbers and its text lines.
+    auto records = [](const std::string& texts) {
+        return SectionBodyLayout{"C", "N" + texts, 0, 1};
+    };
+    const int64_t one = OneLineTextCount(header, v);
+    if (one > 0) return texts(one);
+    if (name == ":GENERAL") {
+        switch (n) {
+            case 2:
+                // Four lines of numbers, then a line per grid interval of X and of Y that
+                // begins with its name.
+                if (!from("Version 3.5")) return {};
+                return {"NNNN", "T", 2 * int64_t{std::clamp(gridCount - 1, 0, 1000)}, 0};
+            case 6:
+                // The special-load text: its length in characters, then the text.
+                return from("Version 2.0") ? SectionBodyLayout{"L", "", 0, 0} : SectionBodyLayout{};
+            case 9:
+                return from("Version 4.69") ? SectionBodyLayout{"NT", "", 0, 0}
+                                            : SectionBodyLayout{};
+            case 11:
+                return named("NN", kTieDownHardwareEntries);
+            case 13:
+                return named("", kSpliceHardwareEntries +
+                                     kJointHardwareRows * (from("Version 5.92") ? 2 : 1));
+            case 14:
+                return named("", kLiveLoadNameLines);
+            case 17:
+            case 22:
+                return named("", kNamePairs);
+            case 19:
+                // Rows and columns, the rows' flags, then the cells.
+                return {v > "Version 5.32" ? "CN" : "C", "T", 0, 2};
+            case 26:
+                return from("Version 7.60") ? named("", kExchangeOriginEntries)
+                                            : SectionBodyLayout{};
+            case 27:
+                return texts(kZoneFileLines);
+            default:
+                return {};
+        }
+    }
+    if (name == ":ORYOKUDO") return named("", v > "Version 5.10" ? 12 : 6);
+    if (name == ":NEDA_DIRECTION" && IsLevelNumber(n))
+        return from("Version 5.95") ? records("T") : SectionBodyLayout{};
+    if (name == ":HARI" && IsLevelNumber(n))
+        return from("Version 5.35") ? records("T") : SectionBodyLayout{};
+    if ((name == ":HASHIRA" && n >= 1 && n <= 4) ||
+        (name == ":TSUKA" && (n == 0 || (n >= 11 && n <= 13))))
+        return records(std::string(from("Version 5.21") ? "T" : "") +
+                       (from("Version 5.35") ? "T" : ""));
+    if ((name == ":KABE" || name == ":TAIRYOKU_KABE") && n >= 1 && n <= 4)
+        return from("Version 5.95") ? records("T") : SectionBodyLayout{};
+    if (name == ":SHARI")
+        return records(std::string(from("Version 5.21") ? "T" : "") +
+                       (from("Version 5.95") ? "T" : ""));
+    return {};
+}
+
+char SectionLineScanner::NextKind() const {
+    const auto head = static_cast<int64_t>(body_.head.size());
+    if (at_ < head) return body_.head[static_cast<std::size_t>(at_)];
+    const auto record = static_cast<int64_t>(body_.record.size());
+    if (record == 0 || at_ - head >= body_.records * record) return '\0';
+    return body_.record[static_cast<std::size_t>((at_ - head) % record)];
+}
+
+void SectionLineScanner::Step() {
+    ++at_;
+}
+
+bool SectionLineScanner::HeaderLine(const std::string& line) {
+    body_ = {};
+    at_ = 0;
+    if (line.empty() || line[0] != ':') return false;
+    if (IsCountedTextHeader(line)) countNext_ = true;
+    if (line.size() >= 2 && line[1] == ':') projectData_ = false;
+    if (projectData_) body_ = BodyLayoutOf(line, version_, gridCount_);
+    return true;
+}
+
 bool SectionLineScanner::IsHeader(const std::string& line) {
     // The version line is the file's first line or, after a header code, its second.
     if (headLines_ < 2) {
+        if (headLines_ == 0) {
+            gridCount_ = HeadLineGridCount(line);
+            projectData_ = line.compare(0, 3, "Z02") == 0 || line.compare(0, 3, "Ver") == 0;
+        }
         ++headLines_;
         if (version_.empty() && line.compare(0, 3, "Ver") == 0)
             version_ = NormaliseVersionText(core::Trim(line));
@@ -118,7 +237,7 @@ bool SectionLineScanner::IsHeader(const std::string& line) {
         while (end < line.size() && !IsBlankChar(line[end]) && line[end] != ',') ++end;
         const auto count = ParseDataNumber(std::string_view(line).substr(at, end - at));
         // No count: the reader refuses the file; the line is taken as any other.
-        if (!count) return !line.empty() && line[0] == ':';
+        if (!count) return HeaderLine(line);
         const double whole = std::nearbyint(*count);
         textLeft_ = whole > 2.0e9 ? int64_t{2000000000} : whole < 1 ? 0 : int64_t(whole);
         // The reader's number field ends at blanks and one comma; the rest of the line is the
@@ -127,11 +246,31 @@ bool SectionLineScanner::IsHeader(const std::string& line) {
         if (end < line.size() && textLeft_ > 0) --textLeft_;
         return false;
     }
-    if (line.empty() || line[0] != ':') return false;
-    if (IsCountedTextHeader(line)) countNext_ = true;
-    // A project's name or comment is a line as typed, "::" or a section's name too.
-    textLeft_ = OneLineTextCount(line, version_);
-    return true;
+    if (charsLeft_ > 0) {
+        // Each line of the text holds its characters and its line end (taken as the two of
+        // CR LF: a text of lone line ends is left no later than it ends).
+        int64_t chars = 2;
+        for (unsigned char c : line)
+            if ((c & 0xC0) != 0x80) ++chars;
+        charsLeft_ -= chars;
+        return false;
+    }
+    const char kind = NextKind();
+    // A text line is text whatever it holds, "::" or a section's name too.
+    if (kind == 'T') {
+        Step();
+        return false;
+    }
+    const bool colon = !line.empty() && line[0] == ':';
+    if ((kind == 'N' || kind == 'C' || kind == 'L') && !colon) {
+        // The number reader passes over blank lines.
+        if (line.find_first_not_of(" \t") == std::string::npos) return false;
+        if (kind == 'C') body_.records = CountOfLine(line, body_.countFields);
+        if (kind == 'L') charsLeft_ = CountOfLine(line, 1);
+        Step();
+        return false;
+    }
+    return HeaderLine(line);
 }
 
 }  // namespace datafile

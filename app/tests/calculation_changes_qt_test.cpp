@@ -228,6 +228,35 @@ TEST_F(CalculationChangesQt, AMemberOfALevelNoStoreyUsesIsNoDifference) {
     app::ResetProgramState();
 }
 
+// A run from the command line ends the program without a save: what the calculation changes
+// (the registration it drops, the storeys the summary sheet clears) is never saved, and the
+// output's data part is the data file as it stands, whole: the registration is kept, with all
+// it holds, and the others keep their order. The sub program's import then takes the output
+// without its box saying it was calculated from other data.
+TEST_F(CalculationChangesQt, ACommandLineRunsOutputHoldsTheDataFileAsItStands) {
+    WriteHouse(true);
+    const std::string file = ReadAll(house_);
+    options_.appFolder = prog_.string();
+    options_.table = &table_;
+    options_.arguments = {"/R-", house_.string()};
+    report::reportRun().ResultTextNew = 0;
+    out_ = app::StartMainProgram(options_);
+    ASSERT_TRUE(out_.goOn);
+    ASSERT_TRUE(apptest::WaitFor([] { return report::reportRun().ResultTextNew == -1; }, 600000));
+    QTest::qWait(20);
+    ASSERT_NE(
+        core::app().MessageText.find("算定梁の登録に該当する梁が無いため、登録を削除します。"),
+        std::string::npos);
+    EXPECT_EQ(ReadAll(house_), file) << "the data file is not saved";
+    const std::string output = ReadAll(output_);
+    const std::size_t end = output.find("\r\n::\r\n");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(output.substr(0, end + 2), file);
+    EXPECT_TRUE(print::ResultsMatchData(output_.string(), house_.string()));
+    out_ = {};
+    app::ResetProgramState();
+}
+
 TEST_F(CalculationChangesQt, ACalculationThatChangesNothingLeavesTheProjectUnchanged) {
     WriteHouse(false);
     const std::string before = ReadAll(house_);

@@ -38,6 +38,7 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/run_error.h"
+#include "datafile/output_file.h"
 #include "datafile/write_file.h"
 #include "geometry/grid_positions.h"
 #include "geometry/outlines.h"
@@ -339,6 +340,9 @@ void RunCalculationOfProject(bool marksChanges) {
     // the project is to be saved, or the saved file and the output's data part differ.
     const std::optional<std::string> before =
         marksChanges ? DataTextNow() : std::optional<std::string>();
+    // A run that is never saved (from the command line, the test menu's batch) gives its
+    // outputs the data part of the data as they stand now, which the data file holds.
+    const datafile::UnsavedRunDataPart dataPart(!marksChanges);
     core::app().PrintMode = 0;
     driver().RunFailed = false;
     core::ClearFloatState();  // flags of what ran before belong to no step of this run

@@ -24,6 +24,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/open_save.h"
+#include "datafile/output_file.h"
 #include "datafile/outside_sections.h"
 #include "datafile/section_order.h"
 #include "datafile/section_state.h"
@@ -212,7 +213,9 @@ void ReadGridNameItems(const std::vector<std::string>& fileLines, std::size_t& a
     const int32_t module = core::plan().GridModule;
     for (int16_t d = 0; d <= 1; ++d)
         for (int16_t k = 1; k <= gridCount - 1; ++k) {
-            if (at >= fileLines.size() || fileLines[at].rfind("::", 0) == 0)
+            // A name line holds the name and a comma, whatever the name: "::" alone is the end
+            // of the data part.
+            if (at >= fileLines.size() || fileLines[at] == "::")
                 throw NValueFileFault(static_cast<int32_t>(at), "通りの名前がありません");
             auto item = datafile::FileChannel::ForReadingText(fileLines[at]);
             s.NValueGridNames(d, k) = item->ReadField();
@@ -284,9 +287,12 @@ void ReadNValueSections(const std::vector<std::string>& fileLines, int16_t chapt
         if (line.rfind("::", 0) == 0) break;
         std::string name;
         if (KeyNumber(line, name) == 2 && core::UpperCase(name) == ":GENERAL") {
+            const std::size_t header = at;
             at += 5;
             ReadGridNameItems(fileLines, at, gridCount);
             --at;
+            // The grid names are texts: the scan goes on after the lines read here.
+            scanner.LinesReadByCaller(static_cast<int64_t>(at - header));
         }
     }
     if (at >= fileLines.size())
@@ -336,8 +342,7 @@ bool WriteNValueFile() {
     std::string text;
     datafile::OpenWriteChannelText();
     try {
-        datafile::WriteDataSections(datafile::kDataKind, datafile::kCurrentVersion, 0);
-        datafile::Channel().WriteLine("::");
+        datafile::WriteOutputDataPart();
         if (!datafile::sections().TmlrunLines.empty()) datafile::WriteTmlrunSection();
         WriteNValueRecordSections();
         WriteNValueTableSections();

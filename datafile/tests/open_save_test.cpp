@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/app_state.h"
@@ -15,6 +16,7 @@
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "datafile/file_channel.h"
+#include "datafile/grid_lines.h"
 #include "datafile/new_project.h"
 #include "datafile/output_file.h"
 #include "datafile/outside_sections.h"
@@ -582,6 +584,229 @@ TEST_F(OpenSave, OneLineTextsThatLookLikeHeadersMisleadNoHeaderScan) {
         filetest::ResetModel();
         ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(output), p), 0);
         EXPECT_EQ(core::general().ProjectTexts[0], text);
+    }
+}
+
+// Every other text a user types that the file holds as a line of its own (hardware, timber kind
+// and load names, table cells, labels, notes, the members' texts): typed "::" or as a section's
+// name, it misleads no header scan of the project or of its output file, and comes back through
+// a save and an open as typed (a dead-load text keeps the full-width colon it is saved with).
+TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoHeaderScan) {
+    using Set = std::function<void(const std::string&)>;
+    using Get = std::function<std::string()>;
+    auto& g = core::general();
+    auto& plan = core::plan();
+    auto members = [&plan](auto table, auto count, int from, int to, auto field) {
+        return Set([&plan, table, count, from, to, field](const std::string& t) {
+            for (int level = from; level <= to; ++level)
+                for (int16_t k = 0; k < (plan.*count)[level]; ++k)
+                    (plan.*table)[level][k].*field = t;
+        });
+    };
+    auto firstMember = [&plan](auto table, auto count, int from, int to, auto field) {
+        return Get([&plan, table, count, from, to, field] {
+            for (int level = from; level <= to; ++level)
+                if ((plan.*count)[level] > 0) return (plan.*table)[level][0].*field;
+            return std::string("(no member)");
+        });
+    };
+    auto floorCells = [&plan](const std::function<void(core::JoistPanelCell&)>& each) {
+        for (int level = 0; level <= core::kLastLevel; ++level)
+            for (int i = 0; i <= plan.GridCapacity; ++i)
+                for (int j = 0; j <= plan.GridCapacity; ++j)
+                    if (plan.JoistPanelGrid(level, i, j).FloorCode != 0)
+                        each(plan.JoistPanelGrid(level, i, j));
+    };
+    const struct {
+        const char* what;
+        Set set;
+        Get get;
+        bool escaped = false;  // saved with a full-width colon
+    } kinds[] = {
+        {"grid names",
+         [](const std::string& t) {
+             for (int d = 0; d < 2; ++d) datafile::SetGridNameTyped(d, 1, t);
+         },
+         [] { return datafile::GridNameTyped(1, 1); }},
+        {"dead-load texts",
+         [&](const std::string& t) {
+             g.RoofDeadLoad.Text = t;
+             for (auto& r : g.OtherDeadLoads) r.Text = t;
+         },
+         [&] { return g.RoofDeadLoad.Text; }, true},
+        {"special-load text's lines",
+         [&](const std::string& t) { g.SpecialLoadText = "（１）\r\n" + t + "\r\n" + t; },
+         [&] {
+             const std::string& text = g.SpecialLoadText;
+             const std::size_t from = text.find("\r\n") + 2;
+             return text.substr(from, text.find("\r\n", from) - from);
+         }},
+        {"penthouse dead-load text",
+         [&](const std::string& t) { g.PenthouseFloorDeadLoad.Text = t; },
+         [&] { return g.PenthouseFloorDeadLoad.Text; }},
+        {"tie-down hardware names",
+         [&](const std::string& t) {
+             for (auto& h : g.TieDownHardwareKinds) h.Name = t;
+         },
+         [&] { return g.TieDownHardwareKinds[11].Name; }},
+        {"splice and joint hardware names",
+         [&](const std::string& t) {
+             for (auto& s : g.SpliceHardwareTable) s.Name = t;
+             for (auto& row : g.JointHardwareTable)
+                 for (auto& j : row) j.Name = t;
+         },
+         [&] { return g.JointHardwareTable[10][1].Name; }},
+        {"live-load names",
+         [&](const std::string& t) {
+             for (int u = 0; u < 4; ++u) g.UserLiveLoadNames[u] = t;
+         },
+         [&] { return g.UserLiveLoadNames[3]; }},
+        {"added weight and seismic force names",
+         [&](const std::string& t) {
+             for (int k = 1; k <= 3; ++k) g.AddedWeightNames[k] = g.AddedSeismicForceNames[k] = t;
+         },
+         [&] { return g.AddedSeismicForceNames[3]; }},
+        {"material cells",
+         [&](const std::string& t) {
+             for (auto& row : g.MaterialTable)
+                 for (auto& cell : row) cell = t;
+         },
+         [&] { return g.MaterialTable[15][5]; }},
+        {"exchange origin labels",
+         [&](const std::string& t) {
+             for (auto& o : g.ExchangeOrigin) o.Label = t;
+         },
+         [&] { return g.ExchangeOrigin[1].Label; }},
+        {"timber kind names",
+         [&](const std::string& t) {
+             for (auto& k : g.TimberStrengthTable) k.Name = t;
+         },
+         [&] { return g.TimberStrengthTable[12].Name; }},
+        {"floor cell notes",
+         [&](const std::string& t) { floorCells([&](auto& c) { c.Note = t; }); },
+         [&] {
+             std::string note = "(no cell)";
+             floorCells([&](auto& c) { note = c.Note; });
+             return note;
+         }},
+        {"beam exchange texts",
+         members(&core::Plan::BeamTable, &core::Plan::BeamCount, 0, 8,
+                 &core::BeamRecord::ExchangeRef),
+         firstMember(&core::Plan::BeamTable, &core::Plan::BeamCount, 0, 8,
+                     &core::BeamRecord::ExchangeRef)},
+        {"column and strut load names",
+         members(&core::Plan::ColumnTable, &core::Plan::ColumnCount, 0, 8,
+                 &core::ColumnRecord::LoadName),
+         firstMember(&core::Plan::ColumnTable, &core::Plan::ColumnCount, 0, 8,
+                     &core::ColumnRecord::LoadName)},
+        {"column and strut exchange texts",
+         members(&core::Plan::ColumnTable, &core::Plan::ColumnCount, 0, 8,
+                 &core::ColumnRecord::ExchangeRef),
+         firstMember(&core::Plan::ColumnTable, &core::Plan::ColumnCount, 0, 8,
+                     &core::ColumnRecord::ExchangeRef)},
+        {"wall notes",
+         members(&core::Plan::WallTable, &core::Plan::WallCount, 1, 3, &core::WallRecord::Note),
+         firstMember(&core::Plan::WallTable, &core::Plan::WallCount, 1, 3,
+                     &core::WallRecord::Note)},
+        {"bearing wall notes",
+         members(&core::Plan::BearingWallTable, &core::Plan::BearingWallCount, 1, 3,
+                 &core::BearingWallRecord::Note),
+         firstMember(&core::Plan::BearingWallTable, &core::Plan::BearingWallCount, 1, 3,
+                     &core::BearingWallRecord::Note)},
+        {"line load names and notes",
+         [&](const std::string& t) {
+             for (int16_t k = 0; k < plan.LineLoadCount; ++k)
+                 plan.LineLoadTable[k].Name = plan.LineLoadTable[k].Note = t;
+         },
+         [&] { return plan.LineLoadCount > 0 ? plan.LineLoadTable[0].Note : "(no line load)"; }},
+    };
+    const std::string typed[] = {"::", ":WHARI1", ":GENERAL2", ":TMLRUN", ":"};
+    const std::string sample = std::string(TML_SOURCE_DIR) + "/samples/three_storey_penthouse.Jdt";
+    const std::string p = folder / "record_texts.Jdt";
+    auto headers = [](const std::string& text) {
+        std::vector<std::string> found;
+        datafile::OpenReadChannelText(text);
+        datafile::SectionLineScanner scanner;
+        while (!datafile::Channel().AtEnd()) {
+            const std::string line = datafile::Channel().ReadLine();
+            if (scanner.IsHeader(line)) found.push_back(line);
+        }
+        datafile::AbandonChannel();
+        return found;
+    };
+    auto saveWith = [&](const Set& set, const std::string& text, std::string& output) {
+        filetest::ResetModel();
+        if (datafile::ResetAndReadDataFile(sample) != 0) return false;
+        set(text);
+        std::string path = p;
+        datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+        output = datafile::ResultDataText();
+        return datafile::projectFile().SaveSucceeded == -1;
+    };
+    // Every text of every kind at once, saved as an older version: the scan of the project
+    // takes each section as the reader of that version does, and the reader itself takes no
+    // text for a section of its own.
+    auto setAll = [&kinds](const std::string& t) {
+        for (const auto& kind : kinds) kind.set(t);
+    };
+    auto order = [] {
+        std::vector<std::string> texts;
+        for (const auto& e : datafile::sections().SectionOrder) texts.push_back(e.Text);
+        return texts;
+    };
+    for (const char* version : {"Version 5.35", "Version 6.00", "Version 6.60", "Version 7.00",
+                                "Version 7.60", "Version 8.10"}) {
+        SCOPED_TRACE(version);
+        auto saveAs = [&](const std::string& text) {
+            filetest::ResetModel();
+            if (datafile::ResetAndReadDataFile(sample) != 0) return false;
+            setAll(text);
+            std::string path = p;
+            datafile::SaveDataToPath(path, datafile::kDataKind, version, false, 0);
+            return datafile::projectFile().SaveSucceeded == -1;
+        };
+        ASSERT_TRUE(saveAs("text"));
+        const std::vector<std::string> plain = headers(core::Cp932ToUtf8(ReadAll(p)));
+        filetest::ResetModel();
+        ASSERT_EQ(datafile::ResetAndReadDataFile(p), 0);
+        const std::vector<std::string> plainOrder = order();
+        for (const std::string& text : typed) {
+            SCOPED_TRACE(text);
+            ASSERT_TRUE(saveAs(text));
+            EXPECT_EQ(headers(core::Cp932ToUtf8(ReadAll(p))), plain);
+            filetest::ResetModel();
+            ASSERT_EQ(datafile::ResetAndReadDataFile(p), 0)
+                << ::testing::PrintToString(filetest::BoxTexts());
+            EXPECT_EQ(order(), plainOrder);
+        }
+    }
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        std::string plainOutput;
+        ASSERT_TRUE(saveWith(kind.set, "text", plainOutput));
+        ASSERT_EQ(kind.get(), "text") << "the sample holds such a text";
+        const std::vector<std::string> plainProject = headers(core::Cp932ToUtf8(ReadAll(p)));
+        const std::vector<std::string> plainHeaders = headers(plainOutput);
+        for (const std::string& text : typed) {
+            SCOPED_TRACE(text);
+            std::string output;
+            ASSERT_TRUE(saveWith(kind.set, text, output));
+            EXPECT_EQ(headers(core::Cp932ToUtf8(ReadAll(p))), plainProject);
+            EXPECT_EQ(headers(output), plainHeaders);
+
+            const std::string expected = kind.escaped ? "：" + text.substr(1) : text;
+            filetest::ResetModel();
+            ASSERT_EQ(datafile::ResetAndReadDataFile(p), 0)
+                << ::testing::PrintToString(filetest::BoxTexts());
+            EXPECT_EQ(kind.get(), expected) << "project";
+            // The outside program's lines are read again from the file as they stand: none.
+            core::app().CurrentDataPath = p;
+            datafile::RereadTmlrunSection();
+            EXPECT_TRUE(datafile::sections().TmlrunLines.empty());
+            filetest::ResetModel();
+            ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(output), p), 0);
+            EXPECT_EQ(kind.get(), expected) << "output";
+        }
     }
 }
 

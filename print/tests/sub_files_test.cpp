@@ -284,6 +284,11 @@ TEST_F(SubFileStatus, AProjectOutputMatchesTheDataItsFileHoldsHoweverItIsWritten
          replaced("\r\n 50  .3 \r\n", "\r\n 50  .4 \r\n"), false},
         {"a text changed after the calculation", sample, replaced("山田　一郎", "山田　二郎"),
          false},
+        // A name typed as the line that ends the data part is a name like any other.
+        {"a hardware name \"::\"", replaced("\r\nCP・L\r\n", "\r\n::\r\n"),
+         replaced("\r\nCP・L\r\n", "\r\n::\r\n"), true},
+        {"a hardware name changed to \"::\" after the calculation", sample,
+         replaced("\r\nCP・L\r\n", "\r\n::\r\n"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

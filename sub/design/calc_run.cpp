@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <new>
 #include <random>
 #include <string>
@@ -251,7 +252,7 @@ void CalculateCurrentData() {
     CalculateAll();
 }
 
-void BatchCalculateJ2d() {
+bool BatchCalculateJ2d() {
     SubShell& shell = subShell();
     shell.CheckMode = -1;
     const std::string work = core::app().WorkFolder;
@@ -261,11 +262,24 @@ void BatchCalculateJ2d() {
         fs::create_directories(platform::ResolvePath(outFolder), ec);
         for (const std::string& name : FilesNamed(outFolder, "", "")) RemoveFile(outFolder + name);
     }
-    // The data files as the folder runners list them: a case twin (whose outputs would take an
-    // earlier file's names) and a file named ".J2d" alone are passed over with what is no
-    // regular file.
-    std::vector<std::string> names =
-        platform::DataFileNames(platform::ListDataFolder(platform::ResolvePath(work), ".J2d"));
+    // The data files as the folder runners list them. A case twin (whose outputs would take an
+    // earlier file's names), a file named ".J2d" alone and what is no regular file are passed
+    // over, each named on standard error with its reason, as the runners name them.
+    bool whole = true;
+    const platform::DataFolderListing listing =
+        platform::ListDataFolder(platform::ResolvePath(work), ".J2d");
+    if (!listing.fault.empty()) {
+        std::cerr << "tmlsub: " << platform::PrintableName(work) << ": cannot be listed ("
+                  << listing.fault << "): its data files may not all be calculated\n";
+        whole = false;
+    }
+    for (const platform::DataEntry& entry : listing.entries)
+        if (entry.kind != platform::DataEntryKind::DataFile) {
+            std::cerr << "tmlsub: " << platform::PrintableName(entry.name) << ": " << entry.reason
+                      << "\n";
+            whole = false;
+        }
+    std::vector<std::string> names = platform::DataFileNames(listing);
     const size_t n = names.size();
     if (n > 0) {
         std::mt19937 random(
@@ -280,22 +294,35 @@ void BatchCalculateJ2d() {
             std::swap(names[i], names[j]);
         }
     }
+    auto closeMessages = [] {
+        if (auto& close = subRunHooks().closeMessageWindow)
+            close();
+        else
+            DefaultCloseMessageWindow();
+    };
     for (const std::string& name : names) {
         const std::string stem = name.substr(0, name.size() - 3);
         shell.ResultFilePath = outFolder + stem + "j2o";
         shell.MessageTempFile = outFolder + stem + "mes";
         ResetSubData();
-        if (ReadSubDataFile(work + name) != 0) continue;
+        if (ReadSubDataFile(work + name) != 0) {
+            // Its message log holds the refusal; nothing is calculated.
+            std::cerr << "tmlsub: " << platform::PrintableName(name)
+                      << ": cannot be read as a data file, not calculated\n";
+            ClearMessages();
+            AppendMessage("    Error!    " + name + " を読めません。");
+            closeMessages();
+            whole = false;
+            continue;
+        }
         ClearMessages();
         CalculateAll();
-        if (auto& close = subRunHooks().closeMessageWindow)
-            close();
-        else
-            DefaultCloseMessageWindow();
+        closeMessages();
     }
     // The member figures of this program only: the main program's share the folder.
     for (const std::string& name : FilesNamed(work, "hs", ".wmf")) RemoveFile(work + name);
     shell.CheckMode = 0;
+    return whole;
 }
 
 }  // namespace sub

@@ -140,6 +140,9 @@ struct SubShell {
     int16_t ViewerResetPending = 0;
     // The message window's text: whole lines, each ended by CR LF.
     std::string MessageText;
+    // The program's exit status once its window has closed: 1 when the hidden batch left a file
+    // named like a data file uncalculated.
+    int ExitStatus = 0;
 };
 
 SubShell& subShell();

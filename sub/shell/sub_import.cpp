@@ -184,36 +184,41 @@ void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::st
         std::string name;
         int32_t number = 0;
         datafile::SplitTrailingNumber(line, name, number);
+        // The lines a section's reader takes are told to the scan, which passes over the texts
+        // of the section that the reader leaves (a hardware or timber kind name) as texts.
+        auto take = [&](void (*read)(datafile::FileChannel&, MainProjectValues&)) {
+            const std::size_t from = in.LineAt(in.Tell());
+            read(in, v);
+            scanner.LinesReadByCaller(static_cast<int64_t>(in.LineAt(in.Tell()) - from));
+        };
         if (name == ":GENERAL") {
             switch (number) {
                 case 1:
-                    ReadImportGeneral1(in, v);
-                    // The project's texts were read with the section.
-                    scanner.BodyReadByCaller();
+                    take(ReadImportGeneral1);
                     break;
                 case 3:
-                    ReadImportGeneral3(in, v);
+                    take(ReadImportGeneral3);
                     break;
                 case 6:
-                    ReadImportGeneral6(in, v);
+                    take(ReadImportGeneral6);
                     break;
                 case 10:
-                    ReadImportGeneral10(in, v);
+                    take(ReadImportGeneral10);
                     break;
                 case 11:
-                    ReadImportGeneral11(in, v);
+                    take(ReadImportGeneral11);
                     break;
                 case 14:
-                    ReadImportGeneral14(in, v);
+                    take(ReadImportGeneral14);
                     break;
                 case 18:
-                    ReadImportGeneral18(in, v);
+                    take(ReadImportGeneral18);
                     break;
                 default:
                     break;
             }
         } else if (name == ":ORYOKUDO") {
-            ReadImportSpecies(in, v);
+            take(ReadImportSpecies);
         }
     }
 }

@@ -200,7 +200,9 @@ void SubMainWindow::RegisterCommands() {
         }
     };
     h["CallItem"] = [this](int) {
-        BatchCalculateJ2d();
+        // The program ends with the batch: its exit status tells whether anything named like
+        // a data file was left uncalculated, as the folder runners' does.
+        subShell().ExitStatus = BatchCalculateJ2d() ? 0 : 1;
         close();
     };
     h["jdtupitem"] = [](int) {

@@ -172,6 +172,7 @@ int RunSubProgram(int argc, char** argv) {
             QObject::connect(started.window.get(), &SubMainWindow::unloaded, &application,
                              &QCoreApplication::quit, Qt::QueuedConnection);
             application.exec();
+            if (status == 0) status = subShell().ExitStatus;
         }
     } catch (const std::exception& e) {
         std::cerr << "tmlsub: " << e.what() << "\n";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,6 +19,9 @@
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "core/summary_data.h"
+#include "datafile/datafile_state.h"
+#include "datafile/read_file.h"
+#include "datafile/write_file.h"
 #include "geometry/outlines.h"
 
 namespace {
@@ -232,6 +236,50 @@ TEST_F(BeamResultsCsv, ShortAndBrokenBlocks) {
         EXPECT_EQ(lines.size(), c.rows == 0 ? 0 : c.rows + 1);
         for (std::size_t k = 1; k < lines.size(); ++k)
             EXPECT_EQ(beamcsvtest::CsvRowFields(lines[k]).size(), 37u);
+    }
+}
+
+// The data part of the output holds the project's names, notes and table cells as typed: a
+// text typed ":WHARI1" (or "::") is no block, and the export writes the one beam of the
+// results as for any other text.
+TEST_F(BeamResultsCsv, TextsOfTheDataPartAreNoBlocks) {
+    auto& g = core::general();
+    auto& plan = core::plan();
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> set;
+    } kinds[] = {
+        // Each the first of its kind: the lines after it hold whole groups' worth of lines.
+        {"a tie-down hardware name",
+         [&](const std::string& t) { g.TieDownHardwareKinds[1].Name = t; }},
+        {"a material cell", [&](const std::string& t) { g.MaterialTable[1][0] = t; }},
+        {"a beam's exchange text",
+         [&](const std::string& t) {
+             for (int level = 0; level <= 8; ++level)
+                 if (plan.BeamCount[level] > 0) {
+                     plan.BeamTable[level][0].ExchangeRef = t;
+                     return;
+                 }
+         }},
+    };
+    const std::string sample = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
+    const std::string results = ":WHARI1\r\n 1 \r\n" + GroupText(FloorBeam());
+    auto exported = [&](const std::function<void(const std::string&)>& set,
+                        const std::string& text) {
+        if (datafile::ResetAndReadDataFile(sample) != 0) return std::vector<std::string>{};
+        set(text);
+        WriteFile(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0) +
+                  "::\r\n" + results);
+        return Export();
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const std::vector<std::string> plain = exported(kind.set, "text");
+        ASSERT_EQ(plain.size(), 2u);
+        for (const char* typed : {":WHARI1", "::"}) {
+            SCOPED_TRACE(typed);
+            EXPECT_EQ(exported(kind.set, typed), plain);
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include "core/message_log.h"
 #include "core/text.h"
 #include "datafile/file_channel.h"
+#include "datafile/grid_lines.h"
 #include "datafile/section_state.h"
 #include "datafile/write_file.h"
 #include "platform/ui.h"
@@ -506,6 +507,39 @@ TEST_F(NValueFile, TheChapterFromItsResultFileDrawsTheFiguresOfTheRun) {
     calc::PrintNValueReportFromFile(0);
     EXPECT_TRUE(platform::headless()->Shown().empty());
     EXPECT_EQ(figureCommands(), afterRun);
+}
+
+// The result file's data part holds the project's texts as typed: a grid name "::" is a name
+// (its line holds the name and its spacing), and a hardware name "::" does not end the data
+// part: the chapter is drawn from the file without a word, with the grid names of the file.
+TEST_F(NValueFile, TextsOfTheDataPartAreReadAsTexts) {
+    for (const bool gridName : {true, false}) {
+        SCOPED_TRACE(gridName ? "a grid name" : "a hardware name");
+        RunSample("two_storey_house.Jdt");
+        calc::driver().RunMode = 2;
+        InstallReportRun();
+        if (gridName)
+            datafile::SetGridNameTyped(0, 2, "::");
+        else
+            core::general().TieDownHardwareKinds[1].Name = "::";
+        calc::driver().NValueResultPath = (folder_ / "house.JDN").string();
+        calc::RunNValueOutput();
+        ASSERT_TRUE(fs::exists(folder_ / "house.JDN"));
+        run_.Finish();
+        calc::ResetNValueTables();
+        auto& item = report::engine::printChoices().PrintItems[37];
+        item.Enabled = true;
+        item.Ticked = true;
+        datafile::sections().SubProgramFiles[2] = (folder_ / "house.Jdt").string();
+        report::engine::printChoices().SubReportParts[2] = -1;
+        platform::headless()->Clear();
+        StartPrinterRun();
+        calc::PrintNValueReportFromFile(0);
+        EXPECT_TRUE(platform::headless()->Shown().empty())
+            << platform::headless()->Shown().front().text;
+        EXPECT_EQ(T().Settings.NValueGridNames(0, 2), gridName ? "::" : "X2");
+        run_.Finish();
+    }
 }
 
 // An error line of the run (the report's uplift beyond the hardware, here logged as the report

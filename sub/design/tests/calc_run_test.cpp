@@ -327,7 +327,11 @@ TEST_F(SubCalculationRun, TheBatchRunsEveryDataFileAndLeavesTheMainProgramsFigur
     AddMember(1, "R9", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
     ASSERT_TRUE(sub::SaveSubDataFile(later));
     fs::rename(later, Work() + "c.j2d");
-    sub::BatchCalculateJ2d();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sub::BatchCalculateJ2d());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tmlsub: c.j2d: differs from c.J2D only in letter case: its outputs would take "
+              "that file's names, so it is not calculated\n");
     for (const char* out : {"outdata/a.j2o", "outdata/B.j2o", "outdata/a.mes", "outdata/B.mes"})
         EXPECT_TRUE(fs::exists(Work() + out)) << out;
     std::string twinReport;
@@ -342,6 +346,59 @@ TEST_F(SubCalculationRun, TheBatchRunsEveryDataFileAndLeavesTheMainProgramsFigur
     EXPECT_FALSE(fs::exists(Work() + "hs1.WMF"));
     EXPECT_FALSE(fs::exists(Work() + "HS2.wmf"));
     EXPECT_EQ(sub::subShell().CheckMode, 0);
+}
+
+// What the batch does not calculate is named on standard error with its reason, as the folder
+// runners name it, and the batch answers that the folder was not calculated whole; a refused
+// data file's message log holds the refusal. A folder of data files alone is calculated whole
+// without a word there.
+TEST_F(SubCalculationRun, TheBatchNamesWhatItDoesNotCalculate) {
+    AddRafterAndSill();
+    std::string good = Work() + "good.J2d";
+    ASSERT_TRUE(sub::SaveSubDataFile(good));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(sub::BatchCalculateJ2d());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(fs::exists(Work() + "outdata/good.j2o"));
+
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string said;  // after "tmlsub: <name>: "
+        // The last line of the message log named after it ("" none): a twin's is the first's.
+        std::string logEnd;
+    } cases[] = {
+        {"good.j2d", [&good](const std::string& p) { fs::copy_file(good, p); },
+         "differs from good.J2d only in letter case", "終了しました。"},
+        {".J2d", [](const std::string& p) { std::ofstream(p) << "x"; },
+         "named by the extension alone", ""},
+        {"folder.J2d", [](const std::string& p) { fs::create_directory(p); },
+         "not a regular file (a folder), never opened", ""},
+        {"broken.J2d", [](const std::string& p) { std::ofstream(p) << "no data file\r\n"; },
+         "cannot be read as a data file, not calculated", "Error!    broken.J2d を読めません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(Work() + c.name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(sub::BatchCalculateJ2d());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(std::string("tmlsub: ") + c.name + ": " + c.said), std::string::npos)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        // The data file beside it is calculated all the same.
+        EXPECT_TRUE(fs::exists(Work() + "outdata/good.j2o"));
+        const std::string name = c.name;
+        const std::string log = Work() + "outdata/" + name.substr(0, name.size() - 3) + "mes";
+        ASSERT_EQ(fs::is_regular_file(log), !c.logEnd.empty());
+        if (!c.logEnd.empty()) {
+            const Lines lines = FileLines(log);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_NE(lines.back().find(c.logEnd), std::string::npos) << lines.back();
+        }
+        std::error_code ec;
+        fs::remove_all(Work() + c.name, ec);
+    }
 }
 
 TEST_F(SubCalculationRun, TheMainProgramReadsTheWrittenReport) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "core/sorting.h"
 #include "datafile/datafile_state.h"
 #include "datafile/output_file.h"
+#include "datafile/project_file_state.h"
+#include "datafile/open_save.h"
 #include "datafile/read_file.h"
 #include "datafile/section_state.h"
 #include "print/print_form.h"
@@ -499,6 +502,80 @@ TEST_F(SubImport, OneLineTextsOfTheProjectAreNoSections) {
         EXPECT_FLOAT_EQ(d.SnowLoadLong, 420);
         EXPECT_FLOAT_EQ(d.SnowLoadShort, 600);
         EXPECT_EQ(sub::importedMainValues().FoundationKind, 2);
+    }
+}
+
+// A project saved by the main program whose names, notes and table cells are typed as a
+// section's name (one the import reads, or "::"): the import reads the same values as for any
+// other text, whichever section holds the text.
+TEST_F(SubImport, TextsOfTheProjectsSectionsAreNoSections) {
+    using Set = std::function<void(const std::string&)>;
+    auto& g = core::general();
+    auto& plan = core::plan();
+    const struct {
+        const char* what;
+        Set set;
+    } kinds[] = {
+        {"special-load text", [&](const std::string& t) { g.SpecialLoadText = t + "\r\n" + t; }},
+        {"tie-down hardware names",
+         [&](const std::string& t) {
+             for (auto& h : g.TieDownHardwareKinds) h.Name = t;
+         }},
+        {"live-load names",
+         [&](const std::string& t) {
+             for (auto& n : g.UserLiveLoadNames) n = t;
+         }},
+        {"added weight names",
+         [&](const std::string& t) {
+             for (auto& n : g.AddedWeightNames) n = t;
+         }},
+        {"material cells",
+         [&](const std::string& t) {
+             for (auto& row : g.MaterialTable)
+                 for (auto& cell : row) cell = t;
+         }},
+        {"timber kind names",
+         [&](const std::string& t) {
+             for (auto& k : g.TimberStrengthTable) k.Name = t;
+         }},
+        {"beam exchange texts",
+         [&](const std::string& t) {
+             for (int level = 0; level <= 8; ++level)
+                 for (int16_t k = 0; k < plan.BeamCount[level]; ++k)
+                     plan.BeamTable[level][k].ExchangeRef = t;
+         }},
+    };
+    const std::string sample = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
+    const std::string path = folder / "texts.Jdt";
+    // What the import read, or why it read nothing.
+    auto imported = [&](const Set& set, const std::string& text) {
+        datafile::ResetDataFileState();
+        if (core::plan().MaxGrid == 0) core::AllocateDataModel();
+        if (datafile::ResetAndReadDataFile(sample) != 0) return std::string("sample not read");
+        set(text);
+        std::string saved = path;
+        datafile::SaveDataToPath(saved, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+        if (datafile::projectFile().SaveSucceeded != -1) return std::string("not saved");
+        if (sub::ReadMainDataFile(path, false) != 0) return std::string("not imported");
+        const sub::MainProjectValues& v = sub::importedMainValues();
+        std::string out = std::to_string(v.FoundationKind) + " " + std::to_string(v.EaveHeight) +
+                          " " + std::to_string(v.SlabWeight) + " " +
+                          std::to_string(v.TerrainCategory) + " " + std::to_string(v.WindGrade) +
+                          " " + std::to_string(v.ConcreteGrade) + " " +
+                          std::to_string(v.SlabThickness) + " " + std::to_string(v.General14Read) +
+                          std::to_string(v.SpeciesRead);
+        for (size_t k = 1; k < v.SpeciesValues.size(); ++k)
+            for (float x : v.SpeciesValues[k]) out += " " + std::to_string(x);
+        return out;
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const std::string plain = imported(kind.set, "text");
+        ASSERT_EQ(plain.find("not"), std::string::npos) << plain;
+        for (const char* typed : {":GENERAL14", ":GENERAL18", ":ORYOKUDO", ":GENERAL1", "::"}) {
+            SCOPED_TRACE(typed);
+            EXPECT_EQ(imported(kind.set, typed), plain);
+        }
     }
 }
 

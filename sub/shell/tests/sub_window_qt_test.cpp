@@ -246,6 +246,30 @@ TEST_F(SubWindowTest, OpenWithTheDialogAndSaveUnderAnotherNameGivesTheSameFile) 
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The test menu's "call" calculates the work folder's data files and closes the window; the
+// program's exit status then says whether a file named like a data file was left uncalculated
+// (here a case twin, named on standard error), as the folder runners' does.
+TEST_F(SubWindowTest, TheHiddenBatchEndsTheProgramWithTheFolderRunnersStatus) {
+    for (const bool twin : {false, true}) {
+        SCOPED_TRACE(twin);
+        if (twin) fs::copy_file(sample_, work_ / "TWO_STOREY_HOUSE.J2D");
+        sub::SubMainWindow& w = Start();
+        core::app().WorkFolder = work_.string() + "/";
+        testing::internal::CaptureStderr();
+        w.RunCommand({"CallItem", -1});
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(apptest::WaitFor([&] { return !w.isVisible(); }));
+        EXPECT_EQ(sub::subShell().ExitStatus, twin ? 1 : 0);
+        EXPECT_EQ(said.find("tmlsub: two_storey_house.J2d: differs from TWO_STOREY_HOUSE.J2D"),
+                  twin ? 0u : std::string::npos)
+            << said;
+        EXPECT_TRUE(fs::exists(work_ / "outdata" /
+                               (twin ? "TWO_STOREY_HOUSE.j2o" : "two_storey_house.j2o")));
+        started_ = sub::SubStartOutcome{};
+        sub::ResetSubState();
+    }
+}
+
 TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
     sub::SubMainWindow& w = Start({sample_.string()});
     ASSERT_EQ(core::app().CurrentDataPath, sample_.string());
