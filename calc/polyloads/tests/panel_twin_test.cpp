@@ -378,7 +378,8 @@ void PutDummyRoofBeam(int level, int x1, int y1, int x2, int y2) {
 // its cells are. A data file does not bring such framings (the map of the plan check removes
 // a beam drawn over another member of its level, and a wall under a beam gets no member of
 // its own), so the members are put into the tables the plan check leaves, as the division
-// meets them there.
+// meets them there; each lies over a member of the map, so the cells' partitions are the
+// framing's.
 TEST(PanelTwin, APanelWithAMemberOverAnothersStretchIsDividedAsItsGridCellTwin) {
     using core::beam_kind::kGeneral;
     using core::beam_kind::kSecondary;
