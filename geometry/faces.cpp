@@ -386,10 +386,10 @@ void NodeNetworkCrossings(NetworkSegments& network) {
         for (size_t j = i + 1; j < n; ++j) {
             if (crossing[j]) continue;
             if (OnOneLine(w[i], w[j])) {
-                // An oblique member on another's line: each is cut at the other's ends inside
-                // it (as the grid-line members are at every member end), so the stretch they
-                // share is one piece of each.
-                if (!oblique(w[i])) continue;
+                // A member on another's line: each is cut at the other's ends inside it, so
+                // the stretch they share is one piece of each (grid-line members are mostly
+                // cut there already, at every member end; not where one of them is a dummy
+                // roof beam cut where its joist span changes).
                 for (const auto& [k, other] : {std::pair{i, j}, std::pair{j, i}})
                     for (const Point& p : {w[other].start, w[other].end})
                         if (StrictlyInside(w[k], p)) cuts[k].push_back(p);
@@ -428,15 +428,17 @@ void NodeNetworkCrossings(NetworkSegments& network) {
         out.segments.push_back({from, s.end});
         out.sources.push_back(network.sources[i]);
     }
-    // A stretch two oblique members share is kept once, with the first member's source.
+    // A stretch two members share is kept once. Of oblique members the first keeps it; of
+    // grid-line members the last, the one the floor division's support matrix holds there
+    // (it is filled in the order of the list: design beams in table order, then sills and
+    // dummy roof beams), so that the stretch has the carrier the grid cells give it.
     std::vector<bool> repeated(out.segments.size(), false);
     for (size_t i = 0; i < out.segments.size(); ++i) {
         const Segment& a = out.segments[i];
-        if (!oblique(a)) continue;
-        for (size_t j = i + 1; j < out.segments.size(); ++j) {
+        for (size_t j = i + 1; j < out.segments.size() && !repeated[i]; ++j) {
             const Segment& b = out.segments[j];
-            if (!repeated[j] && (b == a || (b.start == a.end && b.end == a.start)))
-                repeated[j] = true;
+            if (repeated[j] || !(b == a || (b.start == a.end && b.end == a.start))) continue;
+            repeated[oblique(a) ? j : i] = true;
         }
     }
     NetworkSegments kept;

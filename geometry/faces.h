@@ -71,7 +71,9 @@ std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network);
 // Makes the network one whose segments meet only end to end: two segments meeting at a grid
 // point that lies inside one of them are cut there; an oblique segment meeting another
 // between grid points moves to `crossing` (of two oblique ones the later), so that the faces
-// close.
+// close. Two segments on one line sharing a stretch are cut at each other's ends and the
+// stretch kept once: of oblique ones with the first one's source, of grid-line ones with the
+// last one's (the member the floor division's support matrix holds there).
 void NodeNetworkCrossings(NetworkSegments& network);
 
 // Floor-division variant: the regions of the level's design-beam network (with the dummy

@@ -141,6 +141,57 @@ TEST_F(BeamFaces, DummyRoofBeamSplitWhereTheJoistSpanChanges) {
     EXPECT_TRUE(geometry::CollectBeamSegments(1, 1, input).segments.empty());
 }
 
+// Members on one line sharing a stretch: each is cut at the other's ends, and the stretch is
+// one segment, with the source of the member the floor division's support matrix holds there
+// (the last of grid-line members, as the matrix is filled in the list's order) or of the
+// first oblique one.
+TEST_F(BeamFaces, AStretchTwoMembersShareIsOneSegment) {
+    struct Case {
+        const char* what;
+        std::vector<Segment> segments;
+        std::vector<int16_t> sources;
+        std::vector<Segment> noded;
+        std::vector<int16_t> nodedSources;
+    };
+    const Case cases[] = {
+        {"a beam under a dummy roof beam cut where its joist span changes",
+         {{{2, 3}, {5, 3}}, {{1, 3}, {2, 3}}, {{2, 3}, {3, 3}}, {{3, 3}, {5, 3}}},
+         {7, 20003, 20003, 20004},
+         {{{1, 3}, {2, 3}}, {{2, 3}, {3, 3}}, {{3, 3}, {5, 3}}},
+         {20003, 20003, 20004}},
+        {"two beams over one stretch, one of them backwards",
+         {{{6, 3}, {6, 4}}, {{6, 4}, {6, 3}}, {{6, 4}, {6, 5}}},
+         {3, 9, 4},
+         {{{6, 4}, {6, 3}}, {{6, 4}, {6, 5}}},
+         {9, 4}},
+        {"three beams over one stretch",
+         {{{1, 1}, {3, 1}}, {{1, 1}, {3, 1}}, {{1, 1}, {3, 1}}},
+         {1, 2, 3},
+         {{{1, 1}, {3, 1}}},
+         {3}},
+        {"two oblique beams sharing a stretch",
+         {{{1, 1}, {4, 4}}, {{2, 2}, {5, 5}}},
+         {1, 2},
+         {{{1, 1}, {2, 2}}, {{2, 2}, {4, 4}}, {{4, 4}, {5, 5}}},
+         {1, 1, 2}},
+        {"beams end to end on one line",
+         {{{1, 1}, {3, 1}}, {{3, 1}, {5, 1}}},
+         {1, 2},
+         {{{1, 1}, {3, 1}}, {{3, 1}, {5, 1}}},
+         {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        geometry::NetworkSegments network;
+        network.segments = c.segments;
+        network.sources = c.sources;
+        geometry::NodeNetworkCrossings(network);
+        EXPECT_EQ(network.segments, c.noded);
+        EXPECT_EQ(network.sources, c.nodedSources);
+        EXPECT_TRUE(network.crossing.empty());
+    }
+}
+
 TEST_F(BeamFaces, FacesTakeTheLeftmostTurn) {
     // Two unit squares side by side, every segment both ways: the two faces counter-clockwise
     // and the boundary around both clockwise.

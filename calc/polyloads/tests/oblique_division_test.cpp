@@ -104,8 +104,8 @@ class ObliqueCrossingTest : public polytest::PolyFixture {
         return calc::DividePanelPartitions(1, roofEdges, roofRefs, roofCount);
     }
     // Divides `count` framings drawn at random from `seed` (below), each carried two ways or
-    // one way.
-    void CheckRandomFramings(uint32_t seed, int count, bool twoWay);
+    // one way; with `sharing`, each beam along a grid line has another over a stretch of it.
+    void CheckRandomFramings(uint32_t seed, int count, bool twoWay, bool sharing = false);
 };
 
 const char* DirectionName(int16_t direction) {
@@ -213,6 +213,12 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {true, true},
          false,
          true},
+        {"two beams over one stretch, from the outline to the end of an oblique beam",
+         {{5, 6, 5, 5}, {5, 5, 5, 6}, {2, 4, 5, 5}},
+         {{2, 4}},
+         {false, false, true},
+         false,
+         true},
         {"a chain of beams inside bending by less than 45 degrees at a grid point",
          {{5, 5, 7, 5}, {2, 3, 4, 4}, {5, 5, 4, 4}},
          {{2, 3}},
@@ -273,9 +279,11 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
 
 // Oblique beams drawn at random across a 6 x 5 cell rectangle, with beams along the grid lines
 // and columns, every end of a beam on another member or at a column, as a designer frames a
-// floor (beams sharing a stretch of one line left out): carried one way (the joists along X or
-// Y, drawn too) or two ways, every panel is divided whole and once.
-void ObliqueCrossingTest::CheckRandomFramings(uint32_t seed, int count, bool twoWay) {
+// floor (beams sharing a stretch of one line left out, unless `sharing` asks for a second
+// beam over a stretch of each grid-line one, its ends carried by members across it): carried
+// one way (the joists along X or Y, drawn too) or two ways, every panel is divided whole and
+// once.
+void ObliqueCrossingTest::CheckRandomFramings(uint32_t seed, int count, bool twoWay, bool sharing) {
     std::mt19937 gen(seed);
     auto dice = [&gen](int lo, int hi) { return lo + static_cast<int>(gen() % (hi - lo + 1)); };
     auto onOneLine = [](const Member& a, int x, int y) {
@@ -297,9 +305,17 @@ void ObliqueCrossingTest::CheckRandomFramings(uint32_t seed, int count, bool two
             if (dice(0, 1) == 0) {
                 const int x = dice(2, 6), y0 = dice(1, 5), y1 = dice(y0 + 1, 6);
                 members.push_back({int16_t(x), int16_t(y0), int16_t(x), int16_t(y1)});
+                if (sharing) {
+                    const int a = dice(y0, y1 - 1), b = dice(a + 1, std::min(y1 + 1, 6));
+                    members.push_back({int16_t(x), int16_t(a), int16_t(x), int16_t(b)});
+                }
             } else {
                 const int y = dice(2, 5), x0 = dice(1, 6), x1 = dice(x0 + 1, 7);
                 members.push_back({int16_t(x0), int16_t(y), int16_t(x1), int16_t(y)});
+                if (sharing) {
+                    const int a = dice(x0, x1 - 1), b = dice(a + 1, std::min(x1 + 1, 7));
+                    members.push_back({int16_t(a), int16_t(y), int16_t(b), int16_t(y)});
+                }
             }
         }
         for (int k = dice(1, 3); k > 0;) {
@@ -314,8 +330,13 @@ void ObliqueCrossingTest::CheckRandomFramings(uint32_t seed, int count, bool two
         auto carried = [&](int x, int y, std::size_t self) {
             for (const auto& [cx, cy] : columns)
                 if (cx == x && cy == y) return true;
+            const Member& own = members[self];
             for (std::size_t k = 0; k < members.size(); ++k) {
                 if (k == self || !onOneLine(members[k], x, y)) continue;
+                // Of members sharing a stretch neither carries the other's end.
+                if (sharing && onOneLine(members[k], own.x1, own.y1) &&
+                    onOneLine(members[k], own.x2, own.y2))
+                    continue;
                 const int t = along(members[k], x, y);
                 if (t >= 0 && t <= length2(members[k])) return true;
             }
@@ -328,6 +349,7 @@ void ObliqueCrossingTest::CheckRandomFramings(uint32_t seed, int count, bool two
             for (std::size_t j = 0; j < k; ++j) {
                 const Member& o = members[j];
                 if (!onOneLine(o, m.x1, m.y1) || !onOneLine(o, m.x2, m.y2)) continue;
+                if (sharing && (m.x1 == m.x2 || m.y1 == m.y2)) continue;
                 const int a = along(o, m.x1, m.y1), b = along(o, m.x2, m.y2);
                 if (std::max(a, b) > 0 && std::min(a, b) < length2(o)) drawable = false;
             }
@@ -364,6 +386,11 @@ TEST_F(ObliqueCrossingTest, RandomObliqueFramingsCarriedOneWayAreDividedWholeAnd
 
 TEST_F(ObliqueCrossingTest, RandomObliqueFramingsCarriedTwoWayAreDividedWholeAndOnce) {
     CheckRandomFramings(20261219u, 60, true);
+}
+
+TEST_F(ObliqueCrossingTest, RandomFramingsWithBeamsSharingAStretchAreDividedWholeAndOnce) {
+    CheckRandomFramings(777u, 100, false, true);
+    CheckRandomFramings(778u, 100, true, true);
 }
 
 // The rectangle cut by its diagonal, worked by hand. W = 4 x 0.91 = 3.64 m, H = 3 x 0.91 =

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -25,6 +27,7 @@
 #include "calc/driver/tests/plan_fixture.h"
 #include "calc/loads/floor_division_areas.h"
 #include "calc/loads/load_takedown.h"
+#include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "core/cp932.h"
@@ -103,7 +106,7 @@ int16_t FramedKind(Framing f) {
 
 // The two-storey house on grid lines 1-7 (910 mm); the floor of the framed level as the panels
 // or, for the grid twin, as two-way cells over the same ground.
-void BuildHouse(const Twin& twin, bool asPanels) {
+void BuildHouse(const Twin& twin, bool asPanels, int16_t direction = core::joist_direction::kNone) {
     using namespace core::given_beam_kind;
     filetest::ResetModel();
     const samples::HouseShape house = samples::WallInPartitionHouse("双子の床");
@@ -149,7 +152,7 @@ void BuildHouse(const Twin& twin, bool asPanels) {
             core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
             p.Level = static_cast<int16_t>(level);
             p.FloorKind = kind;
-            p.JoistDirection = core::joist_direction::kNone;
+            p.JoistDirection = direction;
             p.ShearStrength = -1;
             p.VertexCount = static_cast<int16_t>(corners.size());
             for (std::size_t v = 0; v < corners.size(); ++v) {
@@ -161,7 +164,7 @@ void BuildHouse(const Twin& twin, bool asPanels) {
         for (int i = house.x0; i < house.x1; ++i)
             for (int j = house.y0; j < house.y1; ++j) {
                 core::JoistPanelCell& cell = plan.JoistPanelGrid(level, i, j);
-                cell.FloorCode = static_cast<int16_t>(kind | core::joist_direction::kNone);
+                cell.FloorCode = static_cast<int16_t>(kind | direction);
                 cell.ShearStrength = -1;
             }
     }
@@ -184,6 +187,7 @@ struct Division {
     std::vector<std::string> boxes;
     Areas areas;
     AreaRows rows;
+    std::map<int16_t, std::pair<double, double>> sumAndUnion;  // of the load areas per level
 };
 
 // The house saved and read back as the calculation reads it, prepared and checked as a run
@@ -195,7 +199,8 @@ std::string Save(const filetest::TempFolder& folder) {
     return path;
 }
 
-Division Divide(const filetest::TempFolder& folder) {
+// `members` adds to the tables of the plan checked what the division is to meet beyond them.
+Division Divide(const filetest::TempFolder& folder, const std::function<void()>& members = {}) {
     const std::string path = Save(folder);
     platform::headless()->Clear();
     Division d;
@@ -203,6 +208,7 @@ Division Divide(const filetest::TempFolder& folder) {
         d.aborts = -1;
         return d;
     }
+    if (members) members();
     geometry::BuildStoreyOutlines(0);
     geometry::BuildGridPositions();
     calc::ResetFloorCellAreas();
@@ -212,15 +218,23 @@ Division Divide(const filetest::TempFolder& folder) {
     d.log = plantest::LogLines();
     d.boxes = filetest::BoxTexts();
     const auto& t = calc::polyLoads();
+    std::map<int16_t, geometry::PolygonHead> united;
     for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
         const calc::LoadAreaRecord& r = t.LoadAreaList[k];
         double area = 0;
-        for (const geometry::PolygonHead& side : r.SideAreas)
-            if (side.First != -1) {
-                d.areas[{r.Level, r.FloorKind, r.MemberRef}] += geometry::PolygonSetArea(side);
-                area += geometry::PolygonSetArea(side);
-            }
+        for (const geometry::PolygonHead& side : r.SideAreas) {
+            if (side.First == -1) continue;
+            const double sideArea = geometry::PolygonSetArea(side);
+            d.areas[{r.Level, r.FloorKind, r.MemberRef}] += sideArea;
+            d.sumAndUnion[r.Level].first += sideArea;
+            calc::UniteIntoPolygonSet(united[r.Level], side);
+            area += sideArea;
+        }
         if (area > 0) d.rows[{r.Level, r.MemberRef}].emplace_back(r.FloorKind, area);
+    }
+    for (auto& [level, set] : united) {
+        d.sumAndUnion[level].second = set.First == -1 ? 0 : geometry::PolygonSetArea(set);
+        calc::ReleasePolygonSet(set);
     }
     return d;
 }
@@ -254,6 +268,20 @@ Weighing Weigh(const filetest::TempFolder& folder) {
     w.log = plantest::LogLines();
     w.boxes = filetest::BoxTexts();
     return w;
+}
+
+// Every member of every level and kind has the load area its grid-cell twin gives it.
+void ExpectDividedAsTwin(const Division& panels, const Division& grid) {
+    for (const auto& [key, area] : grid.areas) {
+        const auto found = panels.areas.find(key);
+        EXPECT_NEAR(found == panels.areas.end() ? 0.0 : found->second, area, 1e-4)
+            << "level " << std::get<0>(key) << " kind " << std::get<1>(key) << " member "
+            << std::get<2>(key);
+    }
+    for (const auto& [key, area] : panels.areas)
+        EXPECT_TRUE(grid.areas.count(key) != 0 || area < 1e-4)
+            << "only the panels give level " << std::get<0>(key) << " kind " << std::get<1>(key)
+            << " member " << std::get<2>(key) << " " << area << " m2";
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -333,16 +361,7 @@ TEST(PanelTwin, APolygonPanelIsDividedAsItsGridCellTwin) {
             if (std::get<0>(key) == level) levelArea += area;
         // The whole framed level is divided (a roof's eaves too).
         EXPECT_GE(levelArea, 5.46 * 5.46 - 1e-3);
-        for (const auto& [key, area] : grid.areas) {
-            const auto found = panels.areas.find(key);
-            EXPECT_NEAR(found == panels.areas.end() ? 0.0 : found->second, area, 1e-4)
-                << "level " << std::get<0>(key) << " kind " << std::get<1>(key) << " member "
-                << std::get<2>(key);
-        }
-        for (const auto& [key, area] : panels.areas)
-            EXPECT_TRUE(grid.areas.count(key) != 0 || area < 1e-4)
-                << "only the panels give level " << std::get<0>(key) << " kind " << std::get<1>(key)
-                << " member " << std::get<2>(key) << " " << area << " m2";
+        ExpectDividedAsTwin(panels, grid);
         // Each member lists its areas (the report's rows, in the order its totals are summed)
         // alike, kind by kind. A roof given as panels keeps its eaves apart: the areas of the
         // panels' pass never join those of the eaves, so its members list a row more than the
@@ -375,6 +394,91 @@ TEST(PanelTwin, APolygonPanelIsDividedAsItsGridCellTwin) {
         EXPECT_GT(gridWeights.weights[2], 0.0f);
         EXPECT_EQ(Lines(panelWeights.log), Lines(gridWeights.log));
         EXPECT_EQ(Lines(panelWeights.boxes), Lines(gridWeights.boxes));
+    }
+}
+
+// A member of the level's design table, as the plan check leaves them.
+void PutDesignBeam(int level, int x1, int y1, int x2, int y2, int16_t kind) {
+    const int16_t entry = calc::AppendDesignBeam(samples::S(level));
+    calc::DesignBeamRecord& b = calc::beamDesign().DesignBeamTable[level][entry];
+    b.StartX = samples::S(x1);
+    b.StartY = samples::S(y1);
+    b.EndX = samples::S(x2);
+    b.EndY = samples::S(y2);
+    b.Kind = kind;
+    b.MemberLoadHead = -1;
+}
+
+// A dummy roof beam of the level's plan table.
+void PutDummyRoofBeam(int level, int x1, int y1, int x2, int y2) {
+    auto& plan = core::plan();
+    const core::Piece piece{samples::S(x1), samples::S(x2), samples::S(y1), samples::S(y2)};
+    plan.BeamTable[level][plan.BeamCount[level]++] =
+        core::NewBeam(piece, core::beam_kind::kDummyRoof, 0, 0, 0, "");
+}
+
+// A member lying over a stretch of another one's line, on a level whose floor is given as one
+// polygon panel or as its grid cells: each way, the stretch is carried once, by the member
+// the cells give it to (the one the support matrix holds there), and the panel is divided as
+// its cells are. A data file does not bring such framings (the map of the plan check removes
+// a beam drawn over another member of its level, and a wall under a beam gets no member of
+// its own), so the members are put into the tables the plan check leaves, as the division
+// meets them there; each lies over a member of the map, so the cells' partitions are the
+// framing's.
+TEST(PanelTwin, APanelWithAMemberOverAnothersStretchIsDividedAsItsGridCellTwin) {
+    using core::beam_kind::kGeneral;
+    using core::beam_kind::kSecondary;
+    struct Overlap {
+        const char* what;
+        Framing framing;
+        std::function<void()> members;
+    };
+    const Overlap overlaps[] = {
+        {"a beam over the wall-top member inside the partition", Framing::kCeiling,
+         [] { PutDesignBeam(2, 6, 3, 6, 4, kGeneral); }},
+        {"two beams over the wall-top member inside the partition", Framing::kCeiling,
+         [] {
+             PutDesignBeam(2, 6, 3, 6, 4, kGeneral);
+             PutDesignBeam(2, 6, 3, 6, 4, kSecondary);
+         }},
+        {"a roof beam under the dummy roof beam ending inside", Framing::kRoofStub,
+         [] { PutDesignBeam(6, 6, 3, 6, 4, kGeneral); }},
+        {"a roof beam under a dummy roof beam for part of it", Framing::kRoof,
+         [] { PutDesignBeam(6, 2, 3, 5, 3, kGeneral); }},
+        {"a roof beam under a dummy roof beam on the outline for part of it", Framing::kRoof,
+         [] { PutDesignBeam(6, 2, 1, 4, 1, kGeneral); }},
+    };
+    const Corners whole{{1, 1}, {7, 1}, {7, 7}, {1, 7}};
+    filetest::ModelFixture model;
+    filetest::TempFolder folder("panel_overlap_twin");
+    for (const Overlap& overlap : overlaps) {
+        for (const int16_t direction :
+             {core::joist_direction::kHorizontal, core::joist_direction::kVertical,
+              core::joist_direction::kNone}) {
+            SCOPED_TRACE(std::string(overlap.what) + ", joists " +
+                         (direction == 0 ? "along X" : (direction == 1 ? "along Y" : "two-way")));
+            const Twin twin{overlap.what, overlap.framing, {whole}};
+            BuildHouse(twin, false, direction);
+            const Division grid = Divide(folder, overlap.members);
+            ASSERT_EQ(grid.aborts, 0) << Lines(grid.log);
+            BuildHouse(twin, true, direction);
+            const uint64_t before = geometry::InternalErrorsReported();
+            const auto started = std::chrono::steady_clock::now();
+            const Division panels = Divide(folder, overlap.members);
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+            EXPECT_EQ(panels.aborts, 0) << Lines(panels.log);
+            EXPECT_EQ(geometry::InternalErrorsReported(), before);
+            EXPECT_TRUE(panels.boxes.empty()) << Lines(panels.boxes);
+            const int16_t level = static_cast<int16_t>(FramedLevel(twin.framing));
+            // Carried whole and once: the load areas neither overlap nor fall short of the
+            // panel (a roof's eaves lie beyond it).
+            const auto [sum, unionArea] = panels.sumAndUnion.count(level) != 0
+                                              ? panels.sumAndUnion.at(level)
+                                              : std::pair{0.0, 0.0};
+            EXPECT_NEAR(sum, unionArea, 1e-4);
+            EXPECT_GE(unionArea, 5.46 * 5.46 - 1e-3);
+            ExpectDividedAsTwin(panels, grid);
+        }
     }
 }
 
