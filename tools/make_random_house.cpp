@@ -1,7 +1,8 @@
 // Writes a project data file of a house drawn at random from a seed, for comparing the outputs
 // of two builds over many houses (tools/compare_builds.sh):
 //
-//   make_random_house <seed> <file.Jdt> [--panels <variant>] [--level <n>] [--detailed-beams]
+//   make_random_house <seed> <file.Jdt> [--panels <variant>] [--level <n>] [--oblique]
+//                     [--detailed-beams]
 //
 // The same seed gives the same file on every platform: the numbers come from std::mt19937,
 // whose sequence is fixed, through distributions of our own (the standard library's
@@ -40,6 +41,13 @@
 // without ceiling, and a roof level is no diaphragm plane (where no ceiling is left the
 // storey has no diaphragm). roof and roofcells differ only in the roof being panels or cells.
 // --level n limits whole, rooms, triangles and cw to the floor level n (0-4).
+// --oblique adds oblique beams across the panels (with --panels): in each panel, now and then,
+// one or two from a column of the level in the panel (on a roof level a strut) to another, and
+// with triangles the diagonal the two triangles share, where columns stand at both its ends;
+// none meets a beam along a grid line between grid points (the plan check would stop there). The
+// beams are put in as a file may hold them (the editor draws no member across another where either
+// is oblique); the house's own draws are not changed, the oblique beams taking numbers of their own
+// from the seed.
 // --detailed-beams registers every beam above the base level but the dummy roof beams for the
 // member check with its detailed check ticked, as the check-selection window registers a beam.
 //
@@ -67,6 +75,7 @@
 #include "datafile/tests/varied_houses.h"
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
+#include "edit/member_edit.h"
 #include "geometry/plan_polygons.h"
 
 namespace {
@@ -642,6 +651,120 @@ int Panels(uint32_t seed, const House& h, const std::string& variant, int onlyLe
     return plan.FloorPanelCount;
 }
 
+// ---------------------------------------------------------------------------- oblique beams
+
+// Whether a column (on a roof level a strut) of the level stands at the grid point: the plan
+// check wants one under each end of an oblique beam.
+bool Carries(int level, int x, int y) {
+    const auto& plan = core::plan();
+    for (int16_t k = 0; k < plan.ColumnCount[level]; ++k)
+        if (plan.ColumnTable[level][k].X == x && plan.ColumnTable[level][k].Y == y) return true;
+    return false;
+}
+
+// Whether the beam from a to b shares a stretch of one line with a beam of the level.
+bool SharesLine(int level, int ax, int ay, int bx, int by) {
+    const auto& plan = core::plan();
+    for (int16_t k = 0; k < plan.BeamCount[level]; ++k) {
+        const core::BeamRecord& o = plan.BeamTable[level][k];
+        if (o.Deleted != 0) continue;
+        const int dx = o.EndX - o.StartX, dy = o.EndY - o.StartY;
+        if (dx * (ay - o.StartY) - dy * (ax - o.StartX) != 0 ||
+            dx * (by - o.StartY) - dy * (bx - o.StartX) != 0)
+            continue;
+        const int len = dx * dx + dy * dy;
+        const int s = dx * (ax - o.StartX) + dy * (ay - o.StartY);
+        const int e = dx * (bx - o.StartX) + dy * (by - o.StartY);
+        if (std::max(s, e) > 0 && std::min(s, e) < len) return true;
+    }
+    return false;
+}
+
+// Whether the beam from a to b meets a beam of the level along a grid line between grid
+// points: the plan check finds that beam unsupported there (the editor draws no such crossing).
+bool CrossesOffGrid(int level, int ax, int ay, int bx, int by) {
+    const auto& plan = core::plan();
+    for (int16_t k = 0; k < plan.BeamCount[level]; ++k) {
+        const core::BeamRecord& o = plan.BeamTable[level][k];
+        if (o.Deleted != 0 || (o.StartX != o.EndX && o.StartY != o.EndY)) continue;
+        const int64_t dx = bx - ax, dy = by - ay, ex = o.EndX - o.StartX, ey = o.EndY - o.StartY;
+        const int64_t den = dx * ey - dy * ex;
+        if (den == 0) continue;
+        const int64_t t = (o.StartX - ax) * ey - (o.StartY - ay) * ex;
+        const int64_t u = (o.StartX - ax) * dy - (o.StartY - ay) * dx;
+        const bool inside = den > 0 ? (t >= 0 && t <= den && u >= 0 && u <= den)
+                                    : (t <= 0 && t >= den && u <= 0 && u >= den);
+        if (inside && ((ax * den + t * dx) % den != 0 || (ay * den + t * dy) % den != 0))
+            return true;
+    }
+    return false;
+}
+
+void AddObliqueBeam(int level, int ax, int ay, int bx, int by) {
+    auto& plan = core::plan();
+    int16_t& count = plan.BeamCount[level];
+    auto& table = plan.BeamTable[level];
+    if (table.UpperBound() < count) table.Redimension(count + 20);
+    const core::Piece span{samples::S(ax), samples::S(bx), samples::S(ay), samples::S(by)};
+    table[count++] = core::NewBeam(span, core::given_beam_kind::kSecondary, 1, 105, 180, "");
+}
+
+// Inside the convex panel or on its sides (the panels made here are rectangles and
+// triangles).
+bool InPanel(const core::FloorPanelRecord& p, int x, int y) {
+    int sign = 0;
+    for (int v = 0; v < p.VertexCount; ++v) {
+        const int w = (v + 1) % p.VertexCount;
+        const int c = (p.VertexX[w] - p.VertexX[v]) * (y - p.VertexY[v]) -
+                      (p.VertexY[w] - p.VertexY[v]) * (x - p.VertexX[v]);
+        if (c == 0) continue;
+        if (sign == 0) sign = c > 0 ? 1 : -1;
+        if ((c > 0 ? 1 : -1) != sign) return false;
+    }
+    return true;
+}
+
+int ObliqueBeams(uint32_t seed, const std::string& variant) {
+    Dice dice(seed ^ 0x5bd1e995u);
+    const auto& plan = core::plan();
+    int added = 0;
+    const int16_t panels = plan.FloorPanelCount;
+    for (int16_t k = 0; k < panels; ++k) {
+        const core::FloorPanelRecord p = plan.FloorPanelTable[k];
+        const int level = p.Level;
+        // The diagonal of a rectangle given as two triangles: the second triangle's first side.
+        if (variant == "triangles" && k % 2 == 1 && dice.Percent(50)) {
+            const int ax = p.VertexX[0], ay = p.VertexY[0], bx = p.VertexX[1], by = p.VertexY[1];
+            if (Carries(level, ax, ay) && Carries(level, bx, by) &&
+                !SharesLine(level, ax, ay, bx, by) && !CrossesOffGrid(level, ax, ay, bx, by)) {
+                AddObliqueBeam(level, ax, ay, bx, by);
+                ++added;
+            }
+        }
+        const int wanted = dice.Percent(40) ? 0 : (dice.Percent(70) ? 1 : 2);
+        int x0 = 1000, x1 = 0, y0 = 1000, y1 = 0;
+        for (int v = 0; v < p.VertexCount; ++v) {
+            x0 = std::min<int>(x0, p.VertexX[v]), x1 = std::max<int>(x1, p.VertexX[v]);
+            y0 = std::min<int>(y0, p.VertexY[v]), y1 = std::max<int>(y1, p.VertexY[v]);
+        }
+        std::vector<std::pair<int, int>> ends;
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                if (InPanel(p, x, y) && Carries(level, x, y)) ends.emplace_back(x, y);
+        if (ends.size() < 2) continue;
+        for (int n = 0, tries = 0; n < wanted && tries < 30; ++tries) {
+            const auto a = dice.Of(ends), b = dice.Of(ends);
+            if (a.first == b.first || a.second == b.second) continue;
+            if (SharesLine(level, a.first, a.second, b.first, b.second) ||
+                CrossesOffGrid(level, a.first, a.second, b.first, b.second))
+                continue;
+            AddObliqueBeam(level, a.first, a.second, b.first, b.second);
+            ++added, ++n;
+        }
+    }
+    return added;
+}
+
 // Every beam above the base level but the dummy roof beams registered for the member check, its
 // detailed check ticked, with the values the check-selection window gives a new registration
 // (the floor beams of the base level are no beams of the member check: the calculation drops
@@ -680,7 +803,7 @@ int MemberCount() {
 int Usage() {
     std::cerr << "usage: make_random_house <seed> <file.Jdt> [--panels "
                  "whole|rooms|triangles|cw|roof|roofcells|ceiling] [--level <0-4>] "
-                 "[--detailed-beams]\n";
+                 "[--oblique] [--detailed-beams]\n";
     return 2;
 }
 
@@ -694,6 +817,7 @@ int main(int argc, char** argv) {
     std::string variant;
     int onlyLevel = -1;
     bool detailed = false;
+    bool oblique = false;
     for (int k = 3; k < argc; ++k) {
         const std::string a = argv[k];
         if (a == "--panels" && k + 1 < argc) {
@@ -705,18 +829,23 @@ int main(int argc, char** argv) {
         } else if (a == "--level" && k + 1 < argc) {
             onlyLevel = std::atoi(argv[++k]);
             if (onlyLevel < 0 || onlyLevel > 4) return Usage();
+        } else if (a == "--oblique") {
+            oblique = true;
         } else if (a == "--detailed-beams") {
             detailed = true;
         } else {
             return Usage();
         }
     }
+    if (oblique && variant.empty()) return Usage();
     House h;
     int panels = 0;
+    int obliques = 0;
     try {
         filetest::ModelFixture fixture;
         BuildHouse(static_cast<uint32_t>(seed), h);
         if (!variant.empty()) panels = Panels(static_cast<uint32_t>(seed), h, variant, onlyLevel);
+        if (oblique) obliques = ObliqueBeams(static_cast<uint32_t>(seed), variant);
         if (detailed) RegisterDetailedBeams();
         h.members = MemberCount();
         std::string path = argv[2];
@@ -734,6 +863,7 @@ int main(int argc, char** argv) {
               << (h.mat ? ", mat" : ", strip") << (h.balcony ? ", balcony" : "") << ", "
               << h.members << " members";
     if (!variant.empty()) std::cout << ", " << panels << " panels (" << variant << ")";
+    if (oblique) std::cout << ", " << obliques << " oblique beams";
     if (detailed) std::cout << ", " << core::plan().CheckBeamCount << " beams registered";
     std::cout << "\n";
     return 0;

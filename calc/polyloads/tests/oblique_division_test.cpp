@@ -41,25 +41,7 @@ struct Member {
     int16_t x1, y1, x2, y2;
 };
 
-// The area (m2) of the load-area records chosen by `take`, and the area of their union.
-template <typename Take>
-std::pair<double, double> LoadAreasOf(Take take) {
-    const auto& t = calc::polyLoads();
-    double sum = 0;
-    PolygonHead united;
-    for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
-        const calc::LoadAreaRecord& r = t.LoadAreaList[k];
-        if (!take(r)) continue;
-        for (const PolygonHead& side : r.SideAreas) {
-            if (side.First == -1) continue;
-            sum += geometry::PolygonSetArea(side);
-            calc::UniteIntoPolygonSet(united, side);
-        }
-    }
-    const double unionArea = united.First == -1 ? 0 : geometry::PolygonSetArea(united);
-    calc::ReleasePolygonSet(united);
-    return {sum, unionArea};
-}
+using polytest::LoadAreasOf;
 
 double MemberArea(int16_t level, int16_t ref) {
     return LoadAreasOf([&](const calc::LoadAreaRecord& r) {
@@ -542,33 +524,11 @@ TEST_F(ObliqueHouseTest, EveryLevelsLoadAreasAddUpToItsPanelsCellsAndEaves) {
             EXPECT_EQ(calc::driver().FloorDivisionAbort, 0);
             for (const auto& l : plantest::LogLines()) ADD_FAILURE() << l;
 
-            const auto& plan = core::plan();
             const auto& cells = calc::floorCellAreas();
             for (int16_t level = 0; level <= 8; ++level) {
                 SCOPED_TRACE(level);
                 // kind -> the area of the level's cells and panels of that kind
-                std::map<int16_t, double> given;
-                for (int16_t x = 1; x < calc::driver().UsedGridExtentX[level]; ++x)
-                    for (int16_t y = 1; y < calc::driver().UsedGridExtentY[level]; ++y) {
-                        const int16_t code = plan.JoistPanelGrid(level, x, y).FloorCode;
-                        if (code == 0) continue;
-                        const double w =
-                            (plan.GridPositionsScaled(0, x + 1) - plan.GridPositionsScaled(0, x)) /
-                            1e6;
-                        const double h =
-                            (plan.GridPositionsScaled(1, y + 1) - plan.GridPositionsScaled(1, y)) /
-                            1e6;
-                        given[static_cast<int16_t>(code & ~3)] += w * h;
-                    }
-                for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
-                    if (plan.FloorPanelTable[k].Level != level) continue;
-                    PolygonHead panel;
-                    geometry::PolygonJoistPolygon(k, panel, 1);
-                    if (panel.First == -1) continue;
-                    given[plan.FloorPanelTable[k].FloorKind] +=
-                        std::fabs(geometry::PolygonArea(panel));
-                    geometry::FreePolygon(panel);
-                }
+                const std::map<int16_t, double> given = polytest::GivenFloorAreas(level);
                 double eaves = 0;
                 for (int32_t k = 0; k < cells.FloorCellAreaCount[0]; ++k)
                     if (cells.FloorCellAreas[k].Level == level)

@@ -4,7 +4,10 @@
 // so that a test states exactly the members a step sees.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/beams/design_records.h"
@@ -14,7 +17,9 @@
 #include "calc/driver/storey_extents.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/tests/plan_fixture.h"
+#include "calc/polyloads/load_areas.h"
 #include "calc/polyloads/member_load_lines.h"
+#include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/polyloads/support_matrix.h"
 #include "core/general_prep.h"
@@ -23,9 +28,30 @@
 #include "core/run_error.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
+#include "geometry/plan_polygons.h"
 #include "geometry/polygon_set.h"
 
 namespace polytest {
+
+// The area (m2) of the load-area records chosen by `take`, and the area of their union.
+template <typename Take>
+std::pair<double, double> LoadAreasOf(Take take) {
+    const auto& t = calc::polyLoads();
+    double sum = 0;
+    geometry::PolygonHead united;
+    for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
+        const calc::LoadAreaRecord& r = t.LoadAreaList[k];
+        if (!take(r)) continue;
+        for (const geometry::PolygonHead& side : r.SideAreas) {
+            if (side.First == -1) continue;
+            sum += geometry::PolygonSetArea(side);
+            calc::UniteIntoPolygonSet(united, side);
+        }
+    }
+    const double unionArea = united.First == -1 ? 0 : geometry::PolygonSetArea(united);
+    calc::ReleasePolygonSet(united);
+    return {sum, unionArea};
+}
 
 // The project file at `path` read into a model reset as at the start of a calculation, then
 // prepared and put through the plan check as a run does (its log lines are the plan check's).
@@ -45,6 +71,32 @@ inline bool ReadAndCheckPlan(const std::string& path) {
     core::ClearCalcMessages();
     calc::RunPlanCheckWithMap(-1);
     return true;
+}
+
+// The area (m2) of the level's grid cells and floor panels, by floor kind (the joist bits of
+// a cell's code dropped).
+inline std::map<int16_t, double> GivenFloorAreas(int16_t level) {
+    const auto& plan = core::plan();
+    std::map<int16_t, double> given;
+    for (int16_t x = 1; x < calc::driver().UsedGridExtentX[level]; ++x)
+        for (int16_t y = 1; y < calc::driver().UsedGridExtentY[level]; ++y) {
+            const int16_t code = plan.JoistPanelGrid(level, x, y).FloorCode;
+            if (code == 0) continue;
+            const double w =
+                (plan.GridPositionsScaled(0, x + 1) - plan.GridPositionsScaled(0, x)) / 1e6;
+            const double h =
+                (plan.GridPositionsScaled(1, y + 1) - plan.GridPositionsScaled(1, y)) / 1e6;
+            given[static_cast<int16_t>(code & ~3)] += w * h;
+        }
+    for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
+        if (plan.FloorPanelTable[k].Level != level) continue;
+        geometry::PolygonHead panel;
+        geometry::PolygonJoistPolygon(k, panel, 1);
+        if (panel.First == -1) continue;
+        given[plan.FloorPanelTable[k].FloorKind] += std::fabs(geometry::PolygonArea(panel));
+        geometry::FreePolygon(panel);
+    }
+    return given;
 }
 
 // Every chain head -1 and the line list empty, as the reset of the load tables leaves them.
