@@ -25,6 +25,8 @@ using geometry::Segment;
 constexpr double kParabolaMinDistance = 3;
 // How far the midline of parallel supports reaches past the polygon's box.
 constexpr int32_t kMidlineMargin = 10;
+// An end of a segment this near (in each coordinate) to where two lines cross is at the crossing.
+constexpr double kCrossingReach = 2;
 
 Point RoundedPoint(double x, double y) {
     return {core::ToLong(x), core::ToLong(y)};
@@ -185,6 +187,12 @@ int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r,
             end = point;
         }
         for (const Point& toward : {r.start, r.end}) {
+            // An end of r where the lines cross (a unit or two off, as rounded) has no half of
+            // r beyond it: the bisectors pass through it, each on a side of its own by the
+            // rounding, and the cut towards it would be a wedge on q's side of them.
+            if (std::fabs(toward.x - cx) <= kCrossingReach &&
+                std::fabs(toward.y - cy) <= kCrossingReach)
+                continue;
             PolygonHead piece = CutTowards(base, used, toward);
             if (meet && piece.First != -1) SnapToPoint(piece, end);
             if (piece.First == -1) continue;

@@ -219,6 +219,20 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {true, true, true},
          false,
          true},
+        {"two oblique beams across a third, one from a column inside, each beam's crossing "
+         "with the third rounded off its line",
+         {{1, 5, 6, 1}, {1, 4, 7, 3}, {3, 3, 4, 6}},
+         {{3, 3}},
+         {true, true, true},
+         false,
+         true},
+        {"two oblique beams meeting at a grid point inside, a third from a column inside across "
+         "one of them to the other's end on the outline",
+         {{1, 3, 4, 5}, {4, 5, 2, 1}, {5, 5, 1, 3}},
+         {{5, 5}},
+         {true, true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
