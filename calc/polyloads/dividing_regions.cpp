@@ -61,26 +61,6 @@ PolygonHead CutTowards(const PolygonHead& base, const std::vector<Segment>& line
     return piece;
 }
 
-// The piece with every vertex within a rounding unit or two of `point` moved onto it, and the
-// repeats that leaves dropped.
-void SnapToPoint(PolygonHead& piece, const Point& point) {
-    constexpr int64_t kReach = 2;
-    std::vector<Point> kept;
-    bool moved = false;
-    for (Point v : geometry::RingVertices(piece)) {
-        if (v != point && std::llabs(int64_t(v.x) - point.x) <= kReach &&
-            std::llabs(int64_t(v.y) - point.y) <= kReach) {
-            v = point;
-            moved = true;
-        }
-        if (kept.empty() || kept.back() != v) kept.push_back(v);
-    }
-    if (!moved) return;
-    while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
-    geometry::FreePolygon(piece);
-    piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
-}
-
 // The end of s farther from (x, y), its start on a tie.
 Point FartherEnd(const Segment& s, double x, double y) {
     const double ds = std::hypot(s.start.x - x, s.start.y - y);
@@ -146,6 +126,24 @@ PolygonHead CopyFirstMember(const PolygonHead& set) {
     if (set.First == -1 || geometry::BeginSet(set, member) != 0 || member.First == -1) return {};
     geometry::CopyPolygon(copy, member);
     return copy;
+}
+
+void SnapToPoint(PolygonHead& piece, const Point& point) {
+    constexpr int64_t kReach = 2;
+    std::vector<Point> kept;
+    bool moved = false;
+    for (Point v : geometry::RingVertices(piece)) {
+        if (v != point && std::llabs(int64_t(v.x) - point.x) <= kReach &&
+            std::llabs(int64_t(v.y) - point.y) <= kReach) {
+            v = point;
+            moved = true;
+        }
+        if (kept.empty() || kept.back() != v) kept.push_back(v);
+    }
+    if (!moved) return;
+    while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
+    geometry::FreePolygon(piece);
+    piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
 }
 
 int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r,

@@ -120,6 +120,12 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         geometry::FreePolygonSet(w);
         PolygonHead region = LargerOfFirstTwo(v);
         geometry::FreePolygonSet(v);
+        // The boolean operations leave a vertex a unit or two off an end of the edge where the
+        // bisectors of several edges meeting there cut the strip (the pieces of members
+        // crossing at a rounded point): a hair-thin edge beside the end that the regions met
+        // there lack, and which the union of the member's regions cannot take.
+        for (const Point& end : {sc.start, sc.end})
+            if (region.First != -1) SnapToPoint(region, end);
         if (region.First == -1) continue;
         const int16_t member = edges.MemberRefs[c];
         if (!inside) {

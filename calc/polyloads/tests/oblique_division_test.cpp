@@ -233,6 +233,12 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {true, true, true},
          false,
          true},
+        {"an oblique beam from a column inside across another",
+         {{2, 3, 7, 2}, {3, 1, 5, 6}},
+         {{2, 3}},
+         {true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
