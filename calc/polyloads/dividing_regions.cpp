@@ -27,6 +27,8 @@ constexpr double kParabolaMinDistance = 3;
 constexpr int32_t kMidlineMargin = 10;
 // An end of a segment this near (in each coordinate) to where two lines cross is at the crossing.
 constexpr double kCrossingReach = 2;
+// A point this near to a line (units) lies on it, as a rounded crossing on a member does.
+constexpr double kRunReach = 2;
 
 Point RoundedPoint(double x, double y) {
     return {core::ToLong(x), core::ToLong(y)};
@@ -302,18 +304,41 @@ PolygonHead SingleSegmentRegion(const PolygonHead& p, const PolygonHead& b,
     return result;
 }
 
-void MergeCollinearSegments(std::vector<Segment>& list, int32_t& count) {
+bool NearLineOf(const Segment& s, const Point& p) {
+    const double rx = double(s.end.x) - s.start.x, ry = double(s.end.y) - s.start.y;
+    const double length2 = rx * rx + ry * ry;
+    if (length2 == 0) return false;
+    const double off = (double(p.x) - s.start.x) * ry - (double(p.y) - s.start.y) * rx;
+    return off * off <= kRunReach * kRunReach * length2;
+}
+
+bool OnOneRun(const Segment& a, const Segment& b) {
+    return geometry::QorAnaEqLine64(a.start, a.end, b.start, b.end) != 0 ||
+           (NearLineOf(b, a.start) && NearLineOf(b, a.end));
+}
+
+void MergeCollinearSegments(std::vector<Segment>& list, int32_t& count, bool roundedJoints) {
     if (count <= 1) return;
+    // Two segments meeting head to tail at `joint` continue one another where the joint lies
+    // on the line through their far ends (within a rounding unit or two: a member cut where
+    // another crosses it between grid points bends there by the rounding alone).
+    auto continues = [](const Point& from, const Point& joint, const Point& to) {
+        const double ax = double(joint.x) - from.x, ay = double(joint.y) - from.y;
+        const double bx = double(to.x) - joint.x, by = double(to.y) - joint.y;
+        return ax * bx + ay * by > 0 && NearLineOf({from, to}, joint);
+    };
     for (bool merged = true; merged;) {
         merged = false;
         for (int32_t a = 1; a < count; ++a) {
             for (int32_t i = a + 1; i <= count; ++i) {
                 Segment& sa = list[a];
                 const Segment& si = list[i];
-                if (geometry::QorAnaEqLine64(sa.start, sa.end, si.start, si.end) == 0) continue;
-                if (sa.start == si.end) {
+                const bool exact =
+                    geometry::QorAnaEqLine64(sa.start, sa.end, si.start, si.end) != 0;
+                if (!exact && !roundedJoints) continue;
+                if (sa.start == si.end && (exact || continues(si.start, sa.start, sa.end))) {
                     sa.start = si.start;
-                } else if (sa.end == si.start) {
+                } else if (sa.end == si.start && (exact || continues(sa.start, sa.end, si.end))) {
                     sa.end = si.end;
                 } else {
                     continue;
@@ -327,13 +352,13 @@ void MergeCollinearSegments(std::vector<Segment>& list, int32_t& count) {
     }
 }
 
-void MergeCollinearGroups(std::vector<Segment>& list, int32_t& nb, int32_t& n) {
+void MergeCollinearGroups(std::vector<Segment>& list, int32_t& nb, int32_t& n, bool roundedJoints) {
     std::vector<Segment> outer(list.begin(), list.begin() + nb + 1);
     std::vector<Segment> inner{Segment{}};
     inner.insert(inner.end(), list.begin() + nb + 1, list.begin() + n + 1);
     int32_t outerCount = nb, innerCount = n - nb;
-    MergeCollinearSegments(outer, outerCount);
-    MergeCollinearSegments(inner, innerCount);
+    MergeCollinearSegments(outer, outerCount, roundedJoints);
+    MergeCollinearSegments(inner, innerCount, roundedJoints);
     for (int32_t k = 1; k <= outerCount; ++k) list[k] = outer[k];
     for (int32_t k = 1; k <= innerCount; ++k) list[outerCount + k] = inner[k];
     nb = outerCount;

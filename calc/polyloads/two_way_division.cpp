@@ -92,16 +92,17 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
     // The edges an edge's strip loses to, each run of edges along one line joined: the pieces
     // of a member cut where another crosses it would each give the perpendicular at the cut,
     // rounded two ways, and the boolean operations cannot take the hair-thin edges between.
+    // A member cut at a rounded crossing bends there by a unit: its pieces are one run too.
     std::vector<Segment> rivals = edges.Edges;
     int32_t rivalsOuter = nb, rivalsCount = n;
-    MergeCollinearGroups(rivals, rivalsOuter, rivalsCount);
+    MergeCollinearGroups(rivals, rivalsOuter, rivalsCount, true);
     for (int32_t c = 1; c <= n; ++c) {
         const Segment& sc = edges.Edges[c];
         const bool inside = c > nb;
         PolygonHead w = SetHolding(geometry::ClipToSegmentStrip(sc, box));
         for (int32_t e = 1; e <= rivalsCount && w.First != -1; ++e) {
             const Segment& se = rivals[e];
-            if (geometry::QorAnaEqLine64(sc.start, sc.end, se.start, se.end) != 0) continue;
+            if (OnOneRun(sc, se)) continue;
             std::vector<PolygonHead> pieces;
             BisectorRegion(box, sc, se, pieces, true, true, inside || e > rivalsOuter);
             SubtractPieces(w, pieces);
@@ -203,7 +204,10 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
                    const std::vector<PolygonHead>& insideRegions) {
     std::vector<Segment> merged = edges.Edges;
     int32_t nb = edges.OuterCount, n = edges.Count;
-    MergeCollinearGroups(merged, nb, n);
+    // The pieces of a member cut at a rounded crossing stay apart here: each narrows its own
+    // region by its own parabola, and the corner's region is cut by the same sampled curves
+    // (the run's would lie up to a few tenths of a millimetre off them along its length).
+    MergeCollinearGroups(merged, nb, n, false);
     for (const ReflexCorner& k : corners) {
         PolygonHead v;
         geometry::CopyPolygonSet(v, partition);

@@ -239,6 +239,12 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {true, true},
          false,
          true},
+        {"two oblique beams from the outline, one from a column inside across the other",
+         {{6, 6, 1, 2}, {6, 5, 1, 4}},
+         {{6, 5}},
+         {true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
