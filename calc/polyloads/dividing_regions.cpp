@@ -182,7 +182,7 @@ int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r,
         Point end{};
         for (const auto& [point, other] : {std::pair{q.start, r}, std::pair{q.end, r},
                                            std::pair{r.start, q}, std::pair{r.end, q}}) {
-            if (meet || TurnSign(other.start, other.end, point) != 0) continue;
+            if (meet || !NearLineOf(other, point)) continue;
             meet = true;
             end = point;
         }

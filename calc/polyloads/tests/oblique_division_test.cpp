@@ -245,6 +245,12 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {true, true},
          false,
          true},
+        {"two oblique beams crossing, one ending at a corner of the outline",
+         {{5, 6, 7, 2}, {7, 6, 4, 1}},
+         {},
+         {true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
