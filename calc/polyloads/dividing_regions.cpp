@@ -130,13 +130,12 @@ PolygonHead CopyFirstMember(const PolygonHead& set) {
     return copy;
 }
 
-void SnapToPoint(PolygonHead& piece, const Point& point) {
-    constexpr int64_t kReach = 2;
+void SnapToPoint(PolygonHead& piece, const Point& point, int64_t reach) {
     std::vector<Point> kept;
     bool moved = false;
     for (Point v : geometry::RingVertices(piece)) {
-        if (v != point && std::llabs(int64_t(v.x) - point.x) <= kReach &&
-            std::llabs(int64_t(v.y) - point.y) <= kReach) {
+        if (v != point && std::llabs(int64_t(v.x) - point.x) <= reach &&
+            std::llabs(int64_t(v.y) - point.y) <= reach) {
             v = point;
             moved = true;
         }
@@ -194,7 +193,7 @@ int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r,
                 std::fabs(toward.y - cy) <= kCrossingReach)
                 continue;
             PolygonHead piece = CutTowards(base, used, toward);
-            if (meet && piece.First != -1) SnapToPoint(piece, end);
+            if (meet && piece.First != -1) SnapToPoint(piece, end, 2);
             if (piece.First == -1) continue;
             if (!keepAll && TurnSign(q.start, q.end, geometry::PolygonCentroid(piece)) != 1) {
                 geometry::FreePolygon(piece);

@@ -84,8 +84,8 @@ void FreeIfAny(geometry::PolygonHead& polygon);
 // A new polygon copied from the first member of a set; empty for an empty set.
 geometry::PolygonHead CopyFirstMember(const geometry::PolygonHead& set);
 
-// The piece with every vertex within a rounding unit or two of `point` moved onto it, and the
-// repeats that leaves dropped (nothing left when fewer than three remain).
-void SnapToPoint(geometry::PolygonHead& piece, const geometry::Point& point);
+// The piece with every vertex within `reach` units of `point` (in each coordinate) moved onto
+// it, and the repeats that leaves dropped (nothing left when fewer than three remain).
+void SnapToPoint(geometry::PolygonHead& piece, const geometry::Point& point, int64_t reach);
 
 }  // namespace calc

@@ -27,6 +27,10 @@ using geometry::Point;
 using geometry::PolygonHead;
 using geometry::Segment;
 
+// A vertex of an edge's region this near (units, in each coordinate) to an end of the edge is
+// that end, rounded off it.
+constexpr int64_t kTwoWayEndReach = 16;
+
 int TwoWaySign(int64_t v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
@@ -121,12 +125,14 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         geometry::FreePolygonSet(w);
         PolygonHead region = LargerOfFirstTwo(v);
         geometry::FreePolygonSet(v);
-        // The boolean operations leave a vertex a unit or two off an end of the edge where the
+        // The boolean operations leave a vertex a few units off an end of the edge where the
         // bisectors of several edges meeting there cut the strip (the pieces of members
-        // crossing at a rounded point): a hair-thin edge beside the end that the regions met
-        // there lack, and which the union of the member's regions cannot take.
+        // crossing at a rounded point; a bisector crossing the strip's end at a small angle,
+        // its half-unit rounding taken several times along the end): a hair-thin edge beside
+        // the end that the regions met there lack, and which the union of the member's
+        // regions cannot take.
         for (const Point& end : {sc.start, sc.end})
-            if (region.First != -1) SnapToPoint(region, end);
+            if (region.First != -1) SnapToPoint(region, end, kTwoWayEndReach);
         if (region.First == -1) continue;
         const int16_t member = edges.MemberRefs[c];
         if (!inside) {

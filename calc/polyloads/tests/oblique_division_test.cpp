@@ -251,6 +251,12 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {true, true},
          false,
          true},
+        {"an oblique beam ending at a grid point on another, which runs on across a beam",
+         {{6, 1, 6, 6}, {6, 2, 7, 2}, {2, 1, 5, 4}, {1, 2, 7, 5}},
+         {},
+         {false, false, true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
