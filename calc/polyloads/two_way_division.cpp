@@ -30,6 +30,8 @@ using geometry::Segment;
 // A vertex of an edge's region this near (units, in each coordinate) to an end of the edge is
 // that end, rounded off it.
 constexpr int64_t kTwoWayEndReach = 16;
+// Two vertices of a region this near (units, in each coordinate) are one.
+constexpr int64_t kTwoWayHairReach = 2;
 
 int TwoWaySign(int64_t v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
@@ -83,6 +85,23 @@ PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
     PolygonHead copy;
     geometry::CopyPolygon(copy, first);
     return copy;
+}
+
+// The parts of a region split along a line, each given to the member on the side its
+// centroid lies. A line through a thin region's vertex can leave a part of a vertex or two,
+// which holds nothing and which the union with the member's other areas cannot take (it
+// came back empty, and the member's areas were lost).
+void AddSplitParts(int16_t level, int16_t member, const PolygonHead& parts, int16_t floorKind) {
+    std::vector<PolygonHead> polygons;
+    PolygonHead p;
+    for (geometry::BeginSet(parts, p); p.First != -1; geometry::NextInSet(p)) polygons.push_back(p);
+    for (PolygonHead& polygon : polygons) {
+        if (geometry::RingVertices(polygon).size() < 3) {
+            geometry::FreePolygon(polygon);
+            continue;
+        }
+        AddLoadArea(level, member, polygon, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+    }
 }
 
 // The area of each edge: its strip of the box, less what falls to every other edge not on its
@@ -146,10 +165,27 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         PolygonHead left, right;
         SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);
         for (const PolygonHead& part : {left, right})
-            if (part.First != -1)
-                AddLoadAreaSet(level, member, part, kSideFromGeometry, floorKind,
-                               kTwoWayDivisionCode);
+            if (part.First != -1) AddSplitParts(level, member, part, floorKind);
     }
+}
+
+// The polygon with each vertex a unit or two from the one before it dropped. Where a corner's
+// region meets the perpendicular it is cut by and the parabola it loses, the two cuts can
+// leave two vertices a unit apart, and a line splitting the region then returned one half as
+// a single point.
+void DropHairEdges(PolygonHead& polygon) {
+    std::vector<Point> kept;
+    for (const Point& v : geometry::RingVertices(polygon))
+        if (kept.empty() || std::llabs(int64_t(v.x) - kept.back().x) > kTwoWayHairReach ||
+            std::llabs(int64_t(v.y) - kept.back().y) > kTwoWayHairReach)
+            kept.push_back(v);
+    while (kept.size() > 1 &&
+           std::llabs(int64_t(kept.front().x) - kept.back().x) <= kTwoWayHairReach &&
+           std::llabs(int64_t(kept.front().y) - kept.back().y) <= kTwoWayHairReach)
+        kept.pop_back();
+    if (kept.size() == geometry::RingVertices(polygon).size()) return;
+    geometry::FreePolygon(polygon);
+    polygon = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
 }
 
 // The region of a reflex corner where no member stands (two members meeting in a corner, a
@@ -180,12 +216,12 @@ void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEd
     Segment line{k.Point,
                  {static_cast<int32_t>(std::lround(k.Point.x + (ax - bx) * kReach)),
                   static_cast<int32_t>(std::lround(k.Point.y + (ay - by) * kReach))}};
+    DropHairEdges(region);
+    if (region.First == -1) return;
     PolygonHead left, right;
     SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);
-    if (left.First != -1)
-        AddLoadAreaSet(level, outgoing, left, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
-    if (right.First != -1)
-        AddLoadAreaSet(level, incoming, right, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+    if (left.First != -1) AddSplitParts(level, outgoing, left, floorKind);
+    if (right.First != -1) AddSplitParts(level, incoming, right, floorKind);
 }
 
 // The exact crossing test of the polygon library while it lives, the caller's test after.

@@ -257,6 +257,13 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {false, false, true, true},
          false,
          true},
+        {"two oblique beams from a column inside, one to the end of a beam inside with no "
+         "column there, and a third across it",
+         {{6, 4, 7, 4}, {2, 5, 6, 4}, {1, 6, 7, 3}, {6, 1, 2, 5}},
+         {{2, 5}},
+         {false, true, true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
