@@ -87,6 +87,20 @@ PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
     return copy;
 }
 
+// The exact crossing test of the polygon library while it lives, the caller's test after.
+class ExactIntersectionScope {
+  public:
+    ExactIntersectionScope() : kept_(geometry::pools().TolerantIntersection) {
+        geometry::pools().TolerantIntersection = 0;
+    }
+    ~ExactIntersectionScope() { geometry::pools().TolerantIntersection = kept_; }
+    ExactIntersectionScope(const ExactIntersectionScope&) = delete;
+    ExactIntersectionScope& operator=(const ExactIntersectionScope&) = delete;
+
+  private:
+    int16_t kept_;
+};
+
 // The parts of a region split along a line, each given to the member on the side its
 // centroid lies. A line through a thin region's vertex can leave a part of a vertex or two,
 // which holds nothing and which the union with the member's other areas cannot take (it
@@ -130,13 +144,20 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
             BisectorRegion(box, sc, se, pieces, true, true, inside || e > rivalsOuter);
             SubtractPieces(w, pieces);
         }
-        for (const ReflexCorner& corner : corners) {
-            if (w.First == -1) break;
-            if (IsEdgeEnd(sc, corner.Point)) continue;
-            const int16_t d = TurnSign(sc.start, sc.end, corner.Point);
-            if (d != 1 && !(d == -1 && inside)) continue;
-            NarrowByParabola(w, partition, box, corner.Point, d == 1 ? sc.start : sc.end,
-                             d == 1 ? sc.end : sc.start);
+        // The corner regions lose these same parabolas by the exact crossing test (below): a
+        // corner of the strip on a parabola (where the bisector with a member ending at the
+        // corner meets it), taken by the tolerant test for a crossing, made the intersection
+        // drop that corner and cut the region short along a chord.
+        {
+            ExactIntersectionScope exact;
+            for (const ReflexCorner& corner : corners) {
+                if (w.First == -1) break;
+                if (IsEdgeEnd(sc, corner.Point)) continue;
+                const int16_t d = TurnSign(sc.start, sc.end, corner.Point);
+                if (d != 1 && !(d == -1 && inside)) continue;
+                NarrowByParabola(w, partition, box, corner.Point, d == 1 ? sc.start : sc.end,
+                                 d == 1 ? sc.end : sc.start);
+            }
         }
         if (w.First == -1) continue;
         PolygonHead v;
@@ -223,20 +244,6 @@ void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEd
     if (left.First != -1) AddSplitParts(level, outgoing, left, floorKind);
     if (right.First != -1) AddSplitParts(level, incoming, right, floorKind);
 }
-
-// The exact crossing test of the polygon library while it lives, the caller's test after.
-class ExactIntersectionScope {
-  public:
-    ExactIntersectionScope() : kept_(geometry::pools().TolerantIntersection) {
-        geometry::pools().TolerantIntersection = 0;
-    }
-    ~ExactIntersectionScope() { geometry::pools().TolerantIntersection = kept_; }
-    ExactIntersectionScope(const ExactIntersectionScope&) = delete;
-    ExactIntersectionScope& operator=(const ExactIntersectionScope&) = delete;
-
-  private:
-    int16_t kept_;
-};
 
 // The area of each reflex corner: beyond both its edges, nearer to it than to any other
 // corner, nearer to it than to the edges facing it, and outside the inside members' regions.

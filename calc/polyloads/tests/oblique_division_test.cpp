@@ -264,6 +264,13 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {false, true, true, true},
          false,
          true},
+        {"two oblique beams from a column inside, one across a beam along the grid, and an "
+         "oblique beam ending on that beam",
+         {{4, 1, 4, 6}, {5, 4, 7, 5}, {5, 4, 1, 1}, {1, 2, 4, 4}},
+         {{5, 4}},
+         {false, true, true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
