@@ -101,6 +101,35 @@ class ExactIntersectionScope {
     int16_t kept_;
 };
 
+// The piece with each vertex a unit or two from a vertex of the set moved onto it. Two cuts
+// of one point made by different lines, each rounded its own way, put a vertex of the strip
+// and one of a rival's piece a unit apart on the piece's side; the difference of the two
+// then lost all but a sliver of the strip.
+void SnapOntoVerticesOf(PolygonHead& piece, const PolygonHead& set) {
+    if (piece.First == -1 || set.First == -1) return;
+    std::vector<Point> targets;
+    PolygonHead m;
+    for (int16_t rc = geometry::BeginSet(set, m); rc == 0 && m.First != -1;
+         rc = geometry::NextInSet(m))
+        for (const Point& v : geometry::RingVertices(m)) targets.push_back(v);
+    std::vector<Point> kept;
+    bool moved = false;
+    for (Point v : geometry::RingVertices(piece)) {
+        for (const Point& t : targets)
+            if (v != t && std::llabs(int64_t(v.x) - t.x) <= kTwoWayHairReach &&
+                std::llabs(int64_t(v.y) - t.y) <= kTwoWayHairReach) {
+                v = t;
+                moved = true;
+                break;
+            }
+        if (kept.empty() || kept.back() != v) kept.push_back(v);
+    }
+    if (!moved) return;
+    while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
+    geometry::FreePolygon(piece);
+    piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
+}
+
 // The parts of a region split along a line, each given to the member on the side its
 // centroid lies. A line through a thin region's vertex can leave a part of a vertex or two,
 // which holds nothing and which the union with the member's other areas cannot take (it
@@ -142,6 +171,10 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
             if (OnOneRun(sc, se)) continue;
             std::vector<PolygonHead> pieces;
             BisectorRegion(box, sc, se, pieces, true, true, inside || e > rivalsOuter);
+            for (PolygonHead& piece : pieces) SnapOntoVerticesOf(piece, w);
+            pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                                        [](const PolygonHead& piece) { return piece.First == -1; }),
+                         pieces.end());
             SubtractPieces(w, pieces);
         }
         // The corner regions lose these same parabolas by the exact crossing test (below): a

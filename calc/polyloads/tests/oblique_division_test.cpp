@@ -271,6 +271,12 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {false, true, true, true},
          false,
          true},
+        {"an oblique beam from a column inside across one from the outline to the outline",
+         {{4, 1, 1, 5}, {3, 3, 6, 1}},
+         {{3, 3}},
+         {true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
