@@ -270,7 +270,11 @@ void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEd
     Segment line{k.Point,
                  {static_cast<int32_t>(std::lround(k.Point.x + (ax - bx) * kReach)),
                   static_cast<int32_t>(std::lround(k.Point.y + (ay - by) * kReach))}};
-    DropHairEdges(region);
+    // The split line starts at the corner: a vertex of the region a unit off it (where cuts
+    // rounded their own ways meet there) put the line's crossing on the corner itself, and
+    // the split kept a point for one half.
+    SnapToPoint(region, k.Point, kTwoWayEndReach);
+    if (region.First != -1) DropHairEdges(region);
     if (region.First == -1) return;
     PolygonHead left, right;
     SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);

@@ -303,6 +303,13 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          false,
          {{9, 9}, {3, 9}, {9, 5}},
          core::floor_kind::kCeiling},
+        {"an oblique beam from a column inside to the end of a beam inside, with no column "
+         "there, where the beam meets another",
+         {{3, 3, 7, 3}, {5, 3, 5, 6}, {6, 2, 3, 3}},
+         {{6, 2}},
+         {false, false, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
