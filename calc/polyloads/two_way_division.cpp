@@ -32,6 +32,8 @@ using geometry::Segment;
 constexpr int64_t kTwoWayEndReach = 16;
 // Two vertices of a region this near (units, in each coordinate) are one.
 constexpr int64_t kTwoWayHairReach = 2;
+// A region no wider than this (units, on average) is a sliver between two rounded cuts.
+constexpr double kTwoWayHairWidth = 1;
 
 int TwoWaySign(int64_t v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
@@ -128,6 +130,22 @@ void SnapOntoVerticesOf(PolygonHead& piece, const PolygonHead& set) {
     while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
     geometry::FreePolygon(piece);
     piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
+}
+
+// Whether the polygon is no wider than a unit on average (twice its area over its
+// perimeter): a sliver between two cuts a unit apart. It holds nothing, and its union with
+// the member's other areas lost most of them.
+bool HairThin(const PolygonHead& polygon) {
+    const std::vector<Point> v = geometry::RingVertices(polygon);
+    if (v.size() < 3) return true;
+    double twiceArea = 0, perimeter = 0;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        const Point& a = v[k];
+        const Point& b = v[(k + 1) % v.size()];
+        twiceArea += double(a.x) * b.y - double(b.x) * a.y;
+        perimeter += std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+    }
+    return std::fabs(twiceArea) <= kTwoWayHairWidth * perimeter;
 }
 
 // The parts of a region split along a line, each given to the member on the side its
@@ -338,6 +356,12 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
         PolygonHead region = CopyFirstMember(v);
         geometry::FreePolygonSet(v);
         if (region.First == -1) continue;
+        // A member cut at a rounded crossing and running on through a grid point bends there
+        // by a unit: the corner's region between its two perpendiculars is a sliver.
+        if (HairThin(region)) {
+            geometry::FreePolygon(region);
+            continue;
+        }
         const std::vector<int16_t> sills = SillsAtNode(level, k.I, k.J);
         if (sills.size() < 2 && k.Support < 0) {
             ShareCornerWithItsEdges(level, floorKind, edges, k, region);

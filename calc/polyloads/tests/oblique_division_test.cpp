@@ -310,6 +310,12 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {false, false, true},
          false,
          true},
+        {"an oblique beam through a grid point where a beam ends, crossed by another",
+         {{3, 4, 3, 6}, {1, 5, 7, 2}, {4, 6, 2, 1}},
+         {},
+         {false, true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
