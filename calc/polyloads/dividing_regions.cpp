@@ -25,8 +25,10 @@ using geometry::Segment;
 constexpr double kParabolaMinDistance = 3;
 // How far the midline of parallel supports reaches past the polygon's box.
 constexpr int32_t kMidlineMargin = 10;
-// An end of a segment this near (in each coordinate) to where two lines cross is at the crossing.
-constexpr double kCrossingReach = 2;
+// An end of a segment this near (in each coordinate) to where two lines cross is at the
+// crossing: a piece ending at a rounded point has its direction off by the rounding, and its
+// line meets another a few units from where the member's own line does.
+constexpr double kCrossingReach = 16;
 // A point this near to a line (units) lies on it, as a rounded crossing on a member does.
 constexpr double kRunReach = 2;
 

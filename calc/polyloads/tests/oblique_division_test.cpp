@@ -316,6 +316,13 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {false, true, true},
          false,
          true},
+        {"an oblique beam from a column inside to a corner, across one cutting off a corner of "
+         "the outline, and one from a corner to the outline",
+         {{3, 6, 1, 5}, {6, 3, 1, 6}, {1, 1, 7, 2}},
+         {{6, 3}},
+         {true, true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
