@@ -323,6 +323,13 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {true, true, true},
          false,
          true},
+        {"two short oblique beams crossing near the corner of a triangle, one from it",
+         {{2, 7, 3, 6}, {3, 7, 1, 6}},
+         {{2, 7}, {3, 6}, {3, 7}, {1, 6}},
+         {true, true},
+         false,
+         false,
+         {{1, 6}, {5, 6}, {1, 9}}},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
