@@ -25,6 +25,12 @@ using geometry::Segment;
 constexpr double kParabolaMinDistance = 3;
 // How far the midline of parallel supports reaches past the polygon's box.
 constexpr int32_t kMidlineMargin = 10;
+// An end of a segment this near (in each coordinate) to where two lines cross is at the
+// crossing: a piece ending at a rounded point has its direction off by the rounding, and its
+// line meets another a few units from where the member's own line does.
+constexpr double kCrossingReach = 16;
+// A point this near to a line (units) lies on it, as a rounded crossing on a member does.
+constexpr double kRunReach = 2;
 
 Point RoundedPoint(double x, double y) {
     return {core::ToLong(x), core::ToLong(y)};
@@ -57,26 +63,6 @@ PolygonHead CutTowards(const PolygonHead& base, const std::vector<Segment>& line
         if (piece.First == -1) break;
     }
     return piece;
-}
-
-// The piece with every vertex within a rounding unit or two of `point` moved onto it, and the
-// repeats that leaves dropped.
-void SnapToPoint(PolygonHead& piece, const Point& point) {
-    constexpr int64_t kReach = 2;
-    std::vector<Point> kept;
-    bool moved = false;
-    for (Point v : geometry::RingVertices(piece)) {
-        if (v != point && std::llabs(int64_t(v.x) - point.x) <= kReach &&
-            std::llabs(int64_t(v.y) - point.y) <= kReach) {
-            v = point;
-            moved = true;
-        }
-        if (kept.empty() || kept.back() != v) kept.push_back(v);
-    }
-    if (!moved) return;
-    while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
-    geometry::FreePolygon(piece);
-    piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
 }
 
 // The end of s farther from (x, y), its start on a tie.
@@ -146,6 +132,23 @@ PolygonHead CopyFirstMember(const PolygonHead& set) {
     return copy;
 }
 
+void SnapToPoint(PolygonHead& piece, const Point& point, int64_t reach) {
+    std::vector<Point> kept;
+    bool moved = false;
+    for (Point v : geometry::RingVertices(piece)) {
+        if (v != point && std::llabs(int64_t(v.x) - point.x) <= reach &&
+            std::llabs(int64_t(v.y) - point.y) <= reach) {
+            v = point;
+            moved = true;
+        }
+        if (kept.empty() || kept.back() != v) kept.push_back(v);
+    }
+    if (!moved) return;
+    while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
+    geometry::FreePolygon(piece);
+    piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
+}
+
 int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r,
                    std::vector<PolygonHead>& out, bool strip, bool keepAll, bool bothDirections) {
     const double angleQ = geometry::SegmentAngle(q.start, q.end);
@@ -180,13 +183,19 @@ int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r,
         Point end{};
         for (const auto& [point, other] : {std::pair{q.start, r}, std::pair{q.end, r},
                                            std::pair{r.start, q}, std::pair{r.end, q}}) {
-            if (meet || TurnSign(other.start, other.end, point) != 0) continue;
+            if (meet || !NearLineOf(other, point)) continue;
             meet = true;
             end = point;
         }
         for (const Point& toward : {r.start, r.end}) {
+            // An end of r where the lines cross (a unit or two off, as rounded) has no half of
+            // r beyond it: the bisectors pass through it, each on a side of its own by the
+            // rounding, and the cut towards it would be a wedge on q's side of them.
+            if (std::fabs(toward.x - cx) <= kCrossingReach &&
+                std::fabs(toward.y - cy) <= kCrossingReach)
+                continue;
             PolygonHead piece = CutTowards(base, used, toward);
-            if (meet && piece.First != -1) SnapToPoint(piece, end);
+            if (meet && piece.First != -1) SnapToPoint(piece, end, 2);
             if (piece.First == -1) continue;
             if (!keepAll && TurnSign(q.start, q.end, geometry::PolygonCentroid(piece)) != 1) {
                 geometry::FreePolygon(piece);
@@ -296,18 +305,41 @@ PolygonHead SingleSegmentRegion(const PolygonHead& p, const PolygonHead& b,
     return result;
 }
 
-void MergeCollinearSegments(std::vector<Segment>& list, int32_t& count) {
+bool NearLineOf(const Segment& s, const Point& p) {
+    const double rx = double(s.end.x) - s.start.x, ry = double(s.end.y) - s.start.y;
+    const double length2 = rx * rx + ry * ry;
+    if (length2 == 0) return false;
+    const double off = (double(p.x) - s.start.x) * ry - (double(p.y) - s.start.y) * rx;
+    return off * off <= kRunReach * kRunReach * length2;
+}
+
+bool OnOneRun(const Segment& a, const Segment& b) {
+    return geometry::QorAnaEqLine64(a.start, a.end, b.start, b.end) != 0 ||
+           (NearLineOf(b, a.start) && NearLineOf(b, a.end));
+}
+
+void MergeCollinearSegments(std::vector<Segment>& list, int32_t& count, bool roundedJoints) {
     if (count <= 1) return;
+    // Two segments meeting head to tail at `joint` continue one another where the joint lies
+    // on the line through their far ends (within a rounding unit or two: a member cut where
+    // another crosses it between grid points bends there by the rounding alone).
+    auto continues = [](const Point& from, const Point& joint, const Point& to) {
+        const double ax = double(joint.x) - from.x, ay = double(joint.y) - from.y;
+        const double bx = double(to.x) - joint.x, by = double(to.y) - joint.y;
+        return ax * bx + ay * by > 0 && NearLineOf({from, to}, joint);
+    };
     for (bool merged = true; merged;) {
         merged = false;
         for (int32_t a = 1; a < count; ++a) {
             for (int32_t i = a + 1; i <= count; ++i) {
                 Segment& sa = list[a];
                 const Segment& si = list[i];
-                if (geometry::QorAnaEqLine64(sa.start, sa.end, si.start, si.end) == 0) continue;
-                if (sa.start == si.end) {
+                const bool exact =
+                    geometry::QorAnaEqLine64(sa.start, sa.end, si.start, si.end) != 0;
+                if (!exact && !roundedJoints) continue;
+                if (sa.start == si.end && (exact || continues(si.start, sa.start, sa.end))) {
                     sa.start = si.start;
-                } else if (sa.end == si.start) {
+                } else if (sa.end == si.start && (exact || continues(sa.start, sa.end, si.end))) {
                     sa.end = si.end;
                 } else {
                     continue;
@@ -321,13 +353,13 @@ void MergeCollinearSegments(std::vector<Segment>& list, int32_t& count) {
     }
 }
 
-void MergeCollinearGroups(std::vector<Segment>& list, int32_t& nb, int32_t& n) {
+void MergeCollinearGroups(std::vector<Segment>& list, int32_t& nb, int32_t& n, bool roundedJoints) {
     std::vector<Segment> outer(list.begin(), list.begin() + nb + 1);
     std::vector<Segment> inner{Segment{}};
     inner.insert(inner.end(), list.begin() + nb + 1, list.begin() + n + 1);
     int32_t outerCount = nb, innerCount = n - nb;
-    MergeCollinearSegments(outer, outerCount);
-    MergeCollinearSegments(inner, innerCount);
+    MergeCollinearSegments(outer, outerCount, roundedJoints);
+    MergeCollinearSegments(inner, innerCount, roundedJoints);
     for (int32_t k = 1; k <= outerCount; ++k) list[k] = outer[k];
     for (int32_t k = 1; k <= innerCount; ++k) list[outerCount + k] = inner[k];
     nb = outerCount;

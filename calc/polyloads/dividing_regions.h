@@ -52,12 +52,21 @@ geometry::PolygonHead SingleSegmentRegion(const geometry::PolygonHead& p,
                                           const std::vector<geometry::Segment>& segments,
                                           const std::vector<geometry::Point>& points);
 
+// Whether p lies within a rounding unit or two of the line of s (never for a point segment).
+bool NearLineOf(const geometry::Segment& s, const geometry::Point& p);
+// Whether a lies on b's line: exactly, or with both its ends within a unit or two of it.
+bool OnOneRun(const geometry::Segment& a, const geometry::Segment& b);
+
 // Joins segments 1..count of the list (entry 0 unused) that lie on one line and continue one
-// another head to tail, until nothing more joins; count is lowered by each join.
-void MergeCollinearSegments(std::vector<geometry::Segment>& list, int32_t& count);
+// another head to tail, until nothing more joins; count is lowered by each join. With
+// `roundedJoints` a joint a unit or two off the line through the far ends, as a rounded
+// crossing is, still joins.
+void MergeCollinearSegments(std::vector<geometry::Segment>& list, int32_t& count,
+                            bool roundedJoints);
 // The same for the two groups 1..nb and nb + 1..n separately, written back one after the
 // other from index 1 with nb and n updated.
-void MergeCollinearGroups(std::vector<geometry::Segment>& list, int32_t& nb, int32_t& n);
+void MergeCollinearGroups(std::vector<geometry::Segment>& list, int32_t& nb, int32_t& n,
+                          bool roundedJoints);
 
 // Steps of building a region as a set W (each old W freed): W combined with a polygon (mode 2
 // or 3 of the boolean operations); every piece of a list subtracted from W and freed; W
@@ -74,5 +83,9 @@ geometry::PolygonHead SetHolding(geometry::PolygonHead polygon);
 void FreeIfAny(geometry::PolygonHead& polygon);
 // A new polygon copied from the first member of a set; empty for an empty set.
 geometry::PolygonHead CopyFirstMember(const geometry::PolygonHead& set);
+
+// The piece with every vertex within `reach` units of `point` (in each coordinate) moved onto
+// it, and the repeats that leaves dropped (nothing left when fewer than three remain).
+void SnapToPoint(geometry::PolygonHead& piece, const geometry::Point& point, int64_t reach);
 
 }  // namespace calc

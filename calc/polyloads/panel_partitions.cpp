@@ -220,7 +220,13 @@ void CutAtCrossingPieces(int32_t first, PartitionEdges& edges) {
             double t = 0, u = 0;
             if (!geometry::LineMeetingFractions(a, b, t, u)) continue;
             if (t <= 0 || t >= 1 || u <= 0 || u >= 1) continue;
+            // A crossing a unit or two from an end of either edge is that end met, and the
+            // end's cut above stands for it: cut at the rounded crossing as well, an edge would
+            // bend a unit off the end the other edge has.
             const Point x = geometry::PointAlong(a, t);
+            if (CloseTo(x, a.start) || CloseTo(x, a.end) || CloseTo(x, b.start) ||
+                CloseTo(x, b.end))
+                continue;
             if (FractionInside(a, x) > 0) cuts[i].push_back({t, x, off});
             if (FractionInside(b, x) > 0) cuts[j].push_back({u, x, off});
         }

@@ -27,6 +27,14 @@ using geometry::Point;
 using geometry::PolygonHead;
 using geometry::Segment;
 
+// A vertex of an edge's region this near (units, in each coordinate) to an end of the edge is
+// that end, rounded off it.
+constexpr int64_t kTwoWayEndReach = 16;
+// Two vertices of a region this near (units, in each coordinate) are one.
+constexpr int64_t kTwoWayHairReach = 2;
+// A region no wider than this (units, on average) is a sliver between two rounded cuts.
+constexpr double kTwoWayHairWidth = 1;
+
 int TwoWaySign(int64_t v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
@@ -81,6 +89,82 @@ PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
     return copy;
 }
 
+// The exact crossing test of the polygon library while it lives, the caller's test after.
+class ExactIntersectionScope {
+  public:
+    ExactIntersectionScope() : kept_(geometry::pools().TolerantIntersection) {
+        geometry::pools().TolerantIntersection = 0;
+    }
+    ~ExactIntersectionScope() { geometry::pools().TolerantIntersection = kept_; }
+    ExactIntersectionScope(const ExactIntersectionScope&) = delete;
+    ExactIntersectionScope& operator=(const ExactIntersectionScope&) = delete;
+
+  private:
+    int16_t kept_;
+};
+
+// The piece with each vertex a unit or two from a vertex of the set moved onto it. Two cuts
+// of one point made by different lines, each rounded its own way, put a vertex of the strip
+// and one of a rival's piece a unit apart on the piece's side; the difference of the two
+// then lost all but a sliver of the strip.
+void SnapOntoVerticesOf(PolygonHead& piece, const PolygonHead& set) {
+    if (piece.First == -1 || set.First == -1) return;
+    std::vector<Point> targets;
+    PolygonHead m;
+    for (int16_t rc = geometry::BeginSet(set, m); rc == 0 && m.First != -1;
+         rc = geometry::NextInSet(m))
+        for (const Point& v : geometry::RingVertices(m)) targets.push_back(v);
+    std::vector<Point> kept;
+    bool moved = false;
+    for (Point v : geometry::RingVertices(piece)) {
+        for (const Point& t : targets)
+            if (v != t && std::llabs(int64_t(v.x) - t.x) <= kTwoWayHairReach &&
+                std::llabs(int64_t(v.y) - t.y) <= kTwoWayHairReach) {
+                v = t;
+                moved = true;
+                break;
+            }
+        if (kept.empty() || kept.back() != v) kept.push_back(v);
+    }
+    if (!moved) return;
+    while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
+    geometry::FreePolygon(piece);
+    piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
+}
+
+// Whether the polygon is no wider than a unit on average (twice its area over its
+// perimeter): a sliver between two cuts a unit apart. It holds nothing, and its union with
+// the member's other areas lost most of them.
+bool HairThin(const PolygonHead& polygon) {
+    const std::vector<Point> v = geometry::RingVertices(polygon);
+    if (v.size() < 3) return true;
+    double twiceArea = 0, perimeter = 0;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        const Point& a = v[k];
+        const Point& b = v[(k + 1) % v.size()];
+        twiceArea += double(a.x) * b.y - double(b.x) * a.y;
+        perimeter += std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+    }
+    return std::fabs(twiceArea) <= kTwoWayHairWidth * perimeter;
+}
+
+// The parts of a region split along a line, each given to the member on the side its
+// centroid lies. A line through a thin region's vertex can leave a part of a vertex or two,
+// which holds nothing and which the union with the member's other areas cannot take (it
+// came back empty, and the member's areas were lost).
+void AddSplitParts(int16_t level, int16_t member, const PolygonHead& parts, int16_t floorKind) {
+    std::vector<PolygonHead> polygons;
+    PolygonHead p;
+    for (geometry::BeginSet(parts, p); p.First != -1; geometry::NextInSet(p)) polygons.push_back(p);
+    for (PolygonHead& polygon : polygons) {
+        if (geometry::RingVertices(polygon).size() < 3) {
+            geometry::FreePolygon(polygon);
+            continue;
+        }
+        AddLoadArea(level, member, polygon, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+    }
+}
+
 // The area of each edge: its strip of the box, less what falls to every other edge not on its
 // line, limited by the parabolas towards the corners it faces, within the partition. The
 // regions of inside members are kept in `insideRegions`.
@@ -92,27 +176,39 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
     // The edges an edge's strip loses to, each run of edges along one line joined: the pieces
     // of a member cut where another crosses it would each give the perpendicular at the cut,
     // rounded two ways, and the boolean operations cannot take the hair-thin edges between.
+    // A member cut at a rounded crossing bends there by a unit: its pieces are one run too.
     std::vector<Segment> rivals = edges.Edges;
     int32_t rivalsOuter = nb, rivalsCount = n;
-    MergeCollinearGroups(rivals, rivalsOuter, rivalsCount);
+    MergeCollinearGroups(rivals, rivalsOuter, rivalsCount, true);
     for (int32_t c = 1; c <= n; ++c) {
         const Segment& sc = edges.Edges[c];
         const bool inside = c > nb;
         PolygonHead w = SetHolding(geometry::ClipToSegmentStrip(sc, box));
         for (int32_t e = 1; e <= rivalsCount && w.First != -1; ++e) {
             const Segment& se = rivals[e];
-            if (geometry::QorAnaEqLine64(sc.start, sc.end, se.start, se.end) != 0) continue;
+            if (OnOneRun(sc, se)) continue;
             std::vector<PolygonHead> pieces;
             BisectorRegion(box, sc, se, pieces, true, true, inside || e > rivalsOuter);
+            for (PolygonHead& piece : pieces) SnapOntoVerticesOf(piece, w);
+            pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                                        [](const PolygonHead& piece) { return piece.First == -1; }),
+                         pieces.end());
             SubtractPieces(w, pieces);
         }
-        for (const ReflexCorner& corner : corners) {
-            if (w.First == -1) break;
-            if (IsEdgeEnd(sc, corner.Point)) continue;
-            const int16_t d = TurnSign(sc.start, sc.end, corner.Point);
-            if (d != 1 && !(d == -1 && inside)) continue;
-            NarrowByParabola(w, partition, box, corner.Point, d == 1 ? sc.start : sc.end,
-                             d == 1 ? sc.end : sc.start);
+        // The corner regions lose these same parabolas by the exact crossing test (below): a
+        // corner of the strip on a parabola (where the bisector with a member ending at the
+        // corner meets it), taken by the tolerant test for a crossing, made the intersection
+        // drop that corner and cut the region short along a chord.
+        {
+            ExactIntersectionScope exact;
+            for (const ReflexCorner& corner : corners) {
+                if (w.First == -1) break;
+                if (IsEdgeEnd(sc, corner.Point)) continue;
+                const int16_t d = TurnSign(sc.start, sc.end, corner.Point);
+                if (d != 1 && !(d == -1 && inside)) continue;
+                NarrowByParabola(w, partition, box, corner.Point, d == 1 ? sc.start : sc.end,
+                                 d == 1 ? sc.end : sc.start);
+            }
         }
         if (w.First == -1) continue;
         PolygonHead v;
@@ -120,6 +216,14 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         geometry::FreePolygonSet(w);
         PolygonHead region = LargerOfFirstTwo(v);
         geometry::FreePolygonSet(v);
+        // The boolean operations leave a vertex a few units off an end of the edge where the
+        // bisectors of several edges meeting there cut the strip (the pieces of members
+        // crossing at a rounded point; a bisector crossing the strip's end at a small angle,
+        // its half-unit rounding taken several times along the end): a hair-thin edge beside
+        // the end that the regions met there lack, and which the union of the member's
+        // regions cannot take.
+        for (const Point& end : {sc.start, sc.end})
+            if (region.First != -1) SnapToPoint(region, end, kTwoWayEndReach);
         if (region.First == -1) continue;
         const int16_t member = edges.MemberRefs[c];
         if (!inside) {
@@ -133,10 +237,27 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         PolygonHead left, right;
         SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);
         for (const PolygonHead& part : {left, right})
-            if (part.First != -1)
-                AddLoadAreaSet(level, member, part, kSideFromGeometry, floorKind,
-                               kTwoWayDivisionCode);
+            if (part.First != -1) AddSplitParts(level, member, part, floorKind);
     }
+}
+
+// The polygon with each vertex a unit or two from the one before it dropped. Where a corner's
+// region meets the perpendicular it is cut by and the parabola it loses, the two cuts can
+// leave two vertices a unit apart, and a line splitting the region then returned one half as
+// a single point.
+void DropHairEdges(PolygonHead& polygon) {
+    std::vector<Point> kept;
+    for (const Point& v : geometry::RingVertices(polygon))
+        if (kept.empty() || std::llabs(int64_t(v.x) - kept.back().x) > kTwoWayHairReach ||
+            std::llabs(int64_t(v.y) - kept.back().y) > kTwoWayHairReach)
+            kept.push_back(v);
+    while (kept.size() > 1 &&
+           std::llabs(int64_t(kept.front().x) - kept.back().x) <= kTwoWayHairReach &&
+           std::llabs(int64_t(kept.front().y) - kept.back().y) <= kTwoWayHairReach)
+        kept.pop_back();
+    if (kept.size() == geometry::RingVertices(polygon).size()) return;
+    geometry::FreePolygon(polygon);
+    polygon = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
 }
 
 // The region of a reflex corner where no member stands (two members meeting in a corner, a
@@ -167,27 +288,17 @@ void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEd
     Segment line{k.Point,
                  {static_cast<int32_t>(std::lround(k.Point.x + (ax - bx) * kReach)),
                   static_cast<int32_t>(std::lround(k.Point.y + (ay - by) * kReach))}};
+    // The split line starts at the corner: a vertex of the region a unit off it (where cuts
+    // rounded their own ways meet there) put the line's crossing on the corner itself, and
+    // the split kept a point for one half.
+    SnapToPoint(region, k.Point, kTwoWayEndReach);
+    if (region.First != -1) DropHairEdges(region);
+    if (region.First == -1) return;
     PolygonHead left, right;
     SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);
-    if (left.First != -1)
-        AddLoadAreaSet(level, outgoing, left, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
-    if (right.First != -1)
-        AddLoadAreaSet(level, incoming, right, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+    if (left.First != -1) AddSplitParts(level, outgoing, left, floorKind);
+    if (right.First != -1) AddSplitParts(level, incoming, right, floorKind);
 }
-
-// The exact crossing test of the polygon library while it lives, the caller's test after.
-class ExactIntersectionScope {
-  public:
-    ExactIntersectionScope() : kept_(geometry::pools().TolerantIntersection) {
-        geometry::pools().TolerantIntersection = 0;
-    }
-    ~ExactIntersectionScope() { geometry::pools().TolerantIntersection = kept_; }
-    ExactIntersectionScope(const ExactIntersectionScope&) = delete;
-    ExactIntersectionScope& operator=(const ExactIntersectionScope&) = delete;
-
-  private:
-    int16_t kept_;
-};
 
 // The area of each reflex corner: beyond both its edges, nearer to it than to any other
 // corner, nearer to it than to the edges facing it, and outside the inside members' regions.
@@ -197,7 +308,10 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
                    const std::vector<PolygonHead>& insideRegions) {
     std::vector<Segment> merged = edges.Edges;
     int32_t nb = edges.OuterCount, n = edges.Count;
-    MergeCollinearGroups(merged, nb, n);
+    // The pieces of a member cut at a rounded crossing stay apart here: each narrows its own
+    // region by its own parabola, and the corner's region is cut by the same sampled curves
+    // (the run's would lie up to a few tenths of a millimetre off them along its length).
+    MergeCollinearGroups(merged, nb, n, false);
     for (const ReflexCorner& k : corners) {
         PolygonHead v;
         geometry::CopyPolygonSet(v, partition);
@@ -242,6 +356,12 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
         PolygonHead region = CopyFirstMember(v);
         geometry::FreePolygonSet(v);
         if (region.First == -1) continue;
+        // A member cut at a rounded crossing and running on through a grid point bends there
+        // by a unit: the corner's region between its two perpendiculars is a sliver.
+        if (HairThin(region)) {
+            geometry::FreePolygon(region);
+            continue;
+        }
         const std::vector<int16_t> sills = SillsAtNode(level, k.I, k.J);
         if (sills.size() < 2 && k.Support < 0) {
             ShareCornerWithItsEdges(level, floorKind, edges, k, region);

@@ -138,6 +138,7 @@ TEST_F(DividingRegionsTest, CollinearSegmentsJoinHeadToTailOnly) {
         const char* what;
         std::vector<Segment> in;  // entry 0 unused
         std::vector<Segment> out;
+        bool rounded = false;  // joints a unit or two off the line join too
     } const cases[] = {
         {"a run and a corner",
          {{}, {{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {2, 1}}},
@@ -148,12 +149,27 @@ TEST_F(DividingRegionsTest, CollinearSegmentsJoinHeadToTailOnly) {
         {"joined at the start, then again",
          {{}, {{2, 0}, {3, 0}}, {{0, 5}, {0, 6}}, {{1, 0}, {2, 0}}, {{0, 0}, {1, 0}}},
          {{}, {{0, 0}, {3, 0}}, {{0, 5}, {0, 6}}}},
+        {"a member cut at a rounded crossing, its joint a unit off its line, exact runs only",
+         {{}, {{0, 0}, {3000, 1001}}, {{3000, 1001}, {6000, 2000}}},
+         {{}, {{0, 0}, {3000, 1001}}, {{3000, 1001}, {6000, 2000}}}},
+        {"a member cut at a rounded crossing, its joint a unit off its line",
+         {{}, {{0, 0}, {3000, 1001}}, {{3000, 1001}, {6000, 2000}}},
+         {{}, {{0, 0}, {6000, 2000}}},
+         true},
+        {"a joint three units off the line is a bend",
+         {{}, {{0, 0}, {3000, 1003}}, {{3000, 1003}, {6000, 2000}}},
+         {{}, {{0, 0}, {3000, 1003}}, {{3000, 1003}, {6000, 2000}}},
+         true},
+        {"a segment folding back along the line is no run",
+         {{}, {{0, 0}, {6000, 2000}}, {{6000, 2000}, {3000, 1001}}},
+         {{}, {{0, 0}, {6000, 2000}}, {{6000, 2000}, {3000, 1001}}},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Segment> list = c.in;
         int32_t count = static_cast<int32_t>(list.size()) - 1;
-        calc::MergeCollinearSegments(list, count);
+        calc::MergeCollinearSegments(list, count, c.rounded);
         ASSERT_EQ(count, static_cast<int32_t>(c.out.size()) - 1);
         for (int32_t k = 1; k <= count; ++k) EXPECT_EQ(list[k], c.out[k]) << k;
     }
@@ -162,7 +178,7 @@ TEST_F(DividingRegionsTest, CollinearSegmentsJoinHeadToTailOnly) {
     std::vector<Segment> list{
         {}, {{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {3, 0}}, {{3, 0}, {4, 0}}};
     int32_t nb = 2, n = 4;
-    calc::MergeCollinearGroups(list, nb, n);
+    calc::MergeCollinearGroups(list, nb, n, false);
     EXPECT_EQ(nb, 1);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(list[1], (Segment{{0, 0}, {2, 0}}));

@@ -105,6 +105,10 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
         std::vector<bool> oblique;  // of each member, whether it must carry (its own area > 0)
         bool l = false;             // the L of (1,1)-(5,3) and (1,3)-(3,5) instead of the rectangle
         bool large = false;         // the 6 x 5 cell rectangle (1,1)-(7,6) instead
+        // Instead, a panel of these corners (counter-clockwise) with a beam along each side,
+        // of this kind.
+        std::vector<std::pair<int16_t, int16_t>> corners = {};
+        int16_t kind = core::floor_kind::kFloor;
     };
     const Case cases[] = {
         {"outline to outline, corner to corner", {{1, 1, 5, 4}}, {}, {true}},
@@ -207,6 +211,113 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {true, true, true},
          false,
          true},
+        {"two oblique beams across a third, one from a column inside, each beam's crossing "
+         "with the third rounded off its line",
+         {{1, 5, 6, 1}, {1, 4, 7, 3}, {3, 3, 4, 6}},
+         {{3, 3}},
+         {true, true, true},
+         false,
+         true},
+        {"two oblique beams meeting at a grid point inside, a third from a column inside across "
+         "one of them to the other's end on the outline",
+         {{1, 3, 4, 5}, {4, 5, 2, 1}, {5, 5, 1, 3}},
+         {{5, 5}},
+         {true, true, true},
+         false,
+         true},
+        {"an oblique beam from a column inside across another",
+         {{2, 3, 7, 2}, {3, 1, 5, 6}},
+         {{2, 3}},
+         {true, true},
+         false,
+         true},
+        {"two oblique beams from the outline, one from a column inside across the other",
+         {{6, 6, 1, 2}, {6, 5, 1, 4}},
+         {{6, 5}},
+         {true, true},
+         false,
+         true},
+        {"two oblique beams crossing, one ending at a corner of the outline",
+         {{5, 6, 7, 2}, {7, 6, 4, 1}},
+         {},
+         {true, true},
+         false,
+         true},
+        {"an oblique beam ending at a grid point on another, which runs on across a beam",
+         {{6, 1, 6, 6}, {6, 2, 7, 2}, {2, 1, 5, 4}, {1, 2, 7, 5}},
+         {},
+         {false, false, true, true},
+         false,
+         true},
+        {"two oblique beams from a column inside, one to the end of a beam inside with no "
+         "column there, and a third across it",
+         {{6, 4, 7, 4}, {2, 5, 6, 4}, {1, 6, 7, 3}, {6, 1, 2, 5}},
+         {{2, 5}},
+         {false, true, true, true},
+         false,
+         true},
+        {"two oblique beams from a column inside, one across a beam along the grid, and an "
+         "oblique beam ending on that beam",
+         {{4, 1, 4, 6}, {5, 4, 7, 5}, {5, 4, 1, 1}, {1, 2, 4, 4}},
+         {{5, 4}},
+         {false, true, true, true},
+         false,
+         true},
+        {"an oblique beam from a column inside across one from the outline to the outline",
+         {{4, 1, 1, 5}, {3, 3, 6, 1}},
+         {{3, 3}},
+         {true, true},
+         false,
+         true},
+        {"two oblique beams crossing in a triangle, one from side to side",
+         {{3, 3, 4, 5}, {5, 5, 3, 4}},
+         {{3, 3}, {4, 5}, {5, 5}, {3, 4}},
+         {true, true},
+         false,
+         false,
+         {{2, 3}, {5, 3}, {5, 6}}},
+        {"two oblique beams crossing in a triangle, each from the outline to the outline",
+         {{4, 7, 6, 4}, {6, 3, 5, 6}},
+         {{4, 7}, {6, 4}, {6, 3}, {5, 6}},
+         {true, true},
+         false,
+         false,
+         {{6, 7}, {2, 7}, {6, 3}}},
+        {"two oblique beams crossing in a triangular ceiling",
+         {{7, 9, 6, 7}, {9, 5, 6, 8}},
+         {{7, 9}, {6, 7}, {9, 5}, {6, 8}},
+         {true, true},
+         false,
+         false,
+         {{9, 9}, {3, 9}, {9, 5}},
+         core::floor_kind::kCeiling},
+        {"an oblique beam from a column inside to the end of a beam inside, with no column "
+         "there, where the beam meets another",
+         {{3, 3, 7, 3}, {5, 3, 5, 6}, {6, 2, 3, 3}},
+         {{6, 2}},
+         {false, false, true},
+         false,
+         true},
+        {"an oblique beam through a grid point where a beam ends, crossed by another",
+         {{3, 4, 3, 6}, {1, 5, 7, 2}, {4, 6, 2, 1}},
+         {},
+         {false, true, true},
+         false,
+         true},
+        {"an oblique beam from a column inside to a corner, across one cutting off a corner of "
+         "the outline, and one from a corner to the outline",
+         {{3, 6, 1, 5}, {6, 3, 1, 6}, {1, 1, 7, 2}},
+         {{6, 3}},
+         {true, true, true},
+         false,
+         true},
+        {"two short oblique beams crossing near the corner of a triangle, one from it",
+         {{2, 7, 3, 6}, {3, 7, 1, 6}},
+         {{2, 7}, {3, 6}, {3, 7}, {1, 6}},
+         {true, true},
+         false,
+         false,
+         {{1, 6}, {5, 6}, {1, 9}}},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
@@ -223,6 +334,12 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
                     AddDesignBeam(1, m.x1, m.y1, m.x2, m.y2);
             } else if (c.large) {
                 BeamRing(1, 1, 7, 6);
+            } else if (!c.corners.empty()) {
+                for (std::size_t k = 0; k < c.corners.size(); ++k) {
+                    const auto& [x1, y1] = c.corners[k];
+                    const auto& [x2, y2] = c.corners[(k + 1) % c.corners.size()];
+                    AddDesignBeam(1, x1, y1, x2, y2);
+                }
             } else {
                 BeamRing(1, 1, 5, 4);
             }
@@ -236,6 +353,8 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
                 Panel(1, 3, 3, 5, core::floor_kind::kFloor, direction);
             } else if (c.large) {
                 Panel(1, 1, 7, 6, core::floor_kind::kFloor, direction);
+            } else if (!c.corners.empty()) {
+                plantest::AddPolygonPanel(1, c.kind, c.corners, direction);
             } else {
                 Panel(1, 1, 5, 4, core::floor_kind::kFloor, direction);
             }
@@ -247,10 +366,19 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
             EXPECT_TRUE(plantest::LogLines().empty())
                 << (plantest::LogLines().empty() ? "" : plantest::LogLines()[0]);
             EXPECT_EQ(calc::driver().FloorDivisionAbort, 0);
-            const auto [sum, unionArea] = LoadAreasOf([](const calc::LoadAreaRecord& r) {
-                return r.Level == 1 && r.FloorKind == core::floor_kind::kFloor;
+            const auto [sum, unionArea] = LoadAreasOf([&c](const calc::LoadAreaRecord& r) {
+                return r.Level == 1 && r.FloorKind == c.kind;
             });
-            const double whole = c.large ? 30 * kGrid * kGrid : panel;  // the L has 12 cells too
+            double whole = c.large ? 30 * kGrid * kGrid : panel;  // the L has 12 cells too
+            if (!c.corners.empty()) {
+                double twice = 0;  // twice the area in cells
+                for (std::size_t k = 0; k < c.corners.size(); ++k) {
+                    const auto& [x1, y1] = c.corners[k];
+                    const auto& [x2, y2] = c.corners[(k + 1) % c.corners.size()];
+                    twice += double(x1) * y2 - double(x2) * y1;
+                }
+                whole = twice / 2 * kGrid * kGrid;
+            }
             EXPECT_NEAR(sum, whole, 1e-4);
             EXPECT_NEAR(unionArea, whole, 1e-4);  // no square metre twice
             for (std::size_t k = 0; k < refs.size(); ++k)
