@@ -134,51 +134,6 @@ void AddInteriorMembers(const PolygonHead& regionGrid, const std::vector<Segment
     ReleasePolygonSet(scaled);
 }
 
-// Where the lines of `keep` and `other` meet, worked exactly, so that the crossing of two
-// members is one point whichever stretches of them, in whichever direction, it is worked from:
-// a partition's outline cut there and the pieces of a member ending there meet end to end, in
-// every partition that holds them. Where the points of keep's line lie a unit or two apart (a
-// member between grid points mostly has such a line) the crossing is the nearest of them, so
-// that keep stays straight through it and only the other member bends by a unit; otherwise
-// it is the crossing rounded to the nearest unit (halves up).
-bool CrossingPoint(const Segment& keep, const Segment& other, Point& p) {
-    using Wide = __int128;
-    const Wide rx = Wide(keep.end.x) - keep.start.x, ry = Wide(keep.end.y) - keep.start.y;
-    const Wide sx = Wide(other.end.x) - other.start.x, sy = Wide(other.end.y) - other.start.y;
-    Wide den = rx * sy - ry * sx;
-    if (den == 0) return false;
-    const Wide qx = Wide(other.start.x) - keep.start.x, qy = Wide(other.start.y) - keep.start.y;
-    Wide num = qx * sy - qy * sx;  // the crossing lies num / den along keep
-    if (den < 0) den = -den, num = -num;
-    auto floorDiv = [](Wide n, Wide d) {  // d > 0
-        Wide q = n / d;
-        if (n % d != 0 && n < 0) --q;
-        return q;
-    };
-    auto fits = [](Wide v) {
-        return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-    };
-    Wide x = 0, y = 0;
-    const Wide g = std::gcd(static_cast<int64_t>(rx), static_cast<int64_t>(ry));
-    const Wide ux = rx / g, uy = ry / g;  // from one point of keep's line to the next
-    if (ux >= -2 && ux <= 2 && uy >= -2 && uy <= 2) {
-        // The crossing lies num * g / den steps along; the nearer of the two points round it,
-        // the one with the smaller X (then Y) where it lies half way.
-        const Wide k = floorDiv(num * g, den);
-        const Wide rest = 2 * (num * g - k * den);
-        Wide x0 = keep.start.x + k * ux, y0 = keep.start.y + k * uy;
-        const Wide x1 = x0 + ux, y1 = y0 + uy;
-        if (rest > den || (rest == den && (x1 < x0 || (x1 == x0 && y1 < y0)))) x0 = x1, y0 = y1;
-        x = x0, y = y0;
-    } else {
-        x = floorDiv(2 * (keep.start.x * den + rx * num) + den, 2 * den);
-        y = floorDiv(2 * (keep.start.y * den + ry * num) + den, 2 * den);
-    }
-    if (!fits(x) || !fits(y)) return false;
-    p = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
-    return true;
-}
-
 // A place where a segment is cut: the fraction along it and the point.
 struct SegmentCut {
     double t;
@@ -202,7 +157,7 @@ std::vector<std::pair<SegmentCut, SegmentCut>> PartsInside(const Segment& ab,
             if (geometry::LineMeetingFractions(ab, edge, t, u)) {
                 if (u < 0 || u > 1) continue;
                 Point at;
-                if (t > 0 && t < 1 && CrossingPoint(edge, ab, at)) cuts.push_back({t, at});
+                if (t > 0 && t < 1 && MemberCrossingPoint(edge, ab, at)) cuts.push_back({t, at});
                 continue;
             }
             // Parallel: an edge on the segment's line cuts it at its ends.
@@ -284,7 +239,7 @@ void CutAtCrossingPieces(int32_t first, PartitionEdges& edges) {
             if (!geometry::LineMeetingFractions(a, b, t, u)) continue;
             if (t <= 0 || t >= 1 || u <= 0 || u >= 1) continue;
             Point x;
-            if (!CrossingPoint(a, b, x)) continue;
+            if (!MemberCrossingPoint(a, b, x)) continue;
             // A crossing at an end of either is that end, and the cuts above have it.
             if (CloseTo(x, a.start) || CloseTo(x, a.end) || CloseTo(x, b.start) ||
                 CloseTo(x, b.end))
@@ -365,6 +320,45 @@ class TolerantIntersectionScope {
 };
 
 }  // namespace
+
+bool MemberCrossingPoint(const geometry::Segment& keep, const geometry::Segment& other,
+                         geometry::Point& p) {
+    using Wide = __int128;
+    const Wide rx = Wide(keep.end.x) - keep.start.x, ry = Wide(keep.end.y) - keep.start.y;
+    const Wide sx = Wide(other.end.x) - other.start.x, sy = Wide(other.end.y) - other.start.y;
+    Wide den = rx * sy - ry * sx;
+    if (den == 0) return false;
+    const Wide qx = Wide(other.start.x) - keep.start.x, qy = Wide(other.start.y) - keep.start.y;
+    Wide num = qx * sy - qy * sx;  // the crossing lies num / den along keep
+    if (den < 0) den = -den, num = -num;
+    auto floorDiv = [](Wide n, Wide d) {  // d > 0
+        Wide q = n / d;
+        if (n % d != 0 && n < 0) --q;
+        return q;
+    };
+    auto fits = [](Wide v) {
+        return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+    };
+    Wide x = 0, y = 0;
+    const Wide g = std::gcd(static_cast<int64_t>(rx), static_cast<int64_t>(ry));
+    const Wide ux = rx / g, uy = ry / g;  // from one point of keep's line to the next
+    if (ux >= -2 && ux <= 2 && uy >= -2 && uy <= 2) {
+        // The crossing lies num * g / den steps along; the nearer of the two points round it,
+        // the one with the smaller X (then Y) where it lies half way.
+        const Wide k = floorDiv(num * g, den);
+        const Wide rest = 2 * (num * g - k * den);
+        Wide x0 = keep.start.x + k * ux, y0 = keep.start.y + k * uy;
+        const Wide x1 = x0 + ux, y1 = y0 + uy;
+        if (rest > den || (rest == den && (x1 < x0 || (x1 == x0 && y1 < y0)))) x0 = x1, y0 = y1;
+        x = x0, y = y0;
+    } else {
+        x = floorDiv(2 * (keep.start.x * den + rx * num) + den, 2 * den);
+        y = floorDiv(2 * (keep.start.y * den + ry * num) + den, 2 * den);
+    }
+    if (!fits(x) || !fits(y)) return false;
+    p = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    return true;
+}
 
 std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
                                                        std::vector<geometry::Segment>& segments,
