@@ -238,9 +238,11 @@ void CutAtCrossingPieces(int32_t first, PartitionEdges& edges) {
             double t = 0, u = 0;
             if (!geometry::LineMeetingFractions(a, b, t, u)) continue;
             if (t <= 0 || t >= 1 || u <= 0 || u >= 1) continue;
-            Point x;
-            if (!MemberCrossingPoint(a, b, x)) continue;
-            // A crossing at an end of either is that end, and the cuts above have it.
+            // Two members crossing inside the partition are both cut at one rounded point. A
+            // crossing within a unit or two of an end of either is that end, which the cuts
+            // above have: a second cut beside it would leave a unit-long edge that meets
+            // nothing.
+            const Point x = geometry::PointAlong(a, t);
             if (CloseTo(x, a.start) || CloseTo(x, a.end) || CloseTo(x, b.start) ||
                 CloseTo(x, b.end))
                 continue;

@@ -351,10 +351,6 @@ Framing Framed(int16_t level, std::vector<Panel> panels, const std::vector<Bar>&
 // Framings kept from the random draws below (made smaller by taking members away while they
 // still failed) and drawn by hand, each as a designer would draw it; `skip` names a fault of
 // the division that still stops it (OBLIQUE_SHAPES_UNSKIP=1 runs them all). The faults:
-constexpr const char* kRoundedTwoWays =
-    "where two oblique members cross between grid points, the crossing is rounded one way in a "
-    "partition's outline and another where the crossing member is cut, and the division meets the "
-    "gap";
 constexpr const char* kRegionsOverlap =
     "the regions the members enclose overlap: one runs round a part another holds";
 constexpr const char* kTwoWayCrossing =
@@ -383,22 +379,19 @@ const Case kCases[] = {
     // Two oblique members crossing between grid points.
     {"CrossingObliquesInATriangleAlongX",
      Framed(1, {{{{5, 3}, {2, 3}, {5, 6}}, kFloor, kX}}, {{{3, 3}, {4, 5}}, {{5, 5}, {3, 4}}},
-            {{2, 3}, {5, 6}, {3, 3}, {4, 5}, {5, 5}, {3, 4}}),
-     kRoundedTwoWays},
+            {{2, 3}, {5, 6}, {3, 3}, {4, 5}, {5, 5}, {3, 4}})},
     {"CrossingObliquesOnARoofLevelAlongX",
      Framing{
          6,
          {{{{6, 7}, {2, 7}, {6, 3}}, kRoof, kX}},
          {{{2, 7}, {6, 7}}, {{2, 7}, {6, 3}}, {{6, 3}, {6, 7}}, {{4, 7}, {6, 4}}, {{6, 3}, {5, 6}}},
-         {{2, 7}, {6, 3}, {4, 7}, {6, 4}, {5, 6}, {3, 7}}},
-     kRoundedTwoWays},
+         {{2, 7}, {6, 3}, {4, 7}, {6, 4}, {5, 6}, {3, 7}}}},
     {"CrossingObliquesInATwoWayCeiling",
      Framing{
          1,
          {{{{9, 9}, {3, 9}, {9, 5}}, kCeiling, kTwoWay}},
          {{{3, 9}, {9, 9}}, {{3, 9}, {9, 5}}, {{9, 5}, {9, 9}}, {{7, 9}, {6, 7}}, {{9, 5}, {6, 8}}},
-         {{3, 9}, {9, 5}, {7, 9}, {6, 7}, {9, 7}, {6, 8}}},
-     kRoundedTwoWays},
+         {{3, 9}, {9, 5}, {7, 9}, {6, 7}, {9, 7}, {6, 8}}}},
     {"ObliqueAcrossTheDiagonalOfTwoTriangles",
      Framing{1,
              {{{{7, 8}, {7, 3}, {3, 3}}, kRoof, kTwoWay}, {{{3, 3}, {7, 8}, {3, 8}}, kFloor, kY}},
@@ -408,8 +401,15 @@ const Case kCases[] = {
               {{3, 8}, {7, 8}},
               {{3, 3}, {3, 8}},
               {{5, 6}, {7, 7}}},
-             {{3, 3}, {7, 8}, {3, 5}, {7, 4}, {5, 6}, {7, 7}}},
-     kRoundedTwoWays},
+             {{3, 3}, {7, 8}, {3, 5}, {7, 4}, {5, 6}, {7, 7}}}},
+    // A member from a column inside to a corner, crossed by one from the far corner to a side:
+    // both are pieces of the one partition, cut at one point.
+    {"TwoWayTriangleCrossedByAnObliqueFromAColumnToACorner",
+     Framing{
+         6,
+         {{{{5, 1}, {2, 6}, {5, 6}}, kRoof, kTwoWay}},
+         {{{2, 6}, {5, 1}}, {{2, 6}, {5, 6}}, {{5, 1}, {5, 6}}, {{3, 5}, {5, 6}}, {{5, 1}, {3, 6}}},
+         {{2, 6}, {5, 1}, {3, 5}, {5, 6}, {3, 6}}}},
     {"TwoWayTriangleCrossedByTwoObliquesOneFromItsCorner",
      Framing{6,
              {{{{10, 3}, {7, 3}, {7, 5}, {7, 6}}, kRoof, kTwoWay}},
@@ -436,8 +436,7 @@ const Case kCases[] = {
               {{2, 1}, {5, 1}},
               {{5, 1}, {5, 7}},
               {{4, 3}, {3, 7}}},
-             {{2, 1}, {5, 7}, {4, 3}, {3, 7}}},
-     kTwoWayCrossing},
+             {{2, 1}, {5, 7}, {4, 3}, {3, 7}}}},
     // Regions traced wrong: one region runs round more than it encloses.
     {"ChevronOfObliquesFromAColumnOnASide",
      Framing{6,
