@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <numeric>
 #include <utility>
 
 #include "calc/beams/design_records.h"
@@ -131,12 +134,19 @@ void AddInteriorMembers(const PolygonHead& regionGrid, const std::vector<Segment
     ReleasePolygonSet(scaled);
 }
 
+// A place where a segment is cut: the fraction along it and the point.
+struct SegmentCut {
+    double t;
+    Point at;
+};
+
 // The parts of the segment a-b (polygon units) lying inside the partition, as fractions of
-// its length: every crossing with a ring edge cuts it, and a part whose middle lies strictly
-// inside is kept, touching parts joined.
-std::vector<std::pair<double, double>> PartsInside(const Segment& ab,
-                                                   const PolygonHead& partition) {
-    std::vector<double> cuts{0.0, 1.0};
+// its length with their end points: every crossing with a ring edge cuts it (at the crossing
+// of the two lines), and a part whose middle lies strictly inside is kept, touching parts
+// joined.
+std::vector<std::pair<SegmentCut, SegmentCut>> PartsInside(const Segment& ab,
+                                                           const PolygonHead& partition) {
+    std::vector<SegmentCut> cuts{{0.0, ab.start}, {1.0, ab.end}};
     PolygonHead ring;
     for (int16_t r = geometry::BeginSet(partition, ring); r == 0 && ring.First != -1;
          r = geometry::NextInSet(ring)) {
@@ -145,28 +155,36 @@ std::vector<std::pair<double, double>> PartsInside(const Segment& ab,
             const Segment edge{v[k], v[(k + 1) % v.size()]};
             double t = 0, u = 0;
             if (geometry::LineMeetingFractions(ab, edge, t, u)) {
-                if (u >= 0 && u <= 1) cuts.push_back(t);
+                if (u < 0 || u > 1) continue;
+                Point at;
+                if (t > 0 && t < 1 && MemberCrossingPoint(edge, ab, at)) cuts.push_back({t, at});
                 continue;
             }
             // Parallel: an edge on the segment's line cuts it at its ends.
             if (geometry::QorAnaccw64(ab.start, ab.end, edge.start) != 0) continue;
             const double rx = double(ab.end.x) - ab.start.x, ry = double(ab.end.y) - ab.start.y;
             for (const Point& e : {edge.start, edge.end})
-                cuts.push_back(((double(e.x) - ab.start.x) * rx + (double(e.y) - ab.start.y) * ry) /
-                               (rx * rx + ry * ry));
+                cuts.push_back(
+                    {((double(e.x) - ab.start.x) * rx + (double(e.y) - ab.start.y) * ry) /
+                         (rx * rx + ry * ry),
+                     e});
         }
     }
-    std::sort(cuts.begin(), cuts.end());
-    std::vector<std::pair<double, double>> parts;
+    std::sort(cuts.begin(), cuts.end(),
+              [](const SegmentCut& l, const SegmentCut& r) { return l.t < r.t; });
+    std::vector<std::pair<SegmentCut, SegmentCut>> parts;
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-        const double t0 = std::max(cuts[k], 0.0), t1 = std::min(cuts[k + 1], 1.0);
-        if (t1 <= t0) continue;
-        if (geometry::PointInPolygonSet(geometry::PointAlong(ab, (t0 + t1) / 2), partition) != 1)
+        SegmentCut c0 = cuts[k], c1 = cuts[k + 1];
+        if (c0.t <= 0) c0 = {0.0, ab.start};
+        if (c1.t >= 1) c1 = {1.0, ab.end};
+        if (c1.t <= c0.t) continue;
+        if (geometry::PointInPolygonSet(geometry::PointAlong(ab, (c0.t + c1.t) / 2), partition) !=
+            1)
             continue;
-        if (!parts.empty() && parts.back().second == t0) {
-            parts.back().second = t1;
+        if (!parts.empty() && parts.back().second.t == c0.t) {
+            parts.back().second = c1;
         } else {
-            parts.emplace_back(t0, t1);
+            parts.emplace_back(c0, c1);
         }
     }
     return parts;
@@ -220,9 +238,10 @@ void CutAtCrossingPieces(int32_t first, PartitionEdges& edges) {
             double t = 0, u = 0;
             if (!geometry::LineMeetingFractions(a, b, t, u)) continue;
             if (t <= 0 || t >= 1 || u <= 0 || u >= 1) continue;
-            // A crossing a unit or two from an end of either edge is that end met, and the
-            // end's cut above stands for it: cut at the rounded crossing as well, an edge would
-            // bend a unit off the end the other edge has.
+            // Two members crossing inside the partition are both cut at one rounded point. A
+            // crossing within a unit or two of an end of either is that end, which the cuts
+            // above have: a second cut beside it would leave a unit-long edge that meets
+            // nothing.
             const Point x = geometry::PointAlong(a, t);
             if (CloseTo(x, a.start) || CloseTo(x, a.end) || CloseTo(x, b.start) ||
                 CloseTo(x, b.end))
@@ -269,15 +288,11 @@ void AddCrossingPieces(const PolygonHead& partition, const std::vector<Segment>&
         const auto& pb = plan.GridPointsScaled(g.end.x, g.end.y);
         const Segment ab{{pa.x, pa.y}, {pb.x, pb.y}};
         if (ab.start == ab.end) continue;
-        auto at = [&ab](double t) {
-            return t <= 0 ? ab.start : (t >= 1 ? ab.end : geometry::PointAlong(ab, t));
-        };
-        for (const auto& [t0, t1] : PartsInside(ab, partition)) {
-            const Point s = at(t0), e = at(t1);
-            if (s == e) continue;
+        for (const auto& [c0, c1] : PartsInside(ab, partition)) {
+            if (c0.at == c1.at) continue;
             const Point off{-1, -1};
-            edges.Edges.push_back({s, e});
-            edges.GridEdges.push_back({t0 <= 0 ? g.start : off, t1 >= 1 ? g.end : off});
+            edges.Edges.push_back({c0.at, c1.at});
+            edges.GridEdges.push_back({c0.t <= 0 ? g.start : off, c1.t >= 1 ? g.end : off});
             edges.MemberRefs.push_back(refs[k]);
             ++edges.Count;
         }
@@ -307,6 +322,45 @@ class TolerantIntersectionScope {
 };
 
 }  // namespace
+
+bool MemberCrossingPoint(const geometry::Segment& keep, const geometry::Segment& other,
+                         geometry::Point& p) {
+    using Wide = __int128;
+    const Wide rx = Wide(keep.end.x) - keep.start.x, ry = Wide(keep.end.y) - keep.start.y;
+    const Wide sx = Wide(other.end.x) - other.start.x, sy = Wide(other.end.y) - other.start.y;
+    Wide den = rx * sy - ry * sx;
+    if (den == 0) return false;
+    const Wide qx = Wide(other.start.x) - keep.start.x, qy = Wide(other.start.y) - keep.start.y;
+    Wide num = qx * sy - qy * sx;  // the crossing lies num / den along keep
+    if (den < 0) den = -den, num = -num;
+    auto floorDiv = [](Wide n, Wide d) {  // d > 0
+        Wide q = n / d;
+        if (n % d != 0 && n < 0) --q;
+        return q;
+    };
+    auto fits = [](Wide v) {
+        return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+    };
+    Wide x = 0, y = 0;
+    const Wide g = std::gcd(static_cast<int64_t>(rx), static_cast<int64_t>(ry));
+    const Wide ux = rx / g, uy = ry / g;  // from one point of keep's line to the next
+    if (ux >= -2 && ux <= 2 && uy >= -2 && uy <= 2) {
+        // The crossing lies num * g / den steps along; the nearer of the two points round it,
+        // the one with the smaller X (then Y) where it lies half way.
+        const Wide k = floorDiv(num * g, den);
+        const Wide rest = 2 * (num * g - k * den);
+        Wide x0 = keep.start.x + k * ux, y0 = keep.start.y + k * uy;
+        const Wide x1 = x0 + ux, y1 = y0 + uy;
+        if (rest > den || (rest == den && (x1 < x0 || (x1 == x0 && y1 < y0)))) x0 = x1, y0 = y1;
+        x = x0, y = y0;
+    } else {
+        x = floorDiv(2 * (keep.start.x * den + rx * num) + den, 2 * den);
+        y = floorDiv(2 * (keep.start.y * den + ry * num) + den, 2 * den);
+    }
+    if (!fits(x) || !fits(y)) return false;
+    p = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    return true;
+}
 
 std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
                                                        std::vector<geometry::Segment>& segments,

@@ -25,6 +25,17 @@ std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
                                                        std::vector<geometry::Segment>& crossing,
                                                        std::vector<int16_t>& crossingRefs);
 
+// Where the lines of `keep` and `other` meet, worked exactly, so that the crossing of two
+// members is one point whichever stretches of them, in whichever direction, it is worked from:
+// a partition's outline cut there and the pieces of a member ending there meet end to end, in
+// every partition that holds them. Where the points of keep's line lie a unit or two apart (a
+// member between grid points mostly has such a line) the crossing is the nearest of them, so
+// that keep stays straight through it and only the other member bends by a unit; otherwise
+// it is the crossing rounded to the nearest unit (halves up). False where the lines are parallel
+// or meet outside the range of a coordinate.
+bool MemberCrossingPoint(const geometry::Segment& keep, const geometry::Segment& other,
+                         geometry::Point& p);
+
 // Divides every partition of the level met by its polygon floor panels. The outer-boundary
 // edges (grid indices) of roof partitions are appended to roofEdges / roofEdgeRefs, entries
 // roofEdgeCount + 1 on (entry 0 unused), raising roofEdgeCount. A partition whose panels

@@ -399,6 +399,14 @@ const Case kCases[] = {
               {{3, 3}, {3, 8}},
               {{5, 6}, {7, 7}}},
              {{3, 3}, {7, 8}, {3, 5}, {7, 4}, {5, 6}, {7, 7}}}},
+    // A member from a column inside to a corner, crossed by one from the far corner to a side:
+    // both are pieces of the one partition, cut at one point.
+    {"TwoWayTriangleCrossedByAnObliqueFromAColumnToACorner",
+     Framing{
+         6,
+         {{{{5, 1}, {2, 6}, {5, 6}}, kRoof, kTwoWay}},
+         {{{2, 6}, {5, 1}}, {{2, 6}, {5, 6}}, {{5, 1}, {5, 6}}, {{3, 5}, {5, 6}}, {{5, 1}, {3, 6}}},
+         {{2, 6}, {5, 1}, {3, 5}, {5, 6}, {3, 6}}}},
     {"TwoWayTriangleCrossedByTwoObliquesOneFromItsCorner",
      Framing{6,
              {{{{10, 3}, {7, 3}, {7, 5}, {7, 6}}, kRoof, kTwoWay}},

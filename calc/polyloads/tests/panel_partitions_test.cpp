@@ -344,4 +344,55 @@ TEST_F(PanelPartitionsTest, AnInternalErrorOfTheGeometryIsAnErrorLineThatStopsTh
               lines.end());
 }
 
+// The crossing of two members is one point however it is worked: from either stretch of the
+// kept member's line, with either member turned round. Where the kept line has a point a unit
+// or two from the next, the crossing is on it; where it has none near, the crossing is rounded.
+TEST(MemberCrossingPointTest, IsOnePointFromEveryStretchAndDirection) {
+    using geometry::Point;
+    struct Row {
+        const char* what;
+        Segment keep, longer;  // two stretches of one line
+        Segment other;
+        Point expected;
+    };
+    const Row rows[] = {
+        // (3,3)-(4,5) crossed by (5,5)-(3,4) at (2426666.7, 3033333.3): the plain rounding,
+        // (2426667, 3033333), is off the line of (3,3)-(4,5); the nearest point on it is taken.
+        {"a member between grid points, its line points a unit apart",
+         {{1820000, 1820000}, {2730000, 3640000}},
+         {{1820000, 1820000}, {3640000, 5460000}},
+         {{3640000, 3640000}, {1820000, 2730000}},
+         {2426667, 3033334}},
+        // Half way between two points of the kept line: the one with the smaller X, whichever
+        // way the line runs.
+        {"half way between two points of a grid line",
+         {{0, 0}, {10, 0}},
+         {{-20, 0}, {40, 0}},
+         {{2, 1}, {3, -1}},
+         {2, 0}},
+        // A line whose points lie far apart: the crossing (500000, 499998.000006) rounded.
+        {"a line with no point near the crossing",
+         {{0, 0}, {1000003, 999999}},
+         {{-1000003, -999999}, {2000006, 1999998}},
+         {{500000, -10}, {500000, 2000000}},
+         {500000, 499998}},
+    };
+    auto reversed = [](const Segment& s) { return Segment{s.end, s.start}; };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const Segment& keep :
+             {row.keep, reversed(row.keep), row.longer, reversed(row.longer)}) {
+            for (const Segment& other : {row.other, reversed(row.other)}) {
+                Point p{-1, -1};
+                ASSERT_TRUE(calc::MemberCrossingPoint(keep, other, p));
+                EXPECT_EQ(p.x, row.expected.x);
+                EXPECT_EQ(p.y, row.expected.y);
+            }
+        }
+    }
+    // Parallel lines have no crossing.
+    Point p{-1, -1};
+    EXPECT_FALSE(calc::MemberCrossingPoint({{0, 0}, {10, 20}}, {{5, 0}, {15, 20}}, p));
+}
+
 }  // namespace
