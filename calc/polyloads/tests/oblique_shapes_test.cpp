@@ -355,8 +355,6 @@ constexpr const char* kRoundedTwoWays =
     "where two oblique members cross between grid points, the crossing is rounded one way in a "
     "partition's outline and another where the crossing member is cut, and the division meets the "
     "gap";
-constexpr const char* kRegionsOverlap =
-    "the regions the members enclose overlap: one runs round a part another holds";
 constexpr const char* kTwoWayCrossing =
     "in a two-way partition two oblique members crossing between grid points leave part of it "
     "to no member";
@@ -438,7 +436,8 @@ const Case kCases[] = {
               {{4, 3}, {3, 7}}},
              {{2, 1}, {5, 7}, {4, 3}, {3, 7}}},
      kTwoWayCrossing},
-    // Regions traced wrong: one region runs round more than it encloses.
+    // Obliques running across a room from one point of its outline to another, where a member
+    // along a grid line ends or turns: each room between them is a region of its own.
     {"ChevronOfObliquesFromAColumnOnASide",
      Framing{6,
              {{{{8, 7}, {6, 7}, {5, 7}, {5, 4}, {8, 4}}, kRoof, kY}},
@@ -449,8 +448,7 @@ const Case kCases[] = {
               {{6, 4}, {6, 7}},
               {{5, 6}, {6, 4}},
               {{6, 7}, {5, 6}}},
-             {{5, 6}, {6, 4}, {6, 7}, {8, 4}}},
-     kRegionsOverlap},
+             {{5, 6}, {6, 4}, {6, 7}, {8, 4}}}},
     {"ObliquesFromACornerOneThroughAGridPointOfTheBeamBetweenTwoRooms",
      Framing{1,
              {{{{6, 2}, {8, 2}, {8, 4}, {6, 4}}, kFloor, kX},
@@ -464,8 +462,7 @@ const Case kCases[] = {
               {{4, 1}, {4, 2}},
               {{9, 1}, {6, 2}},
               {{9, 1}, {7, 3}}},
-             {{9, 1}, {6, 2}, {7, 3}}},
-     kRegionsOverlap},
+             {{9, 1}, {6, 2}, {7, 3}}}},
     {"TwoObliquesFromTheStemCornersOfATee",
      Framing{6,
              {{{{6, 5}, {5, 5}, {5, 2}, {6, 2}}, kRoof, kX},
@@ -479,8 +476,7 @@ const Case kCases[] = {
               {{8, 5}, {8, 6}},
               {{5, 5}, {8, 6}},
               {{6, 5}, {8, 6}}},
-             {{5, 5}, {8, 6}, {6, 5}, {7, 6}}},
-     kRegionsOverlap},
+             {{5, 5}, {8, 6}, {6, 5}, {7, 6}}}},
     {"ObliqueCornerToCornerInTheNarrowRoomOfATee",
      Framing{1,
              {{{{5, 1}, {6, 1}, {6, 4}, {5, 4}}, kRoof, kX},
@@ -495,8 +491,7 @@ const Case kCases[] = {
               {{3, 4}, {3, 9}},
               {{9, 4}, {9, 9}},
               {{5, 9}, {6, 4}}},
-             {{5, 9}, {6, 4}, {7, 9}, {8, 5}}},
-     kRegionsOverlap},
+             {{5, 9}, {6, 4}, {7, 9}, {8, 5}}}},
     {"ObliqueCornerToCornerInTheNarrowRoomOfATwoWayTee",
      Framing{1,
              {{{{6, 4}, {5, 4}, {5, 5}, {6, 5}}, kFloor, kTwoWay},
@@ -511,8 +506,7 @@ const Case kCases[] = {
               {{9, 5}, {9, 7}},
               {{3, 5}, {3, 7}},
               {{5, 5}, {6, 7}}},
-             {{8, 7}, {6, 5}, {5, 5}, {6, 7}, {6, 4}, {3, 7}}},
-     kRegionsOverlap},
+             {{8, 7}, {6, 5}, {5, 5}, {6, 7}, {6, 4}, {3, 7}}}},
     // Panels of two kinds on the two sides of an oblique member crossed by another: each
     // region keeps its own.
     {
