@@ -507,6 +507,32 @@ const Case kCases[] = {
               {{3, 5}, {3, 7}},
               {{5, 5}, {6, 7}}},
              {{8, 7}, {6, 5}, {5, 5}, {6, 7}, {6, 4}, {3, 7}}}},
+    // The same along grid lines alone: a cross whose middle room has its corners on the
+    // outline, each arm a room of its own.
+    {"CrossOfRoomsRoundAMiddleRoomWithItsCornersOnTheOutline",
+     Framing{1,
+             {{{{3, 3}, {5, 3}, {5, 5}, {3, 5}}, kFloor, kX},
+              {{{3, 1}, {5, 1}, {5, 3}, {3, 3}}, kFloor, kX},
+              {{{5, 3}, {7, 3}, {7, 5}, {5, 5}}, kFloor, kX},
+              {{{3, 5}, {5, 5}, {5, 7}, {3, 7}}, kFloor, kX},
+              {{{1, 3}, {3, 3}, {3, 5}, {1, 5}}, kFloor, kX}},
+             {{{3, 1}, {5, 1}},
+              {{5, 1}, {5, 3}},
+              {{5, 3}, {7, 3}},
+              {{7, 3}, {7, 5}},
+              {{5, 5}, {7, 5}},
+              {{5, 5}, {5, 7}},
+              {{3, 7}, {5, 7}},
+              {{3, 5}, {3, 7}},
+              {{1, 5}, {3, 5}},
+              {{1, 3}, {1, 5}},
+              {{1, 3}, {3, 3}},
+              {{3, 1}, {3, 3}},
+              {{3, 3}, {5, 3}},
+              {{5, 3}, {5, 5}},
+              {{3, 5}, {5, 5}},
+              {{3, 3}, {3, 5}}},
+             {}}},
     // Panels of two kinds on the two sides of an oblique member crossed by another: each
     // region keeps its own.
     {
