@@ -192,11 +192,12 @@ TEST_F(BeamFaces, AStretchTwoMembersShareIsOneSegment) {
     }
 }
 
-// Every region is a face of the network: no member bounding faces runs through it, and together the
-// regions cover what the network encloses once. Members running across a room from one point of its
-// outline to another (a chevron from a column on a side to the ends of a beam, obliques from a
-// corner of the outline or from the corners of a stem) used to be taken for an outline of
-// their own, so that the faces beside them ran round the rooms next to them.
+// Every region is a face of the network: no member bounding faces runs through it, and
+// together the regions cover what the network encloses once. Members running inside the
+// outline from one point of it to another (a chevron from a column on a side to the ends of a
+// beam, obliques from a corner or from the corners of a stem, the sides of a middle room whose
+// corners lie on the outline) must bound the faces on both their sides, not be taken for an
+// outline of their own.
 TEST_F(BeamFaces, RegionsAreTheFacesOfTheNetwork) {
     struct Case {
         const char* what;
