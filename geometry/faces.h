@@ -65,7 +65,9 @@ void DropNestedRings(std::vector<PolygonHead>& rings);
 std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& rings);
 
 // Base-slab variant: the top-level panels of the sill network of `level` (0), collinear
-// vertices removed. `network` receives the split sills as collected.
+// vertices removed, the outer contours taken as the contour trace gives them (a ring of sills
+// running inside an outline from one point of it to another among them, so that the panels
+// beside it run round it). `network` receives the split sills as collected.
 std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network);
 
 // Makes the network one whose segments meet only end to end: two segments meeting at a grid
@@ -77,8 +79,10 @@ std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network);
 void NodeNetworkCrossings(NetworkSegments& network);
 
 // Floor-division variant: the regions of the level's design-beam network (with the dummy
-// roof beams on the roof levels), its crossings noded (NodeNetworkCrossings). `network`
-// receives the split members as collected and the crossing ones apart.
+// roof beams on the roof levels), its crossings noded (NodeNetworkCrossings). Each region is a
+// face of the network: members running inside the outline from one point of it to another
+// (an oblique one from a corner, a chevron from a column on a side) bound the faces on both
+// their sides. `network` receives the split members as collected and the crossing ones apart.
 std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInput& input,
                                              NetworkSegments& network);
 

@@ -192,6 +192,143 @@ TEST_F(BeamFaces, AStretchTwoMembersShareIsOneSegment) {
     }
 }
 
+// Every region is a face of the network: no member bounding faces runs through it, and
+// together the regions cover what the network encloses once. Members running inside the
+// outline from one point of it to another (a chevron from a column on a side to the ends of a
+// beam, obliques from a corner or from the corners of a stem, the sides of a middle room whose
+// corners lie on the outline) must bound the faces on both their sides, not be taken for an
+// outline of their own.
+TEST_F(BeamFaces, RegionsAreTheFacesOfTheNetwork) {
+    struct Case {
+        const char* what;
+        std::vector<geometry::MemberEnds> beams;  // {x1, x2, y1, y2}
+        std::vector<Point> columns;
+        double area;  // enclosed by the network, in grid cells
+    };
+    const Case cases[] = {
+        {"a chevron from a column on a side to both ends of a beam across",
+         {{5, 8, 7, 7},
+          {5, 5, 4, 7},
+          {5, 8, 4, 4},
+          {8, 8, 4, 7},
+          {6, 6, 4, 7},
+          {5, 6, 6, 4},
+          {6, 5, 7, 6}},
+         {{5, 6}, {6, 4}, {6, 7}, {8, 4}},
+         9},
+        {"obliques from a corner, one through a grid point of the beam between two rooms",
+         {{6, 6, 2, 4},
+          {6, 8, 4, 4},
+          {8, 8, 2, 4},
+          {4, 9, 2, 2},
+          {4, 9, 1, 1},
+          {9, 9, 1, 2},
+          {4, 4, 1, 2},
+          {9, 6, 1, 2},
+          {9, 7, 1, 3}},
+         {{9, 1}, {6, 2}, {7, 3}},
+         9},
+        {"obliques from the corners of a stem to a corner of the bar",
+         {{4, 8, 5, 5},
+          {5, 5, 2, 5},
+          {5, 6, 2, 2},
+          {6, 6, 2, 5},
+          {4, 4, 5, 6},
+          {4, 8, 6, 6},
+          {8, 8, 5, 6},
+          {5, 8, 5, 6},
+          {6, 8, 5, 6}},
+         {{5, 5}, {8, 6}, {6, 5}, {7, 6}},
+         7},
+        {"a cross whose middle room has its corners on the outline",
+         {{3, 5, 1, 1},
+          {5, 5, 1, 3},
+          {5, 7, 3, 3},
+          {7, 7, 3, 5},
+          {5, 7, 5, 5},
+          {5, 5, 5, 7},
+          {3, 5, 7, 7},
+          {3, 3, 5, 7},
+          {1, 3, 5, 5},
+          {1, 1, 3, 5},
+          {1, 3, 3, 3},
+          {3, 3, 1, 3},
+          {3, 5, 3, 3},
+          {5, 5, 3, 5},
+          {3, 5, 5, 5},
+          {3, 3, 3, 5}},
+         {},
+         20},
+        {"rooms meeting at a corner, a building apart and a room round an island",
+         {{1, 3, 1, 1},  {3, 3, 1, 3},   {1, 3, 3, 3},   {1, 1, 1, 3},   {3, 5, 3, 3},
+          {5, 5, 3, 5},  {3, 5, 5, 5},   {3, 3, 3, 5},   {8, 10, 1, 1},  {10, 10, 1, 3},
+          {8, 10, 3, 3}, {8, 8, 1, 3},   {1, 7, 8, 8},   {7, 7, 8, 14},  {1, 7, 14, 14},
+          {1, 1, 8, 14}, {3, 5, 10, 10}, {5, 5, 10, 12}, {3, 5, 12, 12}, {3, 3, 10, 12},
+          {3, 4, 3, 4}},
+         {},
+         48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const Point& p : c.columns)
+            AddColumn(1, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
+        geometry::BeamNetworkInput input;
+        input.designBeams = c.beams;
+        geometry::NetworkSegments network;
+        const auto regions = geometry::BuildOutlineRegions(1, input, network);
+        EXPECT_TRUE(network.crossing.empty());
+        double total = 0;
+        for (const PolygonHead& region : regions) {
+            const double area = geometry::PolygonSetArea(region) * 1e12;
+            EXPECT_GT(area, 0);
+            total += area;
+            // In doubled coordinates the middle of every member is a grid point.
+            const auto rings = MembersOf(region);
+            std::vector<Point> doubled;
+            PolygonHead set;
+            for (size_t k = 0; k < rings.size(); ++k) {
+                doubled = geometry::RingVertices(rings[k]);
+                for (Point& p : doubled) p = {2 * p.x, 2 * p.y};
+                const PolygonHead ring = Ring(doubled);
+                if (k == 0) {
+                    set = geometry::NewPolygonSet(ring);
+                } else {
+                    geometry::AppendToSet(set, ring);
+                }
+            }
+            geometry::UpdateSetBounds(set);
+            // Members ending free inside a face (pruned before the faces are traced) may.
+            for (const Segment& s : geometry::PruneDanglingSegments(network.segments)) {
+                const Point middle{s.start.x + s.end.x, s.start.y + s.end.y};
+                EXPECT_NE(geometry::PointInPolygonSet(middle, set), 1)
+                    << "the member (" << s.start.x << ", " << s.start.y << ")-(" << s.end.x << ", "
+                    << s.end.y << ") runs through a region";
+            }
+        }
+        EXPECT_NEAR(total, c.area, 1e-4);
+    }
+}
+
+TEST_F(BeamFaces, AChevronAcrossARoomMakesThreeTriangles) {
+    geometry::BeamNetworkInput input;
+    input.designBeams = {{5, 8, 7, 7}, {5, 5, 4, 7}, {5, 8, 4, 4}, {8, 8, 4, 7},
+                         {6, 6, 4, 7}, {5, 6, 6, 4}, {6, 5, 7, 6}};
+    for (const Point& p : {Point{5, 6}, Point{6, 4}, Point{6, 7}, Point{8, 4}})
+        AddColumn(1, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
+    geometry::NetworkSegments network;
+    std::vector<PolygonHead> rings;
+    for (const PolygonHead& region : geometry::BuildOutlineRegions(1, input, network)) {
+        const auto members = MembersOf(region);
+        ASSERT_EQ(members.size(), 1u);
+        rings.push_back(members[0]);
+    }
+    EXPECT_EQ(Normalised(rings), (std::vector<Vertices>{{{5, 4}, {6, 4}, {5, 6}},
+                                                        {{6, 4}, {6, 7}, {5, 6}},
+                                                        {{6, 4}, {8, 4}, {8, 7}, {6, 7}},
+                                                        {{5, 6}, {6, 7}, {5, 7}}}));
+}
+
 TEST_F(BeamFaces, FacesTakeTheLeftmostTurn) {
     // Two unit squares side by side, every segment both ways: the two faces counter-clockwise
     // and the boundary around both clockwise.

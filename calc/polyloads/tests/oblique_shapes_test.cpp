@@ -349,15 +349,10 @@ Framing Framed(int16_t level, std::vector<Panel> panels, const std::vector<Bar>&
 }
 
 // Framings kept from the random draws below (made smaller by taking members away while they
-// still failed) and drawn by hand, each as a designer would draw it; `skip` names a fault of
-// the division that still stops it (OBLIQUE_SHAPES_UNSKIP=1 runs them all). The fault:
-constexpr const char* kRegionsOverlap =
-    "the regions the members enclose overlap: one runs round a part another holds";
-
+// still failed) and drawn by hand, each as a designer would draw it.
 struct Case {
     const char* name;
     Framing framing;
-    const char* skip = nullptr;
 };
 
 const Case kCases[] = {
@@ -432,7 +427,8 @@ const Case kCases[] = {
               {{5, 1}, {5, 7}},
               {{4, 3}, {3, 7}}},
              {{2, 1}, {5, 7}, {4, 3}, {3, 7}}}},
-    // Regions traced wrong: one region runs round more than it encloses.
+    // Obliques running across a room from one point of its outline to another, where a member
+    // along a grid line ends or turns: each room between them is a region of its own.
     {"ChevronOfObliquesFromAColumnOnASide",
      Framing{6,
              {{{{8, 7}, {6, 7}, {5, 7}, {5, 4}, {8, 4}}, kRoof, kY}},
@@ -443,8 +439,7 @@ const Case kCases[] = {
               {{6, 4}, {6, 7}},
               {{5, 6}, {6, 4}},
               {{6, 7}, {5, 6}}},
-             {{5, 6}, {6, 4}, {6, 7}, {8, 4}}},
-     kRegionsOverlap},
+             {{5, 6}, {6, 4}, {6, 7}, {8, 4}}}},
     {"ObliquesFromACornerOneThroughAGridPointOfTheBeamBetweenTwoRooms",
      Framing{1,
              {{{{6, 2}, {8, 2}, {8, 4}, {6, 4}}, kFloor, kX},
@@ -458,8 +453,7 @@ const Case kCases[] = {
               {{4, 1}, {4, 2}},
               {{9, 1}, {6, 2}},
               {{9, 1}, {7, 3}}},
-             {{9, 1}, {6, 2}, {7, 3}}},
-     kRegionsOverlap},
+             {{9, 1}, {6, 2}, {7, 3}}}},
     {"TwoObliquesFromTheStemCornersOfATee",
      Framing{6,
              {{{{6, 5}, {5, 5}, {5, 2}, {6, 2}}, kRoof, kX},
@@ -473,8 +467,7 @@ const Case kCases[] = {
               {{8, 5}, {8, 6}},
               {{5, 5}, {8, 6}},
               {{6, 5}, {8, 6}}},
-             {{5, 5}, {8, 6}, {6, 5}, {7, 6}}},
-     kRegionsOverlap},
+             {{5, 5}, {8, 6}, {6, 5}, {7, 6}}}},
     {"ObliqueCornerToCornerInTheNarrowRoomOfATee",
      Framing{1,
              {{{{5, 1}, {6, 1}, {6, 4}, {5, 4}}, kRoof, kX},
@@ -489,8 +482,7 @@ const Case kCases[] = {
               {{3, 4}, {3, 9}},
               {{9, 4}, {9, 9}},
               {{5, 9}, {6, 4}}},
-             {{5, 9}, {6, 4}, {7, 9}, {8, 5}}},
-     kRegionsOverlap},
+             {{5, 9}, {6, 4}, {7, 9}, {8, 5}}}},
     {"ObliqueCornerToCornerInTheNarrowRoomOfATwoWayTee",
      Framing{1,
              {{{{6, 4}, {5, 4}, {5, 5}, {6, 5}}, kFloor, kTwoWay},
@@ -505,8 +497,33 @@ const Case kCases[] = {
               {{9, 5}, {9, 7}},
               {{3, 5}, {3, 7}},
               {{5, 5}, {6, 7}}},
-             {{8, 7}, {6, 5}, {5, 5}, {6, 7}, {6, 4}, {3, 7}}},
-     kRegionsOverlap},
+             {{8, 7}, {6, 5}, {5, 5}, {6, 7}, {6, 4}, {3, 7}}}},
+    // The same along grid lines alone: a cross whose middle room has its corners on the
+    // outline, each arm a room of its own.
+    {"CrossOfRoomsRoundAMiddleRoomWithItsCornersOnTheOutline",
+     Framing{1,
+             {{{{3, 3}, {5, 3}, {5, 5}, {3, 5}}, kFloor, kX},
+              {{{3, 1}, {5, 1}, {5, 3}, {3, 3}}, kFloor, kX},
+              {{{5, 3}, {7, 3}, {7, 5}, {5, 5}}, kFloor, kX},
+              {{{3, 5}, {5, 5}, {5, 7}, {3, 7}}, kFloor, kX},
+              {{{1, 3}, {3, 3}, {3, 5}, {1, 5}}, kFloor, kX}},
+             {{{3, 1}, {5, 1}},
+              {{5, 1}, {5, 3}},
+              {{5, 3}, {7, 3}},
+              {{7, 3}, {7, 5}},
+              {{5, 5}, {7, 5}},
+              {{5, 5}, {5, 7}},
+              {{3, 7}, {5, 7}},
+              {{3, 5}, {3, 7}},
+              {{1, 5}, {3, 5}},
+              {{1, 3}, {1, 5}},
+              {{1, 3}, {3, 3}},
+              {{3, 1}, {3, 3}},
+              {{3, 3}, {5, 3}},
+              {{5, 3}, {5, 5}},
+              {{3, 5}, {5, 5}},
+              {{3, 3}, {3, 5}}},
+             {}}},
     // Panels of two kinds on the two sides of an oblique member crossed by another: each
     // region keeps its own.
     {
@@ -526,8 +543,6 @@ class ObliqueShapeCaseTest : public ObliqueShapesTest,
 
 TEST_P(ObliqueShapeCaseTest, IsDividedWholeAndOnce) {
     const Case& c = GetParam();
-    if (c.skip != nullptr && std::getenv("OBLIQUE_SHAPES_UNSKIP") == nullptr)
-        GTEST_SKIP() << c.skip;
     SCOPED_TRACE(Describe(c.framing));
     Check(c.framing);
 }
