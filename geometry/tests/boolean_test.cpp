@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "geometry/point_tests.h"
 #include "geometry/tests/geometry_fixture.h"
@@ -415,6 +416,48 @@ TEST_F(BooleanTest, ChainingRingsThatTouchAtAVertex) {
     ASSERT_NE(open.First, -1);
     EXPECT_EQ(RingVertices(MembersOf(open)[0]), (std::vector<Point>{{0, 0}, {4, 0}, {4, 4}}));
     EXPECT_EQ(ChainEdgesIntoPolygons({}).First, -1);
+}
+
+// Sets whose rings nearly meet, as the load areas of a floor division come: rounded crossing
+// points a unit or two apart, rings of one set touching at such points, a hole touching its
+// outer ring, slivers of the other set along their sides. The operands share no area, so
+// their union is both of them, whole.
+TEST_F(BooleanTest, UnionOfSetsWhoseRingsNearlyMeetKeepsBoth) {
+    const PolygonHead a = SetOf({
+        Ring({{1995000, 150000},
+              {5092500, 150000},
+              {5535833, 910000},
+              {6370000, 910000},
+              {6119750, 1911000},
+              {7065882, 3532941},
+              {5941765, 3532941},
+              {4049500, 1911000},
+              {2881667, 910000}}),
+        Ring({{5941764, 3532941}, {4389907, 2932222}, {3538889, 2932222}, {4590147, 3532941}}),
+        Ring({{8190000, 5460000}, {6211440, 3764091}, {7128333, 4550000}, {8015000, 5310000}}),
+        Ring({{1820000, 0},
+              {5005000, 2730000},
+              {5240925, 2932222},
+              {5941764, 3532941},
+              {5941765, 3532941},
+              {6218333, 3640000},
+              {7128333, 3640000},
+              {8190000, 5460000},
+              {1820000, 5460000}}),
+        Ring({{2275000, 2730000}, {2679444, 2932222}, {3538889, 2932222}, {3185000, 2730000}}),
+    });
+    const PolygonHead b = SetOf({
+        Ring({{2275000, 2730000}, {2730000, 2730000}, {3538889, 2932222}, {2679444, 2932222}}),
+        Ring({{3538889, 2932222}, {5941765, 3532941}, {4590147, 3532941}}),
+        Ring({{5941765, 3532941}, {6370000, 3640000}, {6218333, 3640000}}),
+    });
+    const double areaA = PolygonSetArea(a), areaB = PolygonSetArea(b);
+    for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}}) {
+        PolygonHead u;
+        PolygonSetBoolean(first, second, u, kBooleanUnion);
+        EXPECT_NEAR(PolygonSetArea(u), areaA + areaB, 1e-3 * (areaA + areaB));
+    }
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
 }
 
 }  // namespace
