@@ -423,17 +423,9 @@ int16_t PointInScaledRings(const Point& p, const ChainedRings& rings, const Poly
     int count = 0;
     for (size_t k = 0; k < rings.ends.size(); ++k) {
         if (detail::OutsideBox(p, rings.boxes[k])) continue;
-        // A ring the simplification left a single point (a spike the cutting made, chained on
-        // its own) encloses nothing: the count along the test ray needs a vertex off it.
         const size_t begin = rings.Begin(k);
-        const size_t size = rings.ends[k] - begin;
-        const Point* form = rings.points.data() + begin;
-        if (size <= 4 &&
-            std::all_of(form, form + size, [form](const Point& q) { return q == *form; })) {
-            if (p == *form) return 0;
-            continue;
-        }
-        const int16_t r = detail::PointInRing(p, form, size, rings.boxes[k].XMin);
+        const int16_t r = detail::PointInRing(p, rings.points.data() + begin, rings.ends[k] - begin,
+                                              rings.boxes[k].XMin);
         if (r == 0) return 0;
         if (r == 1) ++count;
     }
@@ -491,23 +483,11 @@ void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode) {
     const PolygonHead b10 = ChainScaledTen(fromB, work.b10);
 
     // Shared edges: a piece met by its reverse bounds both sides alike and goes; equal
-    // pieces are kept once. Each piece is matched once at most, so every match takes out as
-    // many pieces into a point as out of it. A piece and its reverse from one operand (a
-    // spike the cutting made, or rings of a set that touch along a side) are matched first:
-    // they bound neither side, and a piece of the other operand along them is decided on its
-    // own.
+    // pieces are kept once.
     std::vector<int16_t>& marks = work.marks;
     marks.assign(pieces.size(), kUndecided);
     for (size_t i = 0; i < pieces.size(); ++i) {
-        for (size_t j = i + 1; j < pieces.size() && marks[i] == kUndecided; ++j) {
-            if (marks[j] == kUndecided && tags[i] == tags[j] && pieces[i].start == pieces[j].end &&
-                pieces[i].end == pieces[j].start)
-                marks[i] = marks[j] = kDropped;
-        }
-    }
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        for (size_t j = i + 1; j < pieces.size() && marks[i] == kUndecided; ++j) {
-            if (marks[j] != kUndecided) continue;
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
             const Segment& pi = pieces[i];
             const Segment& pj = pieces[j];
             if (pi.start == pj.end && pi.end == pj.start) {
