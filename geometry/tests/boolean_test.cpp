@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "geometry/point_tests.h"
@@ -481,8 +479,6 @@ const SetCase kSetCases[] = {
 class BooleanSetCaseTest : public GeometryTest, public ::testing::WithParamInterface<SetCase> {};
 
 TEST_P(BooleanSetCaseTest, AreasOfEveryOperationInEitherOrder) {
-    if (std::getenv("BOOLEAN_UNSKIP") == nullptr)
-        GTEST_SKIP() << "a piece along a shared edge is matched twice where a third lies along it";
     const SetCase& c = GetParam();
     auto setOf = [](const std::vector<std::vector<Point>>& rings) {
         std::vector<PolygonHead> members;
