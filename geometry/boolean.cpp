@@ -564,9 +564,9 @@ void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode) {
     together.assign(pieces.size(), 0);
     std::vector<size_t>& group = work.group;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        if (together[i]) continue;
-        group.assign(1, i);
         const Segment& c = pieces[i];
+        if (together[i] || c.start == c.end) continue;
+        group.assign(1, i);
         for (size_t j = i + 1; j < pieces.size(); ++j)
             if (pieces[j] == c || (pieces[j].start == c.end && pieces[j].end == c.start))
                 group.push_back(j);
