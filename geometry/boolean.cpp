@@ -465,8 +465,8 @@ PolygonHead Classify(ClassifyWork& work, int16_t mode) {
 
 // Which sides of the edge c (left, right) the operand whose pieces along it come to `net`
 // (along c less against it) holds: the side its pieces bound, or, where they bound none,
-// both sides or neither as points just off the edge's midpoint lie inside it or not (scaled
-// rings as ChainScaledTen gave them).
+// both sides or neither as points a tenth of a unit off the edge's midpoint lie inside it or
+// not (scaled rings as ChainScaledTen gave them).
 void SidesOf(const Segment& c, int net, const ChainedRings& rings, const PolygonHead& box,
              bool& left, bool& right) {
     if (net != 0) {
@@ -556,8 +556,8 @@ void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode) {
     // along a side, a spike the cutting made there and back along a side) are decided
     // together instead: each operand's pieces there bound one side of it, or none, and
     // then the edge lies inside the operand on both sides or on neither; the result's side
-    // of the edge follows, and one piece is kept, or none. Every point then has as many
-    // kept pieces into it as out of it.
+    // of the edge follows, and one piece is kept, or none. No piece is matched twice (one
+    // matched twice was taken out of a point without a piece into it to go with it).
     std::vector<int16_t>& marks = work.marks;
     marks.assign(pieces.size(), kUndecided);
     std::vector<char>& together = work.together;
