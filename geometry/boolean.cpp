@@ -1,6 +1,7 @@
 #include "geometry/boolean.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 #include <string>
@@ -347,6 +348,9 @@ struct ClassifyWork {
     std::vector<PolygonHead> ringsA, ringsB;
     std::vector<Segment> edges, pieces, fromA, fromB, kept;
     std::vector<int16_t> tags, marks;
+    // Pieces decided together with others along the same edge; one such group.
+    std::vector<char> together;
+    std::vector<size_t> group;
     // The pieces of each operand chained into rings at ten times the scale.
     ChainedRings a10, b10;
     // The result's rings, and the inputs that decide them as a key of the kept results.
@@ -459,6 +463,71 @@ PolygonHead Classify(ClassifyWork& work, int16_t mode) {
     return SetOfRings(work.result);
 }
 
+// Which sides of the edge c (left, right) the operand whose pieces along it come to `net`
+// (along c less against it) holds: the side its pieces bound, or, where they bound none,
+// both sides or neither as points a tenth of a unit off the edge's midpoint lie inside it or
+// not (scaled rings as ChainScaledTen gave them).
+void SidesOf(const Segment& c, int net, const ChainedRings& rings, const PolygonHead& box,
+             bool& left, bool& right) {
+    if (net != 0) {
+        left = net > 0;
+        right = net < 0;
+        return;
+    }
+    const double dx = double(c.end.x) - c.start.x, dy = double(c.end.y) - c.start.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const int32_t ox = static_cast<int32_t>(std::lround(-dy / length));
+    const int32_t oy = static_cast<int32_t>(std::lround(dx / length));
+    const int64_t mx = 5 * (int64_t(c.start.x) + c.end.x), my = 5 * (int64_t(c.start.y) + c.end.y);
+    const Point l{CheckedLong(mx + ox), CheckedLong(my + oy)};
+    const Point r{CheckedLong(mx - ox), CheckedLong(my - oy)};
+    left = right = PointInScaledRings(l, rings, box) == 1 && PointInScaledRings(r, rings, box) == 1;
+}
+
+// Marks three or more pieces along one edge (work.pieces[group], the first giving the
+// edge's direction): one piece that bounds the result there is kept, the others dropped.
+void DecideAlongOneEdge(ClassifyWork& work, const std::vector<size_t>& group, int16_t mode,
+                        const PolygonHead& a10, const PolygonHead& b10) {
+    const Segment c = work.pieces[group[0]];
+    int netA = 0, netB = 0;
+    for (const size_t k : group)
+        (work.tags[k] == kFromFirst ? netA : netB) += work.pieces[k] == c ? 1 : -1;
+    // The second operand's pieces come reversed for the difference.
+    if (mode == kBooleanDifference) netB = -netB;
+    bool leftA, rightA, leftB, rightB;
+    SidesOf(c, netA, work.a10, a10, leftA, rightA);
+    SidesOf(c, netB, work.b10, b10, leftB, rightB);
+    bool left, right;
+    if (mode == kBooleanUnion) {
+        left = leftA || leftB;
+        right = rightA || rightB;
+    } else if (mode == kBooleanIntersection) {
+        left = leftA && leftB;
+        right = rightA && rightB;
+    } else {
+        left = leftA && !leftB;
+        right = rightA && !rightB;
+    }
+    for (const size_t k : group) work.marks[k] = kDropped;
+    if (left == right) return;
+    // The piece kept runs with the result on its left: the first operand's if it has one.
+    size_t keep = group.size();
+    for (size_t g = 0; g < group.size(); ++g) {
+        const size_t k = group[g];
+        if ((work.pieces[k] == c) != left) continue;
+        if (keep == group.size() ||
+            (work.tags[k] == kFromFirst && work.tags[group[keep]] != kFromFirst))
+            keep = g;
+    }
+    if (keep == group.size()) return;
+    const size_t k = group[keep];
+    if (mode == kBooleanDifference) {
+        work.marks[k] = work.tags[k] == kFromFirst ? kOutside : kInside;
+    } else {
+        work.marks[k] = mode == kBooleanUnion ? kOutside : kInside;
+    }
+}
+
 // The classification proper of `n` edges of the first operand and `m` of the second (in
 // work.edges): the result's rings, in work.result.
 void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode) {
@@ -483,11 +552,32 @@ void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode) {
     const PolygonHead b10 = ChainScaledTen(fromB, work.b10);
 
     // Shared edges: a piece met by its reverse bounds both sides alike and goes; equal
-    // pieces are kept once.
+    // pieces are kept once. Three or more pieces along one edge (rings of a set touching
+    // along a side, a spike the cutting made there and back along a side) are decided
+    // together instead: each operand's pieces there bound one side of it, or none, and
+    // then the edge lies inside the operand on both sides or on neither; the result's side
+    // of the edge follows, and one piece is kept, or none. No piece is matched twice (one
+    // matched twice was taken out of a point without a piece into it to go with it).
     std::vector<int16_t>& marks = work.marks;
     marks.assign(pieces.size(), kUndecided);
+    std::vector<char>& together = work.together;
+    together.assign(pieces.size(), 0);
+    std::vector<size_t>& group = work.group;
     for (size_t i = 0; i < pieces.size(); ++i) {
+        const Segment& c = pieces[i];
+        if (together[i] || c.start == c.end) continue;
+        group.assign(1, i);
+        for (size_t j = i + 1; j < pieces.size(); ++j)
+            if (pieces[j] == c || (pieces[j].start == c.end && pieces[j].end == c.start))
+                group.push_back(j);
+        if (group.size() < 3) continue;
+        DecideAlongOneEdge(work, group, mode, a10, b10);
+        for (const size_t k : group) together[k] = 1;
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (together[i]) continue;
         for (size_t j = i + 1; j < pieces.size(); ++j) {
+            if (together[j]) continue;
             const Segment& pi = pieces[i];
             const Segment& pj = pieces[j];
             if (pi.start == pj.end && pi.end == pj.start) {

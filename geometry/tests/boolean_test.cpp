@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "geometry/point_tests.h"
 #include "geometry/tests/geometry_fixture.h"
@@ -416,6 +418,93 @@ TEST_F(BooleanTest, ChainingRingsThatTouchAtAVertex) {
     EXPECT_EQ(RingVertices(MembersOf(open)[0]), (std::vector<Point>{{0, 0}, {4, 0}, {4, 4}}));
     EXPECT_EQ(ChainEdgesIntoPolygons({}).First, -1);
 }
+
+// Sets of several rings along whose sides the other operand has pieces of its own, one
+// operand given as rings of one set each: a case, the union's and the intersection's areas
+// in either order, and the difference's both ways (m2).
+struct SetCase {
+    const char* name;
+    std::vector<std::vector<Point>> a, b;
+    double united, common, aLessB, bLessA;
+};
+
+constexpr int32_t kUnit = 1000000;
+
+const SetCase kSetCases[] = {
+    // Two squares side by side as two rings of one set, and the right one alone: three pieces
+    // along the side the squares share.
+    {"SquaresTouchingAlongASideAndOneOfThem",
+     {{{0, 0}, {kUnit, 0}, {kUnit, kUnit}, {0, kUnit}},
+      {{kUnit, 0}, {2 * kUnit, 0}, {2 * kUnit, kUnit}, {kUnit, kUnit}}},
+     {{{kUnit, 0}, {2 * kUnit, 0}, {2 * kUnit, kUnit}, {kUnit, kUnit}}},
+     2.0,
+     1.0,
+     1.0,
+     0.0},
+    // The load areas of a floor division: rounded crossing points a unit or two apart, rings
+    // of one set touching at such points, a hole touching its outer ring, slivers of the
+    // other set along their sides. The cutting leaves a spike along a side of the first
+    // (there and back a unit long). The operands share no area.
+    {"LoadAreasWhoseRingsNearlyMeet",
+     {{{1995000, 150000},
+       {5092500, 150000},
+       {5535833, 910000},
+       {6370000, 910000},
+       {6119750, 1911000},
+       {7065882, 3532941},
+       {5941765, 3532941},
+       {4049500, 1911000},
+       {2881667, 910000}},
+      {{5941764, 3532941}, {4389907, 2932222}, {3538889, 2932222}, {4590147, 3532941}},
+      {{8190000, 5460000}, {6211440, 3764091}, {7128333, 4550000}, {8015000, 5310000}},
+      {{1820000, 0},
+       {5005000, 2730000},
+       {5240925, 2932222},
+       {5941764, 3532941},
+       {5941765, 3532941},
+       {6218333, 3640000},
+       {7128333, 3640000},
+       {8190000, 5460000},
+       {1820000, 5460000}},
+      {{2275000, 2730000}, {2679444, 2932222}, {3538889, 2932222}, {3185000, 2730000}}},
+     {{{2275000, 2730000}, {2730000, 2730000}, {3538889, 2932222}, {2679444, 2932222}},
+      {{3538889, 2932222}, {5941765, 3532941}, {4590147, 3532941}},
+      {{5941765, 3532941}, {6370000, 3640000}, {6218333, 3640000}}},
+     25.629078,
+     0.0,
+     25.082083,
+     0.546995},
+};
+
+class BooleanSetCaseTest : public GeometryTest, public ::testing::WithParamInterface<SetCase> {};
+
+TEST_P(BooleanSetCaseTest, AreasOfEveryOperationInEitherOrder) {
+    const SetCase& c = GetParam();
+    auto setOf = [](const std::vector<std::vector<Point>>& rings) {
+        std::vector<PolygonHead> members;
+        for (const auto& r : rings) members.push_back(Ring(r));
+        return SetOf(members);
+    };
+    const PolygonHead a = setOf(c.a), b = setOf(c.b);
+    auto area = [](const PolygonHead& x, const PolygonHead& y, int16_t mode) {
+        PolygonHead r;
+        PolygonSetBoolean(x, y, r, mode);
+        return r.First == -1 ? 0.0 : PolygonSetArea(r);
+    };
+    constexpr double kNear = 1e-3;
+    EXPECT_NEAR(area(a, b, kBooleanUnion), c.united, kNear);
+    EXPECT_NEAR(area(b, a, kBooleanUnion), c.united, kNear);
+    EXPECT_NEAR(area(a, b, kBooleanIntersection), c.common, kNear);
+    EXPECT_NEAR(area(b, a, kBooleanIntersection), c.common, kNear);
+    EXPECT_NEAR(area(a, b, kBooleanDifference), c.aLessB, kNear);
+    EXPECT_NEAR(area(b, a, kBooleanDifference), c.bLessA, kNear);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, BooleanSetCaseTest, ::testing::ValuesIn(kSetCases),
+                         [](const ::testing::TestParamInfo<SetCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace geometry_test
