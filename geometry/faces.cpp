@@ -100,46 +100,16 @@ bool StrictlyInside(const Segment& s, const Point& p) {
 }
 
 // The directed edges whose faces are traced: every segment both ways but those of the outer
-// contours, which go once, counter-clockwise. The contour trace also rings members running
-// across inside a contour from one point of it to another (their ends lie on it, not inside
-// it); such a ring lies inside another and has faces on both sides of each of its members.
-// With `innerRings` it is taken for what it is; without, as the contour trace gives it (the
-// base slab's panels are read that way).
-std::vector<Segment> DirectedEdges(std::vector<Segment> w, bool innerRings) {
+// contours, which go once, counter-clockwise.
+std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
     // Outer contours of the network, in grid indices.
     std::vector<Segment> copy = w;
     PolygonHead contours = TraceContour(copy, kContourGridIndices);
     std::vector<bool> contour(w.size(), false);
-    std::vector<PolygonHead> traced;
+    std::vector<PolygonHead> rings;
     PolygonHead m;
     for (int16_t r = BeginSet(contours, m); r == 0 && m.First != -1; r = NextInSet(m))
-        traced.push_back(m);
-    std::vector<PolygonHead> rings;
-    if (innerRings && traced.size() > 1) {
-        // A ring is inner when the middle of its first edge lies inside another: in doubled
-        // coordinates, where that middle is a point of the grid.
-        std::vector<PolygonHead> doubled;
-        std::vector<Point> firstMiddle;
-        std::vector<bool> testable;
-        for (const PolygonHead& ring : traced) {
-            std::vector<Point> v = RingVertices(ring);
-            testable.push_back(v.size() >= 2);
-            firstMiddle.push_back(testable.back() ? Point{v[0].x + v[1].x, v[0].y + v[1].y}
-                                                  : Point{});
-            for (Point& p : v) p = {2 * p.x, 2 * p.y};
-            doubled.push_back(testable.back() ? NewClosedPolygon(v) : PolygonHead{});
-        }
-        for (size_t i = 0; i < traced.size(); ++i) {
-            bool inner = false;
-            for (size_t j = 0; j < traced.size() && testable[i] && !inner; ++j)
-                inner = j != i && PointInPolygon(firstMiddle[i], doubled[j]) == 1;
-            if (!inner) rings.push_back(traced[i]);
-        }
-        for (PolygonHead& ring : doubled)
-            if (ring.First != -1) FreePolygon(ring);
-    } else {
-        rings = traced;
-    }
+        rings.push_back(m);
     // The first segment of W for each pair of end points, either way round.
     auto pairKey = [](const Point& p, const Point& q) {
         const uint64_t a = PointKey(p), b = PointKey(q);
@@ -177,8 +147,8 @@ std::vector<Segment> DirectedEdges(std::vector<Segment> w, bool innerRings) {
     return edges;
 }
 
-std::vector<PolygonHead> NetworkFaces(const NetworkSegments& network, bool innerRings) {
-    return TraceFaces(DirectedEdges(PruneDanglingSegments(network.segments), innerRings));
+std::vector<PolygonHead> NetworkFaces(const NetworkSegments& network) {
+    return TraceFaces(DirectedEdges(PruneDanglingSegments(network.segments)));
 }
 
 }  // namespace
@@ -388,7 +358,7 @@ std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& r
 
 std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network) {
     network = CollectBeamSegments(level, 1, BeamNetworkInput{});
-    std::vector<PolygonHead> rings = NetworkFaces(network, false);
+    std::vector<PolygonHead> rings = NetworkFaces(network);
     for (PolygonHead& ring : rings) RemoveCollinearVertices(ring);
     DropNestedRings(rings);
     return rings;
@@ -488,7 +458,7 @@ std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInp
                                              NetworkSegments& network) {
     network = CollectBeamSegments(level, 0, input);
     NodeNetworkCrossings(network);
-    return GroupRingsIntoRegions(NetworkFaces(network, true));
+    return GroupRingsIntoRegions(NetworkFaces(network));
 }
 
 }  // namespace geometry

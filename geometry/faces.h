@@ -65,9 +65,7 @@ void DropNestedRings(std::vector<PolygonHead>& rings);
 std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& rings);
 
 // Base-slab variant: the top-level panels of the sill network of `level` (0), collinear
-// vertices removed, the outer contours taken as the contour trace gives them (a ring of sills
-// running inside an outline from one point of it to another among them, so that the panels
-// beside it run round it). `network` receives the split sills as collected.
+// vertices removed. `network` receives the split sills as collected.
 std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network);
 
 // Makes the network one whose segments meet only end to end: two segments meeting at a grid

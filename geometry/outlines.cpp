@@ -344,16 +344,30 @@ PolygonHead TraceContour(std::vector<Segment>& list, int16_t mode) {
             AppendToSet(set, ring);
         }
 
+        // What the ring encloses goes with it: segments with an end inside, and segments
+        // running across the inside from one point of the ring to another (loops of those
+        // lie inside the ring and are no outline). A segment's middle is a point of the ring
+        // at twice its size.
         std::vector<bool> gone(list.size(), false);
         for (size_t i : trace.ringSegments) gone[i] = true;
-        auto inside = [&](const Point& g) {
-            const Point p = mode == kContourPolygonUnits ? ScaledGridPoint(g) : g;
-            return PointInPolygon(p, ring) == 1;
+        auto units = [mode](const Point& g) {
+            return mode == kContourPolygonUnits ? ScaledGridPoint(g) : g;
+        };
+        std::vector<Point> twice = points;
+        for (Point& p : twice) p = {2 * p.x, 2 * p.y};
+        PolygonHead doubled = enclosesNothing ? PolygonHead{} : NewClosedPolygon(twice);
+        auto enclosed = [&](const Segment& s) {
+            const Point a = units(s.start), b = units(s.end);
+            const int16_t at = PointInPolygon(a, ring), bt = PointInPolygon(b, ring);
+            if (at == 1 || bt == 1) return true;
+            return !enclosesNothing && at == 0 && bt == 0 &&
+                   PointInPolygon({a.x + b.x, a.y + b.y}, doubled) == 1;
         };
         std::vector<Segment> rest;
         for (size_t i = 0; i < list.size(); ++i)
-            if (!gone[i] && !inside(list[i].start) && !inside(list[i].end)) rest.push_back(list[i]);
+            if (!gone[i] && !enclosed(list[i])) rest.push_back(list[i]);
         list = std::move(rest);
+        if (doubled.First != -1) FreePolygon(doubled);
         if (enclosesNothing) FreePolygon(ring);
     }
     UpdateSetBounds(set);

@@ -74,7 +74,8 @@ constexpr int16_t kContourPolygonUnits = 0;  // rings through GridPointsScaled, 
 constexpr int16_t kContourGridIndices = 1;   // rings in grid indices as traced
 
 // The outer contours of a segment network as a polygon set, one counter-clockwise ring per
-// separate network; networks inside another's ring go with it, so there are no holes. On
+// separate network; what lies inside another's ring goes with it (so there are no holes),
+// members running across the inside from one point of the ring to another too. On
 // return `list` holds the segments left over after the last contour. Segments repeated in the
 // list are traced once.
 PolygonHead TraceContour(std::vector<Segment>& list, int16_t mode);

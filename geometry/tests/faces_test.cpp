@@ -75,6 +75,29 @@ TEST_F(BeamFaces, SillPanelsOfARectangleWithASillAcross) {
     EXPECT_TRUE(markers_.empty());
 }
 
+// Sills round five rooms in a plus whose middle room has its corners on the outline: a slab
+// panel per room.
+TEST_F(BeamFaces, SillPanelsOfACrossRoundAMiddleRoom) {
+    // The outline, then the middle room's sills.
+    const std::vector<Point> outline{{3, 1}, {5, 1}, {5, 3}, {7, 3}, {7, 5}, {5, 5},
+                                     {5, 7}, {3, 7}, {3, 5}, {1, 5}, {1, 3}, {3, 3}};
+    for (size_t k = 0; k < outline.size(); ++k) {
+        const Point a = outline[k], b = outline[(k + 1) % outline.size()];
+        AddSill(static_cast<int16_t>(a.x), static_cast<int16_t>(a.y), static_cast<int16_t>(b.x),
+                static_cast<int16_t>(b.y));
+    }
+    AddSillBox(3, 3, 5, 5);
+    geometry::NetworkSegments network;
+    const auto panels = geometry::BuildOutline(0, network);
+    EXPECT_EQ(Normalised(panels), (std::vector<Vertices>{{{3, 1}, {5, 1}, {5, 3}, {3, 3}},
+                                                         {{1, 3}, {3, 3}, {3, 5}, {1, 5}},
+                                                         {{3, 3}, {5, 3}, {5, 5}, {3, 5}},
+                                                         {{5, 3}, {7, 3}, {7, 5}, {5, 5}},
+                                                         {{3, 5}, {5, 5}, {5, 7}, {3, 7}}}));
+    for (const PolygonHead& panel : panels) EXPECT_GT(geometry::PolygonArea(panel), 0);
+    EXPECT_TRUE(markers_.empty());
+}
+
 TEST_F(BeamFaces, IslandDroppedAsSlabPanelAndAHoleAsRegion) {
     AddSillBox(1, 1, 7, 7);
     AddSillBox(3, 3, 5, 5);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "geometry/point_tests.h"
 #include "geometry/tests/plan_fixture.h"
 
@@ -217,6 +219,80 @@ TEST_F(TraceContour, ZeroLengthSegmentAloneEndsTheTrace) {
     EXPECT_TRUE(list.empty());
 }
 
+// The boxes as segments, each counter-clockwise from its lower left corner.
+std::vector<Segment> BoxSegments(std::initializer_list<std::array<int32_t, 4>> boxes) {
+    std::vector<Segment> list;
+    for (const auto& [x0, y0, x1, y1] : boxes) {
+        list.push_back({{x0, y0}, {x1, y0}});
+        list.push_back({{x1, y0}, {x1, y1}});
+        list.push_back({{x1, y1}, {x0, y1}});
+        list.push_back({{x0, y1}, {x0, y0}});
+    }
+    return list;
+}
+
+// A plus of five 2 x 2 rooms: the middle room's four corners are corners of the outline and
+// its walls run across the inside from one of them to the next.
+const std::vector<Point> kCrossOutline{{1, 3}, {3, 3}, {3, 1}, {5, 1}, {5, 3}, {7, 3},
+                                       {7, 5}, {5, 5}, {5, 7}, {3, 7}, {3, 5}, {1, 5}};
+
+TEST_F(TraceContour, OnlyOuterContoursAreOutlines) {
+    struct Case {
+        const char* what;
+        std::vector<Segment> list;
+        std::vector<std::vector<Point>> rings;  // each from its traced start
+    };
+    const Case cases[] = {
+        {"a cross whose middle room has its corners on the outline",
+         BoxSegments({{3, 1, 5, 3}, {5, 3, 7, 5}, {3, 5, 5, 7}, {1, 3, 3, 5}, {3, 3, 5, 5}}),
+         {kCrossOutline}},
+        {"the same cross with the middle room's walls only, no arms' own walls across",
+         [] {
+             std::vector<Segment> list;
+             for (size_t k = 0; k < kCrossOutline.size(); ++k)
+                 list.push_back({kCrossOutline[k], kCrossOutline[(k + 1) % kCrossOutline.size()]});
+             for (const Segment& s : BoxSegments({{3, 3, 5, 5}})) list.push_back(s);
+             return list;
+         }(),
+         {kCrossOutline}},
+        {"a diagonal wall across a room from corner to corner",
+         [] {
+             std::vector<Segment> list = BoxSegments({{1, 1, 4, 4}});
+             list.push_back({{1, 1}, {4, 4}});
+             return list;
+         }(),
+         {{{1, 1}, {4, 1}, {4, 4}, {1, 4}}}},
+        {"rooms meeting at a corner",
+         BoxSegments({{1, 1, 3, 3}, {3, 3, 5, 5}}),
+         {{{3, 3}, {5, 3}, {5, 5}, {3, 5}}, {{1, 1}, {3, 1}, {3, 3}, {1, 3}}}},
+        {"a building apart",
+         BoxSegments({{1, 1, 3, 3}, {6, 1, 8, 2}}),
+         {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}, {{6, 1}, {8, 1}, {8, 2}, {6, 2}}}},
+        {"a courtyard: no holes, the ring inside goes with the outline",
+         BoxSegments({{1, 1, 7, 7}, {3, 3, 5, 5}}),
+         {{{1, 1}, {7, 1}, {7, 7}, {1, 7}}}},
+        {"loose ends inside and outside",
+         [] {
+             std::vector<Segment> list = BoxSegments({{1, 1, 4, 4}});
+             list.push_back({{1, 2}, {2, 2}});
+             list.push_back({{4, 2}, {6, 2}});
+             return list;
+         }(),
+         {{{1, 1}, {4, 1}, {4, 4}, {1, 4}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::vector<Segment> list = c.list;
+        const PolygonHead set = geometry::TraceContour(list, geometry::kContourGridIndices);
+        std::vector<std::vector<Point>> rings;
+        for (const PolygonHead& m : MembersOf(set)) rings.push_back(geometry::RingVertices(m));
+        EXPECT_EQ(rings, c.rings);
+        EXPECT_TRUE(list.empty());
+        EXPECT_TRUE(Boxes().empty());
+    }
+}
+
 // Two-storey buildings: the ground storey's outline and the upper storey's, and the columns
 // of each storey against its own outline.
 TEST_F(StoreyOutlines, LShapedTwoStoreyPlan) {
@@ -310,6 +386,36 @@ TEST_F(StoreyOutlines, UShapedTwoStoreyPlan) {
         EXPECT_EQ(OutlineClass(columns[k].level, entries[k]), columns[k].expected)
             << "column at (" << columns[k].x << ", " << columns[k].y << ") of level "
             << columns[k].level;
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// Bearing walls round five rooms in a plus, the middle room's corners on the outline: one
+// ring round the plus, and a column in the middle room is inside it.
+TEST_F(StoreyOutlines, CrossOfRoomsRoundAMiddleRoom) {
+    for (const Segment& s :
+         BoxSegments({{3, 1, 5, 3}, {5, 3, 7, 5}, {3, 5, 5, 7}, {1, 3, 3, 5}, {3, 3, 5, 5}}))
+        AddBearingWall(1, static_cast<int16_t>(s.start.x), static_cast<int16_t>(s.start.y),
+                       static_cast<int16_t>(s.end.x), static_cast<int16_t>(s.end.y));
+    struct Column {
+        int16_t x, y;
+        int16_t expected;
+    } const columns[] = {
+        {4, 4, geometry::kInsideOutline},   // the middle room
+        {2, 4, geometry::kInsideOutline},   // an arm
+        {3, 4, geometry::kInsideOutline},   // on a wall between an arm and the middle room
+        {3, 3, geometry::kOnOutline},       // a corner of the middle room
+        {2, 2, geometry::kOutsideOutline},  // between two arms
+    };
+    std::vector<int16_t> entries;
+    for (const auto& c : columns) entries.push_back(AddColumn(1, c.x, c.y));
+    geometry::BuildStoreyOutlines(0);
+
+    std::vector<Point> expected;
+    for (const Point& p : kCrossOutline) expected.push_back(M(p.x, p.y));
+    EXPECT_EQ(Rings(1), (std::vector<Rect>{expected}));
+    for (size_t k = 0; k < entries.size(); ++k)
+        EXPECT_EQ(OutlineClass(1, entries[k]), columns[k].expected)
+            << "column at (" << columns[k].x << ", " << columns[k].y << ")";
     EXPECT_TRUE(Boxes().empty());
 }
 

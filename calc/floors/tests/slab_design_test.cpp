@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,41 @@ TEST_F(SlabDesign, PanelsTakeTheReactionsOfTheirNodesLessTheShare) {
     EXPECT_NEAR(st.Panels[0].Lx, 1.82, 1e-6);
     EXPECT_EQ(st.SlabNodeCount, 4);
     EXPECT_GE(st.SlabNodeCapacity, 4);
+}
+
+TEST_F(SlabDesign, CrossOfSillsRoundAMiddleRoomHasAPanelPerRoom) {
+    // Five 2 x 2 rooms in a plus, the middle room's corners on the outline: the sills of the
+    // outline, then those of the middle room.
+    const int16_t outline[][2] = {{3, 1}, {5, 1}, {5, 3}, {7, 3}, {7, 5}, {5, 5},
+                                  {5, 7}, {3, 7}, {3, 5}, {1, 5}, {1, 3}, {3, 3}};
+    for (size_t k = 0; k < std::size(outline); ++k) {
+        const auto& a = outline[k];
+        const auto& b = outline[(k + 1) % std::size(outline)];
+        AddBeam(0, a[0], a[1], b[0], b[1], core::beam_kind::kSill);
+    }
+    AddSillBox(3, 3, 5, 5);
+    SetExtent(8, 8);
+    // A node in the middle of each room, each its own reaction.
+    struct Room {
+        int16_t x0, y0;
+        double reaction;
+    } const rooms[] = {
+        // Ordered by lowest Y, then lowest X.
+        {3, 1, 1000}, {1, 3, 2000}, {3, 3, 3000}, {5, 3, 4000}, {3, 5, 5000},
+    };
+    for (const Room& r : rooms)
+        SetReaction(static_cast<int16_t>(r.x0 + 1), static_cast<int16_t>(r.y0 + 1), r.reaction);
+    calc::DesignSlabPanels();
+    const auto& st = slabDesign();
+    ASSERT_EQ(st.SlabPanelCount, static_cast<int>(std::size(rooms)));
+    for (size_t k = 0; k < std::size(rooms); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(st.Outlines[k].XMin, rooms[k].x0);
+        EXPECT_EQ(st.Outlines[k].YMin, rooms[k].y0);
+        EXPECT_EQ(st.Panels[k].WD, rooms[k].reaction);
+        EXPECT_NEAR(st.Panels[k].S, 1.82 * 1.82, 1e-5);
+        EXPECT_NEAR(st.Panels[k].Lx, 1.82, 1e-6);
+    }
 }
 
 TEST_F(SlabDesign, PanelWithoutNodesKeepsItsMeasuresAtZero) {
