@@ -23,6 +23,7 @@
 #include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "core/cp932.h"
+#include "datafile/tests/file_test_util.h"
 #include "datafile/tests/sample_houses.h"
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
@@ -629,8 +630,8 @@ TEST_F(ObliqueHouseTest, EveryLevelsLoadAreasAddUpToItsPanelsCellsAndEaves) {
         {"two crossing each other, one through a grid point of a dummy roof beam",
          {{1, 2, 7, 6}, {1, 5, 7, 1}}},
     };
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "tml_oblique_house_test.Jdt";
+    const filetest::TempFolder folder("oblique_house");
+    const std::filesystem::path file = folder / "house.Jdt";
     for (const auto& c : cases) {
         for (int16_t direction : {0, 1, 2}) {
             SCOPED_TRACE(std::string(c.what) + ", " + DirectionName(direction));
