@@ -336,6 +336,23 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
                 const Segment& sj = merged[j];
                 if (IsEdgeEnd(sj, k.Point)) continue;
                 const int16_t d = TurnSign(sj.start, sj.end, k.Point);
+                if (d == -1 && j <= nb) {
+                    // A corner beyond the line of an edge of the outline (where a member runs
+                    // on past a grid point the outline turns at, and ends at a column inside)
+                    // is no nearer than the edge to any point of the edge's strip on the
+                    // inner side: the strip behind the member was left to the corner, over
+                    // the edge's own region, and the corner's region near its point lost.
+                    PolygonHead strip = geometry::ClipToSegmentStrip(sj, box);
+                    PolygonHead behind;
+                    if (strip.First != -1)
+                        geometry::ClipPolygonByLine(strip, sj, geometry::kLeftSide, behind);
+                    FreeIfAny(strip);
+                    if (behind.First != -1) {
+                        CombineInPlace(v, behind, geometry::kBooleanDifference);
+                        geometry::FreePolygon(behind);
+                    }
+                    continue;
+                }
                 if (d != 1 && !(d == -1 && j > nb)) continue;
                 PolygonHead parabola;
                 if (!ParabolicRegion(partition, box, k.Point, d == 1 ? sj.start : sj.end,

@@ -524,6 +524,19 @@ const Case kCases[] = {
               {{3, 5}, {5, 5}},
               {{3, 3}, {3, 5}}},
              {}}},
+    // Obliques from columns inside crossing between grid points in two-way panels: one runs
+    // on past the grid point where the outline turns at a stub's end.
+    {"TwoWayRoofWithAStubAndTwoCrossingObliques",
+     Framing{6,
+             {{{{10, 4}, {10, 2}, {7, 2}, {7, 6}, {10, 6}}, kRoof, kTwoWay}},
+             {{{10, 2}, {10, 6}},
+              {{7, 2}, {10, 2}},
+              {{7, 2}, {7, 6}},
+              {{7, 6}, {10, 6}},
+              {{9, 4}, {10, 4}},
+              {{9, 5}, {8, 6}},
+              {{8, 5}, {10, 3}}},
+             {{9, 5}, {8, 6}, {8, 5}, {10, 3}}}},
     // Panels of two kinds on the two sides of an oblique member crossed by another: each
     // region keeps its own.
     {
