@@ -525,7 +525,8 @@ const Case kCases[] = {
               {{3, 3}, {3, 5}}},
              {}}},
     // Obliques from columns inside crossing between grid points in two-way panels: one runs
-    // on past the grid point where the outline turns at a stub's end.
+    // on past the grid point where the outline turns at a stub's end; one continues along the
+    // outline from a corner of it to a column inside, its two pieces' regions on one side.
     {"TwoWayRoofWithAStubAndTwoCrossingObliques",
      Framing{6,
              {{{{10, 4}, {10, 2}, {7, 2}, {7, 6}, {10, 6}}, kRoof, kTwoWay}},
@@ -537,6 +538,32 @@ const Case kCases[] = {
               {{9, 5}, {8, 6}},
               {{8, 5}, {10, 3}}},
              {{9, 5}, {8, 6}, {8, 5}, {10, 3}}}},
+    {"TwoWayGableRoofCrossedByThreeObliques",
+     Framing{6,
+             {{{{6, 7}, {5, 9}, {3, 7}, {3, 6}, {6, 6}}, kRoof, kTwoWay}},
+             {{{5, 9}, {6, 7}},
+              {{3, 7}, {5, 9}},
+              {{3, 6}, {3, 7}},
+              {{3, 6}, {6, 6}},
+              {{6, 6}, {6, 7}},
+              {{4, 7}, {6, 6}},
+              {{3, 6}, {5, 8}},
+              {{4, 8}, {5, 6}}},
+             {{5, 9}, {6, 7}, {3, 7}, {4, 7}, {6, 6}, {3, 6}, {5, 8}, {4, 8}, {5, 6}}}},
+    {"TwoWayRoofBesideAOneWayOneCrossedByObliquesEndingOnItsSide",
+     Framing{6,
+             {{{{9, 8}, {8, 8}, {7, 8}, {7, 2}, {9, 2}}, kRoof, kTwoWay},
+              {{{7, 3}, {2, 3}, {2, 2}, {7, 2}}, kRoof, kY}},
+             {{{7, 8}, {9, 8}},
+              {{7, 2}, {7, 8}},
+              {{2, 2}, {9, 2}},
+              {{9, 2}, {9, 8}},
+              {{2, 3}, {7, 3}},
+              {{2, 2}, {2, 3}},
+              {{9, 5}, {7, 6}},
+              {{7, 4}, {9, 6}},
+              {{8, 5}, {7, 6}}},
+             {{9, 5}, {7, 6}, {7, 4}, {9, 6}, {8, 5}}}},
     // Panels of two kinds on the two sides of an oblique member crossed by another: each
     // region keeps its own.
     {
