@@ -355,6 +355,24 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
                 const Segment& sj = merged[j];
                 if (IsEdgeEnd(sj, k.Point)) continue;
                 const int16_t d = TurnSign(sj.start, sj.end, k.Point);
+                if (d == 0) {
+                    // A corner on the line of an edge beyond its end (the outline turning at
+                    // a grid point an edge across the partition's opening runs on to) is
+                    // farther than the edge from every point of the edge's strip: the strip
+                    // is the edge's, the parabola there is not drawn, and the corner's region
+                    // reached along the edge over the regions of its members.
+                    const int64_t ux = int64_t(sj.end.x) - sj.start.x;
+                    const int64_t uy = int64_t(sj.end.y) - sj.start.y;
+                    const int64_t t = (int64_t(k.Point.x) - sj.start.x) * ux +
+                                      (int64_t(k.Point.y) - sj.start.y) * uy;
+                    if (t > 0 && t < ux * ux + uy * uy) continue;
+                    PolygonHead strip = geometry::ClipToSegmentStrip(sj, box);
+                    if (strip.First != -1) {
+                        CombineInPlace(v, strip, geometry::kBooleanDifference);
+                        geometry::FreePolygon(strip);
+                    }
+                    continue;
+                }
                 if (d == -1 && j <= nb) {
                     // A corner beyond the line of an edge of the outline (where a member runs
                     // on past a grid point the outline turns at, and ends at a column inside)

@@ -564,6 +564,24 @@ const Case kCases[] = {
               {{7, 4}, {9, 6}},
               {{8, 5}, {7, 6}}},
              {{9, 5}, {7, 6}, {7, 4}, {9, 6}, {8, 5}}}},
+    // Two rooms joined through an opening between two grid points of a beam line, the outline
+    // turning at both: a member runs on from one of them across the larger room.
+    {"TwoWayRoomsBesideAFloorCrossedByThreeObliquesFromColumns",
+     Framing{1,
+             {{{{6, 5}, {5, 5}, {5, 7}, {6, 7}}, kFloor, kTwoWay},
+              {{{9, 5}, {3, 5}, {3, 2}, {9, 2}}, kFloor, kTwoWay}},
+             {{{5, 5}, {5, 7}},
+              {{5, 7}, {6, 7}},
+              {{6, 5}, {6, 7}},
+              {{6, 5}, {9, 5}},
+              {{3, 5}, {5, 5}},
+              {{3, 2}, {3, 5}},
+              {{3, 2}, {9, 2}},
+              {{9, 2}, {9, 5}},
+              {{4, 2}, {3, 4}},
+              {{5, 5}, {7, 4}},
+              {{9, 4}, {6, 5}}},
+             {{4, 2}, {3, 4}, {5, 5}, {7, 4}, {9, 4}, {6, 5}}}},
     // Panels of two kinds on the two sides of an oblique member crossed by another: each
     // region keeps its own.
     {
