@@ -103,53 +103,6 @@ class ExactIntersectionScope {
     int16_t kept_;
 };
 
-// The piece with each vertex a unit or two from a vertex of the set moved onto it. Two cuts
-// of one point made by different lines, each rounded its own way, put a vertex of the strip
-// and one of a rival's piece a unit apart on the piece's side; the difference of the two
-// then lost all but a sliver of the strip.
-void SnapOntoPoints(PolygonHead& piece, const std::vector<Point>& targets) {
-    if (piece.First == -1 || targets.empty()) return;
-    std::vector<Point> kept;
-    bool moved = false;
-    for (Point v : geometry::RingVertices(piece)) {
-        for (const Point& t : targets)
-            if (v != t && std::llabs(int64_t(v.x) - t.x) <= kTwoWayHairReach &&
-                std::llabs(int64_t(v.y) - t.y) <= kTwoWayHairReach) {
-                v = t;
-                moved = true;
-                break;
-            }
-        if (kept.empty() || kept.back() != v) kept.push_back(v);
-    }
-    if (!moved) return;
-    while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
-    geometry::FreePolygon(piece);
-    piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
-}
-
-void SnapOntoVerticesOf(PolygonHead& piece, const PolygonHead& set) {
-    if (piece.First == -1 || set.First == -1) return;
-    std::vector<Point> targets;
-    PolygonHead m;
-    for (int16_t rc = geometry::BeginSet(set, m); rc == 0 && m.First != -1;
-         rc = geometry::NextInSet(m))
-        for (const Point& v : geometry::RingVertices(m)) targets.push_back(v);
-    SnapOntoPoints(piece, targets);
-}
-
-// Gives a region of the partition to a member, each vertex a unit or two from a vertex of a
-// region given before moved onto it (and the region's vertices kept for those after). Two
-// regions of one member meeting along a cut made for each by its own strip (the pieces of a
-// member on the outline and inside) had the cut's far end a unit apart, and their union lost
-// more than the smaller held.
-void GiveRegion(int16_t level, int16_t member, PolygonHead polygon, int16_t side, int16_t floorKind,
-                std::vector<Point>& given) {
-    SnapOntoPoints(polygon, given);
-    if (polygon.First == -1) return;
-    for (const Point& v : geometry::RingVertices(polygon)) given.push_back(v);
-    AddLoadArea(level, member, polygon, side, floorKind, kTwoWayDivisionCode);
-}
-
 // Whether the polygon is no wider than a unit on average (twice its area over its
 // perimeter): a sliver between two cuts a unit apart. It holds nothing, and its union with
 // the member's other areas lost most of them.
@@ -170,8 +123,7 @@ bool HairThin(const PolygonHead& polygon) {
 // centroid lies. A line through a thin region's vertex can leave a part of a vertex or two,
 // which holds nothing and which the union with the member's other areas cannot take (it
 // came back empty, and the member's areas were lost).
-void AddSplitParts(int16_t level, int16_t member, const PolygonHead& parts, int16_t floorKind,
-                   std::vector<Point>& given) {
+void AddSplitParts(int16_t level, int16_t member, const PolygonHead& parts, int16_t floorKind) {
     std::vector<PolygonHead> polygons;
     PolygonHead p;
     for (geometry::BeginSet(parts, p); p.First != -1; geometry::NextInSet(p)) polygons.push_back(p);
@@ -180,7 +132,7 @@ void AddSplitParts(int16_t level, int16_t member, const PolygonHead& parts, int1
             geometry::FreePolygon(polygon);
             continue;
         }
-        GiveRegion(level, member, polygon, kSideFromGeometry, floorKind, given);
+        AddLoadArea(level, member, polygon, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
     }
 }
 
@@ -190,7 +142,7 @@ void AddSplitParts(int16_t level, int16_t member, const PolygonHead& parts, int1
 void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partition,
                     const PolygonHead& box, const PartitionEdges& edges,
                     const std::vector<ReflexCorner>& corners,
-                    std::vector<PolygonHead>& insideRegions, std::vector<Point>& given) {
+                    std::vector<PolygonHead>& insideRegions) {
     const int32_t nb = edges.OuterCount, n = edges.Count;
     // The edges an edge's strip loses to, each run of edges along one line joined: the pieces
     // of a member cut where another crosses it would each give the perpendicular at the cut,
@@ -208,7 +160,7 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
             if (OnOneRun(sc, se)) continue;
             std::vector<PolygonHead> pieces;
             BisectorRegion(box, sc, se, pieces, true, true, inside || e > rivalsOuter);
-            for (PolygonHead& piece : pieces) SnapOntoVerticesOf(piece, w);
+            for (PolygonHead& piece : pieces) SnapOntoVerticesOf(piece, w, kTwoWayHairReach);
             pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
                                         [](const PolygonHead& piece) { return piece.First == -1; }),
                          pieces.end());
@@ -246,7 +198,7 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         if (region.First == -1) continue;
         const int16_t member = edges.MemberRefs[c];
         if (!inside) {
-            GiveRegion(level, member, region, kSideFromGeometry, floorKind, given);
+            AddLoadArea(level, member, region, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
             continue;
         }
         PolygonHead kept;
@@ -256,7 +208,7 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         PolygonHead left, right;
         SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);
         for (const PolygonHead& part : {left, right})
-            if (part.First != -1) AddSplitParts(level, member, part, floorKind, given);
+            if (part.First != -1) AddSplitParts(level, member, part, floorKind);
     }
 }
 
@@ -284,12 +236,12 @@ void DropHairEdges(PolygonHead& polygon) {
 // edge: the line through the corner halfway between the two edges' directions divides it.
 // An edge without a member leaves its half to the other; with neither it has no carrier.
 void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEdges& edges,
-                             const ReflexCorner& k, PolygonHead region, std::vector<Point>& given) {
+                             const ReflexCorner& k, PolygonHead region) {
     const int16_t incoming = edges.MemberRefs[k.Incoming];
     const int16_t outgoing = edges.MemberRefs[k.Outgoing];
     if (incoming < 0 || outgoing < 0 || incoming == outgoing) {
         const int16_t member = incoming < 0 ? outgoing : incoming;
-        GiveRegion(level, member, region, kSideFromGeometry, floorKind, given);
+        AddLoadArea(level, member, region, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
         return;
     }
     auto unit = [](const Segment& s, double& x, double& y) {
@@ -315,8 +267,8 @@ void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEd
     if (region.First == -1) return;
     PolygonHead left, right;
     SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);
-    if (left.First != -1) AddSplitParts(level, outgoing, left, floorKind, given);
-    if (right.First != -1) AddSplitParts(level, incoming, right, floorKind, given);
+    if (left.First != -1) AddSplitParts(level, outgoing, left, floorKind);
+    if (right.First != -1) AddSplitParts(level, incoming, right, floorKind);
 }
 
 // The area of each reflex corner: beyond both its edges, nearer to it than to any other
@@ -324,7 +276,7 @@ void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEd
 void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partition,
                    const PolygonHead& box, const PartitionEdges& edges,
                    const std::vector<ReflexCorner>& corners,
-                   const std::vector<PolygonHead>& insideRegions, std::vector<Point>& given) {
+                   const std::vector<PolygonHead>& insideRegions) {
     std::vector<Segment> merged = edges.Edges;
     int32_t nb = edges.OuterCount, n = edges.Count;
     // The pieces of a member cut at a rounded crossing stay apart here: each narrows its own
@@ -418,9 +370,9 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
         }
         const std::vector<int16_t> sills = SillsAtNode(level, k.I, k.J);
         if (sills.size() < 2 && k.Support < 0) {
-            ShareCornerWithItsEdges(level, floorKind, edges, k, region, given);
+            ShareCornerWithItsEdges(level, floorKind, edges, k, region);
         } else if (sills.size() < 2) {
-            GiveRegion(level, k.Support, region, 0, floorKind, given);
+            AddLoadArea(level, k.Support, region, 0, floorKind, kTwoWayDivisionCode);
         } else {
             DivideAmongMembers(level, box, sills, region, floorKind);
         }
@@ -755,9 +707,8 @@ void DivideTwoWayPartition(int16_t level, const PartitionEdges& edges, const Pol
     if (box.First == -1) return;
     const std::vector<ReflexCorner> corners = FindReflexCorners(level, edges);
     std::vector<PolygonHead> insideRegions;
-    std::vector<Point> given;
-    SegmentRegions(level, floorKind, partition, box, edges, corners, insideRegions, given);
-    CornerRegions(level, floorKind, partition, box, edges, corners, insideRegions, given);
+    SegmentRegions(level, floorKind, partition, box, edges, corners, insideRegions);
+    CornerRegions(level, floorKind, partition, box, edges, corners, insideRegions);
     for (PolygonHead& r : insideRegions) geometry::FreePolygon(r);
     geometry::FreePolygon(box);
 }
