@@ -308,11 +308,12 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
                 if (IsEdgeEnd(sj, k.Point)) continue;
                 const int16_t d = TurnSign(sj.start, sj.end, k.Point);
                 if (d == 0) {
-                    // A corner on the line of an edge beyond its end (the outline turning at
-                    // a grid point an edge across the partition's opening runs on to) is
-                    // farther than the edge from every point of the edge's strip: the strip
-                    // is the edge's, the parabola there is not drawn, and the corner's region
-                    // reached along the edge over the regions of its members.
+                    // A corner on the line of an edge, beyond its end (two rooms joined
+                    // through an opening between two grid points of a beam line: the corner at
+                    // one end of the opening lies on the line of the beam running on from the
+                    // other) is farther than the edge from every point of the edge's strip.
+                    // The strip is the edge's; no parabola is drawn there, and the corner's
+                    // region reached along the edge over the regions of its members.
                     const int64_t ux = int64_t(sj.end.x) - sj.start.x;
                     const int64_t uy = int64_t(sj.end.y) - sj.start.y;
                     const int64_t t = (int64_t(k.Point.x) - sj.start.x) * ux +
