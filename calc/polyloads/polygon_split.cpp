@@ -34,7 +34,7 @@ int16_t SplitSideOf(const Segment& line, const Point& p) {
 
 // The side of the polygon's inside next to a boundary piece: the first of two test points a
 // few units to either side of the piece's middle (across its main direction) that lies
-// strictly inside decides; 0 when neither does.
+// strictly inside decides; when neither does, the side of the piece's middle (0 on the line).
 int16_t SplitBoundaryPieceSide(const Segment& piece, const Segment& line,
                                const PolygonHead& polygon) {
     const Point mid = geometry::SegmentMidpoint(piece);
@@ -45,7 +45,11 @@ int16_t SplitBoundaryPieceSide(const Segment& piece, const Segment& line,
         const Point test = alongX ? Point{mid.x, mid.y + offset} : Point{mid.x + offset, mid.y};
         if (geometry::PointInPolygon(test, polygon) == 1) return SplitSideOf(line, test);
     }
-    return 0;
+    // A piece of a spike no wider than the offset (where two cuts of one point, each rounded
+    // its own way, meet a few units apart) has neither test point inside; the pieces are cut
+    // where the line crosses them, so one off the line bounds the part on its own side.
+    // Dropped, it broke the chain of its part, which closed short and lost the rest.
+    return SplitSideOf(line, mid);
 }
 
 bool SplitStrictlyInside(const Segment& s, const PolygonHead& polygon) {

@@ -103,35 +103,6 @@ class ExactIntersectionScope {
     int16_t kept_;
 };
 
-// The piece with each vertex a unit or two from a vertex of the set moved onto it. Two cuts
-// of one point made by different lines, each rounded its own way, put a vertex of the strip
-// and one of a rival's piece a unit apart on the piece's side; the difference of the two
-// then lost all but a sliver of the strip.
-void SnapOntoVerticesOf(PolygonHead& piece, const PolygonHead& set) {
-    if (piece.First == -1 || set.First == -1) return;
-    std::vector<Point> targets;
-    PolygonHead m;
-    for (int16_t rc = geometry::BeginSet(set, m); rc == 0 && m.First != -1;
-         rc = geometry::NextInSet(m))
-        for (const Point& v : geometry::RingVertices(m)) targets.push_back(v);
-    std::vector<Point> kept;
-    bool moved = false;
-    for (Point v : geometry::RingVertices(piece)) {
-        for (const Point& t : targets)
-            if (v != t && std::llabs(int64_t(v.x) - t.x) <= kTwoWayHairReach &&
-                std::llabs(int64_t(v.y) - t.y) <= kTwoWayHairReach) {
-                v = t;
-                moved = true;
-                break;
-            }
-        if (kept.empty() || kept.back() != v) kept.push_back(v);
-    }
-    if (!moved) return;
-    while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
-    geometry::FreePolygon(piece);
-    piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
-}
-
 // Whether the polygon is no wider than a unit on average (twice its area over its
 // perimeter): a sliver between two cuts a unit apart. It holds nothing, and its union with
 // the member's other areas lost most of them.
@@ -189,7 +160,7 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
             if (OnOneRun(sc, se)) continue;
             std::vector<PolygonHead> pieces;
             BisectorRegion(box, sc, se, pieces, true, true, inside || e > rivalsOuter);
-            for (PolygonHead& piece : pieces) SnapOntoVerticesOf(piece, w);
+            for (PolygonHead& piece : pieces) SnapOntoVerticesOf(piece, w, kTwoWayHairReach);
             pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
                                         [](const PolygonHead& piece) { return piece.First == -1; }),
                          pieces.end());
@@ -336,6 +307,42 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
                 const Segment& sj = merged[j];
                 if (IsEdgeEnd(sj, k.Point)) continue;
                 const int16_t d = TurnSign(sj.start, sj.end, k.Point);
+                if (d == 0) {
+                    // A corner on the line of an edge, beyond its end (two rooms joined
+                    // through an opening between two grid points of a beam line: the corner at
+                    // one end of the opening lies on the line of the beam running on from the
+                    // other) is farther than the edge from every point of the edge's strip.
+                    // The strip is the edge's; no parabola is drawn there, and the corner's
+                    // region reached along the edge over the regions of its members.
+                    const int64_t ux = int64_t(sj.end.x) - sj.start.x;
+                    const int64_t uy = int64_t(sj.end.y) - sj.start.y;
+                    const int64_t t = (int64_t(k.Point.x) - sj.start.x) * ux +
+                                      (int64_t(k.Point.y) - sj.start.y) * uy;
+                    if (t > 0 && t < ux * ux + uy * uy) continue;
+                    PolygonHead strip = geometry::ClipToSegmentStrip(sj, box);
+                    if (strip.First != -1) {
+                        CombineInPlace(v, strip, geometry::kBooleanDifference);
+                        geometry::FreePolygon(strip);
+                    }
+                    continue;
+                }
+                if (d == -1 && j <= nb) {
+                    // A corner beyond the line of an edge of the outline (where a member runs
+                    // on past a grid point the outline turns at, and ends at a column inside)
+                    // is no nearer than the edge to any point of the edge's strip on the
+                    // inner side: the strip behind the member was left to the corner, over
+                    // the edge's own region, and the corner's region near its point lost.
+                    PolygonHead strip = geometry::ClipToSegmentStrip(sj, box);
+                    PolygonHead behind;
+                    if (strip.First != -1)
+                        geometry::ClipPolygonByLine(strip, sj, geometry::kLeftSide, behind);
+                    FreeIfAny(strip);
+                    if (behind.First != -1) {
+                        CombineInPlace(v, behind, geometry::kBooleanDifference);
+                        geometry::FreePolygon(behind);
+                    }
+                    continue;
+                }
                 if (d != 1 && !(d == -1 && j > nb)) continue;
                 PolygonHead parabola;
                 if (!ParabolicRegion(partition, box, k.Point, d == 1 ? sj.start : sj.end,

@@ -319,6 +319,12 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          false,
          false,
          {{1, 6}, {5, 6}, {1, 9}}},
+        {"two oblique beams from columns inside crossing each other",
+         {{5, 2, 2, 6}, {2, 4, 7, 2}},
+         {{5, 2}, {2, 4}},
+         {true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
