@@ -7,7 +7,6 @@
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/plan_messages.h"
-#include "calc/polyloads/dividing_regions.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/polyloads/polyload_messages.h"
 #include "core/message_log.h"
@@ -140,14 +139,6 @@ const std::vector<int32_t>& LoadAreasOfMember(int16_t level, int16_t member) {
     return found == index.end() ? kNone : found->second;
 }
 
-namespace {
-// A union of a member's areas this much (m2) smaller than one of its parts lost that part.
-constexpr double kUnionLossArea = 1e-6;
-// Vertices this near (units, in each coordinate) to the set's are moved onto them before the
-// union is taken again.
-constexpr int64_t kUnionSnapReach = 2;
-}  // namespace
-
 void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, int16_t side,
                  int16_t floorKind, int16_t divisionCode) {
     if (member < 0) {
@@ -177,24 +168,6 @@ void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, i
         } else {
             geometry::PolygonHead merged;
             geometry::PolygonBoolean(set, polygon, merged, geometry::kBooleanUnion);
-            // A union smaller than either part lost one: two regions of the member meeting
-            // along a cut each made for itself (its piece on a partition's outline and its
-            // piece inside) had the cut's far end a unit apart. The polygon, its vertices
-            // moved onto the set's there, is united again.
-            const double setArea = geometry::PolygonSetArea(set);
-            const double polygonArea = std::fabs(geometry::PolygonArea(polygon));
-            const double mergedArea = merged.First == -1 ? 0 : geometry::PolygonSetArea(merged);
-            if (mergedArea < std::max(setArea, polygonArea) - kUnionLossArea) {
-                geometry::PolygonHead snapped;
-                geometry::CopyPolygon(snapped, polygon);
-                SnapOntoVerticesOf(snapped, set, kUnionSnapReach);
-                if (snapped.First != -1) {
-                    if (merged.First != -1) geometry::FreePolygonSet(merged);
-                    merged = geometry::PolygonHead{};
-                    geometry::PolygonBoolean(set, snapped, merged, geometry::kBooleanUnion);
-                    geometry::FreePolygon(snapped);
-                }
-            }
             geometry::FreePolygonSet(set);
             geometry::FreePolygon(polygon);
             set = merged;
