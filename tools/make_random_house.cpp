@@ -46,8 +46,10 @@
 // with triangles the diagonal the two triangles share, where columns stand at both its ends;
 // none meets a beam along a grid line between grid points (the plan check would stop there). The
 // beams are put in as a file may hold them (the editor draws no member across another where either
-// is oblique); the house's own draws are not changed, the oblique beams taking numbers of their own
-// from the seed.
+// is oblique), but each is cut at the columns (struts) standing on it as the editor cuts one: the
+// calculation takes away a column inside an oblique beam. The house's own draws are not changed,
+// the oblique beams taking numbers of their own from the seed; the count printed is of the beams
+// drawn, before they are cut.
 // --detailed-beams registers every beam above the base level but the dummy roof beams for the
 // member check with its detailed check ticked, as the check-selection window registers a beam.
 //
@@ -76,6 +78,8 @@
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
 #include "edit/member_edit.h"
+#include "edit/occupancy.h"
+#include "geometry/grid_positions.h"
 #include "geometry/plan_polygons.h"
 
 namespace {
@@ -700,13 +704,30 @@ bool CrossesOffGrid(int level, int ax, int ay, int bx, int by) {
     return false;
 }
 
+// Adds the beam from a to b as the editor stores one drawn so: cut at every column (on a roof
+// level every strut) that stands on it between its ends, the pieces running from the smaller X.
+// Drawn whole, the beam would lose those columns: rebuilding the occupancy map takes away a
+// column that stands inside an oblique beam, and the members meeting there would lose their
+// support. A beam that passes no column is kept with its ends as drawn.
 void AddObliqueBeam(int level, int ax, int ay, int bx, int by) {
     auto& plan = core::plan();
     int16_t& count = plan.BeamCount[level];
     auto& table = plan.BeamTable[level];
-    if (table.UpperBound() < count) table.Redimension(count + 20);
-    const core::Piece span{samples::S(ax), samples::S(bx), samples::S(ay), samples::S(by)};
-    table[count++] = core::NewBeam(span, core::given_beam_kind::kSecondary, 1, 105, 180, "");
+    std::vector<core::Piece> pieces{
+        core::Piece{samples::S(ax), samples::S(bx), samples::S(ay), samples::S(by)}};
+    const bool fromA = ax < bx;
+    const int16_t lv = samples::S(level);
+    const int16_t pieceCount = core::CutObliqueMember(
+        lv, samples::S(fromA ? ax : bx), samples::S(fromA ? ay : by), samples::S(fromA ? bx : ax),
+        samples::S(fromA ? by : ay), core::occ_kind::kGeneralBeam, -1);
+    if (pieceCount > 1) {
+        pieces.clear();
+        for (int16_t p = 1; p <= pieceCount; ++p) pieces.push_back(plan.PieceList[p]);
+    }
+    for (const core::Piece& span : pieces) {
+        if (table.UpperBound() < count) table.Redimension(count + 20);
+        table[count++] = core::NewBeam(span, core::given_beam_kind::kSecondary, 1, 105, 180, "");
+    }
 }
 
 // Inside the convex panel or on its sides (the panels made here are rectangles and
@@ -727,6 +748,7 @@ bool InPanel(const core::FloorPanelRecord& p, int x, int y) {
 int ObliqueBeams(uint32_t seed, const std::string& variant) {
     Dice dice(seed ^ 0x5bd1e995u);
     const auto& plan = core::plan();
+    geometry::BuildGridPositions();  // where the columns stand on a beam, in millimetres
     int added = 0;
     const int16_t panels = plan.FloorPanelCount;
     for (int16_t k = 0; k < panels; ++k) {
