@@ -590,6 +590,23 @@ const Case kCases[] = {
                {{{{1, 1}, {6, 1}, {6, 5}}, kFloor, kX}, {{{1, 1}, {6, 5}, {1, 5}}, kCeiling, kX}},
                {{{1, 4}, {6, 2}}}, {{1, 1}, {6, 5}, {1, 4}, {6, 2}}),
     },
+    // Two two-way floors, one on the other's side, crossed by obliques from columns.
+    {"TwoWayFloorOnTheSideOfAnotherCrossedByObliquesFromColumns",
+     Framing{1,
+             {{{{5, 2}, {7, 2}, {7, 3}, {6, 3}, {5, 3}}, kFloor, kTwoWay},
+              {{{4, 3}, {9, 3}, {9, 7}, {5, 7}, {4, 7}}, kFloor, kTwoWay}},
+             {{{5, 2}, {7, 2}},
+              {{7, 2}, {7, 3}},
+              {{5, 2}, {5, 3}},
+              {{4, 3}, {5, 3}},
+              {{7, 3}, {9, 3}},
+              {{9, 3}, {9, 7}},
+              {{4, 7}, {9, 7}},
+              {{4, 3}, {4, 7}},
+              {{9, 4}, {6, 7}},
+              {{9, 3}, {5, 5}},
+              {{8, 3}, {9, 5}}},
+             {{9, 4}, {6, 7}, {9, 3}, {5, 5}, {8, 3}, {9, 5}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
