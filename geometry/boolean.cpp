@@ -47,8 +47,12 @@ EdgeFoot FootOn(const Segment& s, const Point& p) {
 }
 
 // How far (squared, in units) a point may lie from an edge and still lie on it: a crossing
-// point rounded to the integer grid lies within half a unit in x and y of the exact crossing.
-constexpr double kOnEdge2 = 0.5;
+// point rounded to the integer grid lies within half a unit in x and y of the exact crossing,
+// so as far as a half from the line of a 45-degree edge (where two such lines cross half way
+// between grid points). The distance worked out in doubles comes out a hair either side of
+// that bound; the hair is allowed, or two edges crossing so were found to meet, yet neither
+// was cut, and an operation along them took nothing away.
+constexpr double kOnEdge2 = 0.5 + 1e-6;
 
 // Whether p lies on the closed edge s, but for the rounding of a crossing point.
 bool OnEdge(const Segment& s, const Point& p) {

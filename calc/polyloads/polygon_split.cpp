@@ -43,7 +43,14 @@ int16_t SplitBoundaryPieceSide(const Segment& piece, const Segment& line,
     const bool alongX = dx > dy;
     for (const int32_t offset : {kSplitTestOffset, -kSplitTestOffset}) {
         const Point test = alongX ? Point{mid.x, mid.y + offset} : Point{mid.x + offset, mid.y};
-        if (geometry::PointInPolygon(test, polygon) == 1) return SplitSideOf(line, test);
+        if (geometry::PointInPolygon(test, polygon) != 1) continue;
+        const int16_t side = SplitSideOf(line, test);
+        if (side != 0) return side;
+        // A test point on the line tells no side. A piece along the line has both its test
+        // points off it, so this one lies off the line, within the offset of it (a piece a
+        // few units long from where the line crosses the boundary, beside a vertex just
+        // across): the middle's side is the piece's, as below.
+        break;
     }
     // A piece of a spike no wider than the offset (where two cuts of one point, each rounded
     // its own way, meet a few units apart) has neither test point inside; the pieces are cut

@@ -273,6 +273,16 @@ TEST_F(BooleanTest, TolerantSplittingCutsAnEdgeOnlyAtPointsOnIt) {
          {{{0, 0}, {700001, 490001}},
           {{700001, 490001}, {1000000, 700000}},
           {{700001, 490001}, {1700001, 1290001}}}},
+        // Two edges near 45 degrees cross half way between grid points, at (6142499.5,
+        // 5232499.5): the crossing rounded lies as far from the second edge as the rounding
+        // can take it (the distance squared a half, a hair more as doubles work it out).
+        // Both are cut there.
+        {"a crossing half way between grid points on 45-degree edges cuts both",
+         {{{5450000, 4540000}, {7290000, 6380000}}, {{6597499, 4777499}, {5687500, 5687500}}},
+         {{{5450000, 4540000}, {6142500, 5232500}},
+          {{6142500, 5232500}, {7290000, 6380000}},
+          {{6597499, 4777499}, {6142500, 5232500}},
+          {{6142500, 5232500}, {5687500, 5687500}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -153,6 +153,25 @@ TEST_F(PolygonSplitTest, APartThatFallsApartKeepsEveryPieceAndObliqueCutsKeepThe
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(PolygonSplitTest, APieceAFewUnitsLongBesideTheLineBoundsThePartOnItsSide) {
+    // The line y = x from a corner crosses the edge U-V five units from V, which lies just
+    // above it: the piece from the crossing to V is a few units long, and the test point
+    // under its middle falls on the line itself. The piece still bounds the upper part.
+    const Point u{611579, 575360}, v{590552, 590557};
+    const PolygonHead polygon = Ring({{0, 0}, {700000, 0}, u, v, {0, 700000}});
+    const double whole = geometry::PolygonArea(polygon);
+    const Parts parts = Split(polygon, {{0, 0}, {1000000, 1000000}}, 1);
+    ASSERT_EQ(Rings(parts.first), 1);
+    ASSERT_EQ(Rings(parts.second), 1);
+    EXPECT_NEAR(Area(parts.first) + Area(parts.second), whole, 1e-6);
+    EXPECT_TRUE(AllOnSide(parts.first, parts.line, 1));
+    EXPECT_TRUE(AllOnSide(parts.second, parts.line, -1));
+    // The upper part keeps V and the corner on the Y axis.
+    EXPECT_EQ(parts.first.XMin, 0);
+    EXPECT_EQ(parts.first.YMax, 700000);
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(PolygonSplitTest, SideZeroIsReportedAndTakenAsTheRightSide) {
     const Parts parts = Split(Square4(), {{2 * m, -1 * m}, {2 * m, 5 * m}}, 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(10381)});
