@@ -590,6 +590,21 @@ const Case kCases[] = {
                {{{{1, 1}, {6, 1}, {6, 5}}, kFloor, kX}, {{{1, 1}, {6, 5}, {1, 5}}, kCeiling, kX}},
                {{{1, 4}, {6, 2}}}, {{1, 1}, {6, 5}, {1, 4}, {6, 2}}),
     },
+    // Two roof triangles on a diagonal carried two ways, an oblique from the outline across the
+    // diagonal beside a short one from a column inside: the column's region came after a
+    // crumb left where the first crosses the diagonal, and was lost for it.
+    {"TwoWayRoofTrianglesOnADiagonalCrossedBesideAColumnInside",
+     Framing{1,
+             {{{{10, 4}, {8, 4}, {3, 4}, {3, 7}}, kRoof, kTwoWay},
+              {{{10, 4}, {3, 7}, {10, 7}}, kRoof, kTwoWay}},
+             {{{3, 4}, {10, 4}},
+              {{3, 4}, {3, 7}},
+              {{3, 7}, {10, 4}},
+              {{3, 7}, {10, 7}},
+              {{10, 4}, {10, 7}},
+              {{5, 4}, {10, 5}},
+              {{8, 6}, {9, 7}}},
+             {{3, 7}, {10, 4}, {5, 4}, {10, 5}, {8, 6}, {9, 7}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
