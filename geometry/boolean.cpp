@@ -47,8 +47,11 @@ EdgeFoot FootOn(const Segment& s, const Point& p) {
 }
 
 // How far (squared, in units) a point may lie from an edge and still lie on it: a crossing
-// point rounded to the integer grid lies within half a unit in x and y of the exact crossing.
-constexpr double kOnEdge2 = 0.5;
+// point rounded to the integer grid lies within half a unit in x and y of the exact crossing,
+// up to half a unit's diagonal from the edge. A crossing falling half way between grid points
+// is rounded that far, and the foot worked out in doubles can put it a hair beyond: the bound
+// is widened by far more than that error and far less than a unit.
+constexpr double kOnEdge2 = 0.5 + 1e-6;
 
 // Whether p lies on the closed edge s, but for the rounding of a crossing point.
 bool OnEdge(const Segment& s, const Point& p) {

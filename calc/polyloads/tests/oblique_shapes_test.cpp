@@ -605,6 +605,20 @@ const Case kCases[] = {
               {{5, 4}, {10, 5}},
               {{8, 6}, {9, 7}}},
              {{3, 7}, {10, 4}, {5, 4}, {10, 5}, {8, 6}, {9, 7}}}},
+    // A roof triangle carried two ways with an oblique beam inside parallel to its
+    // hypotenuse: the line half way between the two crosses the perpendicular at the beam's
+    // end half way between units, and the tolerant boolean operations missed that crossing.
+    {"TwoWayRoofTriangleWithAnObliqueParallelToItsHypotenuse",
+     Framing{1,
+             {{{{7, 1}, {10, 1}, {7, 4}}, kRoof, kTwoWay}},
+             {{{7, 1}, {10, 1}},
+              {{7, 4}, {10, 1}},
+              {{7, 1}, {7, 4}},
+              {{7, 3}, {8, 3}},
+              {{8, 2}, {7, 1}},
+              {{8, 1}, {9, 2}},
+              {{7, 3}, {8, 2}}},
+             {{7, 4}, {10, 1}, {8, 2}, {7, 1}, {8, 1}, {9, 2}, {7, 3}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
