@@ -89,6 +89,20 @@ PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
     return copy;
 }
 
+// A copy of the set's largest polygon, as a corner's region: its perpendiculars and parabolas
+// cut through a rounded crossing on an edge can leave a crumb of a unit or two there, which
+// may come first in the set.
+PolygonHead LargestMember(const PolygonHead& set) {
+    PolygonHead member, largest;
+    for (int16_t rc = geometry::BeginSet(set, member); rc == 0 && member.First != -1;
+         rc = geometry::NextInSet(member))
+        if (largest.First == -1 || geometry::PolygonArea(member) > geometry::PolygonArea(largest))
+            largest = member;
+    PolygonHead copy;
+    if (largest.First != -1) geometry::CopyPolygon(copy, largest);
+    return copy;
+}
+
 // The exact crossing test of the polygon library while it lives, the caller's test after.
 class ExactIntersectionScope {
   public:
@@ -360,7 +374,7 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
             }
         }
         if (v.First == -1) continue;
-        PolygonHead region = CopyFirstMember(v);
+        PolygonHead region = LargestMember(v);
         geometry::FreePolygonSet(v);
         if (region.First == -1) continue;
         // A member cut at a rounded crossing and running on through a grid point bends there

@@ -283,6 +283,15 @@ TEST_F(BooleanTest, TolerantSplittingCutsAnEdgeOnlyAtPointsOnIt) {
           {{6142500, 5232500}, {7290000, 6380000}},
           {{6597499, 4777499}, {6142500, 5232500}},
           {{6142500, 5232500}, {5687500, 5687500}}}},
+        // Their lines cross half way between grid points in x and in y, at (6597500.5,
+        // 1137500.5): the crossing rounded lies half a unit's diagonal from the second edge,
+        // a hair less than that in exact figures and a hair more in the doubles of the foot.
+        {"a crossing rounded half a unit's diagonal off an edge cuts both",
+         {{{5993065, 533065}, {7290000, 1830000}}, {{7052501, 682501}, {6142500, 1592500}}},
+         {{{5993065, 533065}, {6597500, 1137500}},
+          {{6597500, 1137500}, {7290000, 1830000}},
+          {{7052501, 682501}, {6597500, 1137500}},
+          {{6597500, 1137500}, {6142500, 1592500}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -622,6 +622,35 @@ const Case kCases[] = {
               {{7, 8}, {9, 7}},
               {{7, 8}, {8, 7}}},
              {{6, 8}, {8, 6}, {7, 8}, {9, 7}, {8, 7}}}},
+    // Two roof triangles on a diagonal carried two ways, an oblique from the outline across the
+    // diagonal beside a short one from a column inside: the column's region came after a
+    // crumb left where the first crosses the diagonal, and was lost for it.
+    {"TwoWayRoofTrianglesOnADiagonalCrossedBesideAColumnInside",
+     Framing{1,
+             {{{{10, 4}, {8, 4}, {3, 4}, {3, 7}}, kRoof, kTwoWay},
+              {{{10, 4}, {3, 7}, {10, 7}}, kRoof, kTwoWay}},
+             {{{3, 4}, {10, 4}},
+              {{3, 4}, {3, 7}},
+              {{3, 7}, {10, 4}},
+              {{3, 7}, {10, 7}},
+              {{10, 4}, {10, 7}},
+              {{5, 4}, {10, 5}},
+              {{8, 6}, {9, 7}}},
+             {{3, 7}, {10, 4}, {5, 4}, {10, 5}, {8, 6}, {9, 7}}}},
+    // A roof triangle carried two ways with an oblique beam inside parallel to its
+    // hypotenuse: the line half way between the two crosses the perpendicular at the beam's
+    // end half way between units, and the tolerant boolean operations missed that crossing.
+    {"TwoWayRoofTriangleWithAnObliqueParallelToItsHypotenuse",
+     Framing{1,
+             {{{{7, 1}, {10, 1}, {7, 4}}, kRoof, kTwoWay}},
+             {{{7, 1}, {10, 1}},
+              {{7, 4}, {10, 1}},
+              {{7, 1}, {7, 4}},
+              {{7, 3}, {8, 3}},
+              {{8, 2}, {7, 1}},
+              {{8, 1}, {9, 2}},
+              {{7, 3}, {8, 2}}},
+             {{7, 4}, {10, 1}, {8, 2}, {7, 1}, {8, 1}, {9, 2}, {7, 3}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
