@@ -590,6 +590,20 @@ const Case kCases[] = {
                {{{{1, 1}, {6, 1}, {6, 5}}, kFloor, kX}, {{{1, 1}, {6, 5}, {1, 5}}, kCeiling, kX}},
                {{{1, 4}, {6, 2}}}, {{1, 1}, {6, 5}, {1, 4}, {6, 2}}),
     },
+    // Two obliques crossing on a grid line between grid points, in a one-way triangle: the
+    // crossing, worked on a piece cut at the outline, lies a unit off the line where a third
+    // oblique ends, and the slab between the two is a unit thick.
+    {"TriangleAlongXCrossedByObliquesMeetingOnAGridLine",
+     Framing{1,
+             {{{{5, 5}, {3, 5}, {2, 5}, {3, 9}}, kFloor, kX}},
+             {{{2, 5}, {5, 5}},
+              {{2, 5}, {3, 9}},
+              {{3, 9}, {5, 5}},
+              {{3, 8}, {3, 5}},
+              {{3, 8}, {4, 6}},
+              {{4, 5}, {3, 9}},
+              {{3, 8}, {4, 7}}},
+             {{2, 5}, {3, 9}, {5, 5}, {3, 8}, {4, 6}, {4, 5}, {4, 7}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
