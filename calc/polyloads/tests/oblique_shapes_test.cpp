@@ -615,6 +615,23 @@ const Case kCases[] = {
               {{5, 5}, {3, 6}},
               {{5, 6}, {1, 4}}},
              {{5, 5}}}},
+    // The same short piece beside a dividing line, in a two-way room beside another.
+    {"TwoWayRoomsCrossedByObliquesFromColumnsOnTheOutline",
+     Framing{1,
+             {{{{5, 2}, {7, 2}, {7, 3}, {6, 3}, {5, 3}}, kFloor, kTwoWay},
+              {{{4, 3}, {9, 3}, {9, 7}, {5, 7}, {4, 7}}, kFloor, kTwoWay}},
+             {{{5, 2}, {7, 2}},
+              {{7, 2}, {7, 3}},
+              {{5, 2}, {5, 3}},
+              {{4, 3}, {5, 3}},
+              {{7, 3}, {9, 3}},
+              {{9, 3}, {9, 7}},
+              {{4, 7}, {9, 7}},
+              {{4, 3}, {4, 7}},
+              {{9, 4}, {6, 7}},
+              {{9, 3}, {5, 5}},
+              {{8, 3}, {9, 5}}},
+             {{9, 4}, {6, 7}, {9, 3}, {5, 5}, {8, 3}, {9, 5}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
