@@ -44,19 +44,20 @@ int16_t SplitBoundaryPieceSide(const Segment& piece, const Segment& line,
     for (const int32_t offset : {kSplitTestOffset, -kSplitTestOffset}) {
         const Point test = alongX ? Point{mid.x, mid.y + offset} : Point{mid.x + offset, mid.y};
         if (geometry::PointInPolygon(test, polygon) != 1) continue;
+        // A piece a unit or two long running off the line has its middle, truncated, on the
+        // line, and a test point beside it along the line is on it too: that tells no side.
         const int16_t side = SplitSideOf(line, test);
         if (side != 0) return side;
-        // A test point on the line tells no side. A piece along the line has both its test
-        // points off it, so this one lies off the line, within the offset of it (a piece a
-        // few units long from where the line crosses the boundary, beside a vertex just
-        // across): the middle's side is the piece's, as below.
-        break;
     }
     // A piece of a spike no wider than the offset (where two cuts of one point, each rounded
     // its own way, meet a few units apart) has neither test point inside; the pieces are cut
     // where the line crosses them, so one off the line bounds the part on its own side.
-    // Dropped, it broke the chain of its part, which closed short and lost the rest.
-    return SplitSideOf(line, mid);
+    // Dropped, it broke the chain of its part, which closed short and lost the rest. Where
+    // its middle is on the line, its end off the line tells the side.
+    const int16_t side = SplitSideOf(line, mid);
+    if (side != 0) return side;
+    const int16_t fromStart = SplitSideOf(line, piece.start);
+    return fromStart != 0 ? fromStart : SplitSideOf(line, piece.end);
 }
 
 bool SplitStrictlyInside(const Segment& s, const PolygonHead& polygon) {

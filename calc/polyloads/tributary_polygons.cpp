@@ -262,6 +262,13 @@ class OneWayDivision {
         }
         PolygonHead quad = geometry::NewClosedPolygon(q);
         geometry::RemoveCollinearVertices(quad);
+        // Two edges meeting at one end of a slab a unit or so thick (where a crossing rounded
+        // a unit off a breakpoint ends one) may meet within a unit at the other: the piece
+        // between them is a point or a line, with no area to share, and no inside to split.
+        if (geometry::RingVertices(quad).size() < 3) {
+            geometry::FreePolygon(quad);
+            return;
+        }
 
         // Side flags: a member across the joists gets the side facing the piece; an oblique
         // one leaves it to the load-area list.

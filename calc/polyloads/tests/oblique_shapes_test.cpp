@@ -590,7 +590,33 @@ const Case kCases[] = {
                {{{{1, 1}, {6, 1}, {6, 5}}, kFloor, kX}, {{{1, 1}, {6, 5}, {1, 5}}, kCeiling, kX}},
                {{{1, 4}, {6, 2}}}, {{1, 1}, {6, 5}, {1, 4}, {6, 2}}),
     },
-    // Two two-way floors, one on the other's side, crossed by obliques from columns.
+    // Two obliques crossing on a grid line between grid points, carried one way: the
+    // crossing, worked on a piece cut at the outline, lies a unit off the line where another
+    // oblique ends, and the slab between the two is a unit thick.
+    {"TriangleAlongXCrossedByObliquesMeetingOnAGridLine",
+     Framing{1,
+             {{{{5, 5}, {3, 5}, {2, 5}, {3, 9}}, kFloor, kX}},
+             {{{2, 5}, {5, 5}},
+              {{2, 5}, {3, 9}},
+              {{3, 9}, {5, 5}},
+              {{3, 8}, {3, 5}},
+              {{3, 8}, {4, 6}},
+              {{4, 5}, {3, 9}},
+              {{3, 8}, {4, 7}}},
+             {{2, 5}, {3, 9}, {5, 5}, {3, 8}, {4, 6}, {4, 5}, {4, 7}}}},
+    {"RectangleAlongYCrossedByObliquesMeetingOnAGridLine",
+     Framing{1,
+             {{{{1, 1}, {7, 1}, {7, 6}, {1, 6}}, kFloor, kY}},
+             {{{1, 1}, {7, 1}},
+              {{7, 1}, {7, 6}},
+              {{7, 6}, {1, 6}},
+              {{1, 6}, {1, 1}},
+              {{3, 1}, {4, 6}},
+              {{5, 5}, {3, 6}},
+              {{5, 6}, {1, 4}}},
+             {{5, 5}}}},
+    // Two two-way floors, one on the other's side, crossed by obliques from columns (a short
+    // boundary piece beside a dividing line).
     {"TwoWayFloorOnTheSideOfAnotherCrossedByObliquesFromColumns",
      Framing{1,
              {{{{5, 2}, {7, 2}, {7, 3}, {6, 3}, {5, 3}}, kFloor, kTwoWay},

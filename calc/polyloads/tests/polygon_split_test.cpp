@@ -172,6 +172,22 @@ TEST_F(PolygonSplitTest, APieceAFewUnitsLongBesideTheLineBoundsThePartOnItsSide)
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(PolygonSplitTest, APieceAUnitLongOffTheLineBoundsThePartOnItsSide) {
+    // The slab between two obliques whose crossing was rounded a unit beside its edge: that
+    // edge runs a unit below and a unit above the line, each piece's middle on the line.
+    const PolygonHead slab =
+        Ring({{2647273, 4053636}, {2730000, 4094999}, {2730000, 4095001}, {2647273, 4136364}});
+    const double whole = geometry::PolygonArea(slab);
+    const Parts parts = Split(slab, {{2647273, 4095000}, {2730000, 4095000}}, -1);
+    ASSERT_EQ(Rings(parts.first), 1);
+    ASSERT_EQ(Rings(parts.second), 1);
+    EXPECT_NEAR(Area(parts.first) + Area(parts.second), whole, 1e-7);
+    EXPECT_NEAR(Area(parts.first), Area(parts.second), 1e-7);
+    EXPECT_TRUE(AllOnSide(parts.first, parts.line, -1));
+    EXPECT_TRUE(AllOnSide(parts.second, parts.line, 1));
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(PolygonSplitTest, SideZeroIsReportedAndTakenAsTheRightSide) {
     const Parts parts = Split(Square4(), {{2 * m, -1 * m}, {2 * m, 5 * m}}, 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(10381)});
