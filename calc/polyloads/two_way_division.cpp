@@ -360,22 +360,34 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
             }
         }
         if (v.First == -1) continue;
-        PolygonHead region = CopyFirstMember(v);
-        geometry::FreePolygonSet(v);
-        if (region.First == -1) continue;
-        // A member cut at a rounded crossing and running on through a grid point bends there
-        // by a unit: the corner's region between its two perpendiculars is a sliver.
-        if (HairThin(region)) {
-            geometry::FreePolygon(region);
-            continue;
+        // The region can come as several rings, a sliver of no area among them (where the
+        // corner's perpendiculars and parabolas meet the rounded cuts of crossing members):
+        // each ring holding something is the corner's. The first alone was taken, and a
+        // sliver coming first left the region itself to no member.
+        std::vector<PolygonHead> rings;
+        PolygonHead ring;
+        for (geometry::BeginSet(v, ring); ring.First != -1; geometry::NextInSet(ring)) {
+            if (geometry::PolygonArea(ring) <= 0) continue;
+            PolygonHead copy;
+            geometry::CopyPolygon(copy, ring);
+            rings.push_back(copy);
         }
+        geometry::FreePolygonSet(v);
         const std::vector<int16_t> sills = SillsAtNode(level, k.I, k.J);
-        if (sills.size() < 2 && k.Support < 0) {
-            ShareCornerWithItsEdges(level, floorKind, edges, k, region);
-        } else if (sills.size() < 2) {
-            AddLoadArea(level, k.Support, region, 0, floorKind, kTwoWayDivisionCode);
-        } else {
-            DivideAmongMembers(level, box, sills, region, floorKind);
+        for (PolygonHead& region : rings) {
+            // A member cut at a rounded crossing and running on through a grid point bends
+            // there by a unit: the corner's region between its two perpendiculars is a sliver.
+            if (HairThin(region)) {
+                geometry::FreePolygon(region);
+                continue;
+            }
+            if (sills.size() < 2 && k.Support < 0) {
+                ShareCornerWithItsEdges(level, floorKind, edges, k, region);
+            } else if (sills.size() < 2) {
+                AddLoadArea(level, k.Support, region, 0, floorKind, kTwoWayDivisionCode);
+            } else {
+                DivideAmongMembers(level, box, sills, region, floorKind);
+            }
         }
     }
 }

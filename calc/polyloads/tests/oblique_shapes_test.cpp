@@ -590,6 +590,33 @@ const Case kCases[] = {
                {{{{1, 1}, {6, 1}, {6, 5}}, kFloor, kX}, {{{1, 1}, {6, 5}, {1, 5}}, kCeiling, kX}},
                {{{1, 4}, {6, 2}}}, {{1, 1}, {6, 5}, {1, 4}, {6, 2}}),
     },
+    // Two-way trapezoids crossed by three obliques. In the ceiling, one from a column inside
+    // crosses another and ends at a column near the sloping side: the corner's region there
+    // came with a sliver before it. In the roof, two run parallel, one from a corner of the
+    // outline, the other between columns inside: the line halfway between them meets the end
+    // perpendicular of the first at a crossing rounded half a unit off both.
+    {"TwoWayCeilingTrapezoidCrossedByThreeObliquesFromColumns",
+     Framing{1,
+             {{{{9, 5}, {3, 5}, {4, 1}, {10, 1}}, kCeiling, kTwoWay}},
+             {{{3, 5}, {9, 5}},
+              {{3, 5}, {4, 1}},
+              {{4, 1}, {10, 1}},
+              {{9, 5}, {10, 1}},
+              {{4, 4}, {5, 2}},
+              {{9, 4}, {4, 2}},
+              {{8, 2}, {9, 5}}},
+             {{3, 5}, {4, 1}, {9, 5}, {10, 1}, {4, 4}, {5, 2}, {9, 4}, {4, 2}, {8, 2}}}},
+    {"TwoWayRoofTrapezoidCrossedByThreeObliques",
+     Framing{6,
+             {{{{4, 5}, {6, 5}, {5, 8}, {3, 8}}, kRoof, kTwoWay}},
+             {{{4, 5}, {6, 5}},
+              {{5, 8}, {6, 5}},
+              {{3, 8}, {5, 8}},
+              {{3, 8}, {4, 5}},
+              {{3, 8}, {5, 6}},
+              {{4, 6}, {5, 5}},
+              {{6, 5}, {4, 8}}},
+             {{5, 8}, {6, 5}, {3, 8}, {4, 5}, {5, 6}, {4, 6}, {5, 5}, {4, 8}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
