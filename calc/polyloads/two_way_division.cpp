@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -271,6 +272,50 @@ void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEd
     if (right.First != -1) AddSplitParts(level, incoming, right, floorKind);
 }
 
+// How far the point lies from the ring (0 inside it or on it).
+double DistanceToRing(const PolygonHead& ring, const Point& p) {
+    if (geometry::PointInPolygon(p, ring) >= 0) return 0;
+    const std::vector<Point> v = geometry::RingVertices(ring);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        const Point& a = v[k];
+        const Point& b = v[(k + 1) % v.size()];
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        const double length2 = dx * dx + dy * dy;
+        const double t =
+            length2 == 0
+                ? 0
+                : std::clamp(((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / length2, 0.0,
+                             1.0);
+        nearest = std::min(nearest, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+    }
+    return nearest;
+}
+
+// The corner's region out of the rings the cutting left: the one nearest the corner of those
+// holding something, as a copy. Where the corner's perpendiculars and parabolas meet the
+// rounded cuts of crossing members, a sliver of no area can come first; and parts of the
+// partition far from the corner that its cuts do not reach are other supports' (their
+// regions have them). The first ring was taken, and a sliver there left the corner's region
+// to no member. A member cut at a rounded crossing and running on through a grid point bends
+// there by a unit: the corner's region between its two perpendiculars is a sliver, and none
+// is given.
+PolygonHead RingNearestTo(const PolygonHead& set, const Point& corner) {
+    PolygonHead ring, best;
+    double bestDistance = 0;
+    for (geometry::BeginSet(set, ring); ring.First != -1; geometry::NextInSet(ring)) {
+        if (geometry::PolygonArea(ring) <= 0 || HairThin(ring)) continue;
+        const double distance = DistanceToRing(ring, corner);
+        if (best.First == -1 || distance < bestDistance) {
+            best = ring;
+            bestDistance = distance;
+        }
+    }
+    PolygonHead copy;
+    if (best.First != -1) geometry::CopyPolygon(copy, best);
+    return copy;
+}
+
 // The area of each reflex corner: beyond both its edges, nearer to it than to any other
 // corner, nearer to it than to the edges facing it, and outside the inside members' regions.
 void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partition,
@@ -360,34 +405,16 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
             }
         }
         if (v.First == -1) continue;
-        // The region can come as several rings, a sliver of no area among them (where the
-        // corner's perpendiculars and parabolas meet the rounded cuts of crossing members):
-        // each ring holding something is the corner's. The first alone was taken, and a
-        // sliver coming first left the region itself to no member.
-        std::vector<PolygonHead> rings;
-        PolygonHead ring;
-        for (geometry::BeginSet(v, ring); ring.First != -1; geometry::NextInSet(ring)) {
-            if (geometry::PolygonArea(ring) <= 0) continue;
-            PolygonHead copy;
-            geometry::CopyPolygon(copy, ring);
-            rings.push_back(copy);
-        }
+        PolygonHead region = RingNearestTo(v, k.Point);
         geometry::FreePolygonSet(v);
+        if (region.First == -1) continue;
         const std::vector<int16_t> sills = SillsAtNode(level, k.I, k.J);
-        for (PolygonHead& region : rings) {
-            // A member cut at a rounded crossing and running on through a grid point bends
-            // there by a unit: the corner's region between its two perpendiculars is a sliver.
-            if (HairThin(region)) {
-                geometry::FreePolygon(region);
-                continue;
-            }
-            if (sills.size() < 2 && k.Support < 0) {
-                ShareCornerWithItsEdges(level, floorKind, edges, k, region);
-            } else if (sills.size() < 2) {
-                AddLoadArea(level, k.Support, region, 0, floorKind, kTwoWayDivisionCode);
-            } else {
-                DivideAmongMembers(level, box, sills, region, floorKind);
-            }
+        if (sills.size() < 2 && k.Support < 0) {
+            ShareCornerWithItsEdges(level, floorKind, edges, k, region);
+        } else if (sills.size() < 2) {
+            AddLoadArea(level, k.Support, region, 0, floorKind, kTwoWayDivisionCode);
+        } else {
+            DivideAmongMembers(level, box, sills, region, floorKind);
         }
     }
 }

@@ -617,6 +617,23 @@ const Case kCases[] = {
               {{4, 6}, {5, 5}},
               {{6, 5}, {4, 8}}},
              {{5, 8}, {6, 5}, {3, 8}, {4, 5}, {5, 6}, {4, 6}, {5, 5}, {4, 8}}}},
+    // A two-way floor and a room beside it through an opening, crossed by three obliques from
+    // columns: what the cutting of a corner's region leaves in the room beside, far from the
+    // corner, is the room's edges' and no part of the corner's.
+    {"TwoWayFloorAndARoomBesideItCrossedByThreeObliquesFromColumns",
+     Framing{1,
+             {{{{7, 1}, {6, 1}, {2, 3}, {2, 4}, {7, 4}}, kFloor, kTwoWay},
+              {{{2, 4}, {1, 4}, {1, 3}, {2, 3}}, kFloor, kTwoWay}},
+             {{{6, 1}, {7, 1}},
+              {{2, 3}, {6, 1}},
+              {{1, 4}, {7, 4}},
+              {{7, 1}, {7, 4}},
+              {{1, 3}, {1, 4}},
+              {{1, 3}, {2, 3}},
+              {{2, 4}, {7, 3}},
+              {{4, 2}, {1, 4}},
+              {{7, 3}, {6, 2}}},
+             {{2, 3}, {6, 1}, {2, 4}, {7, 3}, {4, 2}, {1, 4}, {6, 2}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
