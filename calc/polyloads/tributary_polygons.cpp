@@ -262,6 +262,14 @@ class OneWayDivision {
         }
         PolygonHead quad = geometry::NewClosedPolygon(q);
         geometry::RemoveCollinearVertices(quad);
+        // A slab a unit wide (from a crossing rounded a unit off a grid line to the line) can
+        // have its two edges at one point on both its sides: the piece between them has fewer
+        // than three vertices and holds nothing, and cutting it away from the rest was an
+        // internal error.
+        if (geometry::RingVertices(quad).size() < 3) {
+            if (quad.First != -1) geometry::FreePolygon(quad);
+            return;
+        }
 
         // Side flags: a member across the joists gets the side facing the piece; an oblique
         // one leaves it to the load-area list.

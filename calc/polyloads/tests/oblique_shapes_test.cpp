@@ -634,6 +634,23 @@ const Case kCases[] = {
               {{4, 2}, {1, 4}},
               {{7, 3}, {6, 2}}},
              {{2, 3}, {6, 1}, {2, 4}, {7, 3}, {4, 2}, {1, 4}, {6, 2}}}},
+    // Two roof triangles on a diagonal, one carried along Y and one along X, crossed by three
+    // obliques, two of them crossing at a grid point: their pieces, cut where they meet the
+    // diagonal, cross a unit off the grid point, and the strip a unit wide between that
+    // crossing and the grid line had a piece of no area.
+    {"RoofTrianglesOnADiagonalCarriedOneWayCrossedByObliquesMeetingAtAGridPoint",
+     Framing{6,
+             {{{{10, 4}, {4, 4}, {4, 1}}, kRoof, kY}, {{{10, 4}, {4, 1}, {10, 1}}, kRoof, kX}},
+             {{{4, 4}, {10, 4}},
+              {{4, 1}, {4, 4}},
+              {{4, 1}, {10, 4}},
+              {{4, 1}, {10, 1}},
+              {{10, 1}, {10, 4}},
+              {{6, 2}, {8, 2}},
+              {{10, 1}, {4, 4}},
+              {{5, 4}, {8, 1}},
+              {{9, 2}, {7, 3}}},
+             {{4, 1}, {10, 4}, {10, 1}, {4, 4}, {5, 4}, {8, 1}, {9, 2}, {7, 3}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
