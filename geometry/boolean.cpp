@@ -46,17 +46,28 @@ EdgeFoot FootOn(const Segment& s, const Point& p) {
     return foot;
 }
 
-// How far (squared, in units) a point may lie from an edge and still lie on it: a crossing
-// point rounded to the integer grid lies within half a unit in x and y of the exact crossing,
-// so as far as a half from the line of a 45-degree edge (where two such lines cross half way
-// between grid points). The distance worked out in doubles comes out a hair either side of
-// that bound; the hair is allowed, or two edges crossing so were found to meet, yet neither
-// was cut, and an operation along them took nothing away.
-constexpr double kOnEdge2 = 0.5 + 1e-6;
-
-// Whether p lies on the closed edge s, but for the rounding of a crossing point.
+// Whether p lies on the closed edge s, but for the rounding of a crossing point: within half
+// a unit squared of it, as a crossing point rounded to the integer grid lies within half a
+// unit in x and y of the exact crossing. Decided in integers: a crossing rounded half a unit
+// in x and in y off a 45-degree edge lies on the bound itself, and the distance worked out in
+// doubles came out over it (the crossing was then no common point of the two edges, and
+// neither was cut there).
 bool OnEdge(const Segment& s, const Point& p) {
-    return FootOn(s, p).distance2 <= kOnEdge2;
+    using Wide = __int128;
+    const Wide dx = Wide(s.end.x) - s.start.x, dy = Wide(s.end.y) - s.start.y;
+    const Wide px = Wide(p.x) - s.start.x, py = Wide(p.y) - s.start.y;
+    const Wide length2 = dx * dx + dy * dy;
+    const Wide along = px * dx + py * dy;
+    // Beyond an end the nearest point is that end, and an integer point within the bound of
+    // it is the end itself.
+    if (length2 == 0 || along <= 0) return px == 0 && py == 0;
+    if (along >= length2) return p == s.end;
+    // Off the line by cross / |s|: on the edge where 2 cross^2 <= |s|^2. |s|^2 < 2^67, so a
+    // cross product beyond 2^34 is off the edge, and below that the product fits.
+    Wide cross = px * dy - py * dx;
+    if (cross < 0) cross = -cross;
+    if (cross > (Wide(1) << 34)) return false;
+    return 2 * cross * cross <= length2;
 }
 
 // The tolerance of the tolerant test in units, squared.
@@ -74,7 +85,7 @@ double Distance2(const Point& a, const Point& b) {
 int EndsOnTheOther(const Segment& ei, const Segment& et, Point* out) {
     auto beside = [](const Segment& s, const Point& p) {
         const EdgeFoot foot = FootOn(s, p);
-        return foot.along > 0 && foot.along < 1 && foot.distance2 <= kOnEdge2;
+        return foot.along > 0 && foot.along < 1 && OnEdge(s, p);
     };
     int count = 0;
     for (const Point& p : {et.start, et.end})

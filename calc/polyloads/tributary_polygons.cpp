@@ -262,11 +262,12 @@ class OneWayDivision {
         }
         PolygonHead quad = geometry::NewClosedPolygon(q);
         geometry::RemoveCollinearVertices(quad);
-        // Two edges meeting at one end of a slab a unit or so thick (where a crossing rounded
-        // a unit off a breakpoint ends one) may meet within a unit at the other: the piece
-        // between them is a point or a line, with no area to share, and no inside to split.
+        // A slab a unit wide (from a crossing rounded a unit off a grid line to the line) can
+        // have its two edges at one point on both its sides: the piece between them has fewer
+        // than three vertices and holds nothing, and cutting it away from the rest was an
+        // internal error.
         if (geometry::RingVertices(quad).size() < 3) {
-            geometry::FreePolygon(quad);
+            if (quad.First != -1) geometry::FreePolygon(quad);
             return;
         }
 

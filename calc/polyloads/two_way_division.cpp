@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -86,20 +87,6 @@ PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
         first = member;
     PolygonHead copy;
     geometry::CopyPolygon(copy, first);
-    return copy;
-}
-
-// A copy of the set's largest polygon, as a corner's region: its perpendiculars and parabolas
-// cut through a rounded crossing on an edge can leave a crumb of a unit or two there, which
-// may come first in the set.
-PolygonHead LargestMember(const PolygonHead& set) {
-    PolygonHead member, largest;
-    for (int16_t rc = geometry::BeginSet(set, member); rc == 0 && member.First != -1;
-         rc = geometry::NextInSet(member))
-        if (largest.First == -1 || geometry::PolygonArea(member) > geometry::PolygonArea(largest))
-            largest = member;
-    PolygonHead copy;
-    if (largest.First != -1) geometry::CopyPolygon(copy, largest);
     return copy;
 }
 
@@ -285,6 +272,50 @@ void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEd
     if (right.First != -1) AddSplitParts(level, incoming, right, floorKind);
 }
 
+// How far the point lies from the ring (0 inside it or on it).
+double DistanceToRing(const PolygonHead& ring, const Point& p) {
+    if (geometry::PointInPolygon(p, ring) >= 0) return 0;
+    const std::vector<Point> v = geometry::RingVertices(ring);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        const Point& a = v[k];
+        const Point& b = v[(k + 1) % v.size()];
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        const double length2 = dx * dx + dy * dy;
+        const double t =
+            length2 == 0
+                ? 0
+                : std::clamp(((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / length2, 0.0,
+                             1.0);
+        nearest = std::min(nearest, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+    }
+    return nearest;
+}
+
+// The corner's region out of the rings the cutting left: the one nearest the corner of those
+// holding something, as a copy. Where the corner's perpendiculars and parabolas meet the
+// rounded cuts of crossing members, a sliver of no area can come first; and parts of the
+// partition far from the corner that its cuts do not reach are other supports' (their
+// regions have them). The first ring was taken, and a sliver there left the corner's region
+// to no member. A member cut at a rounded crossing and running on through a grid point bends
+// there by a unit: the corner's region between its two perpendiculars is a sliver, and none
+// is given.
+PolygonHead RingNearestTo(const PolygonHead& set, const Point& corner) {
+    PolygonHead ring, best;
+    double bestDistance = 0;
+    for (geometry::BeginSet(set, ring); ring.First != -1; geometry::NextInSet(ring)) {
+        if (geometry::PolygonArea(ring) <= 0 || HairThin(ring)) continue;
+        const double distance = DistanceToRing(ring, corner);
+        if (best.First == -1 || distance < bestDistance) {
+            best = ring;
+            bestDistance = distance;
+        }
+    }
+    PolygonHead copy;
+    if (best.First != -1) geometry::CopyPolygon(copy, best);
+    return copy;
+}
+
 // The area of each reflex corner: beyond both its edges, nearer to it than to any other
 // corner, nearer to it than to the edges facing it, and outside the inside members' regions.
 void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partition,
@@ -374,15 +405,9 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
             }
         }
         if (v.First == -1) continue;
-        PolygonHead region = LargestMember(v);
+        PolygonHead region = RingNearestTo(v, k.Point);
         geometry::FreePolygonSet(v);
         if (region.First == -1) continue;
-        // A member cut at a rounded crossing and running on through a grid point bends there
-        // by a unit: the corner's region between its two perpendiculars is a sliver.
-        if (HairThin(region)) {
-            geometry::FreePolygon(region);
-            continue;
-        }
         const std::vector<int16_t> sills = SillsAtNode(level, k.I, k.J);
         if (sills.size() < 2 && k.Support < 0) {
             ShareCornerWithItsEdges(level, floorKind, edges, k, region);

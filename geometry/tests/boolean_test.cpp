@@ -292,6 +292,15 @@ TEST_F(BooleanTest, TolerantSplittingCutsAnEdgeOnlyAtPointsOnIt) {
           {{6597500, 1137500}, {7290000, 1830000}},
           {{7052501, 682501}, {6597500, 1137500}},
           {{6597500, 1137500}, {6142500, 1592500}}}},
+        // The first edge runs at 45 degrees; the second nearly across it, and their crossing
+        // (3412499.5, 4322499.5) rounded lies just within half a unit squared of the second
+        // edge's line: both are cut there.
+        {"a crossing rounded half a unit in x and y off a 45-degree edge cuts both",
+         {{{3263066, 4173066}, {3730108, 4640108}}, {{2957500, 4777500}, {3867499, 3867499}}},
+         {{{3263066, 4173066}, {3412500, 4322500}},
+          {{3412500, 4322500}, {3730108, 4640108}},
+          {{2957500, 4777500}, {3412500, 4322500}},
+          {{3412500, 4322500}, {3867499, 3867499}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

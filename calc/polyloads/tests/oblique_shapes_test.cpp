@@ -677,6 +677,67 @@ const Case kCases[] = {
               {{8, 1}, {9, 2}},
               {{7, 3}, {8, 2}}},
              {{7, 4}, {10, 1}, {8, 2}, {7, 1}, {8, 1}, {9, 2}, {7, 3}}}},
+    // Two-way trapezoids crossed by three obliques. In the ceiling, one from a column inside
+    // crosses another and ends at a column near the sloping side: the corner's region there
+    // came with a sliver before it. In the roof, two run parallel, one from a corner of the
+    // outline, the other between columns inside: the line halfway between them meets the end
+    // perpendicular of the first at a crossing rounded half a unit off both.
+    {"TwoWayCeilingTrapezoidCrossedByThreeObliquesFromColumns",
+     Framing{1,
+             {{{{9, 5}, {3, 5}, {4, 1}, {10, 1}}, kCeiling, kTwoWay}},
+             {{{3, 5}, {9, 5}},
+              {{3, 5}, {4, 1}},
+              {{4, 1}, {10, 1}},
+              {{9, 5}, {10, 1}},
+              {{4, 4}, {5, 2}},
+              {{9, 4}, {4, 2}},
+              {{8, 2}, {9, 5}}},
+             {{3, 5}, {4, 1}, {9, 5}, {10, 1}, {4, 4}, {5, 2}, {9, 4}, {4, 2}, {8, 2}}}},
+    {"TwoWayRoofTrapezoidCrossedByThreeObliques",
+     Framing{6,
+             {{{{4, 5}, {6, 5}, {5, 8}, {3, 8}}, kRoof, kTwoWay}},
+             {{{4, 5}, {6, 5}},
+              {{5, 8}, {6, 5}},
+              {{3, 8}, {5, 8}},
+              {{3, 8}, {4, 5}},
+              {{3, 8}, {5, 6}},
+              {{4, 6}, {5, 5}},
+              {{6, 5}, {4, 8}}},
+             {{5, 8}, {6, 5}, {3, 8}, {4, 5}, {5, 6}, {4, 6}, {5, 5}, {4, 8}}}},
+    // A two-way floor and a room beside it through an opening, crossed by three obliques from
+    // columns: what the cutting of a corner's region leaves in the room beside, far from the
+    // corner, is the room's edges' and no part of the corner's.
+    {"TwoWayFloorAndARoomBesideItCrossedByThreeObliquesFromColumns",
+     Framing{1,
+             {{{{7, 1}, {6, 1}, {2, 3}, {2, 4}, {7, 4}}, kFloor, kTwoWay},
+              {{{2, 4}, {1, 4}, {1, 3}, {2, 3}}, kFloor, kTwoWay}},
+             {{{6, 1}, {7, 1}},
+              {{2, 3}, {6, 1}},
+              {{1, 4}, {7, 4}},
+              {{7, 1}, {7, 4}},
+              {{1, 3}, {1, 4}},
+              {{1, 3}, {2, 3}},
+              {{2, 4}, {7, 3}},
+              {{4, 2}, {1, 4}},
+              {{7, 3}, {6, 2}}},
+             {{2, 3}, {6, 1}, {2, 4}, {7, 3}, {4, 2}, {1, 4}, {6, 2}}}},
+    // Two roof triangles on a diagonal, one carried along Y and one along X, crossed by three
+    // obliques, two of them crossing at a grid point: their pieces, cut where they meet the
+    // diagonal, cross a unit off the grid point, and the strip a unit wide between that
+    // crossing and the grid line had a piece of no area.
+    {"RoofTrianglesOnADiagonalCarriedOneWayCrossedByObliquesMeetingAtAGridPoint",
+     Framing{6,
+             {{{{10, 4}, {4, 4}, {4, 1}}, kRoof, kY}, {{{10, 4}, {4, 1}, {10, 1}}, kRoof, kX}},
+             {{{4, 4}, {10, 4}},
+              {{4, 1}, {4, 4}},
+              {{4, 1}, {10, 4}},
+              {{4, 1}, {10, 1}},
+              {{10, 1}, {10, 4}},
+              {{6, 2}, {8, 2}},
+              {{10, 1}, {4, 4}},
+              {{5, 4}, {8, 1}},
+              {{9, 2}, {7, 3}}},
+             {{4, 1}, {10, 4}, {10, 1}, {4, 4}, {5, 4}, {8, 1}, {9, 2}, {7, 3}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
