@@ -388,8 +388,11 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
             }
             EXPECT_NEAR(sum, whole, 1e-4);
             EXPECT_NEAR(unionArea, whole, 1e-4);  // no square metre twice
-            for (std::size_t k = 0; k < refs.size(); ++k)
-                if (c.oblique[k]) EXPECT_GT(MemberArea(1, refs[k]), 0.1) << "member " << k;
+            for (std::size_t k = 0; k < refs.size(); ++k) {
+                if (c.oblique[k]) {
+                    EXPECT_GT(MemberArea(1, refs[k]), 0.1) << "member " << k;
+                }
+            }
         }
     }
 }
