@@ -738,6 +738,37 @@ const Case kCases[] = {
               {{5, 4}, {8, 1}},
               {{9, 2}, {7, 3}}},
              {{4, 1}, {10, 4}, {10, 1}, {4, 4}, {5, 4}, {8, 1}, {9, 2}, {7, 3}}}},
+    // An L of two two-way floors as one room, two obliques from one column inside, one of
+    // them carrying a short oblique ending on it at a grid point.
+    {"TwoWayLCrossedByObliquesFromOneColumnOneCarryingAStub",
+     Framing{1,
+             {{{{8, 3}, {2, 3}, {2, 8}, {8, 8}}, kFloor, kTwoWay},
+              {{{2, 6}, {1, 6}, {1, 8}, {2, 8}}, kFloor, kTwoWay}},
+             {{{2, 3}, {8, 3}},
+              {{2, 3}, {2, 6}},
+              {{1, 8}, {8, 8}},
+              {{8, 3}, {8, 8}},
+              {{1, 6}, {2, 6}},
+              {{1, 6}, {1, 8}},
+              {{7, 4}, {3, 8}},
+              {{5, 7}, {6, 5}},
+              {{3, 7}, {7, 4}}},
+             {{7, 4}, {3, 8}, {5, 7}, {6, 5}, {3, 7}}}},
+    // A two-way roof whose chamfer has an oblique parallel to it a grid step inside, from a
+    // corner to a column: the oblique's strip loses to the chamfer what lies beyond the line
+    // halfway between them, and no more.
+    {"TwoWayRoofWithAnObliqueParallelToItsChamferEndingInside",
+     Framing{1,
+             {{{{7, 6}, {10, 6}, {10, 7}, {8, 9}, {7, 9}}, kRoof, kTwoWay}},
+             {{{7, 6}, {10, 6}},
+              {{10, 6}, {10, 7}},
+              {{8, 9}, {10, 7}},
+              {{7, 9}, {8, 9}},
+              {{7, 6}, {7, 9}},
+              {{7, 9}, {8, 8}},
+              {{9, 8}, {7, 7}},
+              {{10, 7}, {7, 8}}},
+             {{8, 9}, {10, 7}, {7, 9}, {8, 8}, {9, 8}, {7, 7}, {7, 8}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
