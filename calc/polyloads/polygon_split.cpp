@@ -1,6 +1,7 @@
 // Splitting one polygon by a straight line into the parts on its two sides.
 #include "calc/polyloads/polygon_split.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -35,8 +36,24 @@ int16_t SplitSideOf(const Segment& line, const Point& p) {
 // The side of the polygon's inside next to a boundary piece: the first of two test points a
 // few units to either side of the piece's middle (across its main direction) that lies
 // strictly inside decides; when neither does, the side of the piece's middle (0 on the line).
+// A piece across the line lies on the side of its end farther from it.
 int16_t SplitBoundaryPieceSide(const Segment& piece, const Segment& line,
                                const PolygonHead& polygon) {
+    // A piece running across the line (more than 45 degrees to it) lies on one side of it
+    // whole, as the pieces are cut where the line crosses them: its end farther from the line
+    // tells the side. A test point beside a piece a unit or two long, whose middle is on the
+    // line, falls across a sloping line and told the other side; the piece went to the wrong
+    // part, and the part on its own side chained to a point.
+    const double lx = double(line.end.x) - line.start.x, ly = double(line.end.y) - line.start.y;
+    const double px = double(piece.end.x) - piece.start.x, py = double(piece.end.y) - piece.start.y;
+    if (std::fabs(lx * py - ly * px) > std::fabs(lx * px + ly * py)) {
+        auto offLine = [&](const Point& p) {
+            return std::fabs(lx * (double(p.y) - line.start.y) - ly * (double(p.x) - line.start.x));
+        };
+        const Point& far = offLine(piece.start) >= offLine(piece.end) ? piece.start : piece.end;
+        const int16_t side = SplitSideOf(line, far);
+        if (side != 0) return side;
+    }
     const Point mid = geometry::SegmentMidpoint(piece);
     const int64_t dx = std::llabs(int64_t(piece.end.x) - piece.start.x);
     const int64_t dy = std::llabs(int64_t(piece.end.y) - piece.start.y);

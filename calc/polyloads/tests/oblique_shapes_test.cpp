@@ -769,6 +769,23 @@ const Case kCases[] = {
               {{9, 8}, {7, 7}},
               {{10, 7}, {7, 8}}},
              {{8, 9}, {10, 7}, {7, 9}, {8, 8}, {9, 8}, {7, 7}, {7, 8}}}},
+    // A ceiling triangle and a roof triangle on a diagonal, each with a corner in mid-side,
+    // carried along X and crossed by obliques from columns: the slab between the diagonal and
+    // an oblique from the corner's side narrows to two units where they cross, and the line
+    // between them cuts that top into two pieces a unit long.
+    {"CeilingAndRoofTrianglesOnADiagonalCrossedByObliquesFromColumns",
+     Framing{1,
+             {{{{2, 1}, {4, 1}, {6, 1}, {6, 9}}, kCeiling, kX},
+              {{{2, 3}, {2, 9}, {6, 9}, {2, 1}}, kRoof, kX}},
+             {{{2, 1}, {6, 1}},
+              {{6, 1}, {6, 9}},
+              {{2, 1}, {6, 9}},
+              {{2, 1}, {2, 9}},
+              {{2, 9}, {6, 9}},
+              {{2, 5}, {6, 1}},
+              {{4, 2}, {6, 3}},
+              {{2, 3}, {3, 2}}},
+             {{2, 1}, {6, 9}, {2, 5}, {6, 1}, {4, 2}, {6, 3}, {2, 3}, {3, 2}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {

@@ -188,6 +188,25 @@ TEST_F(PolygonSplitTest, APieceAUnitLongOffTheLineBoundsThePartOnItsSide) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(PolygonSplitTest, APieceAUnitLongAcrossASlopingLineBoundsThePartOnItsSide) {
+    // A slab piece between two edges that come within two units of each other at its top:
+    // the line between them crosses the top edge at its middle, and the two pieces of it are
+    // a unit long each, their middles on the line. The test point under the right one falls
+    // left of the sloping line; that piece still bounds the right part.
+    const PolygonHead slab =
+        Ring({{1365000, 910000}, {1820000, 910000}, {1516668, 1213333}, {1516666, 1213333}});
+    const double whole = geometry::PolygonArea(slab);
+    const Parts parts = Split(slab, {{1592500, 910000}, {1516667, 1213333}}, 1);
+    ASSERT_EQ(Rings(parts.first), 1);
+    ASSERT_EQ(Rings(parts.second), 1);
+    EXPECT_NEAR(Area(parts.first) + Area(parts.second), whole, 1e-6);
+    // The line joins the middles of the two parallel sides: the halves are equal.
+    EXPECT_NEAR(Area(parts.first), Area(parts.second), 1e-6 * whole);
+    EXPECT_TRUE(AllOnSide(parts.first, parts.line, 1));
+    EXPECT_TRUE(AllOnSide(parts.second, parts.line, -1));
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(PolygonSplitTest, SideZeroIsReportedAndTakenAsTheRightSide) {
     const Parts parts = Split(Square4(), {{2 * m, -1 * m}, {2 * m, 5 * m}}, 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(10381)});
