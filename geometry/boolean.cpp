@@ -95,6 +95,22 @@ int EndsOnTheOther(const Segment& ei, const Segment& et, Point* out) {
     return count;
 }
 
+// Of the ends of two edges that lie on the other edge, the nearest to q within the
+// tolerance; null when there is none.
+const Point* EndNearCrossing(const Segment& ei, const Segment& et, const Point& q) {
+    const Point* nearest = nullptr;
+    double best = kTolerance2;
+    for (const Point* v : {&ei.start, &ei.end, &et.start, &et.end}) {
+        const bool onOther = (v == &ei.start || v == &ei.end) ? OnEdge(et, *v) : OnEdge(ei, *v);
+        const double d2 = Distance2(q, *v);
+        if (onOther && d2 <= best) {
+            nearest = v;
+            best = d2;
+        }
+    }
+    return nearest;
+}
+
 // The tolerant test's single common point of two edges: the crossing of their lines where it
 // lies on both, or, where it lies within the tolerance of an end of one that lies on the
 // other, that end (the crossing rounded would cut a sliver beside it). Edges that do not meet
@@ -103,16 +119,7 @@ int TolerantCrossing(const Segment& ei, const Segment& et, Point* out) {
     Point q;
     const bool crossing = SegmentCrossingPoint(ei, et, q) != 0;
     if (crossing) {
-        const Point* nearest = nullptr;
-        double best = kTolerance2;
-        for (const Point* v : {&ei.start, &ei.end, &et.start, &et.end}) {
-            const bool onOther = (v == &ei.start || v == &ei.end) ? OnEdge(et, *v) : OnEdge(ei, *v);
-            const double d2 = Distance2(q, *v);
-            if (onOther && d2 <= best) {
-                nearest = v;
-                best = d2;
-            }
-        }
+        const Point* nearest = EndNearCrossing(ei, et, q);
         if (nearest != nullptr) {
             out[0] = *nearest;
             return 1;
@@ -174,6 +181,17 @@ int CommonPoints(const Segment& ei, const Segment& et, bool tolerant, Point* out
     if (strictlyInside(ei, et.end)) out[count++] = et.end;
     if (strictlyInside(et, ei.start)) out[count++] = ei.start;
     if (strictlyInside(et, ei.end)) out[count++] = ei.end;
+    // Edges the tolerant test takes for one line may still cross at a small angle, each
+    // swapping sides of the other there (a perpendicular through a corner clipped to a box at
+    // rounded points, against the partition's edge from that corner): uncut, each edge is
+    // inside or outside the other operand as a whole, and the chain of the result breaks at
+    // both ends. They are cut where they cross, as crossing edges are, unless an end lying on
+    // the other edge within the tolerance of the crossing stands for it.
+    Point q;
+    if (tolerant && count < 4 && QorAnaIntersect0(ei, et) == 1 &&
+        SegmentCrossingPoint(ei, et, q) != 0 && OnEdge(ei, q) && OnEdge(et, q) &&
+        EndNearCrossing(ei, et, q) == nullptr)
+        out[count++] = q;
     return count;
 }
 

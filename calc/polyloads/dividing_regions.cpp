@@ -92,6 +92,14 @@ void CombineInPlace(PolygonHead& w, const PolygonHead& other, int16_t mode) {
     geometry::PolygonBoolean(w, other, result, mode);
     geometry::FreePolygonSet(w);
     w = result;
+    // Edges of a sliver a unit wide, cut by rounded crossings, can chain into a ring of a
+    // point or two and nothing else: it holds nothing, and as an operand of the next step it
+    // has no edges to classify by (an internal error). Such a W is empty.
+    PolygonHead ring;
+    for (geometry::BeginSet(w, ring); ring.First != -1; geometry::NextInSet(ring))
+        if (geometry::RingVertices(ring).size() >= 3) return;
+    if (w.First != -1) geometry::FreePolygonSet(w);
+    w = {};
 }
 
 void SubtractPieces(PolygonHead& w, std::vector<PolygonHead>& pieces) {

@@ -301,6 +301,18 @@ TEST_F(BooleanTest, TolerantSplittingCutsAnEdgeOnlyAtPointsOnIt) {
           {{3412500, 4322500}, {3730108, 4640108}},
           {{2957500, 4777500}, {3412500, 4322500}},
           {{3412500, 4322500}, {3867499, 3867499}}}},
+        // Within half a millimetre of each other's line over their whole length, so the
+        // tolerant test takes them for one, yet crossing at (3638333.3, 1823333.3): the first
+        // lies two units right of the second at its start and one left at its end (an edge of
+        // a partition from a corner, and a perpendicular through the corner clipped to a box at
+        // rounded points). Both are cut where they cross, or each would lie inside or outside
+        // the other operand as a whole.
+        {"edges taken for one line that cross at a small angle are cut where they cross",
+         {{{4550000, 0}, {3185000, 2730000}}, {{3180001, 2740000}, {4554998, -10000}}},
+         {{{4550000, 0}, {3638333, 1823333}},
+          {{3638333, 1823333}, {3185000, 2730000}},
+          {{3180001, 2740000}, {3638333, 1823333}},
+          {{3638333, 1823333}, {4554998, -10000}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -326,6 +326,15 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {true, true},
          false,
          true},
+        // Three oblique beams across beams along the grid, crossing each other between grid
+        // points.
+        {"three oblique beams, one from a corner, across a beam along the grid, a stub on it "
+         "and a beam from side to side",
+         {{1, 4, 7, 4}, {5, 3, 5, 4}, {6, 1, 6, 6}, {5, 1, 3, 6}, {7, 2, 5, 6}, {1, 1, 7, 4}},
+         {},
+         {false, false, false, true, true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {

@@ -786,6 +786,23 @@ const Case kCases[] = {
               {{4, 2}, {6, 3}},
               {{2, 3}, {3, 2}}},
              {{2, 1}, {6, 9}, {2, 5}, {6, 1}, {4, 2}, {6, 3}, {2, 3}, {3, 2}}}},
+    // A two-way floor and a two-way roof, triangles on a diagonal, crossed by three obliques
+    // from columns: the cutting of a corner's region by the perpendiculars through the corner
+    // leaves a sliver a unit wide, and taking an inside member's region from it chained into
+    // a ring of a point alone.
+    {"TwoWayTrianglesOnADiagonalCrossedByThreeObliquesFromColumns",
+     Framing{1,
+             {{{{10, 8}, {3, 8}, {3, 4}}, kFloor, kTwoWay},
+              {{{10, 8}, {3, 4}, {10, 4}}, kRoof, kTwoWay}},
+             {{{3, 8}, {10, 8}},
+              {{3, 4}, {3, 8}},
+              {{3, 4}, {10, 8}},
+              {{3, 4}, {10, 4}},
+              {{10, 4}, {10, 8}},
+              {{9, 4}, {7, 6}},
+              {{4, 4}, {10, 7}},
+              {{3, 7}, {8, 6}}},
+             {{3, 4}, {10, 8}, {9, 4}, {7, 6}, {4, 4}, {10, 7}, {3, 7}, {8, 6}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
