@@ -155,7 +155,20 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
     for (int32_t c = 1; c <= n; ++c) {
         const Segment& sc = edges.Edges[c];
         const bool inside = c > nb;
-        PolygonHead w = SetHolding(geometry::ClipToSegmentStrip(sc, box));
+        // An edge of the outline carries what lies on its inner side, the left: the partition
+        // can come back round beyond its line (a member ending inside, a notch), and what lies
+        // there within its strip is reached round other edges' ends, not across this one. The
+        // strip of both sides kept such a part where no rival reached it (a rival parallel and
+        // running the same way gives nothing), and the larger of the region's rings was that
+        // part, in place of the edge's own.
+        PolygonHead strip = geometry::ClipToSegmentStrip(sc, box);
+        if (!inside && strip.First != -1) {
+            PolygonHead inner;
+            geometry::ClipPolygonByLine(strip, sc, geometry::kLeftSide, inner);
+            geometry::FreePolygon(strip);
+            strip = inner;
+        }
+        PolygonHead w = SetHolding(strip);
         for (int32_t e = 1; e <= rivalsCount && w.First != -1; ++e) {
             const Segment& se = rivals[e];
             if (OnOneRun(sc, se)) continue;

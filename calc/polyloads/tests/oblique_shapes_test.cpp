@@ -803,6 +803,23 @@ const Case kCases[] = {
               {{4, 4}, {10, 7}},
               {{3, 7}, {8, 6}}},
              {{3, 4}, {10, 8}, {9, 4}, {7, 6}, {4, 4}, {10, 7}, {3, 7}, {8, 6}}}},
+    // A two-way roof trapezoid crossed by obliques from columns, one of them a short beam along
+    // X whose edge runs the same way as the roof's far side: the part of its strip beyond its
+    // line, round the end of the member beside it, was taken for its region in place of the
+    // strip on its own side.
+    {"TwoWayRoofTrapezoidCrossedByObliquesFromColumns",
+     Framing{1,
+             {{{{3, 5}, {7, 5}, {8, 1}, {3, 1}}, kRoof, kTwoWay}},
+             {{{3, 5}, {7, 5}},
+              {{7, 5}, {8, 1}},
+              {{3, 1}, {8, 1}},
+              {{3, 1}, {3, 5}},
+              {{5, 4}, {5, 3}},
+              {{4, 3}, {5, 3}},
+              {{3, 3}, {5, 4}},
+              {{3, 3}, {4, 2}},
+              {{8, 1}, {4, 3}}},
+             {{7, 5}, {8, 1}, {3, 3}, {5, 4}, {4, 2}, {4, 3}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
