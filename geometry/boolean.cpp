@@ -95,11 +95,12 @@ int EndsOnTheOther(const Segment& ei, const Segment& et, Point* out) {
     return count;
 }
 
-// Of the ends of two edges that lie on the other edge, the nearest to q within the
-// tolerance; null when there is none.
-const Point* EndNearCrossing(const Segment& ei, const Segment& et, const Point& q) {
+// Of the ends of two edges that cross at q, the one nearest q, within `bound2` (squared),
+// that lies on the other edge, or none.
+const Point* NearestEndOnTheOther(const Segment& ei, const Segment& et, const Point& q,
+                                  double bound2) {
     const Point* nearest = nullptr;
-    double best = kTolerance2;
+    double best = bound2;
     for (const Point* v : {&ei.start, &ei.end, &et.start, &et.end}) {
         const bool onOther = (v == &ei.start || v == &ei.end) ? OnEdge(et, *v) : OnEdge(ei, *v);
         const double d2 = Distance2(q, *v);
@@ -119,8 +120,7 @@ int TolerantCrossing(const Segment& ei, const Segment& et, Point* out) {
     Point q;
     const bool crossing = SegmentCrossingPoint(ei, et, q) != 0;
     if (crossing) {
-        const Point* nearest = EndNearCrossing(ei, et, q);
-        if (nearest != nullptr) {
+        if (const Point* nearest = NearestEndOnTheOther(ei, et, q, kTolerance2)) {
             out[0] = *nearest;
             return 1;
         }
@@ -164,7 +164,12 @@ int CommonPoints(const Segment& ei, const Segment& et, bool tolerant, Point* out
         if (tolerant) return TolerantCrossing(ei, et, out);
         Point q;
         if (SegmentCrossingPoint(ei, et, q) == 0) return 0;  // parallel lines: no point
-        out[0] = q;
+        // Where an end of one lies on the other (but for rounding), the two meet there: the
+        // crossing of edges at a small angle, rounded, lies a unit or more beside that end,
+        // and cutting both there bends each across the other's neighbour, which the next
+        // pass cuts a unit further on, and so on without end.
+        const Point* end = NearestEndOnTheOther(ei, et, q, HUGE_VAL);
+        out[0] = end != nullptr ? *end : q;
         return 1;
     }
     // A collinear common piece: the ends of each edge that lie strictly inside the other,
@@ -190,7 +195,7 @@ int CommonPoints(const Segment& ei, const Segment& et, bool tolerant, Point* out
     Point q;
     if (tolerant && count < 4 && QorAnaIntersect0(ei, et) == 1 &&
         SegmentCrossingPoint(ei, et, q) != 0 && OnEdge(ei, q) && OnEdge(et, q) &&
-        EndNearCrossing(ei, et, q) == nullptr)
+        NearestEndOnTheOther(ei, et, q, kTolerance2) == nullptr)
         out[count++] = q;
     return count;
 }

@@ -38,9 +38,10 @@ void PolygonBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& res
 // points. Split mode 2 cuts group 1 against group 2 in the first pass; split mode 1 cuts
 // every edge against every other. Pieces come back with their group tags. A common point
 // is cut into an edge only where it lies on the edge or, with the tolerant test, within the
-// tolerance of it. When the cutting has not settled after `maxPasses` passes, or its pieces
-// outgrow a bound set by the first pass's, internal error 10484 is reported and the pieces
-// cut so far are returned.
+// tolerance of it; two edges crossing where an end of one lies on the other (but for the
+// rounding of a point) meet at that end. When the cutting has not settled after `maxPasses` passes,
+// or its pieces outgrow a bound set by the first pass's, internal error 10484 is reported and the
+// pieces cut so far are returned.
 void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& edges, int32_t n,
                                int32_t m, std::vector<Segment>& pieces, std::vector<int16_t>& tags,
                                int maxPasses = kMaxSplitPasses);

@@ -249,12 +249,15 @@ TEST_F(BooleanTest, SplittingCutsBothGroupsAtTheirCommonPoints) {
 }
 
 // The tolerant test decides which edges meet; an edge is cut only at a point that lies on it
-// (but for the rounding of a crossing point), so no cut bends an edge.
-TEST_F(BooleanTest, TolerantSplittingCutsAnEdgeOnlyAtPointsOnIt) {
+// (but for the rounding of a crossing point), so no cut bends an edge. With the exact test too,
+// edges crossing where an end of one lies on the other but for rounding meet at that end.
+TEST_F(BooleanTest, SplittingCutsAnEdgeOnlyAtPointsOnIt) {
     struct Case {
         const char* what;
         std::vector<Segment> edges;  // one of each group
         std::vector<Segment> pieces;
+        bool tolerant = true;
+        int16_t splitMode = 2;
     };
     const Case cases[] = {
         // The tolerant test takes them for one line, but neither end lies on the other edge.
@@ -313,13 +316,32 @@ TEST_F(BooleanTest, TolerantSplittingCutsAnEdgeOnlyAtPointsOnIt) {
           {{3638333, 1823333}, {3185000, 2730000}},
           {{3180001, 2740000}, {3638333, 1823333}},
           {{3638333, 1823333}, {4554998, -10000}}}},
+        // The first runs along y = x / 6; the second ends 0.17 below it, crossing it 1.05
+        // units before that end at a small angle, and the crossing rounds to (880646, 146774).
+        // Cut there, each edge was bent across the other's neighbour, and the next pass cut
+        // them a unit further on, without end.
+        {"exact: an end a fifth of a unit off an edge crossed at a small angle cuts it",
+         {{{5460000, 910000}, {0, 0}}, {{3094000, 910000}, {880645, 146774}}},
+         {{{5460000, 910000}, {880645, 146774}},
+          {{880645, 146774}, {0, 0}},
+          {{3094000, 910000}, {880645, 146774}}},
+         false},
+        // Two edges of one ring as such a cut would have bent them, every edge against every
+        // other.
+        {"exact: the same between pieces of one ring",
+         {{{880645, 146774}, {5460000, 910000}}, {{3094000, 910000}, {880646, 146774}}},
+         {{{880645, 146774}, {880646, 146774}},
+          {{880646, 146774}, {5460000, 910000}},
+          {{3094000, 910000}, {880646, 146774}}},
+         false,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Segment> pieces;
         std::vector<int16_t> tags;
-        pools().TolerantIntersection = -1;
-        SplitEdgesAtIntersections(2, c.edges, 1, 1, pieces, tags);
+        pools().TolerantIntersection = c.tolerant ? -1 : 0;
+        SplitEdgesAtIntersections(c.splitMode, c.edges, 1, 1, pieces, tags);
         pools().TolerantIntersection = 0;
         EXPECT_EQ(pieces, c.pieces);
         EXPECT_TRUE(Boxes().empty());
@@ -514,6 +536,18 @@ const SetCase kSetCases[] = {
      0.0,
      25.082083,
      0.546995},
+    // Load areas of a floor crossed by two oblique beams: the ring's side along one beam (y =
+    // x / 6) and a pair of triangles on the other side of it, touching at the beams' crossing
+    // rounded 0.17 below that line; one triangle's side meets the line at a small angle a unit
+    // before that point. The operands share no area.
+    {"TrianglesTouchingAtACrossingRoundedBesideTheOtherOperandsSide",
+     {{{0, 0}, {5460000, 0}, {5460000, 150000}, {3180000, 150000}, {5460000, 910000}}},
+     {{{0, 0}, {880645, 146774}, {440322, 146774}},
+      {{880645, 146774}, {5460000, 910000}, {3094000, 910000}}},
+     2.553110,
+     0.0,
+     1.617900,
+     0.935210},
 };
 
 class BooleanSetCaseTest : public GeometryTest, public ::testing::WithParamInterface<SetCase> {};

@@ -335,6 +335,14 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {false, false, false, true, true, true},
          false,
          true},
+        // Found carried one way, joists along X: the crossing rounded lies a fifth of a unit off
+        // the first beam, and a load area's side meets that beam at a small angle beside it.
+        {"two oblique beams from the outline to the outline, their crossing rounded off one's line",
+         {{1, 1, 7, 2}, {1, 6, 2, 1}},
+         {},
+         {true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
