@@ -742,7 +742,7 @@ const Case kCases[] = {
     // perpendicular to one oblique where a stub ends on it runs through a corner of the
     // outline, and two cuts along it, rounded their own ways, cross at a small angle; the
     // tolerant boolean operations took them for one line, cut neither where they cross, and a
-    // corner's region chained to a single point.
+    // corner's region chained to a single point, which stopped the next operation on it.
     {"TwoWayRoofTrianglesOnADiagonalWithAStubEndingOnAnOblique",
      Framing{
          6,
