@@ -481,6 +481,26 @@ TEST_F(BooleanTest, ChainingRingsThatTouchAtAVertex) {
     EXPECT_EQ(ChainEdgesIntoPolygons({}).First, -1);
 }
 
+// A sliver a unit wide at its base, crossed by an edge where it has narrowed below a unit:
+// both its sides are cut at one rounded point, and what lies beyond that edge chains to a
+// point. The result has no such ring, and serves as an operand of the next operation.
+TEST_F(BooleanTest, ASliverCutAtOneRoundedPointLeavesNoRingOfAPoint) {
+    const PolygonHead sliver =
+        SetOf({Ring({{6799581, 3690837}, {6799582, 3690837}, {6218542, 4852918}})});
+    const PolygonHead below = Ring({{6500000, 3500000},
+                                    {6900000, 3500000},
+                                    {6900000, 4100000},
+                                    {6592339, 4112143},
+                                    {6532163, 4123339},
+                                    {6500000, 4123339}});
+    PolygonHead beyond;
+    PolygonBoolean(sliver, below, beyond, kBooleanDifference);
+    for (const PolygonHead& ring : MembersOf(beyond)) EXPECT_GE(RingVertices(ring).size(), 3u);
+    PolygonHead again;
+    PolygonBoolean(beyond, below, again, kBooleanUnion);
+    EXPECT_TRUE(Boxes().empty());
+}
+
 // Sets of several rings along whose sides the other operand has pieces of its own, one
 // operand given as rings of one set each: a case, the union's and the intersection's areas
 // in either order, and the difference's both ways (m2).

@@ -820,6 +820,25 @@ const Case kCases[] = {
               {{3, 3}, {4, 2}},
               {{8, 1}, {4, 3}}},
              {{7, 5}, {8, 1}, {3, 3}, {5, 4}, {4, 2}, {4, 3}}}},
+    // Two roof triangles on a diagonal carried two ways, crossed by obliques from columns: the
+    // perpendicular to one oblique where a stub ends on it runs through a corner of the
+    // outline, and two cuts along it, rounded their own ways, cross at a small angle; the
+    // tolerant boolean operations took them for one line, cut neither where they cross, and a
+    // corner's region chained to a single point, which stopped the next operation on it.
+    {"TwoWayRoofTrianglesOnADiagonalWithAStubEndingOnAnOblique",
+     Framing{
+         6,
+         {{{{1, 2}, {5, 2}, {5, 7}}, kRoof, kTwoWay}, {{{1, 2}, {5, 7}, {1, 7}}, kRoof, kTwoWay}},
+         {{{1, 2}, {5, 2}},
+          {{5, 2}, {5, 7}},
+          {{1, 2}, {5, 7}},
+          {{1, 7}, {5, 7}},
+          {{1, 2}, {1, 7}},
+          {{4, 6}, {3, 6}},
+          {{1, 3}, {2, 2}},
+          {{4, 6}, {1, 3}},
+          {{5, 5}, {1, 7}}},
+         {{1, 2}, {5, 7}, {1, 3}, {2, 2}, {4, 6}, {5, 5}, {1, 7}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
