@@ -950,10 +950,6 @@ void ChainRings(const std::vector<Segment>& input, ChainedRings& rings) {
             work->form.clear();
             detail::AppendRingForm(ring, work->form);
             detail::KeptVertices(work->form, work->kept);
-            // Simplified to a point or a line, the ring bounds nothing: a sliver thinner than
-            // a unit whose two sides the cutting crossed at one rounded point is no ring of
-            // the result (a set holding it was an operand that chains to no ring at all).
-            if (work->kept.size() < 3) continue;
             detail::AppendRingForm(work->kept, rings.points);
             rings.ends.push_back(static_cast<uint32_t>(rings.points.size()));
             rings.boxes.push_back(box);
