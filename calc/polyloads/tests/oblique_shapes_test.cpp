@@ -839,6 +839,21 @@ const Case kCases[] = {
           {{4, 6}, {1, 3}},
           {{5, 5}, {1, 7}}},
          {{1, 2}, {5, 7}, {1, 3}, {2, 2}, {4, 6}, {5, 5}, {1, 7}}}},
+    // Two two-way floor triangles on a diagonal crossed by obliques from columns: an edge of
+    // one crosses an oblique just inside its tip at a small angle, and the splitting crept a
+    // unit a pass along the oblique until its pass limit.
+    {"TwoWayFloorTrianglesOnADiagonalCrossedByObliquesFromColumns",
+     Framing{
+         1,
+         {{{{3, 8}, {3, 3}, {7, 3}}, kFloor, kTwoWay}, {{{7, 8}, {3, 8}, {7, 3}}, kFloor, kTwoWay}},
+         {{{3, 3}, {3, 8}},
+          {{3, 3}, {7, 3}},
+          {{3, 8}, {7, 8}},
+          {{7, 3}, {7, 8}},
+          {{5, 6}, {4, 5}},
+          {{4, 3}, {5, 7}},
+          {{3, 7}, {5, 5}}},
+         {{5, 6}, {4, 5}, {4, 3}, {5, 7}, {3, 7}, {5, 5}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
