@@ -338,10 +338,12 @@ std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& r
             FreePolygon(hole);  // nothing to lie in
             continue;
         }
-        Point p;
+        // A hole is the outside of members hanging from one node of the region around it:
+        // that node lies on the region's edge (and on its neighbour's), so the first vertex
+        // strictly inside a ring decides.
         size_t owner = 0;
         bool found = false;
-        if (BeginVertices(hole, p) == 0) {
+        for (const Point& p : RingVertices(hole)) {
             for (size_t k = 0; k < outer.size(); ++k) {
                 if (PointInPolygon(p, outer[k]) != 1) continue;
                 if (!found || std::fabs(outerArea[k]) < std::fabs(outerArea[owner])) {
@@ -349,6 +351,7 @@ std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& r
                     found = true;
                 }
             }
+            if (found) break;
         }
         AppendToSet(regions[owner], hole);
     }

@@ -125,6 +125,39 @@ TEST_F(BeamFaces, IslandDroppedAsSlabPanelAndAHoleAsRegion) {
     }
 }
 
+// A room and a triangle beside it, the triangle holding a smaller one of members that hangs
+// from the corner the two share: the outside of the small triangle is a hole of the big one,
+// though the node it starts from lies on the room's edge too. Drawn as it stands and mirrored.
+TEST_F(BeamFaces, TriangleHangingFromASharedCornerIsAHoleOfTheFaceItLiesIn) {
+    for (const int16_t mirror : {0, 1}) {
+        SCOPED_TRACE(mirror ? "mirrored" : "as drawn");
+        auto x = [mirror](int16_t v) { return static_cast<int16_t>(mirror ? 10 - v : v); };
+        auto at = [&x](int16_t v, int16_t y) { return Point{x(v), y}; };
+        geometry::BeamNetworkInput input;
+        // The shared side, the room's sides, the big triangle's slope, then the small one.
+        for (const auto& [a, b] : std::vector<std::pair<Point, Point>>{{at(4, 3), at(4, 8)},
+                                                                       {at(3, 3), at(7, 3)},
+                                                                       {at(4, 8), at(7, 3)},
+                                                                       {at(3, 3), at(3, 8)},
+                                                                       {at(3, 8), at(4, 8)},
+                                                                       {at(5, 6), at(5, 5)},
+                                                                       {at(4, 8), at(5, 6)},
+                                                                       {at(4, 8), at(5, 5)}})
+            input.designBeams.push_back({static_cast<int16_t>(a.x), static_cast<int16_t>(b.x),
+                                         static_cast<int16_t>(a.y), static_cast<int16_t>(b.y)});
+        geometry::NetworkSegments network;
+        const auto regions = geometry::BuildOutlineRegions(1, input, network);
+        ASSERT_EQ(regions.size(), 3u);
+        std::vector<double> areas;
+        for (const PolygonHead& region : regions)
+            areas.push_back(geometry::PolygonSetArea(region) * 1e12);
+        std::sort(areas.begin(), areas.end());
+        // The small triangle, the room, the big triangle less the small one.
+        const std::vector<double> expected{0.5, 5, 7};
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(areas[k], expected[k], 1e-4);
+    }
+}
+
 TEST_F(BeamFaces, ColumnOnABeamCutsIt) {
     AddSillBox(1, 1, 3, 3);
     AddColumn(0, 2, 1);

@@ -854,6 +854,21 @@ const Case kCases[] = {
           {{4, 3}, {5, 7}},
           {{3, 7}, {5, 5}}},
          {{5, 6}, {4, 5}, {4, 3}, {5, 7}, {3, 7}, {5, 5}}}},
+    // A roof triangle carried along Y beside a two-way ceiling, crossed by obliques from
+    // columns inside.
+    {"RoofTriangleBesideATwoWayCeilingCrossedByObliquesFromColumns",
+     Framing{1,
+             {{{{4, 8}, {4, 3}, {7, 3}}, kRoof, kY},
+              {{{4, 3}, {3, 3}, {3, 8}, {4, 8}}, kCeiling, kTwoWay}},
+             {{{4, 3}, {4, 8}},
+              {{3, 3}, {7, 3}},
+              {{4, 8}, {7, 3}},
+              {{3, 3}, {3, 8}},
+              {{3, 8}, {4, 8}},
+              {{5, 6}, {5, 5}},
+              {{4, 8}, {5, 6}},
+              {{4, 8}, {5, 5}}},
+             {{4, 8}, {7, 3}, {5, 6}, {5, 5}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
