@@ -338,20 +338,27 @@ std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& r
             FreePolygon(hole);  // nothing to lie in
             continue;
         }
-        // A hole is the outside of members hanging from one node of the region around it:
-        // that node lies on the region's edge (and on its neighbour's), so the first vertex
-        // strictly inside a ring decides.
+        // The hole lies in the smallest outer ring it has a vertex inside and none outside:
+        // a hole pinched to its region's outline at a vertex has that vertex on the ring, and
+        // a test of it alone found no ring.
+        std::vector<Point> corners;
+        Point p;
+        for (int16_t more = BeginVertices(hole, p); more == 0; more = NextVertex(p))
+            corners.push_back(p);
         size_t owner = 0;
         bool found = false;
-        for (const Point& p : RingVertices(hole)) {
-            for (size_t k = 0; k < outer.size(); ++k) {
-                if (PointInPolygon(p, outer[k]) != 1) continue;
-                if (!found || std::fabs(outerArea[k]) < std::fabs(outerArea[owner])) {
-                    owner = k;
-                    found = true;
-                }
+        for (size_t k = 0; k < outer.size(); ++k) {
+            bool inside = false, outside = false;
+            for (const Point& c : corners) {
+                const int16_t at = PointInPolygon(c, outer[k]);
+                inside = inside || at == 1;
+                outside = outside || at == -1;
             }
-            if (found) break;
+            if (!inside || outside) continue;
+            if (!found || std::fabs(outerArea[k]) < std::fabs(outerArea[owner])) {
+                owner = k;
+                found = true;
+            }
         }
         AppendToSet(regions[owner], hole);
     }

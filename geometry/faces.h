@@ -60,8 +60,9 @@ std::vector<PolygonHead> TraceFaces(const std::vector<Segment>& edges);
 void DropNestedRings(std::vector<PolygonHead>& rings);
 
 // Regions from rings: each counter-clockwise ring starts a region; each clockwise ring joins
-// the smallest region that strictly contains it (the first when none does); rings of zero
-// area are freed. The rings become members of the returned sets.
+// the smallest region that contains it, a vertex of it strictly inside and none outside (the
+// first when none does); rings of zero area are freed. The rings become members of the
+// returned sets.
 std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& rings);
 
 // Base-slab variant: the top-level panels of the sill network of `level` (0), collinear

@@ -442,6 +442,19 @@ TEST_F(BeamFaces, NestedRingsAndRegions) {
     ASSERT_EQ(second.size(), 2u);  // the hole goes to the smallest ring around it
     EXPECT_EQ(second[1].First, hole.First);
     EXPECT_EQ(regions[1].XMax, 6);
+
+    // A hole pinched to the outline of its ring at its first vertex (the ring is read from
+    // the last point given), which lies on the ring beside too: it goes to the ring its other
+    // vertices are inside.
+    const PolygonHead left = Square(0, 0, 4);
+    const PolygonHead right = Square(4, 0, 10);
+    const PolygonHead pinched = Ring({{6, 4}, {6, 2}, {4, 2}});
+    const auto sides = geometry::GroupRingsIntoRegions({left, right, pinched});
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_EQ(MembersOf(sides[0]).size(), 1u);
+    const auto rightMembers = MembersOf(sides[1]);
+    ASSERT_EQ(rightMembers.size(), 2u);
+    EXPECT_EQ(rightMembers[1].First, pinched.First);
 }
 
 }  // namespace

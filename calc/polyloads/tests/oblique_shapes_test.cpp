@@ -869,6 +869,21 @@ const Case kCases[] = {
               {{4, 8}, {5, 6}},
               {{4, 8}, {5, 5}}},
              {{4, 8}, {7, 3}, {5, 6}, {5, 5}}}},
+    // A one-way floor triangle crossed by short obliques between columns, three of them
+    // closing a small triangle that meets the outline at a corner: the ring round it, the
+    // hole of the region beside, was tested by that corner alone, which lies on every ring
+    // there, and went to another region (counted twice in one, given to none in the other).
+    {"OneWayFloorTriangleCrossedByShortObliquesBetweenColumns",
+     Framing{1,
+             {{{{3, 4}, {3, 8}, {6, 8}, {3, 2}}, kFloor, kX}},
+             {{{3, 2}, {3, 8}},
+              {{3, 8}, {6, 8}},
+              {{3, 2}, {6, 8}},
+              {{4, 5}, {4, 7}},
+              {{3, 7}, {4, 7}},
+              {{4, 5}, {3, 7}},
+              {{4, 4}, {3, 5}}},
+             {{3, 2}, {6, 8}, {4, 5}, {3, 7}, {4, 4}, {3, 5}}}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
