@@ -148,11 +148,17 @@ int CommonPoints(const Segment& ei, const Segment& et, bool tolerant, Point* out
             common = &ei.end;
         }
         if (common != nullptr) {
-            if (QorAnaIsParallel(ei, et) == 0) return 0;
             const Point& a = ei.start == *common ? ei.end : ei.start;
             const Point& b = et.start == *common ? et.end : et.start;
             const __int128 along = __int128(int64_t(a.x) - common->x) * (int64_t(b.x) - common->x) +
                                    __int128(int64_t(a.y) - common->y) * (int64_t(b.y) - common->y);
+            // Running the same way at an angle, they meet at the common end, and wherever
+            // the other end of one lies on the other but for rounding: each is cut there, so
+            // that both bend alike. Uncut, an edge bent by a third edge's end beside both
+            // crossed its neighbour; two rings of one set with a sliver between them then
+            // overlapped on it, and a union chained the two bent sides into walks that ended
+            // open, losing the rest of their ring.
+            if (QorAnaIsParallel(ei, et) == 0) return along > 0 ? EndsOnTheOther(ei, et, out) : 0;
             if (along < 0) return 0;
         }
     }

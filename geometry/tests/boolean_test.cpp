@@ -568,6 +568,29 @@ const SetCase kSetCases[] = {
      0.0,
      1.617900,
      0.935210},
+    // Load areas of a two-way floor crossed by three oblique beams: two rings of one set
+    // from a common corner along nearly one line, a sliver between them three units wide at
+    // its far end, and a ring of the other operand whose corner lies a unit beside that end,
+    // on both of them but for rounding. The operands share no area.
+    {"RingsOfOneSetFromACommonCornerBentByTheOtherOperandsCorner",
+     {{{0, 0},
+       {3640000, 0},
+       {1880545, 1191209},
+       {1582266, 1142805},
+       {1057675, 1057675},
+       {1057673, 1057673},
+       {0, 1820000}},
+      {{3640000, 0},
+       {5460000, 0},
+       {4269377, 929611},
+       {3904791, 2057124},
+       {2569412, 2676471},
+       {1880548, 1191207}}},
+     {{{1057673, 1057673}, {1880549, 1191207}, {2569412, 2676471}, {0, 1820000}}},
+     10.035087,
+     0.0,
+     8.037687,
+     1.997400},
 };
 
 class BooleanSetCaseTest : public GeometryTest, public ::testing::WithParamInterface<SetCase> {};

@@ -343,6 +343,14 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
          {true, true},
          false,
          true},
+        // Found carried two ways: two load areas from a corner of the outline along nearly one
+        // line, a sliver between them, and a third's corner beside its far end.
+        {"three oblique beams, one from a column inside to a corner of the outline",
+         {{3, 6, 5, 1}, {7, 5, 1, 3}, {6, 5, 7, 1}},
+         {{6, 5}},
+         {true, true, true},
+         false,
+         true},
     };
     const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
