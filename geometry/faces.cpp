@@ -341,10 +341,7 @@ std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& r
         // The hole lies in the smallest outer ring it has a vertex inside and none outside:
         // a hole pinched to its region's outline at a vertex has that vertex on the ring, and
         // a test of it alone found no ring.
-        std::vector<Point> corners;
-        Point p;
-        for (int16_t more = BeginVertices(hole, p); more == 0; more = NextVertex(p))
-            corners.push_back(p);
+        const std::vector<Point> corners = RingVertices(hole);
         size_t owner = 0;
         bool found = false;
         for (size_t k = 0; k < outer.size(); ++k) {

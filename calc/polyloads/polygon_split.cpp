@@ -35,8 +35,9 @@ int16_t SplitSideOf(const Segment& line, const Point& p) {
 
 // The side of the polygon's inside next to a boundary piece: the first of two test points a
 // few units to either side of the piece's middle (across its main direction) that lies
-// strictly inside decides; when neither does, the side of the piece's middle (0 on the line).
-// A piece across the line lies on the side of its end farther from it.
+// strictly inside and off the line decides; when neither does, the side of the piece's middle,
+// or, with the middle on the line, of an end off it. A piece across the line lies on the side
+// of its end farther from it.
 int16_t SplitBoundaryPieceSide(const Segment& piece, const Segment& line,
                                const PolygonHead& polygon) {
     // A piece running across the line (more than 45 degrees to it) lies on one side of it

@@ -8,7 +8,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -527,19 +526,15 @@ void ObliqueCrossingTest::CheckRandomFramings(uint32_t seed, int count, bool two
 }
 
 // OBLIQUE_FRAMINGS_SEED and OBLIQUE_FRAMINGS_COUNT run other draws by hand.
-uint32_t FramingsEnvOr(const char* name, uint32_t otherwise) {
-    const char* text = std::getenv(name);
-    return text && *text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : otherwise;
-}
 
 TEST_F(ObliqueCrossingTest, RandomObliqueFramingsCarriedOneWayAreDividedWholeAndOnce) {
-    CheckRandomFramings(FramingsEnvOr("OBLIQUE_FRAMINGS_SEED", 20261219u),
-                        static_cast<int>(FramingsEnvOr("OBLIQUE_FRAMINGS_COUNT", 60)), false);
+    CheckRandomFramings(polytest::EnvOr("OBLIQUE_FRAMINGS_SEED", 20261219u),
+                        static_cast<int>(polytest::EnvOr("OBLIQUE_FRAMINGS_COUNT", 60)), false);
 }
 
 TEST_F(ObliqueCrossingTest, RandomObliqueFramingsCarriedTwoWayAreDividedWholeAndOnce) {
-    CheckRandomFramings(FramingsEnvOr("OBLIQUE_FRAMINGS_SEED", 20261219u),
-                        static_cast<int>(FramingsEnvOr("OBLIQUE_FRAMINGS_COUNT", 60)), true);
+    CheckRandomFramings(polytest::EnvOr("OBLIQUE_FRAMINGS_SEED", 20261219u),
+                        static_cast<int>(polytest::EnvOr("OBLIQUE_FRAMINGS_COUNT", 60)), true);
 }
 
 TEST_F(ObliqueCrossingTest, RandomFramingsWithBeamsSharingAStretchAreDividedWholeAndOnce) {

@@ -1098,18 +1098,11 @@ bool DrawFraming(Draw& d, Framing& f) {
     return f.members.size() > outline;
 }
 
-uint32_t EnvOr(const char* name, uint32_t value) {
-    const char* text = std::getenv(name);
-    return text != nullptr ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : value;
-}
-
 // Framings drawn at random (OBLIQUE_SHAPES_SEED and OBLIQUE_SHAPES_COUNT run others by hand);
-// each failing one is printed as a row for the table above. About one draw in eighty meets a
-// fault the table names; the eighty draws of the seed kept here meet none, so that the test
-// stays a check of everything else until those faults are mended.
+// each failing one is printed as a row for the table above, where every one found so far is.
 TEST_F(ObliqueShapesTest, RandomShapesCrossedByObliqueMembersAreDividedWholeAndOnce) {
-    Draw d(EnvOr("OBLIQUE_SHAPES_SEED", 2u));
-    const uint32_t count = EnvOr("OBLIQUE_SHAPES_COUNT", 80);
+    Draw d(polytest::EnvOr("OBLIQUE_SHAPES_SEED", 2u));
+    const uint32_t count = polytest::EnvOr("OBLIQUE_SHAPES_COUNT", 80);
     Framing f;
     for (uint32_t n = 0; n < count;) {
         if (!DrawFraming(d, f)) continue;

@@ -409,14 +409,6 @@ void PutDesignBeam(int level, int x1, int y1, int x2, int y2, int16_t kind) {
     b.MemberLoadHead = -1;
 }
 
-// A dummy roof beam of the level's plan table.
-void PutDummyRoofBeam(int level, int x1, int y1, int x2, int y2) {
-    auto& plan = core::plan();
-    const core::Piece piece{samples::S(x1), samples::S(x2), samples::S(y1), samples::S(y2)};
-    plan.BeamTable[level][plan.BeamCount[level]++] =
-        core::NewBeam(piece, core::beam_kind::kDummyRoof, 0, 0, 0, "");
-}
-
 // A member lying over a stretch of another one's line, on a level whose floor is given as one
 // polygon panel or as its grid cells: each way, the stretch is carried once, by the member
 // the cells give it to (the one the support matrix holds there), and the panel is divided as

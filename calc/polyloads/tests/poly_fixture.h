@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -51,6 +53,14 @@ std::pair<double, double> LoadAreasOf(Take take) {
     const double unionArea = united.First == -1 ? 0 : geometry::PolygonSetArea(united);
     calc::ReleasePolygonSet(united);
     return {sum, unionArea};
+}
+
+// The number an environment variable holds, or `otherwise` when it is unset or empty: the
+// random draws of the tests take other seeds and counts so when run by hand.
+inline uint32_t EnvOr(const char* name, uint32_t otherwise) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != 0 ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10))
+                                         : otherwise;
 }
 
 // The project file at `path` read into a model reset as at the start of a calculation, then
