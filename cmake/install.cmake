@@ -41,7 +41,7 @@ install(CODE "
     message(STATUS \"Installing: \${tml_link} -> \${tml_target}/\${tml_program}\")
     file(REMOVE \"\${tml_link}\")
     file(CREATE_LINK \"\${tml_target}/\${tml_program}\" \"\${tml_link}\" SYMBOLIC)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${tml_link}\")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${tml_bin}/\${tml_program}\")
   endforeach()
   # A path with characters a desktop entry would need to quote starts the program by its
   # name on the PATH instead.
@@ -66,13 +66,13 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/tml.svg ${CMAKE_SOURCE_DIR}/packagin
 
 # Installed straight onto this machine (no DESTDIR, which a package build sets): the desktop
 # learns the new file types and entries at once. A package leaves this to the system's
-# triggers.
+# triggers. No icon cache is made: without one the icons are found by their files, while a
+# cache left behind would hide the icons other programs install there later.
 install(CODE "
   if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
     foreach(tml_update
         \"update-mime-database;\${CMAKE_INSTALL_PREFIX}/share/mime\"
-        \"update-desktop-database;\${CMAKE_INSTALL_PREFIX}/share/applications\"
-        \"gtk-update-icon-cache;-q;-t;\${CMAKE_INSTALL_PREFIX}/share/icons/hicolor\")
+        \"update-desktop-database;\${CMAKE_INSTALL_PREFIX}/share/applications\")
       list(GET tml_update 0 tml_tool)
       find_program(tml_found \${tml_tool})
       if(tml_found)
