@@ -223,6 +223,11 @@ bool ReadFirstLine(const std::string& path, std::string& line) {
     return true;
 }
 
+bool InstalledFolder(const std::string& appFolder) {
+    std::error_code ec;
+    return fs::exists(WithTrailingSlash(appFolder) + kInstalledMarkerName, ec);
+}
+
 std::string GetWorkFolder(const std::string& appFolder, const std::string& documentsFolder,
                           const std::function<bool(const std::string&)>& writable,
                           std::string* passedOver) {
@@ -242,7 +247,7 @@ std::string GetWorkFolder(const std::string& appFolder, const std::string& docum
             }
         }
     }
-    if (writable(app)) return app;
+    if (!InstalledFolder(app) && writable(app)) return app;
     if (documentsFolder.empty()) {
         throw core::RunError(core::errors::kPathNotFound,
                              "作業フォルダを決められません（ドキュメントフォルダがありません）");

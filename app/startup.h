@@ -88,10 +88,16 @@ std::string WithTrailingSlash(std::string folder);
 // over at once) or beyond platform::kMaxSmallFileBytes.
 bool ReadFirstLine(const std::string& path, std::string& line);
 
+// The file an install puts beside the programs: a folder that holds it is shared by every
+// user of the machine and is never written into, whoever may write there.
+inline constexpr const char* kInstalledMarkerName = "installed.tdf";
+// True when `appFolder` holds that file.
+bool InstalledFolder(const std::string& appFolder);
+
 // The working folder, always ending in "/":
 //   the first line of "$wp$.tdf" in `appFolder` when that file exists and names a folder
 //   that is `writable`;
-//   else `appFolder` when it is writable;
+//   else `appFolder` when it is writable and no installed folder;
 //   else `documentsFolder` + "/TARMELIN", created when missing.
 // A folder the pointer file names that does not exist or cannot be written goes to
 // `passedOver` (when given), for the caller to say so. Throws core::RunError when no usable

@@ -2,10 +2,10 @@
 # imagemagick and poppler-utils let the tests open our metafiles and PDF pages in other programs;
 # python3 runs the check of the documents' names (tools/check_docs.py); clang-format checks the layout of
 # the C++ files; xvfb gives the process tests a display server of their own, to end a window
-# program under a box on a display.
+# program under a box on a display; desktop-file-utils validates the installed desktop entries.
 TML_PACKAGES=(cmake ninja-build g++ clang-format libgtest-dev qt6-base-dev qt6-translations-l10n libpugixml-dev libx11-dev
   fonts-ipafont ccache
-  imagemagick poppler-utils python3 xvfb)
+  imagemagick poppler-utils python3 xvfb desktop-file-utils)
 
 tml_install_deps() {
   local missing=()

@@ -258,6 +258,25 @@ TEST_F(TempFolder, WorkFolderInDocumentsWhenProgramFolderIsReadOnly) {
     EXPECT_THROW(app::GetWorkFolder(App(), "", never), core::RunError);
 }
 
+// An installed program folder is never the working folder, even for a user who may write
+// there (root); a folder the pointer file names still is.
+TEST_F(TempFolder, InstalledProgramFolderIsNeverTheWorkFolder) {
+    const auto always = [](const std::string&) { return true; };
+    Write(root / "app" / app::kInstalledMarkerName, "installed\n");
+    EXPECT_TRUE(app::InstalledFolder(App()));
+    EXPECT_EQ(app::GetWorkFolder(App(), Docs(), always), Docs() + "/TARMELIN/");
+    EXPECT_EQ(app::GetWorkFolder(App(), Docs()), Docs() + "/TARMELIN/");
+    EXPECT_TRUE(fs::is_directory(root / "docs" / "TARMELIN"));
+    const fs::path named = root / "named";
+    fs::create_directories(named);
+    Write(root / "app" / "$wp$.tdf", named.string() + "\n");
+    EXPECT_EQ(app::GetWorkFolder(App(), Docs(), always), named.string() + "/");
+    fs::remove(root / "app" / app::kInstalledMarkerName);
+    fs::remove(root / "app" / "$wp$.tdf");
+    EXPECT_FALSE(app::InstalledFolder(App()));
+    EXPECT_EQ(app::GetWorkFolder(App(), Docs(), always), App());
+}
+
 TEST_F(TempFolder, FolderWritableOnRealFolders) {
     EXPECT_TRUE(app::FolderWritable(App()));
     EXPECT_FALSE(app::FolderWritable((root / "nothing").string()));

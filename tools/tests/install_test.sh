@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The installation as a user meets it: the built programs are installed into a staging folder
+# (DESTDIR), which is then made read-only; the installed commands, started through their links
+# in bin from a folder of the user's, calculate a sample project there, and nothing under the
+# staging folder changes (as root, who may write anywhere, too).
+#   install_test.sh <cmake> <build folder> <source folder>
+set -euo pipefail
+cmake_command=$1
+build=$(cd "$2" && pwd)
+source=$(cd "$3" && pwd)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/install_test.XXXXXX")
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+fail() {
+  echo "install_test: $*" >&2
+  exit 1
+}
+
+stage=$work/stage
+prefix=/opt/tml-test
+DESTDIR=$stage "$cmake_command" --install "$build" --prefix "$prefix" >"$work/install.log" ||
+  fail "the install failed: $(cat "$work/install.log")"
+root=$stage$prefix
+folder=$root/lib/tml
+
+# The layout: the four commands are links into the one folder that holds every file the
+# programs read beside themselves.
+for program in tml tmlsub batch_calculate sub_calculate; do
+  [ -L "$root/bin/$program" ] || fail "bin/$program is no symbolic link"
+  [ "$(readlink "$root/bin/$program")" = "../lib/tml/$program" ] ||
+    fail "bin/$program leads to $(readlink "$root/bin/$program")"
+  [ -f "$folder/$program" ] && [ -x "$folder/$program" ] || fail "lib/tml/$program is missing"
+done
+for file in hashiraA.WMF hashiraB.WMF installed.tdf BETA0.WMF HASHIRA3.WMF TARUKI2.WMF \
+  text/06木3用.txt text/07混構造用.txt \
+  ../../share/applications/tml.desktop ../../share/applications/tmlsub.desktop \
+  ../../share/mime/packages/tml.xml \
+  ../../share/icons/hicolor/scalable/apps/tml.svg \
+  ../../share/icons/hicolor/scalable/apps/tmlsub.svg; do
+  [ -s "$folder/$file" ] || fail "lib/tml/$file is missing or empty"
+done
+# The entries start the programs through the links, with the file handed to them.
+grep -qx "Exec=$prefix/bin/tml %f" "$root/share/applications/tml.desktop" ||
+  fail "tml.desktop: $(grep Exec "$root/share/applications/tml.desktop")"
+grep -qx "Exec=$prefix/bin/tmlsub %f" "$root/share/applications/tmlsub.desktop" ||
+  fail "tmlsub.desktop: $(grep Exec "$root/share/applications/tmlsub.desktop")"
+
+chmod -R a-w "$stage"
+listing() { (cd "$stage" && find . -printf '%p %y %m %s %T@ %l\n' | LC_ALL=C sort); }
+listing >"$work/before"
+
+# A user of the machine, with folders of their own and no display.
+home=$work/home
+mkdir -p "$home/Documents" "$home/projects" "$home/elsewhere" "$work/runtime" "$work/tmp"
+chmod 700 "$work/runtime"
+cp "$source/samples/two_storey_house.Jdt" "$source/samples/two_storey_house.J2d" "$home/projects/"
+user_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_DOCUMENTS_DIR
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
+  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp")
+cd "$home/elsewhere"
+
+# tml /R-: the output file beside the data file, the end marker in the working folder of an
+# installed program, the documents folder's TARMELIN.
+status=0
+"${user_env[@]}" "$root/bin/tml" /R- ../projects/two_storey_house.Jdt 2>"$work/tml.err" || status=$?
+[ "$status" -eq 0 ] || fail "tml /R- ended with $status: $(tail -5 "$work/tml.err")"
+[ "$(tail -1 "$work/tml.err")" = "tml: 終了しました。" ] ||
+  fail "tml /R-: the message log ends $(tail -1 "$work/tml.err")"
+[ "$(cat "$home/Documents/TARMELIN/AutoCal.end")" = $' 0 \r' ] ||
+  fail "AutoCal.end: $(cat -A "$home/Documents/TARMELIN/AutoCal.end" 2>&1)"
+jdo=$home/projects/two_storey_house.JDO
+grep -qax $'::\r' "$jdo" || fail "the output file has no line ::"
+for section in :WHASHIRA :WHARI :KANAMONO; do
+  grep -qa "^$section" "$jdo" || fail "the output file has no section $section"
+done
+
+# batch_calculate: the report, with the sub program's version read from the installed tmlsub.
+mkdir "$home/batch"
+cp "$source/samples/two_storey_house.Jdt" "$home/batch/"
+status=0
+"${user_env[@]}" "$root/bin/batch_calculate" "$home/batch" >"$work/batch.out" 2>"$work/batch.err" ||
+  status=$?
+[ "$status" -eq 0 ] || fail "batch_calculate ended with $status: $(cat "$work/batch.err")"
+report=$(iconv -f CP932 -t UTF-8 "$home/batch/outdata/two_storey_house.out")
+for line in " 1. 一般事項" " 2. 耐力壁の設計" " 3. 各部の設計" "TARMELIN  Ver 8.14  , TML-sub  Ver 6.10"; do
+  grep -qF -- "$line" <<<"$report" || fail "the report has no line with \"$line\""
+done
+iconv -f CP932 -t UTF-8 "$home/batch/outdata/two_storey_house.mes" | grep -q '終了しました。' ||
+  fail "the batch's message log does not end the calculation"
+
+# sub_calculate: the sub program's report, drawn with the installed figure templates.
+status=0
+"${user_env[@]}" "$root/bin/sub_calculate" "$home/projects" >"$work/sub.out" 2>"$work/sub.err" ||
+  status=$?
+[ "$status" -eq 0 ] || fail "sub_calculate ended with $status: $(cat "$work/sub.out" "$work/sub.err")"
+grep -qx 'two_storey_house.J2d: calculated' "$work/sub.out" || fail "sub_calculate: $(cat "$work/sub.out")"
+[ -s "$home/projects/two_storey_house.J2O" ] || fail "no report two_storey_house.J2O"
+
+listing >"$work/after"
+diff "$work/before" "$work/after" >&2 || fail "the runs changed the installation (above)"
+
+share=$root/share
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$share/applications/tml.desktop" "$share/applications/tmlsub.desktop" ||
+    fail "desktop-file-validate refused the entries"
+else
+  echo "install_test: desktop-file-validate is not installed: the entries are not validated"
+fi
+# The file types, in a copy of the share folder: every letter case of the data files' names.
+if command -v update-mime-database >/dev/null; then
+  mkdir -p "$work/share/mime"
+  cp -r "$share/mime/packages" "$work/share/mime/"
+  XDG_DATA_HOME="$work/share" XDG_DATA_DIRS="$work/share" \
+    update-mime-database "$work/share/mime" >"$work/mime.log" 2>&1 ||
+    fail "update-mime-database refused the types: $(cat "$work/mime.log")"
+  grep -qx '50:application/x-tml-project:\*\.jdt' "$work/share/mime/globs2" ||
+    fail "globs2 has no *.jdt: $(cat "$work/share/mime/globs2")"
+  grep -qx '50:application/x-tmlsub-data:\*\.j2d' "$work/share/mime/globs2" ||
+    fail "globs2 has no *.j2d"
+  if command -v gio >/dev/null; then
+    mkdir "$work/typed"
+    for pair in a.Jdt:application/x-tml-project b.JDT:application/x-tml-project \
+      c.jdt:application/x-tml-project d.J2d:application/x-tmlsub-data \
+      e.J2D:application/x-tmlsub-data; do
+      file=$work/typed/${pair%%:*}
+      printf 'x\r\n' >"$file"
+      type=$(XDG_DATA_HOME="$work/share" XDG_DATA_DIRS="$work/share" \
+        gio info -a standard::content-type "$file" | sed -n 's/^ *standard::content-type: //p')
+      [ "$type" = "${pair#*:}" ] || fail "${pair%%:*} is of the type \"$type\""
+    done
+  fi
+else
+  echo "install_test: update-mime-database is not installed: the file types are not checked"
+fi
+echo "install_test: installed, calculated through the links, nothing written into the installation"
