@@ -20,7 +20,9 @@ the ranges each printing stands for must meet. What is compared:
   overturning check's building weight W (when both are of the foundation level);
 - the storey stiffness and strength totals of the wall stiffness tables against the totals of
   the line check tables of the same storey, direction and sense;
-- the building-weight table's ΣWi against the seismic table's ΣWi.
+- the building-weight table's ΣWi against the seismic table's ΣWi;
+- the seismic table's ΣPi against the line check tables' storey strength;
+- the wall tables' line stiffness against the storey drift table's Di of the same line.
 """
 import os
 import re
@@ -350,6 +352,63 @@ def weight_sums(lines, faults):
                           (' + '.join(weights[n] for n in names), quoted.group(1)))
 
 
+def seismic_strengths(lines):
+    """The seismic table's ΣPi: {(storey, direction, sense): value}."""
+    start = next((i for i, l in enumerate(lines) if l.strip().endswith('地震力の算定')), None)
+    out = {}
+    if start is None:
+        return out
+    storey = None
+    for line in lines[start + 1:]:
+        if line.strip().startswith('└'):
+            break
+        c = cells(line)
+        if len(c) < 10:
+            continue
+        if c[0]:
+            storey = c[0] + '階'
+        if storey and len(c[7]) == 2 and NUMBER.fullmatch(c[8]):
+            out[(storey, c[7][0], c[7][1])] = c[8]
+    return out
+
+
+def line_stiffnesses(lines):
+    """The wall tables' line stiffness ΣKa': {(storey, direction, sense, line): value}."""
+    out = {}
+    key = None
+    line_name = None
+    for line in section_lines(lines, ' 許容耐力と剛性'):
+        m = re.match(r'\s(\S+階)([ＸＹ])方向 (\S)\s*$', line)
+        if m:
+            key = m.groups()
+            continue
+        c = cells(line)
+        if not key or len(c) < 10:
+            continue
+        if c[0]:
+            line_name = c[0]
+        if line_name and line_name != '計' and NUMBER.fullmatch(c[7]):
+            out.setdefault(key + (line_name,), c[7])
+    return out
+
+
+def drift_stiffnesses(lines):
+    """The storey drift table's Di per line: [((storey, direction, sense, line), value)]."""
+    out = []
+    storey = direction = None
+    for line in section_lines(lines, '層間変形角（令１０９条の２の２）'):
+        c = cells(line)
+        if len(c) < 8:
+            continue
+        if c[0]:
+            storey = c[0] + '階'
+        if c[2]:
+            direction = c[2]
+        if storey and direction and len(direction) == 2 and c[3] and NUMBER.fullmatch(c[4]):
+            out.append(((storey, direction[0], direction[1], c[3]), c[4]))
+    return out
+
+
 def check(path):
     with open(path, 'rb') as f:
         lines = f.read().decode('cp932', 'replace').split('\n')
@@ -413,6 +472,15 @@ def check(path):
             if not agree(strength, pa):
                 faults.append('storey strength %s%s%s: wall table %s, line check %s' %
                               (key + (strength, pa)))
+    for key, strength in seismic_strengths(lines).items():
+        if key in checks and not agree(strength, checks[key][1]):
+            faults.append('storey strength %s%s%s: seismic table %s, line check %s' %
+                          (key + (strength, checks[key][1])))
+    lines_of = line_stiffnesses(lines)
+    for key, di in drift_stiffnesses(lines):
+        if key in lines_of and not agree(lines_of[key], di):
+            faults.append('line stiffness %s%s%s %s: wall table %s, storey drift %s' %
+                          (key + (lines_of[key], di)))
     return faults
 
 
