@@ -4,6 +4,7 @@
 // foundation reactions and the slab design. In printer mode the sub program's foundation
 // results may stand in place of the built-in text.
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "calc/driver/driver_state.h"
@@ -27,6 +28,7 @@
 #include "report/chapter_text.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/page_refs.h"
+#include "report_engine/printed_sums.h"
 #include "report_engine/run_services.h"
 #include "report/report_run.h"
 
@@ -202,22 +204,33 @@ void WriteFoundationReactions() {
     eng::EndReportLine();
     eng::EndReportLine("3.6.5. 基礎反力");
     eng::EndReportLine();
-    GroundWeightLine("    基礎立上り部重量        Wt = ", g.FoundationWallWeight);
-    GroundWeightLine("    １階床重量              W1 = ", calc::slabDesign().FoundationFloorWeight);
+    // ΣW and ΣW + Wb are the sums of the weights printed above them, as printed; the shares
+    // (A) and (B) are worked from the unrounded weights.
+    int64_t sum = 0;
+    const auto term = [&sum](const std::string& label, float weightN, const std::string& after) {
+        GroundWeightLine(label, weightN, after);
+        sum += eng::PrintedKiloThousandths(weightN);
+    };
+    const auto total = [](const std::string& label, int64_t thousandths) {
+        eng::EndReportLine(label + eng::FormatThousandthsRight3(thousandths, 8) + " (kN)");
+    };
+    term("    基礎立上り部重量        Wt = ", g.FoundationWallWeight, {});
+    term("    １階床重量              W1 = ", calc::slabDesign().FoundationFloorWeight, {});
     if (g.FoundationKind == 2) {
-        GroundWeightLine("    スラブ重量              Ws = ", g.SlabWeight);
-        GroundWeightLine("    積載荷重                WL = ", g.FoundationLiveLoad);
+        term("    スラブ重量              Ws = ", g.SlabWeight, {});
+        term("    積載荷重                WL = ", g.FoundationLiveLoad, {});
     }
     if (calc::driver().WallLoadHeightMode == 1)
-        GroundWeightLine("    １階間仕切り壁重量      Wk = ", r.FoundationWallLoad);
+        term("    １階間仕切り壁重量      Wk = ", r.FoundationWallLoad, {});
     else
-        GroundWeightLine("    １階壁下部重量          Wk = ", r.FoundationWallLoad,
-                         " (間仕切り壁は上部荷重も含む)");
-    GroundWeightLine("    Ｆ階線荷重              We = ", r.FoundationLineLoad);
-    GroundWeightLine("    計                     ΣW = ", r.FoundationWeightSum);
+        term("    １階壁下部重量          Wk = ", r.FoundationWallLoad,
+             " (間仕切り壁は上部荷重も含む)");
+    term("    Ｆ階線荷重              We = ", r.FoundationLineLoad, {});
+    total("    計                     ΣW = ", sum);
     eng::EndReportLine();
     GroundWeightLine("    １階柱長期軸力合計      Wb = ", r.FoundationColumnLoadSum);
-    GroundWeightLine("    合計              ΣW + Wb = ", r.FoundationReactionSum);
+    total("    合計              ΣW + Wb = ",
+          sum + eng::PrintedKiloThousandths(r.FoundationColumnLoadSum));
     eng::EndReportLine();
     eng::EndReportLine("    支点数(柱、束、土台端部) n = " +
                        core::RightAlignBytes(core::FormatInteger(r.FoundationSupportCount), 4) +

@@ -28,7 +28,12 @@ What counts as a name, and how it is checked:
      (`platform::ReadRegularFile`, `core::plan().GridCellMap`, `DragThresholdX/Y`): each word
      must occur as a whole word in some source file or be the name of a file of the tree
      without its extension (`member_reports`); "*" or "..." inside a word matches any part of
-     one (`Show*Properties`);
+     one (`Show*Properties`). Words joined by "::" are looked up as a whole: `ns::Name` holds
+     when the tree declares Name in namespace, class or enum ns (`core::ReadTextBlock` fails
+     when ReadTextBlock stands in namespace datafile); the outer namespaces may be left out
+     (`PlanEditor::DragZoom` for ui::planedit::PlanEditor::DragZoom), the names of an
+     anonymous namespace stand in the one around it, an unscoped enum's in the enum and around
+     it, and what a function body declares in no namespace;
    - left alone otherwise (`Error!`, `*****`).
    A word is there only where the tree declares it, not where a comment mentions it or a call
    uses it: a C++ class, struct, enum, enumerator, namespace, alias, macro, function (a name
@@ -83,11 +88,88 @@ CPP_KEYWORDS = {'static', 'const', 'constexpr', 'inline', 'volatile', 'mutable',
 ENV_NAME = re.compile(r'^[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+$|^[A-Z]{4,}$')
 
 
-def cpp_declared(text, declared, strings, registered):
-    """Adds the names the C++ text declares to `declared`, the words of its strings to
-    `strings` and the strings that are one name to `registered`. Returns the words of its code
-    (comments left out) near the places that raise "not implemented" (a dozen lines either
-    side)."""
+SCOPE_NAMESPACE = re.compile(
+    r'\b(?:inline\s+)?namespace(?:\s+((?:[A-Za-z_]\w*\s*::\s*)*[A-Za-z_]\w*))?\s*$')
+SCOPE_CLASS = re.compile(
+    r'\b(?:class|struct|union)\s+(?:\[\[[^\]]*\]\]\s*)?(?:alignas\s*\([^()]*\)\s*)?'
+    r'([A-Za-z_]\w*)\s*(?:<[^;{}]*>\s*)?(?:final\s*)?(?::(?!:)[^;{}()]*(?:\([^;{}]*\)[^;{}()]*)*)?$')
+SCOPE_ENUM = re.compile(r'\benum(\s+class|\s+struct)?\s+([A-Za-z_]\w*)\s*(?::[\w:\s]*)?$')
+SCOPE_DEFINITION = re.compile(
+    r'\b((?:[A-Za-z_]\w*(?:<[^;(){}]*>)?\s*::\s*)+)~?[A-Za-z_]\w*\s*\([^;{}]*\)[^;{}()]*$')
+
+
+def cpp_scopes(code):
+    """The scopes of a C++ text (comments and strings blanked): a sorted list of (position,
+    scope) where scope, in force from position on, is the tuple of the names of the namespaces,
+    classes and enums around it, or None inside a function body or another block, whose names
+    no qualified name reaches. An unscoped enum's scope ends in "+" and its name."""
+    out = [(0, ())]
+    stack = []  # the scope each open brace began, with the one before it
+    current = ()
+    head = 0
+    for m in re.finditer(r'[{};]', code):
+        if m.group(0) == ';':
+            head = m.end()
+            continue
+        if m.group(0) == '}':
+            if stack:
+                current = stack.pop()
+            out.append((m.end(), current))
+            head = m.end()
+            continue
+        stack.append(current)
+        text = code[head:m.start()].rstrip()
+        head = m.end()
+        if current is None:
+            out.append((m.end(), None))
+            continue
+        ns = SCOPE_NAMESPACE.search(text)
+        cls = SCOPE_CLASS.search(text)
+        enum = SCOPE_ENUM.search(text)
+        definition = SCOPE_DEFINITION.search(text)
+        if ns:
+            if ns.group(1):
+                current = current + tuple(re.split(r'\s*::\s*', ns.group(1)))
+        elif enum:
+            current = current + ((enum.group(2),) if enum.group(1) else ('+' + enum.group(2),))
+        elif cls and not definition and not re.search(r'\)\s*(?:const\s*)?$', text):
+            current = current + (cls.group(1),)
+        elif re.search(r'\bextern\s*""\s*$', text):
+            pass
+        else:
+            current = None
+        out.append((m.end(), current))
+    return out
+
+
+def scope_at(scopes, position):
+    """The scope in force at a position of the text (see cpp_scopes)."""
+    low, high = 0, len(scopes)
+    while high - low > 1:
+        middle = (low + high) // 2
+        if scopes[middle][0] <= position:
+            low = middle
+        else:
+            high = middle
+    return scopes[low][1]
+
+
+def add_qualified(qualified, scope, name):
+    """Adds name, declared in scope, to the set of qualified names (tuples of their parts): an
+    unscoped enum's enumerators stand in the enum and in the scope around it."""
+    if scope is None:
+        return
+    if scope and scope[-1].startswith('+'):
+        qualified.add(scope[:-1] + (name,))
+        scope = scope[:-1] + (scope[-1][1:],)
+    qualified.add(scope + (name,))
+
+
+def cpp_declared(text, declared, strings, registered, qualified):
+    """Adds the names the C++ text declares to `declared` and, with the namespaces, classes and
+    enums they stand in, to `qualified`, the words of its strings to `strings` and the strings
+    that are one name to `registered`. Returns the words of its code (comments left out) near
+    the places that raise "not implemented" (a dozen lines either side)."""
     code = []
     last = 0
     for m in CPP_TOKEN.finditer(text):
@@ -114,10 +196,30 @@ def cpp_declared(text, declared, strings, registered):
         if re.search(r'\bNotImplemented\s*\(', line):
             for other in code_lines[max(0, number - 12):number + 13]:
                 near.update(re.findall(r'[A-Za-z_]\w*', other))
+    scopes = cpp_scopes(code)
+
+    def declare(name, position):
+        declared.add(name)
+        scope = scope_at(scopes, position)
+        if scope is None:
+            return
+        # A parameter of a declaration stands in no namespace or class.
+        window = code[max(0, position - 2000):position]
+        start = max(window.rfind(';'), window.rfind('{'), window.rfind('}')) + 1
+        if window.count('(', start) > window.count(')', start):
+            return
+        # A name defined with its qualifier (`void MainForm::Open(`) stands in that qualifier.
+        before = re.search(r'((?:[A-Za-z_]\w*(?:<[^;(){}]*>)?\s*::\s*)+)~?$',
+                           code[max(0, position - 200):position])
+        if before:
+            scope = scope + tuple(re.sub(r'<.*', '', part).strip()
+                                  for part in before.group(1).split('::')[:-1])
+        add_qualified(qualified, scope, name)
+
     for m in TYPE_THEN_NAME.finditer(code):
         if m.group(1) in NOT_TYPES:
             continue
-        declared.add(m.group(2))
+        declare(m.group(2), m.start(2))
         if m.group(3) in ',=;[{':
             # The further names of one declaration: `float Post, Sill = 0, Rafter;`.
             end = code.find(';', m.end() - 1)
@@ -127,24 +229,31 @@ def cpp_declared(text, declared, strings, registered):
                 if cut == tail:
                     break
                 tail = cut
-            declared.update(re.findall(r',\s*[*&]*\s*([A-Za-z_]\w*)', tail))
+            for name in re.findall(r',\s*[*&]*\s*([A-Za-z_]\w*)', tail):
+                declare(name, m.start(2))
     # The system's functions the sources call (`::flock(fd, ...)`).
     declared.update(re.findall(r'(?<![\w:])::([a-z_]\w*)\s*\(', code))
     for m in KIND_THEN_NAME.finditer(code):
-        declared.add(m.group(1))
+        declare(m.group(1), m.start(1))
     for m in ALIAS.finditer(code):
-        declared.update(g for g in m.groups() if g)
+        for k, name in enumerate(m.groups(), 1):
+            if name:
+                declare(name, m.start(k))
+    # A name a using-declaration brings into a namespace or class (`using core::Blanks;`).
+    for m in re.finditer(r'\busing\s+(?:typename\s+)?(?:[A-Za-z_]\w*\s*::\s*)+([A-Za-z_]\w*)\s*;',
+                         code):
+        add_qualified(qualified, scope_at(scopes, m.start()), m.group(1))
     for m in ENUM_BODY.finditer(code):
         for item in m.group(1).split(','):
             name = re.match(r'\s*([A-Za-z_]\w*)', item)
             if name:
-                declared.add(name.group(1))
+                declare(name.group(1), m.start(1) + 1)
     # A name qualified at its definition (`void MainForm::Open(`, `Table<T>::Resize(`) and the
     # members a constructor's list sets (`: value_(v)`) are declared too; so are the fields a
     # designated initializer names (`.commandLineRun = `), which a struct declares.
     for m in re.finditer(r'\b[A-Za-z_]\w*(?:<[^;(){}]*>)?::~?([A-Za-z_]\w*)\s*\([^;{}]*\)\s*'
                          r'(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?::|\{)', code):
-        declared.add(m.group(1))
+        declare(m.group(1), m.start(1))
     return near
 
 
@@ -270,9 +379,10 @@ def main():
     strings = set()
     registered = set()
     raising_words = set()  # the words of the code near what raises "not implemented"
+    qualified = set()  # the C++ names with the namespaces, classes and enums they stand in
     for path, text in source_files:
         if path.endswith(CPP_SUFFIXES):
-            raising_words.update(cpp_declared(text, declared, strings, registered))
+            raising_words.update(cpp_declared(text, declared, strings, registered, qualified))
         else:
             script_declared(path, text, declared)
     # Environment variables the programs read, by the names in their strings, and the names
@@ -281,6 +391,9 @@ def main():
     declared.update(registered)
     # The test programs, one per folder with tests (`calc_driver_tests`).
     declared.update(f.replace('/', '_') + '_tests' for f in folders if f + '/tests' in folders)
+    # A qualified name of the documents may leave out the outer namespaces: each name stands
+    # also under every tail of its scope (`planedit::PlanEditor::DragZoom`).
+    qualified_tails = {'::'.join(q[k:]) for q in qualified for k in range(len(q) - 1)}
     # A folder named by its last part (`tests/`).
     folder_names = {f.split('/')[-1] for f in folders}
 
@@ -300,6 +413,12 @@ def main():
             rx = glob_regex(name)
             return any(rx.match(b) for b in base_names)
         return name in base_names or name in source_text
+
+    def qualified_exists(chain):
+        if '*' in chain or '...' in chain:
+            rx = glob_regex(chain)
+            return any(rx.match(q) for q in qualified_tails)
+        return chain in qualified_tails
 
     def word_exists(word):
         if '*' in word or '...' in word:
@@ -336,7 +455,15 @@ def main():
             return None, []  # the C++ library's and Qt's names
         if ident_rx.match(name):
             words = re.findall(r'[A-Za-z_][\w]*(?:(?:\*|\.\.\.)[\w]*)*', name)
-            return 'identifier', [w for w in words if not word_exists(w)]
+            missing = [w for w in words if not word_exists(w)]
+            if not missing:
+                # A name qualified with "::" is looked up as a whole: `core::Plan::Grid` must
+                # stand in class Plan of namespace core, not merely somewhere.
+                word = r'[A-Za-z_][\w]*(?:(?:\*|\.\.\.)[\w]*)*'
+                for chain in re.findall(r'%s(?:::%s)+' % (word, word), name):
+                    if not qualified_exists(chain):
+                        missing.append(chain)
+            return 'identifier', missing
         return None, []
 
     def is_file(path):

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "calc/driver/driver_state.h"
@@ -19,6 +20,7 @@
 #include "core/plan.h"
 #include "core/text.h"
 #include "report_engine/line_engine.h"
+#include "report_engine/printed_sums.h"
 
 namespace calc {
 
@@ -45,9 +47,25 @@ constexpr const char* kOverturnEmptyRow =
     "│    │        │      │                                            │                │";
 constexpr const char* kOverturnBottom = "└──┴────┴───┴──────────────────────┴────────┘";
 
+// A force or moment in kN with two decimals, worked out as the wind and seismic tables and the
+// ground-pressure text work out theirs (the quotient in double), so a storey shear or moment
+// printed there and in the overturning tables rounds from one value.
+std::string KiloText2(float v) {
+    return core::FormatDoubleFixed(static_cast<double>(v) / 1000.0, 2);
+}
+
+// Half of a number of thousandths, to hundredths, ties away from zero as the formats round.
+int64_t HalfInHundredths(int64_t thousandths) {
+    const int64_t size = thousandths < 0 ? -thousandths : thousandths;
+    const int64_t half = (size + 10) / 20;
+    return thousandths < 0 ? -half : half;
+}
+
 // One table (earthquake or wind): its rows per direction; returns 1 when a ratio fails.
+// halfWeightText is Σw/2 as printed; halfWeight the value the ratio is worked from.
 int16_t PrintOverturningCase(const char* caseName, const core::Indexed<float, 0, 7>& shears,
-                             const std::array<float, 2>& moments, float halfWeight) {
+                             const std::array<float, 2>& moments, float halfWeight,
+                             const std::string& halfWeightText) {
     const OverturningState& o = overturning();
     const auto& plan = core::plan();
     const auto& c = core::choiceLists();
@@ -65,18 +83,18 @@ int16_t PrintOverturningCase(const char* caseName, const core::Indexed<float, 0,
             std::string row = kOverturnEmptyRow;
             if (j == plan.TopStorey) {
                 core::ReplaceBytesAt(row, 3, "  " + c.DirectionMarks[di]);
-                core::ReplaceBytesAt(row, 9, core::FormatKiloRight2(halfWeight, 8));
+                core::ReplaceBytesAt(row, 9, core::FitNumberText(halfWeightText, 8));
                 core::ReplaceBytesAt(row, 19, core::FormatRight2(o.BaseWidth[di], 6));
             }
             std::string term =
-                core::FormatFixedDecimals(shears[StoreyDir4(j, d)] / 1000, 2) + "×" +
+                KiloText2(shears[StoreyDir4(j, d)]) + "×" +
                 core::FormatFixedDecimals(static_cast<float>(o.OverturningLevers[j]), 2);
             if (j > plan.LowestStorey) {
                 core::ReplaceBytesAt(row, 27, term + " + ");
                 eng::EndReportLine(row);
                 continue;
             }
-            term += " = " + core::FormatFixedDecimals(moments[di] / 1000, 2);
+            term += " = " + KiloText2(moments[di]);
             core::ReplaceBytesAt(row, 27, term);
             core::ReplaceBytesAt(row, 73, core::FormatRight2(ratio, 16));
             eng::PutReportText(row);
@@ -229,21 +247,32 @@ void PrintOverturningTable() {
     const LoadsState& l = loads();
     const float storeyWeight = l.StoreyWeightSums[WeightIndex(plan.LowestStorey - 1, 0, 1)];
     const float halfWeight = (g.OverturningFootingWeight + storeyWeight) / 2;
+    const bool footing = g.OverturningFootingWeight > 0.0001f;
+
+    // Σw is printed as the sum of its two terms as they are printed (the building weight as
+    // the ground-pressure text prints W), and Σw/2 as half of that Σw, so the line adds up and
+    // the table's Σw/2 is half of it; the ratios are worked from the unrounded weights.
+    const int64_t storeyThousandths = eng::PrintedKiloThousandths(storeyWeight);
+    const int64_t footingThousandths =
+        footing ? eng::PrintedKiloThousandths(g.OverturningFootingWeight) : 0;
+    const int64_t totalThousandths = storeyThousandths + footingThousandths;
+    const std::string halfWeightText =
+        core::FormatDoubleFixed(static_cast<double>(HalfInHundredths(totalThousandths)) / 100.0, 2);
 
     eng::EndReportLine("    Ｍo : 転倒モーメント");
     std::string line = "    Σw : 全重量";
-    if (g.OverturningFootingWeight > 0.0001f) {
-        line +=
-            "（建物総重量 + 転倒基礎重量 = " + core::FormatUpToDecimals(storeyWeight / 1000, 3) +
-            " + " + core::FormatUpToDecimals(g.OverturningFootingWeight / 1000, 3) + " = " +
-            core::FormatUpToDecimals(2 * halfWeight / 1000, 3) + "）";
+    if (footing) {
+        line += "（建物総重量 + 転倒基礎重量 = " + eng::FormatThousandthsUpTo3(storeyThousandths) +
+                " + " + eng::FormatThousandthsUpTo3(footingThousandths) + " = " +
+                eng::FormatThousandthsUpTo3(totalThousandths) + "）";
     }
     eng::EndReportLine(line);
     eng::EndReportLine("    Ｌ  : X,Y 方向の建物長さ");
 
-    int16_t failed =
-        PrintOverturningCase("地震", l.SeismicDesignShear, o.SeismicOverturningMoment, halfWeight);
-    failed |= PrintOverturningCase("風圧", l.StoreyWindShear, o.WindOverturningMoment, halfWeight);
+    int16_t failed = PrintOverturningCase("地震", l.SeismicDesignShear, o.SeismicOverturningMoment,
+                                          halfWeight, halfWeightText);
+    failed |= PrintOverturningCase("風圧", l.StoreyWindShear, o.WindOverturningMoment, halfWeight,
+                                   halfWeightText);
     if (failed == 1) LogOverturningError("建物が転倒しました。");
 }
 
@@ -263,20 +292,25 @@ void PrintOverturningText() {
     eng::EndReportLine();
     eng::EndReportLine("    基礎版面積             ＡB = " + R3(g.MatFoundationArea, 8) +
                        " (m~A2~B)");
-    eng::EndReportLine(std::string("    建物総重量") +
-                       (floorOnFoundation ? "(１階床含む) " : core::Blanks(13)) +
-                       " W  = " + K3(l.StoreyWeightSums[WeightIndex(0, 0, 1)], 8) + " (kN)");
-    if (!floorOnFoundation)
-        eng::EndReportLine("    １階床重量              W1 = " + K3(g.FirstFloorWeight, 8) +
-                           " (kN)");
-    eng::EndReportLine("    基礎立上り部重量        Wt = " + K3(g.FoundationWallWeight, 8) +
-                       " (kN)");
+    // ΣＷ is the sum of the weights printed above it, as printed, and is quoted so in the lines
+    // below; the eccentricity and the pressure are worked from the unrounded weight.
+    int64_t sum = 0;
+    const auto term = [&sum, &K3](const std::string& label, float weightN) {
+        eng::EndReportLine(label + K3(weightN, 8) + " (kN)");
+        sum += eng::PrintedKiloThousandths(weightN);
+    };
+    term(std::string("    建物総重量") + (floorOnFoundation ? "(１階床含む) " : core::Blanks(13)) +
+             " W  = ",
+         l.StoreyWeightSums[WeightIndex(0, 0, 1)]);
+    if (!floorOnFoundation) term("    １階床重量              W1 = ", g.FirstFloorWeight);
+    term("    基礎立上り部重量        Wt = ", g.FoundationWallWeight);
     if (g.FoundationKind == 2) {
-        eng::EndReportLine("    積載荷重                WL = " + K3(g.FoundationLiveLoad, 8) +
-                           " (kN)");
-        eng::EndReportLine("    スラブ重量              WS = " + K3(g.SlabWeight, 8) + " (kN)");
+        term("    積載荷重                WL = ", g.FoundationLiveLoad);
+        term("    スラブ重量              WS = ", g.SlabWeight);
     }
-    eng::EndReportLine("    合計重量              ΣＷ = " + K3(o.OverturningWeight, 8) + " (kN)");
+    const std::string weightText = eng::FormatThousandthsRight3(sum, 8);
+    const std::string weightQuote = core::TrimLeft(weightText);
+    eng::EndReportLine("    合計重量              ΣＷ = " + weightText + " (kN)");
     eng::EndReportLine();
 
     int16_t failed = 0;
@@ -308,8 +342,7 @@ void PrintOverturningText() {
         eng::EndReportLine(cont + R3(o.CentroidOffset[d], 9) + " (m)");
         eng::EndReportLine(pad + "偏心距離                   e" + x + "    = " + "    ΣＭ" + x +
                            "／ΣＷ + Ｌ0" + x);
-        eng::EndReportLine(cont + K3(o.MaxOverturningMoment[d], 9) + "／" +
-                           FormatFixedDecimals(o.OverturningWeight / 1000, 3) + " + " +
+        eng::EndReportLine(cont + K3(o.MaxOverturningMoment[d], 9) + "／" + weightQuote + " + " +
                            FormatFixedDecimals(o.CentroidOffset[d], 3));
         if (!(width / 2 > e)) {
             eng::EndReportLine(cont + R3(e, 9) + " (m)" + " >= Ｌ" + x + "／2  ~RNG!!!!~S");
@@ -336,8 +369,7 @@ void PrintOverturningText() {
         eng::EndReportLine(cont + R3(o.GroundPressureFactor[d], 9));
         eng::EndReportLine(pad + "短期接地圧                 sσe" + x + " = " + "    αe" + x +
                            "・(ΣＷ／ＡB)");
-        eng::EndReportLine(cont + R3(o.GroundPressureFactor[d], 9) + "×(" +
-                           FormatFixedDecimals(o.OverturningWeight / 1000, 3) + "／" +
+        eng::EndReportLine(cont + R3(o.GroundPressureFactor[d], 9) + "×(" + weightQuote + "／" +
                            FormatFixedDecimals(g.MatFoundationArea, 3) + ")");
         eng::EndReportLine(cont + K3(o.ShortTermGroundPressure[d], 9) + " (kN/m~A2~B)");
         eng::EndReportLine(pad + "検定比                sσe" + x +

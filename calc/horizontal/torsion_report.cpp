@@ -82,6 +82,20 @@ constexpr float kNoCorrectionLimit = 0.15f;
 constexpr int16_t kArticle46Clause1 = 0;
 constexpr int16_t kArticle46Clause2FactorAtLeastOne = 2;
 
+// A sum the total row prints in kN with three decimals, written in N with the same digits: the
+// total row's text without its decimal point.
+std::string NewtonsAsPrintedInKilo(float v) {
+    const std::string kilo = core::FormatDoubleFixed(static_cast<double>(v) / 1000.0, 3);
+    std::string sign, digits;
+    for (char ch : kilo) {
+        if (ch == '-')
+            sign = "-";
+        else if (ch != '.' && !(digits.empty() && ch == '0'))
+            digits += ch;
+    }
+    return digits.empty() ? std::string("0") : sign + digits;
+}
+
 float Kilo(double v) {
     return static_cast<float>(v) / 1000.0f;
 }
@@ -133,9 +147,10 @@ void PrintTorsionLineTable(int16_t s, int16_t f, int16_t x, int16_t c, int16_t b
     core::ReplaceBytesAt(total, 69, core::FormatRight3(Kilo(h.TorsionSumDDist2[sum]), 14));
     eng::EndReportLine(total);
     eng::EndReportLine(frame.Bottom);
+    // The result line quotes the total row's sums, in N.
     eng::EndReportLine(std::string("Ｇ") + kRigidityFormulas[xi] +
-                       core::FormatFixedDecimals(h.TorsionSumDPos[sum], 0) + " ／ " +
-                       core::FormatFixedDecimals(h.TorsionSumD[sum], 0) + " = " +
+                       NewtonsAsPrintedInKilo(h.TorsionSumDPos[sum]) + " ／ " +
+                       NewtonsAsPrintedInKilo(h.TorsionSumD[sum]) + " = " +
                        core::FormatFixedDecimals(h.TorsionRigidityCentre[sum], 3) + "(m)");
     eng::EndReportLine();
     eng::FlushReportBlock();

@@ -400,11 +400,14 @@ void PrintLineStiffnessTable(int16_t storey, int16_t wallDirection, int16_t sens
         }
     }
 
+    // The storey's stiffness is the sum of its lines' in line order, as the line check tables
+    // and the torsion correction add it up (summed wall by wall it can end in another digit).
+    float lineSum = 0;
+    for (int16_t k = 1; k <= plan.UsedGridExtent[WallIdx(across)]; ++k)
+        lineSum += core::ValueOrZero(h.LineStiffness, storey, w, k, sense);
     std::string total = blank;
     core::ReplaceBytesAt(total, 3, " 計");
-    core::ReplaceBytesAt(
-        total, 75,
-        core::FormatKiloRight3(core::ValueOrZero(h.StoreyStiffness, storey, w, sense), 10));
+    core::ReplaceBytesAt(total, 75, core::FormatKiloRight3(lineSum, 10));
     core::ReplaceBytesAt(
         total, 97,
         core::FormatKiloRight3(

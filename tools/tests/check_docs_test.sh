@@ -2,7 +2,8 @@
 # The document check on documents of its own, against this tree: names that exist pass (paths
 # in prose and in backticks, a file stem, a glob, identifiers with their calls and members,
 # texts, commands and options that are no names), and each kind of missing name is reported
-# with its line; then on a small tree of its own (below).
+# with its line, a name of the tree in a namespace it is not in too; then on a small tree of
+# its own (below).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/check_docs.XXXXXX")
@@ -13,6 +14,7 @@ The reader is `platform::ReadRegularFile` in platform/files; `core::plan().GridC
 `Zoom(factor, phase)`, `ui::members::Show*Properties`, `report/chapter1*`, `app/commands`,
 `sub_data.*`, `PRINT.TMP`, `tools/bench_report.sh 9`, `/R-`, `--version`, `~R`, `*.Jdt`,
 "開く(&O)...", `終了しました。`, `tml /R-`, build/release/tml and ~/tml-try/x.Jdt.
+`datafile::ReadTextBlock()` and `datafile::OpenDataFile` stand in their namespace.
 DOC
 # The missing names are put together here, so that this file (a source of the tree) never
 # spells them whole.
@@ -24,6 +26,7 @@ An identifier: \`core::${no}Function()\`
 A field: \`core::plan().${no}Field\`
 A file name: \`${NO}_FILE.TMP\`
 A path in backticks: \`ui/planview/${NO,,}_header.h\`
+Names of the tree in another namespace: \`core::ReadTextBlock()\` and \`print::OpenDataFile\`
 DOC
 
 failed=0
@@ -47,7 +50,9 @@ check "$here/check_docs.py" "$work/good.md" "$work/bad.md" \
   "bad.md:2: identifier \`core::${no}Function()\` (${no}Function)" \
   "bad.md:3: identifier \`core::plan().${no}Field\` (${no}Field)" \
   "bad.md:4: file name \`${NO}_FILE.TMP\`" \
-  "bad.md:5: path \`ui/planview/${NO,,}_header.h\`"
+  "bad.md:5: path \`ui/planview/${NO,,}_header.h\`" \
+  "bad.md:6: identifier \`core::ReadTextBlock()\` (core::ReadTextBlock)" \
+  "bad.md:6: identifier \`print::OpenDataFile\` (print::OpenDataFile)"
 
 # On a small tree of its own: a name is there where the tree declares it, not where a comment
 # mentions it or a call uses it; a sentence that says a file of the tree is not built fails, and
@@ -66,7 +71,29 @@ struct Table {
     void Resize(int n);
 };
 enum class Kind { Plain, Other = 2 };
+enum Colour { Red, Green };
+namespace {
+int Hidden;
+}
+inline void Body() {
+    int Local = 0;
+    struct Helper {
+        int part;
+    };
+}
 }  // namespace core
+namespace other {
+int Elsewhere();
+namespace deeper {
+class Outer {
+    struct Inner {
+        int Deep;
+    };
+    void Defined();
+};
+}  // namespace deeper
+}  // namespace other
+void other::deeper::Outer::Defined() {}
 inline void Use() { core::${no}Called(3); }
 CPP
 cat > "$tree/core/services.h" <<'CPP'
@@ -77,6 +104,8 @@ CPP
 cat > "$tree/good.md" <<'DOC'
 `core::Declared(x)` in core/names.h, `core::hookField`, `core::Table().second`, `Table::Resize`,
 `Kind::Other` and `core/names.h`. The parts not built yet are listed below.
+In their scopes: `core::Table::Resize`, `core::Kind::Other`, `core::Hidden`, `core::Red`,
+`core::Colour::Green`, `Outer::Inner::Deep`, `other::deeper::Outer::Defined()`, `other::Elsewhere`.
 `Services().drawPlan` says "not implemented" until it is installed.
 DOC
 cat > "$tree/bad.md" <<DOC
@@ -88,6 +117,9 @@ The list of names in
 core/names.h is not built yet; it stops the run.
 And \`core::Declared()\` is not yet built.
 An entry in \`core::hookField\` stops the run with "not implemented".
+Another namespace: \`core::Elsewhere()\`, \`other::Declared\`, \`deeper::Inner::Deep\`.
+Another class or enum: \`Table::Other\`, \`Kind::Resize\`, \`core::Outer::Defined\`.
+A function's own: \`core::Local\`, \`core::Helper::part\`, \`core::x\`.
 DOC
 check "$tree/tools/check_docs.py" good.md bad.md \
   "bad.md:1: identifier \`core::${no}Mentioned()\` (${no}Mentioned)" \
@@ -96,5 +128,14 @@ check "$tree/tools/check_docs.py" good.md bad.md \
   "bad.md:4: path \`core/${NO,,}.cpp\`" \
   "bad.md:5: \`core/names.h\` is said not to be built, but it is in the tree" \
   "bad.md:7: \`core::Declared()\` is said not to be built, but the tree declares it" \
-  "bad.md:8: says \"not implemented\", but no code near \`core::hookField\` raises it"
+  "bad.md:8: says \"not implemented\", but no code near \`core::hookField\` raises it" \
+  "bad.md:9: identifier \`core::Elsewhere()\` (core::Elsewhere)" \
+  "bad.md:9: identifier \`other::Declared\` (other::Declared)" \
+  "bad.md:9: identifier \`deeper::Inner::Deep\` (deeper::Inner::Deep)" \
+  "bad.md:10: identifier \`Table::Other\` (Table::Other)" \
+  "bad.md:10: identifier \`Kind::Resize\` (Kind::Resize)" \
+  "bad.md:10: identifier \`core::Outer::Defined\` (core::Outer::Defined)" \
+  "bad.md:11: identifier \`core::Local\` (core::Local)" \
+  "bad.md:11: identifier \`core::Helper::part\` (core::Helper::part)" \
+  "bad.md:11: identifier \`core::x\` (core::x)"
 exit "$failed"

@@ -14,6 +14,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,7 @@
 #include "report/chapter3_services.h"
 #include "report_engine/line_engine.h"
 #include "report/report_run.h"
+#include "tools/tests/program_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -1332,6 +1334,209 @@ TEST_F(SampleRuns, TheStripFootingCarriesTheSillTotal) {
         EXPECT_NEAR(*weight, *sills, 0.0015);
     }
     EXPECT_GT(strips, 0);
+}
+
+// A number printed with three decimals in thousandths ("645.453" gives 645453).
+long long Thousandths(const std::string& text) {
+    std::string digits;
+    for (char ch : core::Trim(text))
+        if (ch != '.') digits += ch;
+    return std::stoll(digits);
+}
+
+// The lines of the part whose heading ends with title, up to the next numbered heading.
+Lines PartTitled(const Lines& lines, const std::string& title) {
+    Lines part;
+    bool in = false;
+    for (const std::string& l : lines) {
+        const bool heading = !l.empty() && std::isdigit(static_cast<unsigned char>(l[0])) &&
+                             l.find(". ") != std::string::npos;
+        if (in && heading) break;
+        if (in) part.push_back(l);
+        if (heading && l.size() >= title.size() &&
+            l.compare(l.size() - title.size(), title.size(), title) == 0)
+            in = true;
+    }
+    return part;
+}
+
+// The weights of a part printed "label  X = value (kN)", by their symbol X.
+std::map<std::string, std::string> WeightsOf(const Lines& part) {
+    std::map<std::string, std::string> weights;
+    for (const std::string& l : part) {
+        const size_t unit = l.rfind(" (kN)");
+        const size_t equals = l.rfind(" = ", unit);
+        if (unit == std::string::npos || equals == std::string::npos) continue;
+        const std::string left = core::TrimRight(l.substr(0, equals));
+        const size_t blank = left.rfind("  ");
+        if (blank == std::string::npos) continue;
+        weights.emplace(core::Trim(left.substr(blank)),
+                        core::Trim(l.substr(equals + 3, unit - equals - 3)));
+    }
+    return weights;
+}
+
+// A quantity printed in two places of a report prints the same digits there, and a sum printed
+// under or beside its terms is the sum of the terms as printed (added up here by hand, in
+// thousandths). wallTables: the report is of the route whose wall and rigidity tables it has.
+void ExpectPrintedTwiceAlike(const Lines& lines, bool wallTables) {
+    {
+        // The storey stiffness of the wall tables and of the line check tables.
+        std::map<std::string, std::string> wallTotals, checkTotals;
+        std::string key;
+        for (const std::string& l : PartTitled(lines, " 許容耐力と剛性")) {
+            if (!IsDataRow(l)) {
+                if (l.find("方向 ") != std::string::npos) key = core::Trim(l);
+                continue;
+            }
+            const Lines c = Cells(l);
+            if (c.size() > 8 && c[1] == "計") wallTotals[key] = c[8];
+        }
+        for (const std::string& l : PartTitled(lines, " 許容耐力の検定")) {
+            if (!IsDataRow(l)) {
+                const size_t at = l.find("地震");
+                if (at != std::string::npos && l.find("(") != std::string::npos) {
+                    std::string k = core::Trim(l);
+                    k.erase(k.find("地震"), std::string("地震").size());
+                    k.replace(k.find("("), 1, " ");
+                    k.erase(k.find(")"));
+                    key = k;
+                }
+                continue;
+            }
+            const Lines c = Cells(l);
+            if (c.size() > 3 && c[1] == "計") checkTotals[key] = c[3];
+        }
+        int stiffnesses = 0;
+        for (const auto& [table, total] : wallTotals) {
+            if (!checkTotals.count(table)) continue;
+            SCOPED_TRACE(table);
+            EXPECT_EQ(total, checkTotals[table]);
+            ++stiffnesses;
+        }
+
+        // The rigidity centre's result line quotes the total row's sums in N.
+        int centres = 0;
+        std::string sumD, sumDx;
+        for (const std::string& l : PartTitled(lines, " 剛心の計算")) {
+            const Lines c = Cells(l);
+            if (IsDataRow(l) && c.size() > 4 && c[1] == "計") {
+                sumD = c[2];
+                sumDx = c[4];
+            }
+            const size_t eq = l.find("j = ");
+            if (l.rfind("Ｇ", 0) != 0 || eq == std::string::npos || sumD.empty()) continue;
+            SCOPED_TRACE(l);
+            const std::string quoted = l.substr(eq + 4);
+            EXPECT_EQ(quoted.rfind(std::to_string(Thousandths(sumDx)) + " ／ " +
+                                       std::to_string(Thousandths(sumD)) + " = ",
+                                   0),
+                      0u);
+            ++centres;
+            sumD.clear();
+        }
+        if (wallTables) {  // the ordinary route has no such tables
+            EXPECT_GT(stiffnesses, 0);
+            EXPECT_GT(centres, 0);
+        }
+
+        // The ground-pressure text: ΣＷ, the sum of the weights above it, quoted as printed.
+        const Lines pressure = PartTitled(lines, "転倒モーメントによる短期接地圧の検定");
+        std::map<std::string, std::string> weights = WeightsOf(pressure);
+        ASSERT_EQ(weights.count("ΣＷ"), 1u);
+        long long sum = 0;
+        for (const char* term : {"W", "W1", "Wt", "WL", "WS"})
+            if (weights.count(term)) sum += Thousandths(weights[term]);
+        EXPECT_EQ(Thousandths(weights["ΣＷ"]), sum);
+        int quotes = 0;
+        for (const std::string& l : pressure)
+            if (l.find("／" + weights["ΣＷ"] + " + ") != std::string::npos ||
+                l.find("×(" + weights["ΣＷ"] + "／") != std::string::npos)
+                ++quotes;
+        EXPECT_GE(quotes, 2);
+
+        // The foundation reactions: ΣW the sum of the weights above it, then ΣW + Wb.
+        weights = WeightsOf(PartTitled(lines, " 基礎反力"));
+        ASSERT_EQ(weights.count("ΣW"), 1u);
+        sum = 0;
+        for (const char* term : {"Wt", "W1", "Ws", "WL", "Wk", "We"})
+            if (weights.count(term)) sum += Thousandths(weights[term]);
+        EXPECT_EQ(Thousandths(weights["ΣW"]), sum);
+        EXPECT_EQ(Thousandths(weights["ΣW + Wb"]), sum + Thousandths(weights["Wb"]));
+
+        // The overturning tables: the weight line adds up; the wind shears are those of the
+        // wind table.
+        const Lines overturning = PartTitled(lines, "転倒の検討");
+        for (const std::string& l : overturning) {
+            const size_t from = l.find("転倒基礎重量 = ");
+            if (from == std::string::npos) continue;
+            double a = 0, b = 0, c = 0;
+            ASSERT_EQ(std::sscanf(l.substr(from + std::string("転倒基礎重量 = ").size()).c_str(),
+                                  "%lf + %lf = %lf", &a, &b, &c),
+                      3);
+            EXPECT_EQ(std::llround(a * 1000) + std::llround(b * 1000), std::llround(c * 1000));
+        }
+        Lines windShears, tableShears;
+        std::string block;
+        for (const std::string& l : PartTitled(lines, "風圧力の算定")) {
+            const Lines c = Cells(l);
+            if (!IsDataRow(l) || c.size() < 9) continue;
+            if (!c[1].empty()) block = c[1];
+            if ((block == "Ｘ→" || block == "Ｙ↑") && !c[7].empty() && c[7] != "ΣwQi" &&
+                c[7] != "(kN)")
+                windShears.push_back(c[7]);
+        }
+        bool wind = false;
+        for (const std::string& l : overturning) {
+            if (l.find("風圧時モーメント") != std::string::npos) wind = true;
+            const Lines c = Cells(l);
+            if (!wind || !IsDataRow(l) || c.size() < 5) continue;
+            const size_t times = c[4].find("×");
+            if (times != std::string::npos) tableShears.push_back(c[4].substr(0, times));
+        }
+        EXPECT_FALSE(tableShears.empty());
+        EXPECT_EQ(tableShears, windShears);
+    }
+}
+
+TEST_F(SampleRuns, AQuantityPrintedTwiceHasTheSameDigits) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        ExpectPrintedTwiceAlike(ReportLines(RunOf(name)), name != kDetailed);
+    }
+}
+
+// The same on generated houses ("make_random_house <seed>", kept in testdata/printed_sums/)
+// where the digits once differed: seed 48 quoted ΣＷ 1139.403 kN as 1139.402, seed 116 printed
+// a wind shear 225.31 kN as 225.32 in the overturning table, seed 28 added 3.6.5's weights and
+// 3.6.3's Σw to a sum one thousandth off; each also had wall-table and rigidity-centre sums
+// that disagreed with the line check tables and result lines.
+TEST(GeneratedHouses, AQuantityPrintedTwiceHasTheSameDigits) {
+    const char* const houses[] = {"seed28", "seed48", "seed116"};
+    const fs::path folder =
+        fs::temp_directory_path() / ("tml_printed_sums_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const char* name : houses)
+        fs::copy_file(
+            fs::path(TML_SOURCE_DIR) / "testdata" / "printed_sums" / (std::string(name) + ".Jdt"),
+            folder / (std::string(name) + ".Jdt"));
+    const app::FolderRun run = endtoend::CalculateFolderInProcess(folder);
+    ASSERT_EQ(run.startStatus, 0);
+    ASSERT_EQ(run.files.size(), std::size(houses));
+    for (const app::BatchFile& file : run.files)
+        EXPECT_EQ(file.outcome, app::BatchOutcome::Calculated) << file.path;
+    for (const char* name : houses) {
+        SCOPED_TRACE(name);
+        Lines lines;
+        for (const std::string& l :
+             CrLfLines(endtoend::WholeFile(folder / "outdata" / (std::string(name) + ".out"))))
+            lines.push_back(l.empty() ? l : l.substr(1));
+        ASSERT_FALSE(lines.empty());
+        ExpectPrintedTwiceAlike(lines, true);
+    }
+    std::error_code ec;
+    if (!HasFailure()) fs::remove_all(folder, ec);
 }
 
 // Storey drift of 3.7.1: δi = Qi / Di (cm) and γsi = hi / δi from the printed cells, within

@@ -12,7 +12,9 @@
 #include "calc/floors/tests/floors_fixture.h"
 #include "calc/horizontal/torsion.h"
 #include "core/general_items.h"
+#include "core/numbers.h"
 #include "core/plan.h"
+#include "core/text.h"
 
 namespace {
 
@@ -371,6 +373,64 @@ TEST_F(Overturning, MessagesOncePerRunInFileModeOnly) {
     calc::PrintOverturningText();
     report::engine::FlushReportBlock();
     EXPECT_TRUE(MessageLines().empty());
+}
+
+// A weight or force printed twice prints the same digits, and a sum printed under or beside
+// its terms is the sum of the terms as printed: 100000.4 N is 100.000 kN, five such weights
+// add up to 200.000 kN on paper (200.002 worked out before rounding); 108813.496 N is 108.813
+// kN (108.814 when divided in single precision); 17464.998 N is 17.46 kN (17.47 so).
+TEST_F(Overturning, WeightsAndForcesPrintedTwiceHaveTheSameDigits) {
+    struct Case {
+        const char* what;
+        float w, w1, wt, wl, ws;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"terms rounded down", 100000.4f, 20000.4f, 30000.4f, 10000.4f, 40000.4f, "200.000"},
+        {"a weight divided in single precision", 108813.496f, 0, 0, 0, 0, "108.813"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& g = core::general();
+        calc::loads().StoreyWeightSums[WeightIndex(0, 0, 1)] = c.w;
+        g.FirstFloorWeight = c.w1;
+        g.FoundationWallWeight = c.wt;
+        g.FoundationLiveLoad = c.wl;
+        g.SlabWeight = c.ws;
+        calc::ComputeOverturning();
+        StartFileRun();
+        calc::PrintOverturningText();
+        const std::vector<std::string> lines = EndFileRunTrimmed();
+        EXPECT_EQ(
+            CountLines(lines, "    合計重量              ΣＷ =  " + std::string(c.total) + " (kN)"),
+            1);
+        int quoted = 0;
+        for (const std::string& l : lines) {
+            if (l.find("／" + std::string(c.total) + " + ") != std::string::npos ||
+                l.find("×(" + std::string(c.total) + "／") != std::string::npos)
+                ++quoted;
+        }
+        EXPECT_EQ(quoted, 4);  // twice in each direction
+    }
+}
+
+TEST_F(Overturning, TheTablesPrintTheirWeightSumAndShearsAsPrintedElsewhere) {
+    calc::loads().StoreyWeightSums[WeightIndex(0, 0, 1)] = 100000.4f;
+    core::general().OverturningFootingWeight = 25000.4f;
+    SetShears(1, 35000, 38000, 17464.998f, 40000);
+    calc::ComputeOverturning();
+    StartFileRun();
+    calc::PrintOverturningTable();
+    const std::vector<std::string> lines = EndFileRunTrimmed();
+    // 100.000 + 25.000 on paper, not the 125.001 kN the two weights make before rounding.
+    EXPECT_EQ(lines[1], "    Σw : 全重量（建物総重量 + 転倒基礎重量 = 100.0 + 25.0 = 125.0）");
+    EXPECT_EQ(lines[7].rfind("│  Ｘ│   62.50│", 0), 0u);
+    // The wind table prints the storey shear 17464.998 N as 17.46 kN.
+    EXPECT_EQ(core::Trim(core::FormatKiloFit2(17464.998f, 8)), "17.46");
+    int rows = 0;
+    for (const std::string& l : lines)
+        if (l.find("│17.46×3.70 = ") != std::string::npos) ++rows;
+    EXPECT_EQ(rows, 1);
 }
 
 }  // namespace
