@@ -38,7 +38,7 @@ static_assert(std::tuple_size_v<decltype(core::GeneralItems::TieDownHardwareKind
               kTieDownHardwareEntries + 1);
 
 std::string ReadTextLine() {
-    return Channel().ReadLine();
+    return Channel().ReadTextLine();
 }
 std::string ReadTextField() {
     return Channel().ReadField();
