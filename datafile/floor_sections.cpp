@@ -9,6 +9,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_io.h"
+#include "datafile/section_layouts.h"
 #include "datafile/member_sections.h"
 #include "datafile/section_state.h"
 #include "geometry/grid_positions.h"
@@ -122,7 +123,7 @@ void ReadJoistDirectionSection(int16_t number) {
         // Old files hold a multiplier of 1.96 kN/m; -1 (from the floor kind) stays.
         if (ReadBefore("Version 5.90") && shear != -1) shear *= 1.96f;
         cell.ShearStrength = shear;
-        if (ReadFrom("Version 5.95")) {
+        if (ReadFrom(kMemberNotesFrom)) {
             Channel().SkipRestOfLine();
             cell.Note = Channel().ReadTextLine();
         }

@@ -11,6 +11,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_io.h"
+#include "datafile/section_layouts.h"
 #include "datafile/number_form.h"
 #include "datafile/section_state.h"
 
@@ -144,7 +145,7 @@ void ReadBeamSection(int16_t number) {
             b.WindForceCoefficient = ReadSingle();
         }
         if (ReadFrom("Version 8.12")) b.WindVerticalLoad = ReadSingle();
-        if (ReadFrom("Version 5.35")) b.ExchangeRef = ReadTextAfterNumbers();
+        if (ReadFrom(kExchangeRefsFrom)) b.ExchangeRef = ReadTextAfterNumbers();
         b.Deleted = 0;
         read.push_back(std::move(b));
     }
@@ -222,8 +223,8 @@ void ReadColumnSection(int16_t number) {
         core::ColumnRecord c = columns ? core::ColumnRecord{} : table[k];
         c.LoadName.clear();
         c.ExchangeRef.clear();
-        if (ReadFrom("Version 5.21")) c.LoadName = Channel().ReadTextLine();
-        if (ReadFrom("Version 5.35")) c.ExchangeRef = Channel().ReadTextLine();
+        if (ReadFrom(kLoadNamesFrom)) c.LoadName = Channel().ReadTextLine();
+        if (ReadFrom(kExchangeRefsFrom)) c.ExchangeRef = Channel().ReadTextLine();
         // The number line is taken apart after the text lines: a refusal names it.
         Channel().NameReadAt(lineAt);
         std::vector<float> v = SplitNumberLine(line, "柱");
@@ -394,7 +395,7 @@ core::BearingWallRecord ReadBearingWallRecord() {
         ReadSingle();
     }
     if (proprietary) w.BracingSystem = 1;
-    if (ReadFrom("Version 5.95")) w.Note = ReadTextAfterNumbers();
+    if (ReadFrom(kMemberNotesFrom)) w.Note = ReadTextAfterNumbers();
     w.Deleted = 0;
     return w;
 }
@@ -467,7 +468,7 @@ void ReadWallSection(int16_t storey) {
             ReadSingle();
             ReadSingle();
         }
-        if (ReadFrom("Version 5.95")) w.Note = ReadTextAfterNumbers();
+        if (ReadFrom(kMemberNotesFrom)) w.Note = ReadTextAfterNumbers();
         w.Deleted = 0;
         read.push_back(std::move(w));
     }
@@ -522,8 +523,8 @@ void ReadLineLoadSection() {
         l.X2 = ReadGridIndex();
         l.Y2 = ReadGridIndex();
         l.Load = ReadSingle();
-        if (ReadFrom("Version 5.21")) l.Name = ReadTextAfterNumbers();
-        if (ReadFrom("Version 5.95")) l.Note = ReadTextAfterNumbers();
+        if (ReadFrom(kLoadNamesFrom)) l.Name = ReadTextAfterNumbers();
+        if (ReadFrom(kMemberNotesFrom)) l.Note = ReadTextAfterNumbers();
         read.push_back(std::move(l));
     }
     GrowListTo(plan.LineLoadTable, plan.LineLoadCapacity, count, core::kLineLoadStep);

@@ -11,6 +11,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_io.h"
+#include "datafile/section_layouts.h"
 #include "datafile/member_sections.h"
 #include "datafile/section_order.h"
 #include "datafile/section_state.h"
@@ -185,7 +186,7 @@ void RereadTmlrunSection() {
 // ---- sub-program files ----
 
 void ReadSubfileSection() {
-    std::array<std::string, 4> files;
+    std::array<std::string, kSubfileLines> files;
     for (auto& entry : files) {
         std::string line = Channel().ReadTextLine();
         if (core::Trim(line) == "*" || line == "Reserved.") line.clear();

@@ -19,7 +19,19 @@ bool IsCountedTextHeader(const std::string& line) {
 }
 
 int32_t CommentTextCount(const std::string& versionText) {
-    return 1 + (versionText >= "Version 5.116" ? 3 : 0) + (versionText >= "Version 5.221" ? 4 : 0);
+    return 1 + (versionText >= kFourCommentLinesFrom ? 3 : 0) +
+           (versionText >= kEightCommentLinesFrom ? 4 : 0);
+}
+
+int32_t OtherKindCount(const std::string& versionText) {
+    if (versionText < "Version 4.851") return 2;
+    if (versionText < "Version 5.91") return 4;
+    if (versionText < "Version 7.60") return 8;
+    return 14;
+}
+
+int32_t DeadLoadTextCount(const std::string& versionText) {
+    return 2 + 3 * kDeadLoadStoreyTexts + OtherKindCount(versionText);
 }
 
 int32_t OneLineTextCount(const std::string& header, const std::string& versionText) {
@@ -28,7 +40,7 @@ int32_t OneLineTextCount(const std::string& header, const std::string& versionTe
     SplitTrailingNumber(header, name, n);
     // As ReadComment and ReadGeneral1 read them.
     if (name == ":COMMENT") return CommentTextCount(versionText);
-    if (name == ":GENERAL" && n == 1) return (versionText >= "Version 2.0" ? 1 : 0) + 3;
+    if (name == ":GENERAL" && n == 1) return (versionText >= kProjectNameFrom ? 1 : 0) + 3;
     return 0;
 }
 
@@ -54,19 +66,22 @@ SectionBodyLayout BodyLayoutOf(const std::string& header, const std::string& v, 
             case 2:
                 // Four lines of numbers, then a line per grid interval of X and of Y that
                 // begins with its name.
-                if (!from("Version 3.5")) return {};
+                if (!from(kGridSpacingsFrom)) return {};
                 return {"NNNN", "T", 2 * int64_t{std::clamp(gridCount - 1, 0, 1000)}, 0};
+            case 4:
+                return from(kDeadLoadTextsFrom) ? texts(DeadLoadTextCount(v)) : SectionBodyLayout{};
             case 6:
                 // The special-load text: its length in characters, then the text.
-                return from("Version 2.0") ? SectionBodyLayout{"L", "", 0, 0} : SectionBodyLayout{};
+                return from(kSpecialLoadTextFrom) ? SectionBodyLayout{"L", "", 0, 0}
+                                                  : SectionBodyLayout{};
             case 9:
-                return from("Version 4.69") ? SectionBodyLayout{"NT", "", 0, 0}
+                return from(kPenthouseFrom) ? SectionBodyLayout{"NT", "", 0, 0}
                                             : SectionBodyLayout{};
             case 11:
                 return named("NN", kTieDownHardwareEntries);
             case 13:
                 return named("", kSpliceHardwareEntries +
-                                     kJointHardwareRows * (from("Version 5.92") ? 2 : 1));
+                                     kJointHardwareRows * (from(kSecondJointHalfFrom) ? 2 : 1));
             case 14:
                 return named("", kLiveLoadNameLines);
             case 17:
@@ -74,30 +89,31 @@ SectionBodyLayout BodyLayoutOf(const std::string& header, const std::string& v, 
                 return named("", kNamePairs);
             case 19:
                 // Rows and columns, the rows' flags, then the cells.
-                return {v > "Version 5.32" ? "CN" : "C", "T", 0, 2};
+                return {v > kMaterialFlagsAfter ? "CN" : "C", "T", 0, 2};
             case 26:
-                return from("Version 7.60") ? named("", kExchangeOriginEntries)
-                                            : SectionBodyLayout{};
+                return from(kExchangeOriginsFrom) ? named("", kExchangeOriginEntries)
+                                                  : SectionBodyLayout{};
             case 27:
                 return texts(kZoneFileLines);
             default:
                 return {};
         }
     }
-    if (name == ":ORYOKUDO") return named("", v > "Version 5.10" ? 12 : 6);
+    if (name == ":SUBFILE") return texts(kSubfileLines);
+    if (name == ":ORYOKUDO") return named("", v > kTwelveTimberKindsAfter ? 12 : 6);
     if (name == ":NEDA_DIRECTION" && IsLevelNumber(n))
-        return from("Version 5.95") ? records("T") : SectionBodyLayout{};
+        return from(kMemberNotesFrom) ? records("T") : SectionBodyLayout{};
     if (name == ":HARI" && IsLevelNumber(n))
-        return from("Version 5.35") ? records("T") : SectionBodyLayout{};
+        return from(kExchangeRefsFrom) ? records("T") : SectionBodyLayout{};
     if ((name == ":HASHIRA" && n >= 1 && n <= 4) ||
         (name == ":TSUKA" && (n == 0 || (n >= 11 && n <= 13))))
-        return records(std::string(from("Version 5.21") ? "T" : "") +
-                       (from("Version 5.35") ? "T" : ""));
+        return records(std::string(from(kLoadNamesFrom) ? "T" : "") +
+                       (from(kExchangeRefsFrom) ? "T" : ""));
     if ((name == ":KABE" || name == ":TAIRYOKU_KABE") && n >= 1 && n <= 4)
-        return from("Version 5.95") ? records("T") : SectionBodyLayout{};
+        return from(kMemberNotesFrom) ? records("T") : SectionBodyLayout{};
     if (name == ":SHARI")
-        return records(std::string(from("Version 5.21") ? "T" : "") +
-                       (from("Version 5.95") ? "T" : ""));
+        return records(std::string(from(kLoadNamesFrom) ? "T" : "") +
+                       (from(kMemberNotesFrom) ? "T" : ""));
     return {};
 }
 

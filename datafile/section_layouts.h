@@ -16,10 +16,39 @@ namespace datafile {
 // ":GAIYOU01060", ":GAIYOU01070", ":GAIYOU01120", as the data-file reader names them).
 bool IsCountedTextHeader(const std::string& line);
 
+// The versions from which a section's body holds a text (or the text's form changes), as
+// the section readers compare the file's version text: "from" a version is `>=`, "after" one
+// is `>`. The readers and BodyLayoutOf both take them from here.
+inline constexpr const char* kProjectNameFrom = "Version 2.0";         // ":GENERAL1"
+inline constexpr const char* kSpecialLoadTextFrom = "Version 2.0";     // ":GENERAL6", by its length
+inline constexpr const char* kGridSpacingsFrom = "Version 3.5";        // ":GENERAL2", name per line
+inline constexpr const char* kDeadLoadTextsFrom = "Version 3.7";       // ":GENERAL4"
+inline constexpr const char* kPenthouseFrom = "Version 4.69";          // ":GENERAL9"
+inline constexpr const char* kFourCommentLinesFrom = "Version 5.116";  // ":COMMENT"
+inline constexpr const char* kEightCommentLinesFrom = "Version 5.221";  // ":COMMENT"
+inline constexpr const char* kLoadNamesFrom = "Version 5.21";     // ":HASHIRA", ":TSUKA", ":SHARI"
+inline constexpr const char* kExchangeRefsFrom = "Version 5.35";  // ":HASHIRA", ":TSUKA", ":HARI"
+inline constexpr const char* kSecondJointHalfFrom = "Version 5.92";  // ":GENERAL13"
+inline constexpr const char* kMemberNotesFrom =
+    "Version 5.95";  // ":KABE", ":TAIRYOKU_KABE", ":SHARI", ":NEDA_DIRECTION"
+inline constexpr const char* kExchangeOriginsFrom = "Version 7.60";     // ":GENERAL26"
+inline constexpr const char* kTwelveTimberKindsAfter = "Version 5.10";  // ":ORYOKUDO"
+inline constexpr const char* kMaterialFlagsAfter = "Version 5.32";      // ":GENERAL19"
+
 // The project texts of ":COMMENT", in the order of its lines, and how many of them a project
 // file of the given version holds.
 inline constexpr std::array<int, 8> kCommentTexts = {7, 4, 5, 6, 8, 9, 10, 11};
 int32_t CommentTextCount(const std::string& versionText);
+
+// The dead-load texts of ":GENERAL4": the roof's and the ceiling's, one per storey for the
+// floors, the outer walls and the inner walls, then the "other" kinds, as many as a file of
+// the given version holds (OtherKindCount, as many as ":GENERAL2" has floor uses for).
+inline constexpr int kDeadLoadStoreyTexts = 3;
+int32_t OtherKindCount(const std::string& versionText);
+int32_t DeadLoadTextCount(const std::string& versionText);
+
+// The lines of ":SUBFILE": the sub programs' files, then a reserved line.
+inline constexpr int kSubfileLines = 4;
 
 // Name lines of the general-items sections, each followed by a line of its numbers, as the
 // readers and writers lay them out and the header scan passes over them: the tie-down hardware

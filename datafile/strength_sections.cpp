@@ -12,6 +12,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_io.h"
+#include "datafile/section_layouts.h"
 #include "datafile/member_sections.h"
 #include "datafile/section_state.h"
 
@@ -262,7 +263,7 @@ void WriteCheckBeamSection() {
 void ReadTimberStrengthSection() {
     core::GeneralItems& g = core::general();
     std::array<core::TimberKind, 13> table = g.TimberStrengthTable;
-    const bool full = LoadedVersion() > "Version 5.10";
+    const bool full = LoadedVersion() > kTwelveTimberKindsAfter;
     const int kinds = full ? 12 : 6;
     for (int k = 1; k <= kinds; ++k) {
         core::TimberKind& kind = table[static_cast<std::size_t>(k)];
