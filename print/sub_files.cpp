@@ -270,7 +270,8 @@ bool ReadResultHead(const std::string& path, KeptLines& head, KeptLines& tmlrun)
     LinkedFileReader file(path);
     if (!file.Opened()) return false;
     std::string line;
-    // A main program's counted texts may hold a line "::" of their own.
+    // A main program's counted texts may hold a line "::" of their own, and the texts of its
+    // result part (the project's name, a timber kind's) a line ":TMLRUN".
     datafile::SectionLineScanner scanner;
     for (;;) {
         if (!file.Next(line)) return false;
@@ -279,7 +280,7 @@ bool ReadResultHead(const std::string& path, KeptLines& head, KeptLines& tmlrun)
     }
     bool inTmlrun = false;
     while (file.Next(line)) {
-        inTmlrun = inTmlrun || line == ":TMLRUN";
+        inTmlrun = inTmlrun || (scanner.IsHeader(line) && line == ":TMLRUN");
         if (inTmlrun && !tmlrun.Add(line)) return false;
     }
     return file.Error().empty();

@@ -636,7 +636,7 @@ int16_t CheckNValueFile(const std::string& path) {
     while (i < lines.size() && !scanner.EndsDataPart(lines[i])) ++i;
     for (++i; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        if (line.empty() || line[0] != ':' || !IsNValueKey(line)) continue;
+        if (!scanner.IsHeader(line) || !IsNValueKey(line)) continue;
         std::string name;
         if (KeyNumber(line, name) != kSettingsSection) continue;
         if (i + 2 >= lines.size()) return -1;

@@ -2,8 +2,9 @@
 // two-storey sample with a section's name (or the "::" that ends a data part) typed as its
 // project texts, timber kind names, hardware names, material cells and column load names is
 // calculated in the batch beside the same house with a plain name in those places; the output
-// file holds the same sections, both CSV lists read the same rows from it and the sub program's
-// import takes the same values, the names alone differing.
+// file holds the same sections, both CSV lists read the same rows from it, the sub program's
+// import takes the same values, the names alone differing, and the output is found to be of its
+// data file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
 #include "platform/ui.h"
+#include "print/sub_files.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_import.h"
 #include "tools/tests/program_folder.h"
@@ -39,8 +41,8 @@ namespace typednamestest {
 
 // The texts typed, each in a house of its own, and the plain name of the house they are held
 // against.
-const char* const kTyped[] = {":WHASHIRA1",   "::",    ":VIEW",   ":GENERAL1",
-                              ":GAIYOU01112", ":EXT1", ":WHARI1", ":KANAMONO1"};
+const char* const kTyped[] = {":WHASHIRA1", "::",      ":VIEW",      ":GENERAL1", ":GAIYOU01112",
+                              ":EXT1",      ":WHARI1", ":KANAMONO1", ":TMLRUN"};
 const char* const kPlain = "plainname";
 
 std::string ReadAll(const fs::path& path) {
@@ -85,10 +87,12 @@ struct ReadBack {
     std::string projectName, timberName, loadName;  // the output file's data part, read back
     float buildingWeight = -1, firstFloorWeight = -1, snowLong = -1, snowShort = -1;
     std::string speciesName;
+    bool resultsMatchData = false;  // the output is found to be of the data file as it stands
 };
 
 ReadBack ReadHouse(const fs::path& data, const fs::path& output) {
     ReadBack r;
+    r.resultsMatchData = print::ResultsMatchData(output.string(), data.string());
     const std::string text = core::Cp932ToUtf8(ReadAll(output));
     auto in = datafile::FileChannel::ForReadingText(text);
     datafile::SectionLineScanner scanner;
@@ -148,6 +152,7 @@ TEST(TypedNames, EveryFileSaysWhatWasTyped) {
     ASSERT_FALSE(plain.headers.empty());
     ASSERT_NE(plain.columnCsv.find("\"" + std::string(kPlain) + "\""), std::string::npos);
     ASSERT_GT(plain.beamCsv.size(), 100u);
+    ASSERT_TRUE(plain.resultsMatchData);
     for (std::size_t k = 0; k < std::size(kTyped); ++k) {
         const std::string typed = kTyped[k];
         SCOPED_TRACE(typed);
@@ -158,6 +163,7 @@ TEST(TypedNames, EveryFileSaysWhatWasTyped) {
         EXPECT_EQ(r.timberName, typed);
         EXPECT_EQ(r.loadName, typed);
         EXPECT_EQ(r.speciesName, typed);
+        EXPECT_TRUE(r.resultsMatchData);
         auto asPlain = [&](const std::string& csv) {
             return Replaced(csv, "\"" + typed + "\"", "\"" + std::string(kPlain) + "\"");
         };
