@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include "core/cp932.h"
+#include "core/line_ends.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/run_error.h"
+#include "core/text.h"
 #include "datafile/number_form.h"
 #include "platform/files.h"
 #include "platform/replacing_write.h"
@@ -23,7 +25,8 @@ std::unique_ptr<FileChannel>& Current() {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
-bool IsLineEnd(char c) {
+// A CR or LF of any kind: between numbers it separates them as a blank does.
+bool IsBreakChar(char c) {
     return c == '\r' || c == '\n';
 }
 }  // namespace
@@ -44,6 +47,14 @@ std::unique_ptr<FileChannel> FileChannel::ForReadingText(std::string utf8) {
     std::unique_ptr<FileChannel> c(new FileChannel);
     c->reading_ = true;
     c->text_ = std::move(utf8);
+    c->form_ = core::LineEndFormOf(c->text_);
+    return c;
+}
+
+std::unique_ptr<FileChannel> FileChannel::ForReadingLine(std::string utf8) {
+    std::unique_ptr<FileChannel> c = ForReadingText(std::move(utf8));
+    // Only CR LF ends a line of this form, and a line taken from a file holds none.
+    c->form_ = core::LineEndForm::CrLf;
     return c;
 }
 
@@ -81,15 +92,21 @@ void FileChannel::PastEnd() const {
                          "ファイルの終わりを越えて読み込もうとしました。");
 }
 
+std::size_t FileChannel::LineEndAt(std::size_t at) const {
+    return core::LineEndBytesAt(text_, at, form_);
+}
+
 std::string FileChannel::ReadLine() {
     if (AtEnd()) PastEnd();
-    std::size_t start = pos_;
+    const std::size_t start = pos_;
     lastRead_ = start;
-    while (pos_ < text_.size() && !IsLineEnd(text_[pos_])) ++pos_;
-    std::string line = Taken(start, pos_ - start);
-    if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-    return line;
+    const core::LineSpan line = core::LineFrom(text_, start, form_);
+    pos_ = line.next;
+    return Taken(start, line.end - start);
+}
+
+std::string FileChannel::ReadTextLine() {
+    return core::StripLineBreaks(ReadLine());
 }
 
 bool FileChannel::ReadSectionLine(std::string& line) {
@@ -104,7 +121,7 @@ bool FileChannel::ReadSectionLine(std::string& line) {
 }
 
 void FileChannel::SkipRestOfLine() {
-    if (pos_ == 0 || AtEnd() || text_[pos_ - 1] == '\n') return;
+    if (AtEnd() || core::LineBeginsAt(text_, pos_, form_)) return;
     ReadLine();
 }
 
@@ -116,14 +133,10 @@ void FileChannel::SkipBlanks() {
 void FileChannel::EndField() {
     SkipBlanks();
     if (pos_ >= text_.size()) return;
-    if (text_[pos_] == ',') {
+    if (text_[pos_] == ',')
         ++pos_;
-    } else if (text_[pos_] == '\r') {
-        ++pos_;
-        if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-    } else if (text_[pos_] == '\n') {
-        ++pos_;
-    }
+    else
+        pos_ += LineEndAt(pos_);
 }
 
 std::string FileChannel::ReadField() {
@@ -134,17 +147,16 @@ std::string FileChannel::ReadField() {
     if (pos_ < text_.size() && text_[pos_] == '"') {
         ++pos_;
         std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != '"' && !IsLineEnd(text_[pos_])) ++pos_;
-        field = Taken(start, pos_ - start);
+        while (pos_ < text_.size() && text_[pos_] != '"' && LineEndAt(pos_) == 0) ++pos_;
+        field = core::StripLineBreaks(Taken(start, pos_ - start));
         if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
         // Anything between the closing quote and the separator is dropped.
-        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && text_[pos_] != ',' && LineEndAt(pos_) == 0) ++pos_;
     } else {
         std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
-        std::size_t end = pos_;
-        while (end > start && IsBlank(text_[end - 1])) --end;
-        field = Taken(start, end - start);
+        while (pos_ < text_.size() && text_[pos_] != ',' && LineEndAt(pos_) == 0) ++pos_;
+        field = core::StripLineBreaks(Taken(start, pos_ - start));
+        while (!field.empty() && IsBlank(field.back())) field.pop_back();
     }
     EndField();
     return field;
@@ -152,12 +164,12 @@ std::string FileChannel::ReadField() {
 
 double FileChannel::ReadNumber() {
     // Blanks and whole line ends before a number are passed over.
-    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) ++pos_;
+    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsBreakChar(text_[pos_]))) ++pos_;
     if (AtEnd()) PastEnd();
     std::size_t start = pos_;
     lastRead_ = start;
     while (pos_ < text_.size() && !IsBlank(text_[pos_]) && text_[pos_] != ',' &&
-           !IsLineEnd(text_[pos_]))
+           !IsBreakChar(text_[pos_]))
         ++pos_;
     const std::size_t end = pos_;
     EndField();
@@ -183,19 +195,30 @@ int32_t FileChannel::ReadLong() {
 }
 
 std::size_t FileChannel::LineAt(std::size_t pos) const {
-    const std::size_t end = std::min(pos, text_.size());
-    return 1 + static_cast<std::size_t>(std::count(
-                   text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    return 1 + core::LineEndsBefore(text_, pos, form_);
 }
 
 std::string FileChannel::ReadChars(std::size_t n) {
     std::size_t start = pos_;
     lastRead_ = start;
+    // A line end counts as the two characters of CR LF and is taken as CR LF, whatever form the
+    // file's line ends have: a text's length counts its line ends as the programs write them,
+    // so a file written with LF alone reads as its CR LF twin.
+    std::string text;
     for (std::size_t k = 0; k < n; ++k) {
         if (AtEnd()) PastEnd();
+        const std::size_t lineEnd = LineEndAt(pos_);
+        if (lineEnd > 0 && (form_ != core::LineEndForm::CrLf || k + 1 < n)) {
+            text += Taken(start, pos_ - start);
+            text += k + 1 < n ? "\r\n" : "\r";
+            if (k + 1 < n) ++k;
+            pos_ += lineEnd;
+            start = pos_;
+            continue;
+        }
         pos_ += CharBytes(pos_, text_.size());
     }
-    return Taken(start, pos_ - start);
+    return text + Taken(start, pos_ - start);
 }
 
 std::size_t FileChannel::CharBytes(std::size_t at, std::size_t end) const {

@@ -3,9 +3,11 @@
 //
 // It reads and writes the way sequential BASIC file statements did: numeric and text fields
 // separated by blanks, commas and line ends, text fields in double quotes, whole lines, and
-// a given number of characters. Lines end with CR LF on disk (a bare LF is accepted on
-// reading). The file is CP932 on disk and UTF-8 in memory; a character counts as one
-// whatever its byte width.
+// a given number of characters. Lines end with CR LF on disk. A read channel takes its lines
+// as its text's line ends have them (core::LineEndFormOf: by the first line end, CR LF, LF
+// alone or CR alone): in a CR LF file a CR or LF alone is a character of its line. Between
+// numbers any CR or LF separates as a blank does. The file is CP932 on disk and UTF-8 in
+// memory; a character counts as one whatever its byte width.
 //
 // Section readers and writers take no file argument: they use Channel(), the channel that
 // the open or save routine opened with OpenReadChannel / OpenWriteChannel.
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "core/line_ends.h"
 #include "core/numbers.h"
 
 namespace datafile {
@@ -25,6 +28,8 @@ class FileChannel {
     // Reading from a file (CP932) or from UTF-8 text held in memory.
     static std::unique_ptr<FileChannel> ForReading(const std::string& path);
     static std::unique_ptr<FileChannel> ForReadingText(std::string utf8);
+    // Reading one line already taken from its file: every CR and LF in it is a character.
+    static std::unique_ptr<FileChannel> ForReadingLine(std::string utf8);
     // Reading CP932 bytes held in memory: each text read is converted as it is taken, so that
     // the bytes are held once and never beside the whole text in UTF-8 (half-width katakana
     // triple in UTF-8). Reads as ForReadingText(Cp932ToUtf8(bytes)) does; Tell and Seek count
@@ -38,10 +43,15 @@ class FileChannel {
 
     // ---- reading ----
     bool AtEnd() const { return pos_ >= text_.size(); }
-    // The rest of the current line without its line end; the line end is consumed.
+    // The rest of the current line without its line end; the line end is consumed. A CR or LF
+    // that ends no line is part of the line.
     std::string ReadLine();
+    // A one-line text (a name, a note) read as a whole line: the line without the CR and LF
+    // characters it holds, as a window stores what is typed (core::StripLineBreaks).
+    std::string ReadTextLine();
     // A text field: leading blanks skipped; runs to the next comma or line end, or, when it
-    // begins with a double quote, to the closing quote. Trailing blanks are dropped.
+    // begins with a double quote, to the closing quote. A field is a one-line text: CR and LF
+    // characters in it are dropped. Trailing blanks are dropped.
     std::string ReadField();
     // A numeric field; empty lines before it are passed over as a sequential read does.
     double ReadNumber();
@@ -96,11 +106,14 @@ class FileChannel {
     std::string Taken(std::size_t start, std::size_t n) const;
     // The bytes of the character at `at`, never past `end`.
     std::size_t CharBytes(std::size_t at, std::size_t end) const;
+    // The bytes of the line end that begins at `at`, 0 when none does.
+    std::size_t LineEndAt(std::size_t at) const;
     // How many characters of a field that is no number the type-mismatch message shows.
     static constexpr std::size_t kShownFieldChars = 40;
 
     bool reading_ = true;
     bool cp932_ = false;  // text_ holds CP932 bytes (a reading channel only)
+    core::LineEndForm form_ = core::LineEndForm::CrLf;  // how a read channel's lines end
     std::string path_;
     std::string text_;
     std::size_t pos_ = 0;

@@ -9,6 +9,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_io.h"
+#include "datafile/section_layouts.h"
 #include "datafile/member_sections.h"
 #include "datafile/section_state.h"
 #include "geometry/grid_positions.h"
@@ -34,7 +35,7 @@ constexpr SpecialFloorCode kSpecialFloorCodes[14] = {
 // A floor code read from a file: a 16-bit value whose special-floor bits name a special floor.
 int16_t CheckedFileFloorCode(int32_t code) {
     if (code < -32768 || code > 32767 || !IsKnownFileFloorCode(code))
-        BadFormat("floor code " + std::to_string(code));
+        BadFormat("床の種類 " + std::to_string(code) + " は範囲外です。");
     return static_cast<int16_t>(code);
 }
 
@@ -98,7 +99,8 @@ void ReadJoistDirectionSection(int16_t number) {
     const int32_t headerGrid = state().HeaderGridCount;
     const int32_t cellCount = (plan.GridCapacity + 1) * (plan.GridCapacity + 1);
     const int32_t count = ReadLong();
-    if (count < 0 || count > cellCount) BadFormat("floor cells: count " + std::to_string(count));
+    if (count < 0 || count > cellCount)
+        BadFormat("床の区画の数 " + std::to_string(count) + " は範囲外です。");
 
     struct ReadCell {
         int32_t i, j;
@@ -121,9 +123,9 @@ void ReadJoistDirectionSection(int16_t number) {
         // Old files hold a multiplier of 1.96 kN/m; -1 (from the floor kind) stays.
         if (ReadBefore("Version 5.90") && shear != -1) shear *= 1.96f;
         cell.ShearStrength = shear;
-        if (ReadFrom("Version 5.95")) {
+        if (ReadFrom(kMemberNotesFrom)) {
             Channel().SkipRestOfLine();
-            cell.Note = Channel().ReadLine();
+            cell.Note = Channel().ReadTextLine();
         }
         // Cells outside the used part of the grid are not kept; checked before anything is
         // stored, so an index beyond the grid tables never reaches them.
@@ -140,7 +142,7 @@ void ReadOldJoistDirectionSection(int32_t number) {
     const int16_t level = DecodeLevelNumber(number);
     const int32_t g = state().HeaderGridCount;
     if (g < 0 || g > plan.GridCapacity)
-        BadFormat("old floor cells: grid count " + std::to_string(g));
+        BadFormat("旧形式の床の通りの数 " + std::to_string(g) + " は範囲外です。");
     const bool from35 = ReadFrom("Version 3.5");
     std::vector<int16_t> codes;
     codes.reserve(static_cast<std::size_t>((g + 1) * (g + 1)));
@@ -237,7 +239,7 @@ void ReadFloorPanelSection() {
     int32_t count = ReadLong();
     if (count < 0) count = 0;
     if (count > 32767 - core::kFloorPanelStep)
-        BadFormat("floor panels: count " + std::to_string(count));
+        BadFormat("多角形床の数 " + std::to_string(count) + " は範囲外です。");
     std::vector<core::FloorPanelRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     std::vector<std::size_t> places;
@@ -257,7 +259,7 @@ void ReadFloorPanelSection() {
         ReadSingle();
         const int32_t vertices = ReadLong();
         if (vertices < 0 || vertices > static_cast<int32_t>(p.VertexX.size()))
-            BadFormat("floor panel with " + std::to_string(vertices) + " vertices");
+            BadFormat("多角形床の頂点の数 " + std::to_string(vertices) + " は範囲外です。");
         p.VertexCount = static_cast<int16_t>(vertices);
         for (int32_t v = 0; v < vertices; ++v) {
             p.VertexX[static_cast<std::size_t>(v)] = CheckedGridIndex(ReadLong());
@@ -283,8 +285,8 @@ void OrderFloorPanelOutlines() {
         if (geometry::OrderPanelOutline(p.VertexX, p.VertexY, n) != 0) continue;
         const std::size_t place =
             static_cast<std::size_t>(k) < places.size() ? places[static_cast<std::size_t>(k)] : 0;
-        throw SectionReadError(std::string(kBadFormatText) + " floor panel " +
-                                   std::to_string(k + 1) + " crosses itself",
+        throw SectionReadError(std::string(kBadFormatText) + " 多角形床 " + std::to_string(k + 1) +
+                                   " の辺が交差しています。",
                                Channel().LineAt(place));
     }
 }

@@ -16,6 +16,7 @@
 #include "datafile/grid_lines.h"
 #include "datafile/number_form.h"
 #include "datafile/section_io.h"
+#include "datafile/section_layouts.h"
 #include "datafile/sub_file_path.h"
 #include "datafile/text_block.h"
 #include "datafile/text_clean.h"
@@ -38,7 +39,7 @@ static_assert(std::tuple_size_v<decltype(core::GeneralItems::TieDownHardwareKind
               kTieDownHardwareEntries + 1);
 
 std::string ReadTextLine() {
-    return Channel().ReadLine();
+    return Channel().ReadTextLine();
 }
 std::string ReadTextField() {
     return Channel().ReadField();
@@ -62,10 +63,7 @@ bool After(const char* v) {
 
 // Count of "other" floor kinds and dead loads in a file
 int OtherCountRead() {
-    if (ReadBefore("Version 4.851")) return 2;
-    if (ReadBefore("Version 5.91")) return 4;
-    if (ReadBefore("Version 7.60")) return 8;
-    return 14;
+    return OtherKindCount(LoadedVersion());
 }
 int OtherCountWritten() {
     if (WriteBefore("Version 6.00")) return 4;
@@ -136,7 +134,7 @@ void WriteComment() {
 
 void ReadGeneral1() {
     auto& g = core::general();
-    g.ProjectTexts[0] = ReadFrom("Version 2.0") ? ReadTextLine() : std::string();
+    g.ProjectTexts[0] = ReadFrom(kProjectNameFrom) ? ReadTextLine() : std::string();
     for (int i : {1, 2, 3}) g.ProjectTexts[i] = ReadTextLine();
     g.ProjectTexts[3].clear();  // the designer is entered anew for every project
     if (ReadFrom("Version 2.0")) {
@@ -247,7 +245,7 @@ void ReadGeneral2() {
         for (int d = 0; d < 2; ++d) {
             for (int k = 1; k <= gridCount - 1; ++k) {
                 SetGridNameTyped(d, k, ReadTextField());
-                if (ReadFrom("Version 3.5")) {
+                if (ReadFrom(kGridSpacingsFrom)) {
                     float spacing = ReadSingle() * 100000.0f;
                     if (spacing < 1) spacing = 1;
                     SetGridSpacing(d, k, core::ToLong(spacing));
@@ -353,13 +351,15 @@ std::string OldDeadLoadText(int choice, float value, const std::vector<std::stri
 
 void ReadGeneral4() {
     auto& g = core::general();
-    int fd = FormatDigit(3);
-    if (ReadFrom("Version 3.7")) {
+    int fd = FormatDigit(kDeadLoadStoreyTexts);
+    if (ReadFrom(kDeadLoadTextsFrom)) {
         g.RoofDeadLoad.Text = ReadTextLine();
         g.CeilingDeadLoad.Text = ReadTextLine();
         for (int s = 1; s <= fd; ++s) g.FloorDeadLoads[s].Text = ReadTextLine();
-        for (int s = 1; s <= 3; ++s) g.OuterWallDeadLoads[s].Text = ReadTextLine();
-        for (int s = 1; s <= 3; ++s) g.InnerWallDeadLoads[s].Text = ReadTextLine();
+        for (int s = 1; s <= kDeadLoadStoreyTexts; ++s)
+            g.OuterWallDeadLoads[s].Text = ReadTextLine();
+        for (int s = 1; s <= kDeadLoadStoreyTexts; ++s)
+            g.InnerWallDeadLoads[s].Text = ReadTextLine();
         int n = OtherCountRead();
         for (int k = 1; k <= n; ++k) g.OtherDeadLoads[k].Text = ReadTextLine();
         return;
@@ -471,7 +471,7 @@ void WriteGeneral5() {
 
 void ReadGeneral6() {
     auto& g = core::general();
-    if (ReadFrom("Version 2.0")) {
+    if (ReadFrom(kSpecialLoadTextFrom)) {
         // The length is written as a 32-bit number and read as one, so a long text reopens.
         int32_t length = ReadLong();
         g.SpecialLoadText =
@@ -680,7 +680,7 @@ void ReadGeneral9() {
     auto& g = core::general();
     g.JoistSpacing = ReadSingle();
     g.RafterSpacing = ReadSingle();
-    if (!ReadFrom("Version 4.69")) return;
+    if (!ReadFrom(kPenthouseFrom)) return;
     core::plan().PenthouseOn = ReadShort();
     g.PenthouseMaxHeight = ReadSingle();
     g.PenthouseHeight = ReadSingle();
@@ -979,7 +979,7 @@ void ReadGeneral13() {
         }
     };
     readHalf(0);
-    if (ReadFrom("Version 5.92")) {
+    if (ReadFrom(kSecondJointHalfFrom)) {
         readHalf(1);
     } else {
         for (int r = 1; r <= 10; ++r) {
@@ -1227,7 +1227,7 @@ void ReadGeneral19() {
     if (rows < 0 || rows > 15 || columns < 0 || columns > 6)
         throw core::RunError(core::errors::kSubscriptOutOfRange,
                              "使用材料の表の大きさが正しくありません。");
-    if (After("Version 5.32"))
+    if (After(kMaterialFlagsAfter))
         for (int r = 1; r <= rows; ++r) g.MaterialTableUsed[r] = ReadShort();
     for (int r = 1; r <= rows; ++r)
         for (int c = 0; c < columns; ++c) g.MaterialTable[r][c] = ReadTextLine();
@@ -1348,7 +1348,7 @@ void WriteGeneral25() {
 }
 
 void ReadGeneral26() {
-    if (ReadBefore("Version 7.60")) return;  // the caller passes over the lines
+    if (ReadBefore(kExchangeOriginsFrom)) return;  // the caller passes over the lines
     for (auto& o : core::general().ExchangeOrigin) {
         o.Label = ReadTextField();
         o.Coordinate = ReadSingle();

@@ -11,6 +11,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_io.h"
+#include "datafile/section_layouts.h"
 #include "datafile/number_form.h"
 #include "datafile/section_state.h"
 
@@ -23,7 +24,7 @@ using namespace io;
 // A text line of a record: the rest of the number line is passed over first.
 std::string ReadTextAfterNumbers() {
     Channel().SkipRestOfLine();
-    return Channel().ReadLine();
+    return Channel().ReadTextLine();
 }
 
 // Names are read back by other programs as comma-separated fields: a comma or a double quote in
@@ -46,7 +47,7 @@ void Header(const std::string& name, int32_t number) {
 // number.
 int32_t ReadCount(std::size_t entries, const char* kind, const std::string& section) {
     const int32_t n = ReadLong();
-    if (n < 0) BadFormat(section + ": count " + std::to_string(n));
+    if (n < 0) BadFormat(section + " の数 " + std::to_string(n) + " は範囲外です。");
     const std::size_t capacity = entries == 0 ? 0 : entries - 1;
     if (static_cast<std::size_t>(n) > capacity)
         TableFull(kind, section, n, static_cast<long>(capacity));
@@ -71,12 +72,16 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
     std::vector<float> values;
     std::size_t k = 0;
     while (k < line.size()) {
-        while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
+        // A CR or LF in a line of numbers separates them as a blank does.
+        auto gap = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        while (k < line.size() && gap(line[k])) ++k;
         if (k >= line.size()) break;
         std::size_t start = k;
-        while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
+        while (k < line.size() && !gap(line[k])) ++k;
         auto v = ParseDataNumber(std::string_view(line).substr(start, k - start));
-        if (!v) BadFormat(std::string(what) + ": not a number in '" + ShownLine(line) + "'");
+        if (!v)
+            BadFormat(std::string(what) + "の行「" + ShownLine(line) +
+                      "」に数値でない項目があります。");
         values.push_back(core::CappedSingle(*v));  // never an infinity
     }
     return values;
@@ -91,13 +96,14 @@ int32_t EncodeLevelNumber(int16_t level) {
 int16_t DecodeLevelNumber(int32_t number) {
     const int32_t level = number < 10 ? number : number - 6;
     if (level < core::kFirstLevel || level > core::kLastLevel)
-        BadFormat("level number " + std::to_string(number));
+        BadFormat("階の番号 " + std::to_string(number) + " は範囲外です。");
     return static_cast<int16_t>(level);
 }
 
 int16_t CheckedGridIndex(int32_t value) {
     auto& plan = core::plan();
-    if (value < 1 || value >= plan.MaxGrid) BadFormat("grid index " + std::to_string(value));
+    if (value < 1 || value >= plan.MaxGrid)
+        BadFormat("通り番号 " + std::to_string(value) + " は範囲外です。");
     return static_cast<int16_t>(value);
 }
 
@@ -139,7 +145,7 @@ void ReadBeamSection(int16_t number) {
             b.WindForceCoefficient = ReadSingle();
         }
         if (ReadFrom("Version 8.12")) b.WindVerticalLoad = ReadSingle();
-        if (ReadFrom("Version 5.35")) b.ExchangeRef = ReadTextAfterNumbers();
+        if (ReadFrom(kExchangeRefsFrom)) b.ExchangeRef = ReadTextAfterNumbers();
         b.Deleted = 0;
         read.push_back(std::move(b));
     }
@@ -217,11 +223,11 @@ void ReadColumnSection(int16_t number) {
         core::ColumnRecord c = columns ? core::ColumnRecord{} : table[k];
         c.LoadName.clear();
         c.ExchangeRef.clear();
-        if (ReadFrom("Version 5.21")) c.LoadName = Channel().ReadLine();
-        if (ReadFrom("Version 5.35")) c.ExchangeRef = Channel().ReadLine();
+        if (ReadFrom(kLoadNamesFrom)) c.LoadName = Channel().ReadTextLine();
+        if (ReadFrom(kExchangeRefsFrom)) c.ExchangeRef = Channel().ReadTextLine();
         // The number line is taken apart after the text lines: a refusal names it.
         Channel().NameReadAt(lineAt);
-        std::vector<float> v = SplitNumberLine(line, "columns");
+        std::vector<float> v = SplitNumberLine(line, "柱");
         v.resize(std::max<std::size_t>(v.size(), 26), 0.0f);
         auto at = [&](int field) { return v[static_cast<std::size_t>(field - 1)]; };
         c.X = CheckedGridIndex(core::ToLong(at(1)));
@@ -370,7 +376,8 @@ core::BearingWallRecord ReadBearingWallRecord() {
         int32_t code = ReadLong();
         // Up to 4.831 a Z brace of kind k was written as -k; it now lives in the high byte.
         if (version <= "Version 4.831" && code < 0) code = -code * 256;
-        if (code < -32768 || code > 32767) BadFormat("bracing code " + std::to_string(code));
+        if (code < -32768 || code > 32767)
+            BadFormat("筋かいの種類 " + std::to_string(code) + " は範囲外です。");
         w.BracingCode = static_cast<int16_t>(code);
     }
     const bool hasShinkabe = proprietary ? version > "Version 5.01" : version > "Version 4.86";
@@ -388,7 +395,7 @@ core::BearingWallRecord ReadBearingWallRecord() {
         ReadSingle();
     }
     if (proprietary) w.BracingSystem = 1;
-    if (ReadFrom("Version 5.95")) w.Note = ReadTextAfterNumbers();
+    if (ReadFrom(kMemberNotesFrom)) w.Note = ReadTextAfterNumbers();
     w.Deleted = 0;
     return w;
 }
@@ -461,7 +468,7 @@ void ReadWallSection(int16_t storey) {
             ReadSingle();
             ReadSingle();
         }
-        if (ReadFrom("Version 5.95")) w.Note = ReadTextAfterNumbers();
+        if (ReadFrom(kMemberNotesFrom)) w.Note = ReadTextAfterNumbers();
         w.Deleted = 0;
         read.push_back(std::move(w));
     }
@@ -516,8 +523,8 @@ void ReadLineLoadSection() {
         l.X2 = ReadGridIndex();
         l.Y2 = ReadGridIndex();
         l.Load = ReadSingle();
-        if (ReadFrom("Version 5.21")) l.Name = ReadTextAfterNumbers();
-        if (ReadFrom("Version 5.95")) l.Note = ReadTextAfterNumbers();
+        if (ReadFrom(kLoadNamesFrom)) l.Name = ReadTextAfterNumbers();
+        if (ReadFrom(kMemberNotesFrom)) l.Note = ReadTextAfterNumbers();
         read.push_back(std::move(l));
     }
     GrowListTo(plan.LineLoadTable, plan.LineLoadCapacity, count, core::kLineLoadStep);

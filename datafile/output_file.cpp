@@ -1,9 +1,9 @@
 #include "datafile/output_file.h"
 
-#include <cstring>
 #include <optional>
 
 #include "core/cp932.h"
+#include "core/line_ends.h"
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/numbers.h"
@@ -228,20 +228,13 @@ void CopyWorkFile(const std::string& path) {
     const std::string text = core::Cp932ToUtf8(file.bytes);
     FileChannel& ch = Channel();
     std::size_t pos = 0;
-    const char* const start = text.data();
+    // Line by line as the file's line ends have them: a CR or LF alone in a line of the work
+    // file stays a character of that line.
+    const core::LineEndForm form = core::LineEndFormOf(text);
     while (pos < text.size()) {
-        // The line ends at the first CR or LF after it (or at the end of the text).
-        const void* cr = std::memchr(start + pos, '\r', text.size() - pos);
-        const std::size_t crAt =
-            cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - start)
-                          : text.size();
-        const void* lf = std::memchr(start + pos, '\n', crAt - pos);
-        std::size_t end =
-            lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : crAt;
-        ch.WriteLine(text.substr(pos, end - pos));
-        if (end < text.size() && text[end] == '\r') ++end;
-        if (end < text.size() && text[end] == '\n') ++end;
-        pos = end;
+        const core::LineSpan line = core::LineFrom(text, pos, form);
+        ch.WriteLine(text.substr(pos, line.end - pos));
+        pos = line.next;
     }
 }
 

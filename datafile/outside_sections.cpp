@@ -11,6 +11,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_io.h"
+#include "datafile/section_layouts.h"
 #include "datafile/member_sections.h"
 #include "datafile/section_order.h"
 #include "datafile/section_state.h"
@@ -44,7 +45,8 @@ int BraceBlockLevel(const std::string& line) {
 int16_t BraceCount(const std::vector<std::string>& lines, std::size_t at) {
     const std::string text = at < lines.size() ? core::Trim(lines[at]) : std::string();
     const double v = core::ParseNumberOf(text);
-    if (!(v > -0.5 && v < 32767.5)) BadFormat("angle braces: count '" + ShownLine(text) + "'");
+    if (!(v > -0.5 && v < 32767.5))
+        BadFormat("筋かいの数「" + ShownLine(text) + "」が正しくありません。");
     return core::ToShort(v);
 }
 
@@ -52,7 +54,7 @@ int16_t BraceCount(const std::vector<std::string>& lines, std::size_t at) {
 // braces than it has lines; the missing ones read as 0 and are kept so.
 int16_t BraceGridIndex(int32_t value) {
     if (value < 0 || value > core::plan().GridCapacity)
-        BadFormat("grid index " + std::to_string(value));
+        BadFormat("通り番号 " + std::to_string(value) + " は範囲外です。");
     return static_cast<int16_t>(value);
 }
 
@@ -92,7 +94,8 @@ BraceTable BuildAngleBraces(const std::vector<std::string>& lines, std::size_t* 
             b.X = BraceGridIndex(core::IntegerField(line, 1));
             b.Y = BraceGridIndex(core::IntegerField(line, 2));
             const int16_t kind = core::IntegerField(line, 3);
-            if (kind < 0 || kind > 255) BadFormat("angle brace kind " + std::to_string(kind));
+            if (kind < 0 || kind > 255)
+                BadFormat("筋かいの種類 " + std::to_string(kind) + " は範囲外です。");
             b.Kind = static_cast<uint8_t>(kind);
             table[static_cast<std::size_t>(level)][static_cast<std::size_t>(j)] = b;
         }
@@ -115,7 +118,7 @@ void ReadTmlrunSection() {
     while (true) {
         const std::size_t start = ch.Tell();
         if (!ch.ReadSectionLine(line)) break;
-        if (lines.size() >= kTmlrunLineLimit) BadFormat("too many lines in :TMLRUN");
+        if (lines.size() >= kTmlrunLineLimit) BadFormat(":TMLRUN の行が多すぎます。");
         lines.push_back(std::move(line));
         starts.push_back(start);
     }
@@ -183,9 +186,9 @@ void RereadTmlrunSection() {
 // ---- sub-program files ----
 
 void ReadSubfileSection() {
-    std::array<std::string, 4> files;
+    std::array<std::string, kSubfileLines> files;
     for (auto& entry : files) {
-        std::string line = Channel().ReadLine();
+        std::string line = Channel().ReadTextLine();
         if (core::Trim(line) == "*" || line == "Reserved.") line.clear();
         entry = std::move(line);
     }

@@ -13,6 +13,7 @@
 #include "core/general_items.h"
 #include "core/hook_guard.h"
 #include "core/levels.h"
+#include "core/line_ends.h"
 #include "core/message_log.h"
 #include "core/paths.h"
 #include "core/plan.h"
@@ -132,11 +133,9 @@ double Whole(double x) {
 // One line of a text, as the file channel reads it; false at the end of the text.
 bool NextLine(const std::string& text, std::size_t& pos, std::string& line) {
     if (pos >= text.size()) return false;
-    const std::size_t start = pos;
-    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') ++pos;
-    line = text.substr(start, pos - start);
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
+    const core::LineSpan span = core::LineFrom(text, pos, core::LineEndFormOf(text));
+    line = text.substr(pos, span.end - pos);
+    pos = span.next;
     return true;
 }
 
@@ -236,11 +235,9 @@ void LogConversionNotes() {
 // The text (UTF-8) of the header lines: the file's first two lines.
 std::string HeaderText(const std::string& bytes) {
     std::size_t end = 0;
-    for (int line = 0; line < 2 && end < bytes.size(); ++line) {
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-        if (end < bytes.size() && bytes[end] == '\r') ++end;
-        if (end < bytes.size() && bytes[end] == '\n') ++end;
-    }
+    const core::LineEndForm form = core::LineEndFormOf(bytes);
+    for (int line = 0; line < 2 && end < bytes.size(); ++line)
+        end = core::LineFrom(bytes, end, form).next;
     return core::Cp932ToUtf8(bytes.data(), end);
 }
 
@@ -346,6 +343,16 @@ bool TakeOldFormatNoticeSwitch() {
     return show;
 }
 
+// Why a section refused the file, for its box: the error's text after the bad-format message
+// it begins with, on a line of its own (empty when there is nothing after it).
+std::string RefusalReason(const std::string& text) {
+    std::string why = text;
+    const std::string head = kBadFormatText;
+    if (why.compare(0, head.size(), head) == 0) why = why.substr(head.size());
+    why = core::Trim(why);
+    return why.empty() ? std::string() : kCrLf + why;
+}
+
 // The refusal of a body that could not be read: a table of the program too small for the
 // file names the table and its limit, anything else is a format fault, named by its line when
 // a section refused it.
@@ -358,7 +365,8 @@ void ShowBodyRefusal(const std::exception& e, const std::string& path) {
     // A section that refused the file names the line it could not take.
     if (const auto* section = dynamic_cast<const SectionReadError*>(&e)) {
         Box(std::string(kBadFormatText) + kCrLf + "(" + path + ")" + kCrLf +
-                std::to_string(section->line) + " 行目を読み込めません。",
+                std::to_string(section->line) + " 行目を読み込めません。" +
+                RefusalReason(section->text),
             platform::BoxIcon::Warning);
         return;
     }

@@ -123,7 +123,7 @@ void NormaliseSectionOrder() {
 int16_t StoreUnrecognisedSection() {
     auto& store = sections().UnrecognisedSectionStore;
     if (store.size() >= static_cast<std::size_t>(kUnrecognisedCapacity))
-        BadFormat("more than 31 unknown sections");
+        BadFormat("不明なセクションが 31 を超えています。");
     FileChannel& ch = Channel();
     // Measured first and then taken at its size: a section of many megabytes grown line by line
     // would hold its old and new copies at once.
@@ -158,7 +158,7 @@ void WriteUnrecognisedSection(int16_t index) {
 void AppendSectionEntry(const std::string& header, int16_t storeIndex) {
     auto& order = sections().SectionOrder;
     if (order.size() >= static_cast<std::size_t>(kSectionOrderCapacity))
-        BadFormat("more than 201 sections");
+        BadFormat("セクションが 201 を超えています。");
     order.push_back({header, storeIndex});
 }
 

@@ -12,6 +12,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_io.h"
+#include "datafile/section_layouts.h"
 #include "datafile/member_sections.h"
 #include "datafile/section_state.h"
 
@@ -29,13 +30,13 @@ void ReadOldCheckBeams() {
     int32_t count = ReadLong();
     if (count < 0) count = 0;
     if (count > kOldCheckBeamCapacity)
-        BadFormat("old checked beams: count " + std::to_string(count));
+        BadFormat("旧形式の検定梁の数 " + std::to_string(count) + " は範囲外です。");
     std::vector<core::OldCheckBeamRecord> read;
     for (int32_t k = 0; k < count; ++k) {
         core::OldCheckBeamRecord r;
         r.Level = ReadShort();
         if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
-            BadFormat("old checked beam level " + std::to_string(r.Level));
+            BadFormat("旧形式の検定梁の階 " + std::to_string(r.Level) + " は範囲外です。");
         r.Kind = ReadShort();
         r.StartX = ReadGridIndex();
         r.StartY = ReadGridIndex();
@@ -82,7 +83,7 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams() {
     int32_t count = ReadLong();
     if (count < 0) count = 0;
     if (count > 32767 - core::kCheckBeamStep)
-        BadFormat("checked beams: count " + std::to_string(count));
+        BadFormat("検定梁の数 " + std::to_string(count) + " は範囲外です。");
     std::vector<core::CheckBeamRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -118,7 +119,7 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams() {
         if (LoadedVersion() > "Version 5.11" && r.Level >= 10)
             r.Level = static_cast<int16_t>(r.Level - 6);
         if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
-            BadFormat("checked beam level " + std::to_string(r.Level));
+            BadFormat("検定梁の階 " + std::to_string(r.Level) + " は範囲外です。");
         read.push_back(r);
     }
     return read;
@@ -262,12 +263,12 @@ void WriteCheckBeamSection() {
 void ReadTimberStrengthSection() {
     core::GeneralItems& g = core::general();
     std::array<core::TimberKind, 13> table = g.TimberStrengthTable;
-    const bool full = LoadedVersion() > "Version 5.10";
+    const bool full = LoadedVersion() > kTwelveTimberKindsAfter;
     const int kinds = full ? 12 : 6;
     for (int k = 1; k <= kinds; ++k) {
         core::TimberKind& kind = table[static_cast<std::size_t>(k)];
         Channel().SkipRestOfLine();
-        kind.Name = Channel().ReadLine();
+        kind.Name = Channel().ReadTextLine();
         for (std::size_t c = 0; c <= 5; ++c) kind.Strengths[c] = ReadSingle();
         if (full && ReadFrom("Version 5.94"))
             for (std::size_t c = 6; c <= 8; ++c) kind.Strengths[c] = ReadSingle();

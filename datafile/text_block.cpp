@@ -56,9 +56,12 @@ std::string ReadTextBlock() {
     int32_t n = ch.ReadLong();
     std::string text;
     // The counted lines are text whatever they hold, a section's name or "::" too.
+    // A CR or LF alone in a line (a file from elsewhere) is a line end of the text, as the
+    // writer writes it: the text keeps its lines and reads back the same after a save.
     for (int32_t i = 0; i < n; ++i) {
         if (i > 0) text += "\r\n";
-        text += ch.ReadLine();
+        int32_t lines = 0;
+        text += WithCrLfLines(ch.ReadLine(), lines);
     }
     // A count smaller than its text would leave the rest of the text to the reader's passing
     // over of lines between sections: lost without a word. Blank lines lose nothing.
@@ -70,33 +73,10 @@ std::string ReadTextBlock() {
             break;
         }
         if (line.find_first_not_of(" \t") != std::string::npos)
-            BadFormat("a text of " + std::to_string(n < 0 ? 0 : n) +
-                      " lines is followed by more of its text: " + ShownLine(line));
+            BadFormat(std::to_string(n < 0 ? 0 : n) + " 行の文章の後に続きの行「" +
+                      ShownLine(line) + "」があります（行数が文章より少なくなっています）。");
     }
     return text;
-}
-
-bool IsCountedTextHeader(const std::string& line) {
-    std::string name;
-    int32_t n = 0;
-    SplitTrailingNumber(line, name, n);
-    if (name == ":GENERAL") return n == 21 || n == 23;
-    if (name == ":GAIYOU") return n == 1060 || n == 1070 || n == 1120;
-    return false;
-}
-
-int32_t CommentTextCount(const std::string& versionText) {
-    return 1 + (versionText >= "Version 5.116" ? 3 : 0) + (versionText >= "Version 5.221" ? 4 : 0);
-}
-
-int32_t OneLineTextCount(const std::string& header, const std::string& versionText) {
-    std::string name;
-    int32_t n = 0;
-    SplitTrailingNumber(header, name, n);
-    // As ReadComment and ReadGeneral1 read them.
-    if (name == ":COMMENT") return CommentTextCount(versionText);
-    if (name == ":GENERAL" && n == 1) return (versionText >= "Version 2.0" ? 1 : 0) + 3;
-    return 0;
 }
 
 namespace {
@@ -121,75 +101,6 @@ int64_t CountOfLine(const std::string& line, int fields) {
 
 }  // namespace
 
-SectionBodyLayout BodyLayoutOf(const std::string& header, const std::string& v, int32_t gridCount) {
-    std::string name;
-    int32_t n = 0;
-    SplitTrailingNumber(header, name, n);
-    // "From" a version, as the section readers compare the file's version text.
-    auto from = [&v](const char* version) { return v >= version; };
-    auto texts = [](int64_t count) { return SectionBodyLayout{"", "T", count, 0}; };
-    // Pairs of a name line and a line of its numbers.
-    auto named = [](const std::string& head, int64_t count) {
-        return SectionBodyLayout{head, "TN", count, 0};
-    };
-    // A count line, then each record's line of numbers and its text lines.
-    auto records = [](const std::string& texts) {
-        return SectionBodyLayout{"C", "N" + texts, 0, 1};
-    };
-    const int64_t one = OneLineTextCount(header, v);
-    if (one > 0) return texts(one);
-    if (name == ":GENERAL") {
-        switch (n) {
-            case 2:
-                // Four lines of numbers, then a line per grid interval of X and of Y that
-                // begins with its name.
-                if (!from("Version 3.5")) return {};
-                return {"NNNN", "T", 2 * int64_t{std::clamp(gridCount - 1, 0, 1000)}, 0};
-            case 6:
-                // The special-load text: its length in characters, then the text.
-                return from("Version 2.0") ? SectionBodyLayout{"L", "", 0, 0} : SectionBodyLayout{};
-            case 9:
-                return from("Version 4.69") ? SectionBodyLayout{"NT", "", 0, 0}
-                                            : SectionBodyLayout{};
-            case 11:
-                return named("NN", kTieDownHardwareEntries);
-            case 13:
-                return named("", kSpliceHardwareEntries +
-                                     kJointHardwareRows * (from("Version 5.92") ? 2 : 1));
-            case 14:
-                return named("", kLiveLoadNameLines);
-            case 17:
-            case 22:
-                return named("", kNamePairs);
-            case 19:
-                // Rows and columns, the rows' flags, then the cells.
-                return {v > "Version 5.32" ? "CN" : "C", "T", 0, 2};
-            case 26:
-                return from("Version 7.60") ? named("", kExchangeOriginEntries)
-                                            : SectionBodyLayout{};
-            case 27:
-                return texts(kZoneFileLines);
-            default:
-                return {};
-        }
-    }
-    if (name == ":ORYOKUDO") return named("", v > "Version 5.10" ? 12 : 6);
-    if (name == ":NEDA_DIRECTION" && IsLevelNumber(n))
-        return from("Version 5.95") ? records("T") : SectionBodyLayout{};
-    if (name == ":HARI" && IsLevelNumber(n))
-        return from("Version 5.35") ? records("T") : SectionBodyLayout{};
-    if ((name == ":HASHIRA" && n >= 1 && n <= 4) ||
-        (name == ":TSUKA" && (n == 0 || (n >= 11 && n <= 13))))
-        return records(std::string(from("Version 5.21") ? "T" : "") +
-                       (from("Version 5.35") ? "T" : ""));
-    if ((name == ":KABE" || name == ":TAIRYOKU_KABE") && n >= 1 && n <= 4)
-        return from("Version 5.95") ? records("T") : SectionBodyLayout{};
-    if (name == ":SHARI")
-        return records(std::string(from("Version 5.21") ? "T" : "") +
-                       (from("Version 5.95") ? "T" : ""));
-    return {};
-}
-
 char SectionLineScanner::NextKind() const {
     const auto head = static_cast<int64_t>(body_.head.size());
     if (at_ < head) return body_.head[static_cast<std::size_t>(at_)];
@@ -207,8 +118,16 @@ bool SectionLineScanner::HeaderLine(const std::string& line) {
     at_ = 0;
     if (line.empty() || line[0] != ':') return false;
     if (IsCountedTextHeader(line)) countNext_ = true;
-    if (line.size() >= 2 && line[1] == ':') projectData_ = false;
-    if (projectData_) body_ = BodyLayoutOf(line, version_, gridCount_);
+    if (!projectFile_) return true;
+    if (line.size() >= 2 && line[1] == ':') {
+        resultPart_ = true;
+        return true;
+    }
+    if (resultPart_) {
+        body_ = ResultBodyLayoutOf(line);
+        return true;
+    }
+    body_ = BodyLayoutOf(line, version_, gridCount_);
     return true;
 }
 
@@ -217,7 +136,7 @@ bool SectionLineScanner::IsHeader(const std::string& line) {
     if (headLines_ < 2) {
         if (headLines_ == 0) {
             gridCount_ = HeadLineGridCount(line);
-            projectData_ = line.compare(0, 3, "Z02") == 0 || line.compare(0, 3, "Ver") == 0;
+            projectFile_ = line.compare(0, 3, "Z02") == 0 || line.compare(0, 3, "Ver") == 0;
         }
         ++headLines_;
         if (version_.empty() && line.compare(0, 3, "Ver") == 0)

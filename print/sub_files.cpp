@@ -161,6 +161,28 @@ LinkedFileReader::LinkedFileReader(const std::string& path, uint64_t start) {
         error_ = std::strerror(errno);
         return;
     }
+    // The form of the file's line ends, by its first one: read from the file's head whatever
+    // place the reading begins at, so that every page of a file splits its lines alike.
+    {
+        std::string head;
+        std::streambuf& buffer = *in_.rdbuf();
+        for (int c = buffer.sbumpc();
+             c != std::char_traits<char>::eof() && head.size() <= kMaxLinkedLineBytes;
+             c = buffer.sbumpc()) {
+            head.push_back(static_cast<char>(c));
+            if (c == '\n') break;
+            if (c == '\r') {
+                if (buffer.sgetc() == '\n') head.push_back('\n');
+                break;
+            }
+        }
+        form_ = core::LineEndFormOf(head);
+        if (buffer.pubseekpos(0, std::ios::in) != std::streampos(0)) {
+            ended_ = true;
+            error_ = "ファイルの先頭に戻れません。";
+            return;
+        }
+    }
     if (start > 0) {
         const auto at = static_cast<std::streamoff>(start);
         if (in_.rdbuf()->pubseekpos(at, std::ios::in) != std::streampos(at)) {
@@ -182,7 +204,16 @@ bool LinkedFileReader::Next(std::string& line) {
         ended_ = true;
         return false;
     }
-    while (c != std::char_traits<char>::eof() && c != '\r' && c != '\n') {
+    // Whether the CR or LF just taken ends the line, as the file's form has it; a CR LF always
+    // does (and is taken whole).
+    auto endsLine = [&](int ch) {
+        if (ch == '\r') {
+            if (buffer.sgetc() == '\n') return true;
+            return form_ == core::LineEndForm::Cr;
+        }
+        return ch == '\n' && form_ == core::LineEndForm::Lf;
+    };
+    while (c != std::char_traits<char>::eof() && !endsLine(c)) {
         if (raw_.size() >= kMaxLinkedLineBytes) {
             ended_ = true;
             error_ = std::to_string(lineNumber_ + 1) + " 行目が長すぎます（" +
@@ -239,7 +270,8 @@ bool ReadResultHead(const std::string& path, KeptLines& head, KeptLines& tmlrun)
     LinkedFileReader file(path);
     if (!file.Opened()) return false;
     std::string line;
-    // A main program's counted texts may hold a line "::" of their own.
+    // A main program's counted texts may hold a line "::" of their own, and the texts of its
+    // result part (the project's name, a timber kind's) a line ":TMLRUN".
     datafile::SectionLineScanner scanner;
     for (;;) {
         if (!file.Next(line)) return false;
@@ -248,7 +280,7 @@ bool ReadResultHead(const std::string& path, KeptLines& head, KeptLines& tmlrun)
     }
     bool inTmlrun = false;
     while (file.Next(line)) {
-        inTmlrun = inTmlrun || line == ":TMLRUN";
+        inTmlrun = inTmlrun || (scanner.IsHeader(line) && line == ":TMLRUN");
         if (inTmlrun && !tmlrun.Add(line)) return false;
     }
     return file.Error().empty();

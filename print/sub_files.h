@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/checked_table.h"
+#include "core/line_ends.h"
 #include "datafile/sub_file_path.h"
 
 namespace print {
@@ -68,11 +69,13 @@ int16_t SubFileStatus(int16_t kind, const std::string& dataFile);
 int16_t ScanSubProgramResult(const std::string& path);
 
 // A linked file read line by line, found without regard to letter case: whatever the file's
-// size, only the line being read is held. Lines are CP932 on disk and UTF-8 here; CR LF, LF or a
-// lone CR ends one. A line of more than kMaxLinkedLineBytes is no line of these files: the
-// reading stops there, as it does when the file cannot be read, and Error() tells why. The
-// programs' own work files that are read a page at a time (the report viewers' files) are read
-// through it too, each page from the place Offset() gave for its first line.
+// size, only the line being read is held. Lines are CP932 on disk and UTF-8 here; they end as
+// the file's first line end has them (core::LineEndFormOf: CR LF, LF alone or CR alone), so in
+// a CR LF file a lone CR or LF is a character of its line. A line of more than kMaxLinkedLineBytes
+// is no line of these files: the reading stops there, as it does when the file cannot be read, and
+// Error() tells why. The programs' own work files that are read a page at a time (the report
+// viewers' files) are read through it too, each page from the place Offset() gave for its first
+// line.
 class LinkedFileReader {
   public:
     static constexpr size_t kMaxLinkedLineBytes = size_t{1} << 20;
@@ -102,6 +105,7 @@ class LinkedFileReader {
     std::string raw_;
     size_t lineNumber_ = 0;
     uint64_t offset_ = 0;
+    core::LineEndForm form_ = core::LineEndForm::CrLf;
 };
 // The version text of a calculation output's header; empty when the file cannot be read or
 // has none.

@@ -25,6 +25,7 @@
 #include "datafile/general_sections.h"
 #include "datafile/number_form.h"
 #include "datafile/output_file.h"
+#include "datafile/section_layouts.h"
 #include "geometry/outlines.h"
 #include "report/chapter1.h"
 #include "report/report_run.h"
@@ -93,7 +94,7 @@ void WriteProjectSections() {
     core::GeneralItems& g = core::general();
     const core::Plan& plan = core::plan();
     T(":GAIYOU01010");
-    for (int entry : {0, 5, 4, 6, 8, 9, 10, 1, 11}) T(g.ProjectTexts[static_cast<size_t>(entry)]);
+    for (int entry : datafile::kSummaryProjectTexts) T(g.ProjectTexts[static_cast<size_t>(entry)]);
 
     T(":GAIYOU01050");
     R(g.SummaryAreas[0]);
@@ -173,6 +174,10 @@ void WriteMaterialSections() {
         EndLine();
     }
 }
+
+// A load block of ":GAIYOU02020" holds a line per load purpose, as the output file's layout
+// table has it.
+static_assert(calc::kLoadPurposes == datafile::kSummaryLoadRowLines);
 
 // The three values of a design-load row as integers.
 void WriteDesignLoadRow(const core::Indexed<float, 0, 144>& table, int level, int row) {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/app_state.h"
+#include "core/line_ends.h"
 #include "core/message_log.h"
 #include "core/paths.h"
 #include "datafile/file_channel.h"
@@ -85,17 +86,16 @@ bool ParsePageRefCount(const std::string& line, long& count) {
     return res.ec == std::errc() && res.ptr == t.data() + t.size() && count >= 0;
 }
 
-// Lines of the text without their CR LF (a bare LF also ends a line).
+// Lines of the text without their line ends, as the file's first line end has them: in a CR
+// LF file a lone CR or LF is a character of its line and stays one through the rewriting.
 std::vector<std::string> SplitPageRefLines(const std::string& text) {
     std::vector<std::string> lines;
+    const core::LineEndForm form = core::LineEndFormOf(text);
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        const size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos) end = text.size();
-        if (end > pos && text[end - 1] == '\r') --end;
-        lines.push_back(text.substr(pos, end - pos));
-        pos = next;
+        const core::LineSpan line = core::LineFrom(text, pos, form);
+        lines.push_back(text.substr(pos, line.end - pos));
+        pos = line.next;
     }
     return lines;
 }
@@ -164,20 +164,24 @@ std::string ReplacePageReferenceBlocks(const std::string& fileText) {
     std::string out;
     out.reserve(fileText.size() + 1024);
     bool resultPart = false;  // past the line "::" that ends the project data
-    // The project's counted texts may hold lines "::" and ":PAGEREF" of their own.
+    // The project's counted texts may hold lines "::" and ":PAGEREF" of their own, and the
+    // texts of the result part (the project's name, a material's) a line ":PAGEREF": the scan
+    // sees every line and tells the key, blanks around it or none, from such a text.
     datafile::SectionLineScanner scanner;
     size_t i = 0;
     while (i < lines.size()) {
         const std::string& line = lines[i];
+        const bool keyText = TrimPageRefBlanks(line) == ":PAGEREF";
+        const bool header = scanner.IsHeader(keyText ? std::string(":PAGEREF") : line);
         long count = 0;
-        if (resultPart && TrimPageRefBlanks(line) == ":PAGEREF" && i + 1 < lines.size() &&
+        if (resultPart && keyText && header && i + 1 < lines.size() &&
             ParsePageRefCount(lines[i + 1], count) &&
             static_cast<unsigned long>(count) <= lines.size() - i - 2) {
             AppendPageRefBlock(out);
             i += 2 + static_cast<size_t>(count);
             continue;
         }
-        if (!resultPart && scanner.IsHeader(line) && line == "::") resultPart = true;
+        if (!resultPart && header && line == "::") resultPart = true;
         out += line + "\r\n";
         ++i;
     }

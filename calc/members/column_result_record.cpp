@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "calc/driver/driver_state.h"
@@ -17,6 +18,7 @@
 #include "core/csv_field.h"
 #include "core/text.h"
 #include "datafile/file_channel.h"
+#include "datafile/section_layouts.h"
 #include "datafile/section_order.h"
 #include "datafile/text_block.h"
 #include "geometry/outlines.h"
@@ -27,7 +29,10 @@ namespace calc {
 
 namespace {
 
-constexpr int kColumnRecordLines = 13;
+// The lines of a column's record, as the output file's layout table has them.
+constexpr int kColumnRecordLines =
+    static_cast<int>(std::char_traits<char>::length(datafile::kColumnResultRecord));
+static_assert(kColumnRecordLines == 13);
 
 // Writes the items of one record line and ends it.
 class ColumnRecordLine {
@@ -59,7 +64,6 @@ std::string ColumnRecordLoadName(const std::string& name) {
     std::string out = name;
     for (char& c : out)
         if (c == '\r' || c == '\n') c = ' ';
-    if (!out.empty() && out[0] == ':') out.insert(out.begin(), ' ');
     return out;
 }
 

@@ -17,8 +17,8 @@ namespace calc {
 // not open (a printer run).
 void WriteColumnResultRecord(int16_t storey, int16_t entry, int16_t judgement);
 
-// The load name as a record line: a leading ":" would read as a section head, so such a name
-// gets a leading blank, and line breaks become blanks.
+// The load name as a record line, as typed (a leading ":" too: the record's layout makes the
+// line a text to every reader); line breaks become blanks.
 std::string ColumnRecordLoadName(const std::string& name);
 
 // One CSV row per column record of the calculation output file driver().ResultDataPath, the

@@ -217,7 +217,7 @@ void ReadGridNameItems(const std::vector<std::string>& fileLines, std::size_t& a
             // of the data part.
             if (at >= fileLines.size() || fileLines[at] == "::")
                 throw NValueFileFault(static_cast<int32_t>(at), "通りの名前がありません");
-            auto item = datafile::FileChannel::ForReadingText(fileLines[at]);
+            auto item = datafile::FileChannel::ForReadingLine(fileLines[at]);
             s.NValueGridNames(d, k) = item->ReadField();
             const double spacing = item->AtEnd() ? 0.0 : item->ReadNumber() * 100000.0;
             const int32_t value = spacing < 1.0 || spacing > 2.0e9 ? module : core::ToLong(spacing);
@@ -636,7 +636,7 @@ int16_t CheckNValueFile(const std::string& path) {
     while (i < lines.size() && !scanner.EndsDataPart(lines[i])) ++i;
     for (++i; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        if (line.empty() || line[0] != ':' || !IsNValueKey(line)) continue;
+        if (!scanner.IsHeader(line) || !IsNValueKey(line)) continue;
         std::string name;
         if (KeyNumber(line, name) != kSettingsSection) continue;
         if (i + 2 >= lines.size()) return -1;

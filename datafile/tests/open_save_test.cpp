@@ -810,6 +810,64 @@ TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoHeaderScan) {
     }
 }
 
+// A file from elsewhere may hold a dead-load text of ":GENERAL4" or a line of ":SUBFILE" that
+// begins ":" (this program's writer puts a full-width colon there): the reader takes each as
+// its text, and the header scan passes over it as the reader does.
+TEST_F(OpenSave, HeaderScanPassesOverTheTextsOfDeadLoadsAndSubFiles) {
+    const std::string sample = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
+    filetest::ResetModel();
+    ASSERT_EQ(datafile::ResetAndReadDataFile(sample), 0);
+    std::string path = folder / "plain.Jdt";
+    datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    ASSERT_EQ(datafile::projectFile().SaveSucceeded, -1);
+    const std::string plain = core::Cp932ToUtf8(ReadAll(path));
+    auto headers = [](const std::string& text) {
+        std::vector<std::string> found;
+        auto in = datafile::FileChannel::ForReadingText(text);
+        datafile::SectionLineScanner scanner;
+        while (!in->AtEnd()) {
+            const std::string line = in->ReadLine();
+            if (scanner.IsHeader(line)) found.push_back(line);
+        }
+        return found;
+    };
+    // The line `after` lines below `header` replaced by `typed`.
+    auto withLine = [&plain](const std::string& header, int after, const std::string& typed) {
+        std::size_t at = plain.find("\r\n" + header + "\r\n");
+        if (at == std::string::npos) return std::string();
+        at += 2;
+        for (int k = 0; k < after; ++k) at = plain.find("\r\n", at) + 2;
+        const std::size_t end = plain.find("\r\n", at);
+        std::string text = plain;
+        text.replace(at, end - at, typed);
+        return text;
+    };
+    const struct {
+        const char* header;
+        int line;  // from 1, below the header
+        std::string (*text)();
+    } cases[] = {
+        {":GENERAL4", 1, [] { return core::general().RoofDeadLoad.Text; }},
+        {":GENERAL4", 6, [] { return core::general().OuterWallDeadLoads[1].Text; }},
+        {":GENERAL4", 25, [] { return core::general().OtherDeadLoads[14].Text; }},
+        {":SUBFILE", 1, [] { return datafile::sections().SubProgramFiles[0]; }},
+        {":SUBFILE", 3, [] { return datafile::sections().SubProgramFiles[2]; }},
+    };
+    const std::vector<std::string> plainHeaders = headers(plain);
+    for (const auto& c : cases) {
+        for (const char* typed : {":GENERAL5", ":VIEW", "::"}) {
+            SCOPED_TRACE(std::string(c.header) + " line " + std::to_string(c.line) + " " + typed);
+            const std::string text = withLine(c.header, c.line, typed);
+            ASSERT_FALSE(text.empty());
+            EXPECT_EQ(headers(text), plainHeaders);
+            filetest::ResetModel();
+            ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(text), path), 0)
+                << ::testing::PrintToString(filetest::BoxTexts());
+            EXPECT_EQ(c.text(), typed);
+        }
+    }
+}
+
 // An older file holds fewer texts in ":COMMENT" and ":GENERAL1"; the scan takes as many as the
 // file's version gives the reader, and a header after them is still a header.
 TEST_F(OpenSave, HeaderScanTakesTheTextsAnOlderFileHolds) {

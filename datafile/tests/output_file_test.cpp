@@ -194,11 +194,16 @@ TEST_F(OutputFile, ColumnResultsAndWorkFiles) {
     EXPECT_EQ(Section(datafile::ResultDataText(), ":VHASHIRA0"), std::vector<std::string>{" 0 "});
     EXPECT_EQ(Section(out, ":WHARI1"), std::vector<std::string>{"梁の結果"});
 
-    // Each CR, LF or CR LF ends a line of a work file; a last line without one is copied too.
+    // A work file's lines end as its first line end has them: in a CR LF file a lone CR or LF
+    // is a character of its line; a last line without a line end is copied too.
     std::ofstream(folder / "PRINTU.TMP", std::ios::binary | std::ios::trunc)
         << core::Utf8ToCp932(":WHARI1\r\na\nb\r\n梁\rd\r\r\n\n\r\nlast");
     EXPECT_EQ(Section(datafile::ResultDataText(), ":WHARI1"),
-              (std::vector<std::string>{"a", "b", "梁", "d", "", "", "", "last"}));
+              (std::vector<std::string>{"a\nb", "梁\rd\r", "\n", "last"}));
+    std::ofstream(folder / "PRINTU.TMP", std::ios::binary | std::ios::trunc)
+        << core::Utf8ToCp932(":WHARI1\na\nb\r\n梁\rd\n\nlast");
+    EXPECT_EQ(Section(datafile::ResultDataText(), ":WHARI1"),
+              (std::vector<std::string>{"a", "b", "梁\rd", "", "last"}));
 }
 
 TEST_F(OutputFile, WrittenThroughATemporaryFile) {

@@ -146,6 +146,15 @@ TEST_F(PageRefsTest, OnlyCountedBlocksOfTheResultPartAreReplaced) {
         {"a count beyond the file", "::\r\n:PAGEREF\r\n 5 \r\na\r\n",
          "::\r\n:PAGEREF\r\n 5 \r\na\r\n"},
         {"a key on the last line", "::\r\n:PAGEREF", "::\r\n:PAGEREF\r\n"},
+        {"a project name \":PAGEREF\" of the summary sheet stays",
+         "Z02I100SD3\r\nVersion 8.12\r\n::\r\n:PAGEREF\r\n 0 \r\n:GAIYOU01010\r\n:PAGEREF\r\n 1 "
+         "\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\n:GAIYOU01050\r\n",
+         "Z02I100SD3\r\nVersion 8.12\r\n::\r\n" + block +
+             ":GAIYOU01010\r\n:PAGEREF\r\n 1 "
+             "\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\n:GAIYOU01050\r\n"},
+        {"a lone CR or LF stays a character of its line", "::\r\na\nb\rc\r\n:PAGEREF\r\n 0 \r\n",
+         "::\r\na\nb\rc\r\n" + block},
+        {"a file of LF line ends", "::\n:PAGEREF\n 1 \nold\nnext\n", "::\r\n" + block + "next\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(eng::ReplacePageReferenceBlocks(c.in), c.out) << c.name;
 }

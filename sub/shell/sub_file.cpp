@@ -158,7 +158,7 @@ void ReadGeneral5(datafile::FileChannel& in) {
 }
 
 void ReadTmlFile(datafile::FileChannel& in) {
-    subData().ImportedMainFile = in.ReadLine();
+    subData().ImportedMainFile = in.ReadTextLine();
     (void)in.ReadLine();
     (void)in.ReadLine();
 }
@@ -174,7 +174,7 @@ void ReadSpecies(datafile::FileChannel& in, const std::string& version) {
     if (!twelve) columns = 6;
     for (int s = 1; s <= species; ++s) {
         in.SkipRestOfLine();
-        d.SpeciesNames[s] = in.ReadLine();
+        d.SpeciesNames[s] = in.ReadTextLine();
         for (int c = 0; c < columns; ++c) d.SpeciesValues[s][c] = in.ReadSingle();
     }
     for (int s = 1; s <= species; ++s) {
@@ -226,7 +226,7 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNote
         // A name is read to what its box holds: every later use of it (the list, the report
         // lines, the boxes) then stays within that.
         {
-            const std::string name = in.ReadLine();
+            const std::string name = in.ReadTextLine();
             m.Name = core::LeftChars(name, kMemberNameChars);
             if (m.Name.size() < name.size()) notes.cutNames.push_back(m.Name);
         }

@@ -159,7 +159,7 @@ void ReadImportSpecies(datafile::FileChannel& in, MainProjectValues& v) {
     v.SpeciesValues = {};
     for (int s = 1; s <= count; ++s) {
         in.SkipRestOfLine();
-        v.SpeciesNames[static_cast<size_t>(s)] = in.ReadLine();
+        v.SpeciesNames[static_cast<size_t>(s)] = in.ReadTextLine();
         for (int c = 0; c < columns; ++c)
             v.SpeciesValues[static_cast<size_t>(s)][static_cast<size_t>(c)] = in.ReadSingle();
         if (version >= "Version 8.10") {
@@ -392,17 +392,19 @@ int16_t ReadMainOutputFile(const std::string& path) {
     std::unique_ptr<datafile::FileChannel> in =
         datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
     try {
-        // ":EXT1" is a result section, after the "::" that ends the data part: the data part's
-        // texts (a counted text, a hardware or timber name) may hold a line ":EXT1" of their own.
+        // ":EXT1" is a result section, after the "::" that ends the data part: the texts of
+        // either part (a counted text, a hardware or timber name, the project's name in the
+        // summary sheet's sections) may hold a line ":EXT1" of their own.
         datafile::SectionLineScanner scanner;
         bool results = false;
         while (!in->AtEnd()) {
             const std::string line = in->ReadLine();
+            const bool header = scanner.IsHeader(line);
             if (!results) {
-                results = scanner.EndsDataPart(line);
+                results = header && line.compare(0, 2, "::") == 0;
                 continue;
             }
-            if (line.empty() || line[0] != ':') continue;
+            if (!header) continue;
             std::string name;
             int32_t number = 0;
             datafile::SplitTrailingNumber(line, name, number);

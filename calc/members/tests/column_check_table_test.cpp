@@ -469,14 +469,16 @@ TEST_F(ColumnTable, RecordHardwareLine) {
     }
 }
 
-TEST(ColumnRecordLoadName, SectionHeadsAndLineBreaksAreDefused) {
+// A load name is a record line as typed, a section's name too (the record's layout makes it a
+// text to every reader); only its line breaks become blanks.
+TEST(ColumnRecordLoadName, ALoadNameIsWrittenAsTypedWithoutLineBreaks) {
     const std::pair<const char*, const char*> cases[] = {
         {"", ""},
         {"普通の荷重", "普通の荷重"},
-        {":WHARI3", " :WHARI3"},
+        {":WHARI3", ":WHARI3"},
         {"：全角", "：全角"},
         {"a\r\nb", "a  b"},
-        {":X\nY", " :X Y"},
+        {":X\nY", ":X Y"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(calc::ColumnRecordLoadName(in), out) << in;
 }

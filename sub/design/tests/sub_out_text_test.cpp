@@ -108,23 +108,26 @@ TEST_F(SubViewer, AViewerFileThatIsNoRegularFileShowsNothingAtOnce) {
     EXPECT_EQ(v.LineText(0), "");
 }
 
-// The viewer file is read as a linked file is: LF, CR LF or a lone CR end a line, each page is
-// found again where its first line begins, and a line beyond any report line's length (here
-// 2 MB) ends the text there instead of being held whole.
+// The viewer file is read as a linked file is: its lines end in CR LF, LF or CR alone as its
+// first line end has them (in a CR LF file a lone CR or LF is a character of its line), each
+// page is found again where its first line begins, and a line beyond any report line's length
+// (here 2 MB) ends the text there instead of being held whole.
 TEST_F(SubViewer, LinesOfAnyEndingArePagedAndALineBeyondAnyReportLineEndsTheText) {
-    std::string bytes;
-    const char* ends[] = {"\r\n", "\n", "\r"};
-    for (int i = 0; i < 250; ++i) {
-        if (i % 7 == 3) bytes += ";PageV\r\n";
-        bytes += "line " + std::to_string(i) + ends[i % 3];
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(end)));
+        std::string bytes;
+        for (int i = 0; i < 250; ++i) {
+            if (i % 7 == 3) bytes += std::string(";PageV") + end;
+            bytes += "line " + std::to_string(i) + end;
+        }
+        bytes += std::string(2u << 20, 'x') + end + "after" + end;
+        std::ofstream(sub::subShell().PrintTempFile, std::ios::binary | std::ios::trunc) << bytes;
+        sub::SubOutTextView& v = Open();
+        EXPECT_EQ(v.LineCount(), 250);
+        for (int i : {0, 1, 2, 99, 100, 101, 199, 200, 249, 150, 5})
+            EXPECT_EQ(v.LineText(i), "line " + std::to_string(i)) << i;
+        EXPECT_EQ(v.LineText(250), "");
     }
-    bytes += std::string(2u << 20, 'x') + "\r\nafter\r\n";
-    std::ofstream(sub::subShell().PrintTempFile, std::ios::binary | std::ios::trunc) << bytes;
-    sub::SubOutTextView& v = Open();
-    EXPECT_EQ(v.LineCount(), 250);
-    for (int i : {0, 1, 2, 99, 100, 101, 199, 200, 249, 150, 5})
-        EXPECT_EQ(v.LineText(i), "line " + std::to_string(i)) << i;
-    EXPECT_EQ(v.LineText(250), "");
 }
 
 TEST_F(SubViewer, AHundredLinesFillOnePageAndPagesAreReadOnDemand) {

@@ -369,21 +369,23 @@ TEST(OutTextView, ANewReportIsTakenAtTheNextActivationAndAMissingFileIsEmpty) {
     EXPECT_EQ(report::reportRun().ResultTextReload, -1);
 }
 
-// The report file is read as a linked file is: LF, CR LF or a lone CR end a line, each page is
-// found again where its first line begins, and a line beyond any report line's length (here
-// 2 MB) ends the text there instead of being held whole.
+// The report file is read as a linked file is: its lines end in CR LF, LF or CR alone as its
+// first line end has them, each page is found again where its first line begins, and a line
+// beyond any report line's length (here 2 MB) ends the text there instead of being held whole.
 TEST(OutTextView, LinesOfAnyEndingArePagedAndALineBeyondAnyReportLineEndsTheText) {
     Viewer v(Numbered(3));
-    std::string bytes;
-    const char* ends[] = {"\r\n", "\n", "\r"};
-    for (int i = 1; i <= 250; ++i) bytes += "line " + std::to_string(i) + ends[i % 3];
-    bytes += std::string(2u << 20, 'x') + "\r\nafter\r\n";
-    std::ofstream(report::engine::lineEngine().ReportFilePath, std::ios::binary) << bytes;
-    report::ReloadResultText();
-    v.view.Activate();
-    EXPECT_EQ(v.view.LineCount(), 250);
-    for (int i : {0, 1, 2, 99, 100, 101, 199, 200, 249, 150, 5})
-        EXPECT_EQ(v.view.LineText(i), "line " + std::to_string(i + 1)) << i;
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(end)));
+        std::string bytes;
+        for (int i = 1; i <= 250; ++i) bytes += "line " + std::to_string(i) + end;
+        bytes += std::string(2u << 20, 'x') + end + "after" + end;
+        std::ofstream(report::engine::lineEngine().ReportFilePath, std::ios::binary) << bytes;
+        report::ReloadResultText();
+        v.view.Activate();
+        EXPECT_EQ(v.view.LineCount(), 250);
+        for (int i : {0, 1, 2, 99, 100, 101, 199, 200, 249, 150, 5})
+            EXPECT_EQ(v.view.LineText(i), "line " + std::to_string(i + 1)) << i;
+    }
 }
 
 TEST(OutTextView, AFileRewrittenSinceLoadingIsReadAgainBeforeAPage) {
