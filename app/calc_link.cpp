@@ -12,6 +12,7 @@
 #include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
 #include "exchange/cedxm_export.h"
+#include "platform/printable_name.h"
 #include "platform/ui.h"
 #include "report_engine/line_engine.h"
 
@@ -28,7 +29,7 @@ void PrintMessages(std::ostream& out) {
         size_t end = text.find("\r\n", start);
         if (end == std::string::npos) end = text.size();
         const size_t from = std::min(start + 3, end);
-        out << "tml: " << text.substr(from, end - from) << "\n";
+        out << "tml: " << platform::PrintableName(text.substr(from, end - from)) << "\n";
         start = end + 2;
     }
 }
@@ -54,7 +55,7 @@ void InstallCalculationHooks() {
         // version) are told before the log, whose closing line a caller reads last.
         if (platform::HeadlessUi* headless = platform::headless()) {
             for (const auto& box : headless->Shown())
-                std::cerr << "tml: " << OneLine(box.text) << "\n";
+                std::cerr << "tml: " << platform::PrintableLine(box.text) << "\n";
             headless->ForgetShown();
         }
         PrintMessages(std::cerr);

@@ -34,6 +34,7 @@
 #include "core/command_error.h"
 #include "core/run_error.h"
 #include "core/typed_numbers.h"
+#include "platform/printable_name.h"
 #include "platform/ui.h"
 #include "print/print_form.h"
 #include "print/print_form_qt.h"
@@ -306,7 +307,7 @@ void MainForm::RunArmedCalculation() {
         if (commandLineRun) {
             // A command-line run that cannot run ends like any other run, but the exit
             // status tells the caller it failed.
-            std::cerr << "tml: " << e.text << "\n";
+            std::cerr << "tml: " << platform::PrintableLine(e.text) << "\n";
             app::FinishBatchRun(0, true);
         } else {
             ShowError(e.text);

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -49,8 +50,8 @@
 #include "app/shell_hooks.h"
 #include "core/message_log.h"
 #include "app/shell_state.h"
-#include "app/single_instance.h"
-#include "app/single_instance_qt.h"
+#include "platform/single_instance.h"
+#include "platform/single_instance_qt.h"
 #include "app/startup.h"
 #include "app/summary_link_qt.h"
 #include "app/window_frame.h"
@@ -73,6 +74,7 @@
 #include "datafile/project_file_state.h"
 #include "datafile/read_file.h"
 #include "platform/files.h"
+#include "platform/printable_name.h"
 #include "platform/qt_backends.h"
 #include "platform/ui.h"
 #include "report_engine/line_engine.h"
@@ -82,8 +84,18 @@
 
 namespace app {
 
+namespace {
+// The sub program's version as the start asked it, while the program that asked lives.
+SubProgramVersionQuery*& AskedSubVersion() {
+    static SubProgramVersionQuery* asked = nullptr;
+    return asked;
+}
+}  // namespace
+
 StartedProgram::StartedProgram() = default;
 StartedProgram::~StartedProgram() {
+    if (subVersion && AskedSubVersion() == subVersion.get()) AskedSubVersion() = nullptr;
+    subVersion.reset();
     // The window goes before the host its commands use.
     server.reset();
     form.reset();
@@ -165,6 +177,7 @@ void InstallServiceHooks() {
     // The report line engine, with the run's work files, and the print items.
     report::InstallReportHooks();
     report::subProgramHooks().SubProgramVersion = [] {
+        if (SubProgramVersionQuery* asked = AskedSubVersion()) asked->Result();
         // A report that names no version says why in its message log, once.
         const std::string& missing = shell().SubProgramVersionMissing;
         if (!missing.empty()) {
@@ -194,65 +207,15 @@ void InstallServiceHooks() {
 
 // A command-line run ("/R-", "/R+") ends at once on a request to end, whatever it is doing
 // and whatever box is open: no one waits at a window for it, and a calculation does not look
-// at the event loop. The handler is installed before anything else the run does and stays to
-// its end; it takes away what the run made, leaves 1 in "AutoCal.end" (a run that did not reach
-// its end) once the run knows where that is, and says so on the error output. It writes the
-// file as every write does, a temporary file renamed over it, with calls a signal handler may
-// make; the names are made beforehand.
-volatile sig_atomic_t endMarkerNamed = 0;
-char unattendedEndFile[4096] = {};
-char unattendedEndTemp[4096] = {};
-char unattendedEndFailed[4096] = {};  // the line that says the file could not be written
+// at the event loop. The handler (platform::EndRunOnSignals) is installed before anything else
+// the run does and stays to its end; it takes away what the run made, leaves 1 in
+// "AutoCal.end" (a run that did not reach its end) once the run knows where that is, and says
+// so on the error output.
 
 // From now on a signal leaves 1 in "AutoCal.end" of `endMarkerFolder`.
 void NameEndMarker(const std::string& endMarkerFolder) {
     const std::string file = AutoCalEndPath(endMarkerFolder);
-    const std::string temp = file + ".ended" + std::to_string(::getpid());
-    const std::string failed = FileMessageLine("tml", file, "cannot be written") + "\n";
-    for (const std::string* text : {&file, &temp, &failed})
-        if (text->size() >= sizeof unattendedEndFile) return;
-    const platform::SignalsHeld held;
-    std::copy(file.begin(), file.end(), unattendedEndFile);
-    std::copy(temp.begin(), temp.end(), unattendedEndTemp);
-    std::copy(failed.begin(), failed.end(), unattendedEndFailed);
-    unattendedEndFile[file.size()] = '\0';
-    unattendedEndTemp[temp.size()] = '\0';
-    unattendedEndFailed[failed.size()] = '\0';
-    endMarkerNamed = 1;
-}
-
-extern "C" void OnRunEndRequest(int signal) {
-    // On another thread the signal goes on to the run's own, which ends the run.
-    if (!platform::TidyOnSignal(signal)) return;
-    // A file that cannot be written whole keeps what it held; the line says so.
-    bool written = false;
-    if (endMarkerNamed != 0) {
-        const int fd = ::open(unattendedEndTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            written = ::write(fd, " 1 \r\n", 5) == 5;
-            written = ::fsync(fd) == 0 && written;
-            written = ::close(fd) == 0 && written;
-            written = written && ::rename(unattendedEndTemp, unattendedEndFile) == 0;
-            if (!written) ::unlink(unattendedEndTemp);
-        }
-    }
-    static const char said[] = "tml: the run was ended by a signal before it was over\n";
-    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
-    if (endMarkerNamed != 0 && !written)
-        n = ::write(STDERR_FILENO, unattendedEndFailed, ::strlen(unattendedEndFailed));
-    ::_exit(128 + signal);
-}
-
-// Installs the handler of a command-line run, with a tidy of the temporary files of its writes
-// alone until its work folder is made.
-void EndRunOnRequests() {
-    platform::ArmRunTidy({});
-    struct sigaction action {};
-    action.sa_handler = OnRunEndRequest;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, signal);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    platform::NameEndMarker(file, " 1 \r\n", FileMessageLine("tml", file, "cannot be written"));
 }
 
 // Where "AutoCal.end" goes, named before the window system starts (which takes the first tens
@@ -386,7 +349,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     // another start's. A start with a window hands its data file, named in full as this start
     // sees it, to the running instance and ends; two starts at the same moment take turns
     // (the turn is held until this start listens), so one of them becomes the instance.
-    InstanceLock turn;
+    platform::InstanceLock turn;
     const std::string handed = NamedDataPath(commandLine);
     // Sent, but not taken: the window may never open it.
     auto tellNoAnswer = [&handed] {
@@ -399,16 +362,17 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     };
     if (!commandLineRun && !options.instanceServerName.isEmpty()) {
         turn.SetWait(options.turnWaitMs, {});
-        TellTheWait(turn, "tml");
-        switch (HandOverOrTakeTurn(turn, options.instanceServerName, handed)) {
-            case HandOverResult::Delivered:
+        platform::TellTheWait(turn, "tml");
+        switch (platform::HandOverOrTakeTurn(turn, options.instanceServerName, handed)) {
+            case platform::HandOverResult::Delivered:
                 return out;
-            case HandOverResult::NoAnswer:
+            case platform::HandOverResult::NoAnswer:
                 tellNoAnswer();
                 out.exitCode = 1;
                 return out;
-            case HandOverResult::NoInstance:
-                if (!turn.Held()) TellWithoutTurn(turn, "tml", projectDataHooks().productName());
+            case platform::HandOverResult::NoInstance:
+                if (!turn.Held())
+                    platform::TellWithoutTurn(turn, "tml", projectDataHooks().productName());
                 break;
         }
     }
@@ -494,10 +458,17 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     InitDragAndWheel();
     // The choice lists and the canonical section list.
     core::FillChoiceLists();
-    const SubProgramVersionFound subVersion =
-        FindSubProgramVersion(a.AppFolder, options.subVersionHangMs);
-    s.SubProgramVersion = subVersion.text;
-    s.SubProgramVersionMissing = subVersion.missing;
+    // The sub program's version is asked now and taken in when it comes: nothing of the start
+    // waits for it, and the first report that names it waits only when it has not come.
+    s.SubProgramVersion.clear();
+    s.SubProgramVersionMissing.clear();
+    program.subVersion = std::make_unique<SubProgramVersionQuery>();
+    AskedSubVersion() = program.subVersion.get();
+    program.subVersion->Ask(a.AppFolder, options.subVersionHangMs,
+                            [](const SubProgramVersionFound& found) {
+                                shell().SubProgramVersion = found.text;
+                                shell().SubProgramVersionMissing = found.missing;
+                            });
 
     program.files = std::make_unique<QtFileCommandHost>();
     CommandTable& table = options.table ? *options.table : commands();
@@ -548,28 +519,29 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     // has no turn and never listens).
     if (!commandLineRun && !options.instanceServerName.isEmpty()) {
         MainForm* formPtr = &form;
-        program.server = std::make_unique<SingleInstanceServer>(
+        program.server = std::make_unique<platform::SingleInstanceServer>(
             options.instanceServerName, [formPtr](const std::string& received) {
                 BringForward(*formPtr);
                 formPtr->TakeHandedOverFile(received);
             });
-        InstanceWhy why;
-        switch (ListenOrHandOver(*program.server, turn, handed, why)) {
-            case ListenOutcome::Listening:
+        platform::InstanceWhy why;
+        switch (platform::ListenOrHandOver(*program.server, turn, handed, why)) {
+            case platform::ListenOutcome::Listening:
                 break;
-            case ListenOutcome::Delivered:
+            case platform::ListenOutcome::Delivered:
                 // Another start without a turn listened first: the file is its now, and this
                 // start ends before its window shows.
                 return out;
-            case ListenOutcome::NoAnswer:
+            case platform::ListenOutcome::NoAnswer:
                 tellNoAnswer();
                 out.exitCode = 1;
                 return out;
-            case ListenOutcome::NotListening:
+            case platform::ListenOutcome::NotListening:
                 // Later starts will not find this program, and one running may not have been
                 // found: the user hears so before the window shows.
-                std::cerr << "tml: cannot listen for a second start (" << why.English() << ")\n";
-                platform::ui().MessageBox(NotListeningText(why.Japanese()),
+                std::cerr << "tml: cannot listen for a second start ("
+                          << platform::PrintableLine(why.English()) << ")\n";
+                platform::ui().MessageBox(platform::NotListeningText(why.Japanese()),
                                           projectDataHooks().productName(),
                                           platform::BoxButtons::Ok, platform::BoxIcon::Warning);
                 program.server.reset();
@@ -577,7 +549,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         }
         if (program.server) {
             QObject::connect(&form, &MainForm::unloaded, program.server.get(),
-                             &SingleInstanceServer::Close);
+                             &platform::SingleInstanceServer::Close);
         }
     }
 
@@ -594,78 +566,24 @@ namespace {
 // A request to end the window program (SIGTERM from the session or a kill, SIGINT from a
 // terminal, SIGHUP when the terminal goes) shuts the main window down as closing it does, so
 // the settings are kept and the work files deleted, without asking about unsaved changes:
-// nobody may be there to answer (the session is ending, or there is no display). The handler
-// only writes the signal into a pipe; the event loop reads it, that of an open box or dialog
-// too, and the program ends with 128 + the signal.
-int endRequestPipe[2] = {-1, -1};
-volatile sig_atomic_t endSignal = 0;
-bool mainLoopRunning = false;
-
-extern "C" void OnEndRequest(int signal) {
-    const int saved = errno;
-    const unsigned char byte = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t n = ::write(endRequestPipe[1], &byte, 1);
-    errno = saved;
-}
-
-// What the error output says of the end: the unsaved changes that went with it.
-std::string EndedBySignalLine(MainForm* form) {
-    std::string line = "tml: the program was ended by a signal";
-    if (form == nullptr || form->Unloaded() || !projectDataHooks().dataModified) return line;
-    bool modified = false;
-    try {
-        modified = projectDataHooks().dataModified();
-    } catch (...) {
-    }
-    if (!modified) return line;
-    const std::string& path = core::app().CurrentDataPath;
-    return line + (path.empty()
-                       ? "; the new project was not saved"
-                       : "; the changes to " + path + " since it was last saved were not saved");
-}
-
-void EndOnRequest(int signal) {
-    if (endSignal != 0) return;
-    endSignal = signal;
-    MainForm* form = EndingForm().data();
-    std::cerr << EndedBySignalLine(form) << std::endl;
-    // Whatever the shutdown would ask or tell goes to the error output: nothing waits for an
-    // answer now.
-    static std::unique_ptr<platform::Ui> windowUi;
-    windowUi = platform::SetUi(std::make_unique<platform::HeadlessUi>());
-    platform::SetUnattended(true);
-    // Under a box or dialog, or before the window runs, the program ends here: what is below
-    // on the stack waits for an answer that will not come.
-    const bool atOnce = !mainLoopRunning || !HandedFiles::NothingRunning();
-    if (form) form->EndOnRequest();
-    if (!atOnce) return;
-    platform::RemoveOwnTemporaries();
-    if (const platform::HeadlessUi* headless = platform::headless())
-        for (const auto& box : headless->Shown()) std::cerr << "tml: " << OneLine(box.text) << "\n";
-    std::cerr.flush();
-    std::cout.flush();
-    ::_exit(128 + signal);
-}
-
-// From the moment the start goes on as the running instance, a request to end is kept in the
-// pipe until the event loop takes it, that of any box the start shows too (before, while a
-// second start hands its file over, the signal ends the process as it would any program).
+// nobody may be there to answer (the session is ending, or there is no display). The event
+// loop takes it, that of an open box or dialog too (platform::EndWindowOnSignals), and the
+// program ends with 128 + the signal.
 void CatchEndRequests() {
-    if (endRequestPipe[0] < 0 && ::pipe2(endRequestPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    auto* notifier =
-        new QSocketNotifier(endRequestPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        unsigned char bytes[16];
-        int signal = 0;
-        for (ssize_t n; (n = ::read(endRequestPipe[0], bytes, sizeof bytes)) > 0;)
-            if (signal == 0) signal = bytes[0];
-        if (signal != 0) EndOnRequest(signal);
-    });
-    struct sigaction action {};
-    action.sa_handler = OnEndRequest;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    platform::WindowEnd end;
+    end.program = "tml";
+    end.notSaved = [] {
+        MainForm* form = EndingForm().data();
+        if (form == nullptr || form->Unloaded() || !projectDataHooks().dataModified)
+            return std::string();
+        return platform::NotSavedText(projectDataHooks().dataModified(),
+                                      core::app().CurrentDataPath);
+    };
+    end.shutdown = [] {
+        if (MainForm* form = EndingForm().data()) form->EndOnRequest();
+    };
+    end.heldBelow = [] { return !HandedFiles::NothingRunning(); };
+    platform::EndWindowOnSignals(std::move(end));
 }
 
 // The version of the sub program's answer ("tmlsub 6.5.1") as the report names it:
@@ -690,54 +608,131 @@ std::string SubProgramVersionFromAnswer(const std::string& answer) {
     return " , TML-sub  Ver " + std::to_string(major) + "." + minorText;
 }
 
-void StopWatchingEndRequests() {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
-    mainLoopRunning = false;
-}
-
 }  // namespace
 
-SubProgramVersionFound FindSubProgramVersion(const std::string& appFolder, int hangMs) {
-    SubProgramVersionFound found;
-    const std::string path = WithTrailingSlash(appFolder) + "tmlsub";
-    const QString program = QString::fromStdString(path);
-    const QFileInfo info(program);
-    if (!info.exists()) return found;  // no sub program is installed
-    if (!info.isFile() || !info.isExecutable()) {
-        found.missing = path + " を実行できません";
-        return found;
+struct SubProgramVersionQuery::Asked {
+    std::string path;  // as the warnings name it
+    int hangMs = 0;
+    QElapsedTimer since;
+    QProcess process;
+    QTimer guard;
+    int pid = 0;
+    std::function<void()> takeAnswer, giveUp;
+};
+
+SubProgramVersionQuery::SubProgramVersionQuery() = default;
+
+SubProgramVersionQuery::~SubProgramVersionQuery() {
+    if (asked_ && asked_->process.state() != QProcess::NotRunning) {
+        asked_->process.kill();
+        asked_->process.waitForFinished(5000);
     }
+    if (asked_) platform::DropChild(asked_->pid);
+}
+
+void SubProgramVersionQuery::Finish(SubProgramVersionFound found) {
+    if (done_) return;
+    done_ = true;
+    found_ = std::move(found);
+    if (asked_) {
+        asked_->guard.stop();
+        platform::DropChild(asked_->pid);
+    }
+    if (answered_) answered_(found_);
+}
+
+void SubProgramVersionQuery::Ask(const std::string& appFolder, int hangMs,
+                                 std::function<void(const SubProgramVersionFound&)> answered) {
+    asked_.reset();
+    found_ = {};
+    done_ = false;
+    answered_ = std::move(answered);
+    std::string path = WithTrailingSlash(appFolder) + "tmlsub";
+    const QFileInfo info(QString::fromStdString(path));
+    if (!info.exists()) return Finish({});  // no sub program is installed
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const std::filesystem::path target = std::filesystem::canonical(path, ec);
+        if (!ec) path = target.string();
+    }
+    if (!info.isFile() || !info.isExecutable()) return Finish({{}, path + " を実行できません"});
+    asked_ = std::make_unique<Asked>();
+    Asked& q = *asked_;
+    q.path = path;
+    q.hangMs = hangMs;
+    q.process.setProgram(QString::fromStdString(path));
+    q.process.setArguments({QStringLiteral("--version")});
+    q.process.setStandardInputFile(QProcess::nullDevice());
+    q.process.setProcessChannelMode(QProcess::SeparateChannels);
+    // The signals are held below while it starts; the question itself takes them as usual.
+    q.process.setChildProcessModifier(platform::LetSignalsThroughInChild);
     // Asked once, and waited for as long as the answer takes: only a program that never
     // answers is given up on.
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments({QStringLiteral("--version")});
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start();
-    if (!process.waitForStarted(hangMs)) {
-        found.missing = path + " を起動できません";
-        return found;
+    q.takeAnswer = [this] {
+        if (done_) return;
+        // A version the program printed is its version, whatever its end (a checker of the
+        // build that fails at exit does not make it another).
+        Asked& a = *asked_;
+        const QString out = QString::fromLocal8Bit(a.process.readAllStandardOutput());
+        SubProgramVersionFound found;
+        found.text =
+            SubProgramVersionFromAnswer(out.section(QLatin1Char('\n'), 0, 0).toStdString());
+        if (found.text.empty()) {
+            found.missing = a.path + " --version の答えに版がありません（" +
+                            (a.process.exitStatus() == QProcess::NormalExit
+                                 ? "終了状態 " + std::to_string(a.process.exitCode())
+                                 : std::string("異常終了")) +
+                            "）";
+        }
+        Finish(std::move(found));
+    };
+    q.giveUp = [this] {
+        if (done_) return;
+        Asked& a = *asked_;
+        const std::string said = a.path + " --version が " +
+                                 std::to_string((a.hangMs + 999) / 1000) + " 秒たっても答えません";
+        a.process.blockSignals(true);
+        a.process.kill();
+        a.process.waitForFinished(5000);
+        Finish({{}, said});
+    };
+    QObject::connect(&q.process, &QProcess::finished, &q.process, [&q] { q.takeAnswer(); });
+    q.guard.setSingleShot(true);
+    QObject::connect(&q.guard, &QTimer::timeout, &q.guard, [&q] { q.giveUp(); });
+    {
+        const platform::SignalsHeld held;
+        q.process.start();
+        q.pid = static_cast<int>(q.process.processId());
+        platform::KeepChild(q.pid);
     }
-    if (!process.waitForFinished(hangMs)) {
-        process.kill();
-        process.waitForFinished(hangMs);
-        found.missing = path + " --version が " + std::to_string((hangMs + 999) / 1000) +
-                        " 秒たっても答えません";
-        return found;
+    if (q.pid <= 0 || !q.process.waitForStarted(hangMs)) {
+        platform::DropChild(q.pid);
+        q.pid = 0;
+        return Finish({{}, path + " を起動できません"});
     }
-    // A version the program printed is its version, whatever its end (a checker of the build
-    // that fails at exit does not make it another).
-    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    found.text = SubProgramVersionFromAnswer(out.section(QLatin1Char('\n'), 0, 0).toStdString());
-    if (found.text.empty()) {
-        found.missing = path + " --version の答えに版がありません（" +
-                        (process.exitStatus() == QProcess::NormalExit
-                             ? "終了状態 " + std::to_string(process.exitCode())
-                             : std::string("異常終了")) +
-                        "）";
+    q.since.start();
+    q.guard.start(hangMs);
+}
+
+const SubProgramVersionFound& SubProgramVersionQuery::Result() {
+    // Short steps: a signal that comes meanwhile ends the program at the next one.
+    constexpr int kStepMs = 50;
+    while (!done_ && asked_) {
+        Asked& q = *asked_;
+        if (q.process.state() == QProcess::NotRunning || q.process.waitForFinished(kStepMs)) {
+            q.takeAnswer();
+            break;
+        }
+        platform::EndNowIfAsked();
+        if (q.since.elapsed() >= q.hangMs) q.giveUp();
     }
-    return found;
+    return found_;
+}
+
+SubProgramVersionFound FindSubProgramVersion(const std::string& appFolder, int hangMs) {
+    SubProgramVersionQuery query;
+    query.Ask(appFolder, hangMs);
+    return query.Result();
 }
 
 std::string SubProgramVersionText(const std::string& appFolder, int hangMs) {
@@ -774,7 +769,7 @@ int RunMainProgram(int argc, char** argv) {
     // A command-line run ends on a signal from here on (a window start from when it goes on
     // as the running instance).
     if (commandLineRun) {
-        EndRunOnRequests();
+        platform::EndRunOnSignals({}, "tml");
         NameEndMarkerAtOnce();
     }
     const bool silentRun = commandLine.autoCalcOption == -1;
@@ -809,7 +804,8 @@ int RunMainProgram(int argc, char** argv) {
     // A command-line run never looks for the running window: it needs no place for the socket.
     const CommandLine given = ParseArguments(arguments);
     if (given.autoCalcOption == 0 && !given.finishBatchWithNoData)
-        options.instanceServerName = SingleInstanceServerName(SingleInstanceSocketName());
+        options.instanceServerName =
+            platform::SingleInstanceServerName(platform::SingleInstanceSocketName("tml"));
     options.shiftHeld = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
 
     int status = 0;
@@ -818,22 +814,27 @@ int RunMainProgram(int argc, char** argv) {
         StartOutcome started = StartMainProgram(options);
         status = started.exitCode;
         told = started.toldOnStderr;
+        // A start that ends here has no event loop to take a request to end: a signal now ends
+        // the program as it would any.
+        if (!started.goOn && !commandLineRun) platform::StopEndingOnSignals();
         if (started.goOn) {
             MainForm* form = started.program.form.get();
             QObject::connect(form, &MainForm::unloaded, &application, &QCoreApplication::quit,
                              Qt::QueuedConnection);
-            mainLoopRunning = true;
+            platform::SetMainLoopRunning(true);
             application.exec();
+            platform::SetMainLoopRunning(false);
             // A command-line run keeps its handler to the end: its work folder is removed yet.
-            if (!commandLineRun) StopWatchingEndRequests();
-            status = endSignal != 0 ? 128 + endSignal : form->ExitStatus();
+            if (!commandLineRun) platform::StopEndingOnSignals();
+            const int endedBy = platform::WindowEndedBy();
+            status = endedBy != 0 ? 128 + endedBy : form->ExitStatus();
         }
     }
     if (const platform::HeadlessUi* headless = platform::headless()) {
         // Boxes nobody could see (a run without a window, or no window back end installed)
         // still tell what they said.
         for (const auto& box : headless->Shown()) {
-            if (box.text != told) std::cerr << "tml: " << OneLine(box.text) << "\n";
+            if (box.text != told) std::cerr << "tml: " << platform::PrintableLine(box.text) << "\n";
         }
     }
     return status;

@@ -9,20 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "app/single_instance.h"
+#include "platform/single_instance.h"
+
+namespace platform {
+class SingleInstanceServer;
+}
 
 namespace app {
 
 class MainForm;
-class SingleInstanceServer;
 class QtFileCommandHost;
 class CommandTable;
+class SubProgramVersionQuery;
 
 // What a start leaves behind when the program goes on running.
 struct StartedProgram {
     std::unique_ptr<QtFileCommandHost> files;
     std::unique_ptr<MainForm> form;
-    std::unique_ptr<SingleInstanceServer> server;
+    std::unique_ptr<platform::SingleInstanceServer> server;
+    // The question of the sub program's version, while its answer may still come.
+    std::unique_ptr<SubProgramVersionQuery> subVersion;
     // The work folder of a command-line run's own (MakeOwnWorkFolder), removed with it.
     std::string ownWorkFolder;
     ~StartedProgram();
@@ -40,9 +46,9 @@ struct StartOptions {
     std::string appFolder;               // the program's folder, ending in "/"
     // The working folder; when empty it follows from the program's folder (GetWorkFolder).
     std::string workFolder;
-    QString instanceServerName;     // the local socket of the running instance
-    int turnWaitMs = kTurnWaitMs;   // the longest wait for another start's turn
-    bool shiftHeld = false;         // Shift held as the program started
+    QString instanceServerName;              // the local socket of the running instance
+    int turnWaitMs = platform::kTurnWaitMs;  // the longest wait for another start's turn
+    bool shiftHeld = false;                  // Shift held as the program started
     CommandTable* table = nullptr;  // the commands of the window; the program's own when null
     // The guard against a sub program that never tells its version (FindSubProgramVersion).
     int subVersionHangMs = kSubVersionHangMs;
@@ -71,12 +77,42 @@ void InstallWindowHooks(MainForm& form);
 // its answer waited for however long it takes, up to `hangMs` against one that never answers,
 // so that no report depends on how busy the machine is. `missing` says (in Japanese) why a
 // sub program that is there gave no version; both are empty when there is no such program.
+// The sub program is named by the file it is (a symbolic link beside the program followed), so
+// that a warning never names a link in a folder that is gone by the time it is read.
 struct SubProgramVersionFound {
     std::string text;
     std::string missing;
 };
 SubProgramVersionFound FindSubProgramVersion(const std::string& appFolder,
                                              int hangMs = kSubVersionHangMs);
+
+// The same question asked without waiting: the answer is taken in by the event loop when it
+// comes, or waited for when it is needed first (Result). Nothing holds a signal meanwhile:
+// the program's end on a signal does not wait for the answer, and a wait in Result ends there
+// when a signal comes (platform::EndNowIfAsked). The question's process ends with the program
+// (platform::KeepChild) and with this object.
+class SubProgramVersionQuery {
+  public:
+    SubProgramVersionQuery();
+    ~SubProgramVersionQuery();
+    SubProgramVersionQuery(const SubProgramVersionQuery&) = delete;
+    SubProgramVersionQuery& operator=(const SubProgramVersionQuery&) = delete;
+    // Asks the sub program beside the program in `appFolder`; `answered` is called with the
+    // result once it is known (from the event loop, or within Ask or Result).
+    void Ask(const std::string& appFolder, int hangMs,
+             std::function<void(const SubProgramVersionFound&)> answered = {});
+    bool Answered() const { return done_; }
+    // The answer, waited for when it has not come (up to the guard counted from Ask).
+    const SubProgramVersionFound& Result();
+
+  private:
+    struct Asked;
+    void Finish(SubProgramVersionFound found);
+    std::unique_ptr<Asked> asked_;
+    SubProgramVersionFound found_;
+    bool done_ = true;
+    std::function<void(const SubProgramVersionFound&)> answered_;
+};
 std::string SubProgramVersionText(const std::string& appFolder, int hangMs = kSubVersionHangMs);
 // The message-log line of a report that names no version of the sub program.
 std::string SubProgramVersionMissingLine(const std::string& why);

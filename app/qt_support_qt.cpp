@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "core/numbers.h"
+#include "platform/printable_name.h"
 #include "platform/qt_backends.h"
 
 namespace app {
@@ -305,7 +306,7 @@ void RunClosingStep(const char* program, const std::function<void()>& step) {
     try {
         step();
     } catch (const std::exception& e) {
-        std::cerr << program << ": " << e.what() << "\n";
+        std::cerr << program << ": " << platform::PrintableLine(e.what()) << "\n";
     }
 }
 

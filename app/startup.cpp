@@ -16,6 +16,7 @@
 #include "core/run_error.h"
 #include "core/text.h"
 #include "platform/data_folder.h"
+#include "platform/printable_name.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -63,18 +64,9 @@ size_t DigitAt(const std::string& s, size_t i, int16_t& digit) {
 
 }  // namespace
 
-std::string OneLine(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\r') continue;
-        out += c == '\n' ? ' ' : c;
-    }
-    return core::Trim(out);
-}
-
 std::string FileMessageLine(const std::string& program, const std::string& path,
                             const std::string& text) {
-    return program + ": " + platform::PrintableName(path) + ": " + OneLine(text);
+    return program + ": " + platform::PrintableName(path) + ": " + platform::PrintableLine(text);
 }
 
 std::string LongPathName(const std::string& path) {

@@ -55,11 +55,9 @@ CommandLine ParseArguments(
     const std::vector<std::string>& arguments,
     const std::function<std::string(const std::string&)>& longPath = DataFileLongPath);
 
-// A message text on one line: its line ends become blanks, and it is trimmed.
-std::string OneLine(const std::string& text);
-
-// One line for standard error telling of a file: "<program>: <path>: <text>", the path's
-// control characters written as escapes and the text on one line.
+// One line for standard error telling of a file: "<program>: <path>: <text>", the path
+// escaped (platform::PrintableName) and the text on one line, escaped the same way
+// (platform::PrintableLine): a name inside the text is given as it stands.
 std::string FileMessageLine(const std::string& program, const std::string& path,
                             const std::string& text);
 

@@ -119,7 +119,7 @@ DataFolderListing ListDataFolder(const std::filesystem::path& folder,
         const auto [at, isNew] = first.emplace(FoldCase(entry.name), entry.name);
         if (isNew) continue;
         entry.kind = DataEntryKind::CaseTwin;
-        entry.reason = "differs from " + PrintableName(at->second) +
+        entry.reason = "differs from " + at->second +
                        " only in letter case: its outputs would take that file's names, so it "
                        "is not calculated";
     }
@@ -131,28 +131,6 @@ std::vector<std::string> DataFileNames(const DataFolderListing& listing) {
     for (const DataEntry& entry : listing.entries)
         if (entry.kind == DataEntryKind::DataFile) names.push_back(entry.name);
     return names;
-}
-
-std::string PrintableName(const std::string& text) {
-    static const char* const kHex = "0123456789abcdef";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0f];
-        } else {
-            out += ch;
-        }
-    }
-    return out;
 }
 
 }  // namespace platform

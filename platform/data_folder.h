@@ -30,9 +30,9 @@ enum class DataEntryKind {
 struct DataEntry {
     std::string name;  // the entry's name in the folder, as it stands (not escaped)
     DataEntryKind kind = DataEntryKind::DataFile;
-    // Why an entry other than a data file is not calculated, on one line with every name in it
-    // escaped: "not a regular file (a FIFO), never opened", "cannot be read (Permission
-    // denied)". Empty for a data file.
+    // Why an entry other than a data file is not calculated: "not a regular file (a FIFO),
+    // never opened", "cannot be read (Permission denied)"; the names in it as they stand, for
+    // the printer to escape with the rest of its line (PrintableLine). Empty for a data file.
     std::string reason;
 };
 
@@ -52,9 +52,5 @@ DataFolderListing ListDataFolder(const std::filesystem::path& folder, const std:
 
 // The names of the data files of a listing, in its order.
 std::vector<std::string> DataFileNames(const DataFolderListing& listing);
-
-// The text with its control characters written as escapes ("\n", "\r", "\t", "\x1b"), so that
-// a name printed on a line of a run's output stays on that line.
-std::string PrintableName(const std::string& text);
 
 }  // namespace platform

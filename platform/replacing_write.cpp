@@ -354,6 +354,14 @@ void RemoveLeftoverTemporaries(const std::string& target) {
     }
 }
 
+OwnTemporary::OwnTemporary(std::string path) : path_(std::move(path)) {
+    KeepOwnTemporary(path_);
+}
+
+OwnTemporary::~OwnTemporary() {
+    DropOwnTemporary(path_);
+}
+
 void RemoveOwnTemporaries() {
     // The run that was writing no longer moves, and never holds the list (the signals wait
     // while it does); another thread holds it only for a moment. Nothing here allocates: the

@@ -70,6 +70,21 @@ void RemoveLeftoverTemporaries(const std::string& target);
 // waiting meanwhile; nothing here allocates, so the run may be held anywhere.
 void RemoveOwnTemporaries();
 
+// A temporary file that a writer of its own makes beside its target (a name of its own, written
+// whole and renamed over the target): listed for the tidy above while this lives, so that a
+// signal between its making and its rename takes it away. Make it before the file is made and
+// let it go once the file is renamed or removed.
+class OwnTemporary {
+  public:
+    explicit OwnTemporary(std::string path);
+    ~OwnTemporary();
+    OwnTemporary(const OwnTemporary&) = delete;
+    OwnTemporary& operator=(const OwnTemporary&) = delete;
+
+  private:
+    std::string path_;
+};
+
 // The steps of a replacing write, in their order.
 enum class ReplaceStep { Create, Write, Flush, Rename };
 // Tests only: called before each step with the step and the target; a non-zero result is

@@ -1,5 +1,6 @@
 #include "platform/run_end.h"
 
+#include "platform/printable_name.h"
 #include "platform/replacing_write.h"
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -23,6 +25,10 @@ namespace {
 
 constexpr int kTidyLimitMs = 1000;
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kSignalCount = 3;
+constexpr int kMaxChildren = 16;
+constexpr std::size_t kLineBytes = 1024;
+constexpr std::size_t kPathBytes = 4096;
 // How deep a folder the tidy goes into (a run's own folders are a few levels deep); what lies
 // deeper stays.
 constexpr int kTreeDepth = 24;
@@ -35,12 +41,16 @@ int donePipe[2] = {-1, -1};
 volatile sig_atomic_t armed = 0;
 pthread_t runThread{};
 long runThreadId = 0;
-char said[1024] = {};
-size_t saidSize = 0;
-
-// The armed tidy. Replaced only on the run's thread with the signals held, so never while a
-// tidy runs; the tidy thread only reads it.
-std::atomic<const RunTidy*> armedTidy{nullptr};
+// The run's line for each of kSignals, made when the handler is installed.
+char said[kSignalCount][kLineBytes] = {};
+// The end marker a signal writes, named beforehand.
+volatile sig_atomic_t markerNamed = 0;
+char markerFile[kPathBytes] = {};
+char markerTemp[kPathBytes] = {};
+char markerContent[kLineBytes] = {};
+char markerFailed[kLineBytes] = {};
+// The children that end with the program; 0 marks a free place.
+std::atomic<int> children[kMaxChildren] = {};
 
 sigset_t TheSignals() {
     sigset_t set;
@@ -48,6 +58,63 @@ sigset_t TheSignals() {
     for (const int signal : kSignals) sigaddset(&set, signal);
     return set;
 }
+
+// The signals the program takes, as EndSignals found them at its first call.
+int taken[kSignalCount] = {};
+int takenCount = 0;
+std::once_flag takenLooked;
+
+void CopyText(const std::string& text, char* to, std::size_t room) {
+    const std::size_t n = std::min(text.size(), room - 1);
+    std::copy(text.begin(), text.begin() + static_cast<long>(n), to);
+    to[n] = '\0';
+}
+
+int SignalIndex(int signal) {
+    for (int i = 0; i < kSignalCount; ++i)
+        if (kSignals[i] == signal) return i;
+    return -1;
+}
+
+// Writes all of `text` to standard error, with calls a handler may make.
+void SayRaw(const char* text) {
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t n = ::write(STDERR_FILENO, text, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+// The end marker, written as every write is (a temporary file renamed over it), with calls a
+// handler may make. False when it could not be written whole (the file keeps what it held).
+bool WriteEndMarker() {
+    const int fd = ::open(markerTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const std::size_t size = std::strlen(markerContent);
+    bool written = ::write(fd, markerContent, size) == static_cast<ssize_t>(size);
+    written = ::fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    written = written && ::rename(markerTemp, markerFile) == 0;
+    if (!written) ::unlink(markerTemp);
+    return written;
+}
+
+void InstallHandler(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_mask = TheSignals();
+    action.sa_flags = SA_RESTART;
+    int count = 0;
+    const int* signals = EndSignals(count);
+    for (int i = 0; i < count; ++i) ::sigaction(signals[i], &action, nullptr);
+}
+
+// The armed tidy. Replaced only on the run's thread with the signals held, so never while a
+// tidy runs; the tidy thread only reads it.
+std::atomic<const RunTidy*> armedTidy{nullptr};
 
 // An entry as the system's folder read gives it.
 struct FolderEntry {
@@ -168,7 +235,10 @@ long Milliseconds() {
 
 extern "C" void EndOnSignal(int signal) {
     if (!TidyOnSignal(signal)) return;
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, saidSize);
+    const bool written = markerNamed == 0 || WriteEndMarker();
+    const int index = SignalIndex(signal);
+    if (index >= 0) SayRaw(said[index]);
+    if (!written) SayRaw(markerFailed);
     ::_exit(128 + signal);
 }
 
@@ -178,6 +248,101 @@ bool RemoveFolderTree(const char* path) {
     struct stat st {};
     if (::lstat(path, &st) != 0) return errno == ENOENT;
     return RemoveEntry(AT_FDCWD, path, S_ISDIR(st.st_mode) ? DT_DIR : DT_REG, 0);
+}
+
+const int* EndSignals(int& count) {
+    std::call_once(takenLooked, [] {
+        for (const int signal : kSignals) {
+            struct sigaction now {};
+            if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+            taken[takenCount++] = signal;
+        }
+    });
+    count = takenCount;
+    return taken;
+}
+
+bool TakesEndSignal(int signal) {
+    int count = 0;
+    const int* signals = EndSignals(count);
+    return std::find(signals, signals + count, signal) != signals + count;
+}
+
+std::string SignalName(int signal) {
+    switch (signal) {
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "signal " + std::to_string(signal);
+    }
+}
+
+std::string RunEndedLine(const std::string& program, int signal) {
+    return program + ": the run was ended by a signal (" + SignalName(signal) +
+           ") before it was over";
+}
+
+std::string ProgramEndedLine(const std::string& program, int signal, const std::string& notSaved) {
+    return program + ": the program was ended by a signal (" + SignalName(signal) + ")" + notSaved;
+}
+
+std::string NotSavedText(bool modified, const std::string& path) {
+    if (!modified) return {};
+    if (path.empty()) return "; the new project was not saved";
+    return "; the changes to " + PrintableName(path) + " since it was last saved were not saved";
+}
+
+void KeepChild(int pid) {
+    if (pid <= 0) return;
+    for (std::atomic<int>& place : children) {
+        int free = 0;
+        if (place.compare_exchange_strong(free, pid)) return;
+    }
+}
+
+void DropChild(int pid) {
+    if (pid <= 0) return;
+    for (std::atomic<int>& place : children) {
+        int kept = pid;
+        if (place.compare_exchange_strong(kept, 0)) return;
+    }
+}
+
+void EndChildren() {
+    for (std::atomic<int>& place : children) {
+        const int pid = place.load();
+        if (pid > 0) ::kill(pid, SIGKILL);
+    }
+}
+
+void LetSignalsThroughInChild() {
+    const sigset_t signals = TheSignals();
+    ::pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+bool NameEndMarker(const std::string& file, const std::string& content,
+                   const std::string& failedLine) {
+    const std::string temp = file + ".ended" + std::to_string(::getpid());
+    if (temp.size() >= kPathBytes || content.size() >= kLineBytes ||
+        failedLine.size() + 1 >= kLineBytes)
+        return false;
+    const SignalsHeld held;
+    CopyText(file, markerFile, sizeof markerFile);
+    CopyText(temp, markerTemp, sizeof markerTemp);
+    CopyText(content, markerContent, sizeof markerContent);
+    CopyText(failedLine + "\n", markerFailed, sizeof markerFailed);
+    markerNamed = 1;
+    return true;
+}
+
+void StopEndingOnSignals() {
+    int count = 0;
+    const int* signals = EndSignals(count);
+    for (int i = 0; i < count; ++i) ::signal(signals[i], SIG_DFL);
 }
 
 void ArmRunTidy(RunTidy tidy) {
@@ -200,6 +365,7 @@ bool TidyOnSignal(int signal) {
         return false;
     }
     const int saved = errno;
+    EndChildren();
     if (::write(wakePipe[1], &signal, sizeof signal) == static_cast<ssize_t>(sizeof signal)) {
         const long end = Milliseconds() + kTidyLimitMs;
         for (;;) {
@@ -212,18 +378,12 @@ bool TidyOnSignal(int signal) {
     return true;
 }
 
-void EndRunOnSignals(RunTidy tidy, const std::string& line) {
+void EndRunOnSignals(RunTidy tidy, const std::string& program) {
     const SignalsHeld held;
-    saidSize = std::min(line.size(), sizeof said - 1);
-    std::copy(line.begin(), line.begin() + static_cast<long>(saidSize), said);
-    if (saidSize > 0 && said[saidSize - 1] != '\n' && saidSize < sizeof said - 1)
-        said[saidSize++] = '\n';
+    for (int i = 0; i < kSignalCount; ++i)
+        CopyText(RunEndedLine(program, kSignals[i]) + "\n", said[i], sizeof said[i]);
     ArmRunTidy(std::move(tidy));
-    struct sigaction action {};
-    action.sa_handler = EndOnSignal;
-    action.sa_mask = TheSignals();
-    action.sa_flags = SA_RESTART;
-    for (const int signal : kSignals) ::sigaction(signal, &action, nullptr);
+    InstallHandler(EndOnSignal);
 }
 
 SignalsHeld::SignalsHeld() {

@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include "platform/replacing_write.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -349,6 +351,8 @@ bool Settings::Flush() const {
     if (ec) return false;
     std::filesystem::path temp = file;
     temp += ".tmp" + std::to_string(static_cast<long>(::getpid()));
+    // A signal that ends a run between the write and the rename takes the temporary file away.
+    const OwnTemporary listed(temp.string());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;

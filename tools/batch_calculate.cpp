@@ -48,6 +48,7 @@
 #include "app/startup.h"
 #include "app/window_frame.h"
 #include "calc/driver/batch_runs.h"
+#include "platform/printable_name.h"
 #include "platform/run_end.h"
 #include "platform/ui.h"
 #include "tools/private_folder.h"
@@ -96,14 +97,12 @@ int main(int argc, char** argv) {
         ownFolder = std::make_unique<tools::PrivateFolder>(kTool);
         platform::RunTidy tidy = app::RunLeftovers(folder.string());
         if (!ownFolder->Path().empty()) tidy.folders.push_back(ownFolder->Path().string());
-        platform::EndRunOnSignals(
-            std::move(tidy),
-            std::string(kTool) + ": the run was ended by a signal before it was over");
+        platform::EndRunOnSignals(std::move(tidy), kTool);
     }
     const tools::PrivateFolder& own = *ownFolder;
     if (own.Path().empty()) {
         std::cerr << "batch_calculate: cannot make a private folder in the temporary folder ("
-                  << own.Why() << ")\n";
+                  << platform::PrintableLine(own.Why()) << ")\n";
         return 1;
     }
     const fs::path program = own.Path() / "program";
@@ -143,7 +142,7 @@ int main(int argc, char** argv) {
         start = std::chrono::steady_clock::now();
     });
     for (const std::string& text : run.said)
-        std::cerr << kTool << ": " << app::OneLine(text) << "\n";
+        std::cerr << kTool << ": " << platform::PrintableLine(text) << "\n";
     if (run.startStatus != 0) {
         std::cerr << app::FileMessageLine(kTool, folder.string(), "the program could not start")
                   << "\n";

@@ -44,6 +44,7 @@
 #include "core/numbers.h"
 #include "core/message_log.h"
 #include "platform/data_folder.h"
+#include "platform/printable_name.h"
 #include "platform/replacing_write.h"
 #include "platform/run_end.h"
 #include "platform/ui.h"
@@ -66,14 +67,9 @@ class StderrUi : public platform::HeadlessUi {
     std::string file;  // the data file the run is at, escaped; empty before the first
     platform::BoxAnswer MessageBox(const std::string& text, const std::string& title,
                                    platform::BoxButtons buttons, platform::BoxIcon icon) override {
-        std::string oneLine;
-        for (const char c : text) {
-            if (c == '\n') continue;
-            oneLine += c == '\r' ? ' ' : c;
-        }
         std::cerr << "sub_calculate: " << (file.empty() ? std::string() : file + ": ")
-                  << "box: " << platform::PrintableName(title) << ": "
-                  << platform::PrintableName(oneLine) << "\n";
+                  << "box: " << platform::PrintableLine(title) << ": "
+                  << platform::PrintableLine(text) << "\n";
         return HeadlessUi::MessageBox(text, title, buttons, icon);
     }
 };
@@ -101,7 +97,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     const fs::path folder = fs::absolute(argv[1], ec);
     if (ec || !fs::is_directory(folder, ec)) {
-        std::cerr << "sub_calculate: no folder " << argv[1] << "\n";
+        std::cerr << "sub_calculate: no folder " << platform::PrintableName(argv[1]) << "\n";
         return 2;
     }
     // A signal ends the run promptly with 128 + the signal, and takes away what it made: the
@@ -116,13 +112,12 @@ int main(int argc, char** argv) {
         own = std::make_unique<tools::PrivateFolder>("sub_calculate");
         platform::RunTidy tidy;
         if (!own->Path().empty()) tidy.folders.push_back(own->Path().string());
-        platform::EndRunOnSignals(
-            std::move(tidy), "sub_calculate: the run was ended by a signal before it was over");
+        platform::EndRunOnSignals(std::move(tidy), "sub_calculate");
     }
     const tools::PrivateFolder& work = *own;
     if (work.Path().empty()) {
         std::cerr << "sub_calculate: cannot make a working folder in the temporary folder ("
-                  << work.Why() << ")\n";
+                  << platform::PrintableLine(work.Why()) << ")\n";
         return 1;
     }
     auto ownUi = std::make_unique<StderrUi>();
@@ -139,7 +134,7 @@ int main(int argc, char** argv) {
     const platform::DataFolderListing listing = platform::ListDataFolder(folder, ".J2d");
     if (!listing.fault.empty())
         std::cerr << "sub_calculate: " << platform::PrintableName(folder.string())
-                  << ": cannot be listed (" << listing.fault
+                  << ": cannot be listed (" << platform::PrintableLine(listing.fault)
                   << "): its data files may not all be calculated\n";
     for (const platform::DataEntry& entry : listing.entries) names.push_back(entry.name);
 
@@ -149,7 +144,8 @@ int main(int argc, char** argv) {
             listing.entries[static_cast<size_t>(&name - names.data())];
         const std::string shown = platform::PrintableName(name);
         if (entry.kind != platform::DataEntryKind::DataFile) {
-            std::cerr << "sub_calculate: " << shown << ": " << entry.reason << "\n";
+            std::cerr << "sub_calculate: " << shown << ": " << platform::PrintableLine(entry.reason)
+                      << "\n";
             Verdict(shown, "NOT calculated to its end");
             continue;
         }
@@ -173,7 +169,8 @@ int main(int argc, char** argv) {
             }
         } catch (const std::exception& e) {
             done = false;
-            std::cerr << "sub_calculate: " << shown << ": " << e.what() << "\n";
+            std::cerr << "sub_calculate: " << shown << ": " << platform::PrintableLine(e.what())
+                      << "\n";
             sub::AppendMessage("    Error!    " + name + " の計算を終えられません。");
         }
         // A message log that could not be written (its box is on standard error, with the

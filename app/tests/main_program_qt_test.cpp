@@ -22,7 +22,7 @@
 #include "app/main_form_qt.h"
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
-#include "app/single_instance_qt.h"
+#include "platform/single_instance_qt.h"
 #include "app/tests/qt_test_app.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
@@ -317,6 +317,17 @@ TEST_F(StartQt, SubProgramVersionIsTakenFromTheFirstLineOfItsAnswer) {
         EXPECT_EQ(found.text, c.text);
         EXPECT_EQ(found.missing, c.missing);
     }
+    // A program folder made for one run (a folder runner's) holds a link to the sub program:
+    // the warning names the program itself, which is still there when the warning is read.
+    const fs::path real = prog_ / "installed" / "tmlsub";
+    fs::create_directories(real.parent_path());
+    std::ofstream(real) << "#!/bin/sh\nsleep 30\n";
+    fs::permissions(real, fs::perms::owner_all);
+    const fs::path runFolder = prog_ / "run-program";
+    fs::create_directories(runFolder);
+    fs::create_symlink(real, runFolder / "tmlsub");
+    EXPECT_EQ(app::FindSubProgramVersion(runFolder.string(), 300).missing,
+              fs::canonical(real).string() + " --version が 1 秒たっても答えません");
     fs::permissions(sub, fs::perms::owner_read);
     EXPECT_EQ(app::FindSubProgramVersion(prog_.string()).missing,
               sub.string() + " を実行できません");

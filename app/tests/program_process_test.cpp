@@ -52,15 +52,7 @@ constexpr int kBoxLimitMs = 20000;
 
 using filetest::ReadAll;
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
+using apptest::WaitUntil;
 
 // A run this test starts itself rather than through QProcess, which takes in a process's end
 // on its own: here the end is looked at before it is taken in, while the run's counts of what
@@ -208,6 +200,11 @@ class ProgramProcesses : public ::testing::Test {
                                         : program);
         p->setArguments(arguments);
         if (asAnyUser_) EXPECT_TRUE(apptest::StartWithoutPermissionOverride(*p));
+        if (ignoredAtStart_ != 0) {
+            // As nohup (SIGHUP) or a shell's background job (SIGINT) starts a program.
+            const int ignored = ignoredAtStart_;
+            p->setChildProcessModifier([ignored] { ::signal(ignored, SIG_IGN); });
+        }
         p->start();
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
@@ -261,9 +258,7 @@ class ProgramProcesses : public ::testing::Test {
             datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
     }
 
-    fs::path Socket() const {
-        return dir_ / "run" / ("tml-instance-" + std::to_string(::getuid()));
-    }
+    fs::path Socket() const { return dir_ / "run" / ("tml." + std::to_string(::getuid())); }
 
     // The settings the program keeps: the recent files and the main window's placement.
     std::string Settings() const {
@@ -295,7 +290,33 @@ class ProgramProcesses : public ::testing::Test {
     // Added to the environment of the programs started (NAME, value).
     std::vector<std::pair<std::string, std::string>> extraVariables_;
     bool asAnyUser_ = false;  // the programs started can write only where their user may
+    int ignoredAtStart_ = 0;  // a signal the programs started ignore from their start
 };
+
+// Whether the process `pid` still runs (a process that ended and waits to be collected does
+// not).
+bool StillRuns(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return false;
+    const auto close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// A sub program that never answers: it writes its process id into `pidFile`, then sleeps.
+void WriteSilentSubProgram(const fs::path& program, const fs::path& pidFile) {
+    std::ofstream(program) << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'.part\nmv '"
+                           << pidFile.string() << "'.part '" << pidFile.string()
+                           << "'\nexec sleep 100000\n";
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+pid_t PidIn(const fs::path& file) {
+    std::ifstream in(file);
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+}
 
 TEST_F(ProgramProcesses, OpensTheFileOfItsCommandLineAndClosesDeletingItsWorkFiles) {
     for (const char* name :
@@ -434,6 +455,108 @@ TEST_F(ProgramProcesses, ACommandLineRunWritesTheSameOutputWithASlowSubProgram) 
     EXPECT_EQ(lines[0], lines[1]);
 }
 
+// A window start ends on a signal while the sub program has not yet answered the question of
+// its version: the start never waits for the answer, and the question's process ends with it.
+// The sub program here never answers, so a start that waited for it would outlast the guard
+// of the wait below; the end is the signal's (its status and its line).
+TEST_F(ProgramProcesses, AWindowStartEndsOnASignalWhileTheSubProgramHasNotAnswered) {
+    WriteSilentSubProgram(dir_ / "tmlsub", dir_ / "sub.pid");
+    QProcess* window = Start({"house.Jdt"});
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(dir_ / "sub.pid"); }, kStartLimitMs));
+    const pid_t sub = PidIn(dir_ / "sub.pid");
+    ASSERT_GT(sub, 0);
+    ::kill(static_cast<pid_t>(window->processId()), SIGTERM);
+    ASSERT_TRUE(window->waitForFinished(kStartLimitMs)) << "the start waited for the sub program";
+    const std::string said = window->readAllStandardError().toStdString();
+    EXPECT_EQ(window->exitStatus(), QProcess::NormalExit) << said;
+    EXPECT_EQ(window->exitCode(), 128 + SIGTERM) << said;
+    EXPECT_NE(said.find("tml: the program was ended by a signal (SIGTERM)\n"), std::string::npos)
+        << said;
+    EXPECT_TRUE(WaitUntil([&] { return !StillRuns(sub); }, kStartLimitMs))
+        << "the sub program asked for its version still runs";
+    EXPECT_FALSE(fs::exists(Socket())) << said;
+}
+
+// A command-line run ended by a signal while the sub program has not answered ends that
+// question's process too.
+TEST_F(ProgramProcesses, ARunEndedByASignalLeavesNoSubProgramRunning) {
+    WriteSilentSubProgram(dir_ / "tmlsub", dir_ / "sub.pid");
+    QProcess* run = Start({"/R-", "house.Jdt"});
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(dir_ / "sub.pid"); }, kStartLimitMs));
+    const pid_t sub = PidIn(dir_ / "sub.pid");
+    ASSERT_GT(sub, 0);
+    ::kill(static_cast<pid_t>(run->processId()), SIGTERM);
+    ASSERT_TRUE(run->waitForFinished(kStartLimitMs));
+    const std::string said = run->readAllStandardError().toStdString();
+    EXPECT_EQ(run->exitCode(), 128 + SIGTERM) << said;
+    EXPECT_NE(said.find(platformtest::RunEndedLine("tml", SIGTERM)), std::string::npos) << said;
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
+    EXPECT_TRUE(WaitUntil([&] { return !StillRuns(sub); }, kStartLimitMs))
+        << "the sub program asked for its version still runs";
+}
+
+// A signal as the settings file is replaced at a run's end, between the write of its
+// temporary file and the rename: the temporary file goes with the run, and the settings keep
+// what they held.
+TEST_F(ProgramProcesses, ASignalAsTheSettingsAreReplacedLeavesNoTemporaryFile) {
+    if (platformtest::SignalMomentLibrary().empty())
+        GTEST_SKIP() << "the preloaded signal library is not built beside the tests";
+    // A first run writes the settings; the second is signalled as it replaces them.
+    QProcess* first = Start({"/R-", "house.Jdt"});
+    ASSERT_TRUE(first->waitForFinished(kRunLimitMs));
+    ASSERT_EQ(first->exitCode(), 0) << first->readAllStandardError().toStdString();
+    const std::string settings = Settings();
+    ASSERT_FALSE(settings.empty());
+    extraVariables_ = platformtest::SignalMomentVariables({"renaming:.ini.tmp", SIGTERM});
+    QProcess* run = Start({"/R-", "house.Jdt"});
+    extraVariables_.clear();
+    ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+    const std::string said = run->readAllStandardError().toStdString();
+    EXPECT_EQ(run->exitCode(), 128 + SIGTERM) << said;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "config"))
+        names.push_back(entry.path().filename().string());
+    for (const std::string& name : names)
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " was left in the settings";
+    EXPECT_EQ(Settings(), settings);
+}
+
+// A signal the caller ignored when it started the program stays ignored: a run started as
+// nohup starts it goes on through a hang-up, one started as a shell's background job through
+// an interrupt, each sent at a moment in the middle of the run, and ends as any run does.
+TEST_F(ProgramProcesses, ASignalIgnoredAtTheStartStaysIgnored) {
+    if (platformtest::SignalMomentLibrary().empty())
+        GTEST_SKIP() << "the preloaded signal library is not built beside the tests";
+    struct Case {
+        const char* how;
+        platformtest::SignalMoment signal;
+    };
+    const Case cases[] = {
+        {"nohup, a hang-up as the output is written", {"locked:house.JDO", SIGHUP}},
+        {"a background job, an interrupt as the work folder is made", {"made:tml-run-", SIGINT}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::remove(dir_ / "AutoCal.end");
+        fs::remove(dir_ / "house.JDO");
+        fs::remove(dir_ / "sent");
+        ignoredAtStart_ = c.signal.signal;
+        extraVariables_ = platformtest::SignalMomentVariables(c.signal);
+        extraVariables_.emplace_back("SIGNAL_MOMENT_SENT", (dir_ / "sent").string());
+        QProcess* run = Start({"/R-", "house.Jdt"});
+        extraVariables_.clear();
+        ignoredAtStart_ = 0;
+        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+        const std::string said = run->readAllStandardError().toStdString();
+        EXPECT_TRUE(fs::exists(dir_ / "sent")) << "the moment did not come";
+        EXPECT_EQ(run->exitStatus(), QProcess::NormalExit) << said;
+        EXPECT_EQ(run->exitCode(), 0) << said;
+        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n") << said;
+        EXPECT_TRUE(fs::exists(dir_ / "house.JDO"));
+        EXPECT_EQ(said.find("ended by a signal"), std::string::npos) << said;
+    }
+}
+
 // What another user could do at the place where a start looks for the running program: listen
 // there, own the folder, or leave a file at the socket's name. The start sends no file name to
 // anyone but its own user's program, is never ended by another's, and removes nothing of
@@ -488,7 +611,7 @@ class ProgramPlaces : public ProgramProcesses {
     }
     static std::string SocketName(const std::string& program) {
         const std::string uid = std::to_string(::getuid());
-        return program == "tml" ? "tml-instance-" + uid : "tmlsub." + uid;
+        return program + "." + uid;
     }
     fs::path ownPlace_;
 };
@@ -722,9 +845,7 @@ TEST_F(ProgramProcesses, ARunWithoutAWindowEndsAtOnceWhenAskedTo) {
             << "the run wrote on after the signal";
         ASSERT_TRUE(WIFEXITED(status)) << said;
         EXPECT_EQ(WEXITSTATUS(status), 128 + sent) << said;
-        EXPECT_NE(said.find("tml: the run was ended by a signal before it was over"),
-                  std::string::npos)
-            << said;
+        EXPECT_NE(said.find(platformtest::RunEndedLine("tml", sent)), std::string::npos) << said;
         const std::string cannot =
             "tml: " + (dir_ / "AutoCal.end").string() + ": cannot be written";
         if (unwritable) {
@@ -826,7 +947,7 @@ TEST_F(ProgramProcesses, ACommandLineRunSignalledAtAnyMomentEndsSoAndLeavesNothi
             const std::string said = run->readAllStandardError().toStdString();
             EXPECT_EQ(run->exitStatus(), QProcess::NormalExit) << said;
             EXPECT_EQ(run->exitCode(), 128 + c.signal.signal) << said;
-            EXPECT_NE(said.find("tml: the run was ended by a signal before it was over\n"),
+            EXPECT_NE(said.find(platformtest::RunEndedLine("tml", c.signal.signal)),
                       std::string::npos)
                 << said;
             EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
@@ -909,10 +1030,9 @@ TEST_F(ProgramProcesses, ASignalEndsTheProgramWhateverBoxIsOpen) {
             EXPECT_EQ(run->exitStatus(), QProcess::NormalExit) << said;
             EXPECT_EQ(run->exitCode(), 128 + SIGTERM) << said;
             const bool commandLine = c.arguments.front() == "/R+";
-            EXPECT_NE(
-                said.find(commandLine ? "tml: the run was ended by a signal before it was over\n"
-                                      : "tml: the program was ended by a signal\n"),
-                std::string::npos)
+            EXPECT_NE(said.find(commandLine ? platformtest::RunEndedLine("tml", SIGTERM)
+                                            : "tml: the program was ended by a signal (SIGTERM)\n"),
+                      std::string::npos)
                 << said;
             if (commandLine) EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
         }
@@ -1134,8 +1254,12 @@ TEST_F(ProgramProcesses, ACommandLineRunThatCannotWriteItsOutputEndsAndFails) {
         const std::string said = run->readAllStandardError().toStdString();
         EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
         EXPECT_NE(run->exitCode(), 0);
+        // The log's lines are printed as names are: a backslash doubled.
+        std::string printed;
+        for (const char ch : (dir_ / c.output).string())
+            printed += ch == '\\' ? "\\\\" : std::string(1, ch);
         EXPECT_NE(said.find("tml:     Error!    計算結果ファイルに書き込めません（" + c.reason +
-                            "）: " + (dir_ / c.output).string() + "\n"),
+                            "）: " + printed + "\n"),
                   std::string::npos)
             << said;
         EXPECT_EQ(said.find("終了しました。"), std::string::npos) << said;

@@ -2,15 +2,29 @@
 // The one application object the window tests of this executable share. It is never
 // destroyed: tearing Qt down during static destruction is not safe.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <unistd.h>
 
 #include "app/guarded_application_qt.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace apptest {
+
+// Whether `done` came true, looked at every 20 ms for at most `timeoutMs` (a hang guard).
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 inline QApplication& QtApp() {
     static int argc = 1;

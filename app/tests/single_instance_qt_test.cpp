@@ -1,4 +1,4 @@
-#include "app/single_instance_qt.h"
+#include "platform/single_instance_qt.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -36,7 +36,7 @@
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
 #include "app/program_state.h"
-#include "app/single_instance.h"
+#include "platform/single_instance.h"
 #include "app/tests/foreign_user.h"
 #include "app/tests/qt_test_app.h"
 #include "core/app_state.h"
@@ -62,11 +62,12 @@ class SingleInstanceQt : public ::testing::Test {
     void ExpectASocketThatCannotBeMadeIsTold();
 
     // A second start in its own thread, while this thread runs the first instance's events.
-    app::HandOverResult SendWhileServing(const std::string& path, int answerTimeoutMs = 10000) {
+    platform::HandOverResult SendWhileServing(const std::string& path,
+                                              int answerTimeoutMs = 10000) {
         std::atomic<bool> done{false};
-        app::HandOverResult result = app::HandOverResult::NoInstance;
+        platform::HandOverResult result = platform::HandOverResult::NoInstance;
         std::thread sender([&] {
-            result = app::SendToRunningInstance(name_, path, 2000, answerTimeoutMs);
+            result = platform::SendToRunningInstance(name_, path, 2000, answerTimeoutMs);
             done = true;
         });
         QElapsedTimer clock;
@@ -84,24 +85,25 @@ class SingleInstanceQt : public ::testing::Test {
 
 TEST_F(SingleInstanceQt, SecondStartHandsItsFileToTheRunningInstance) {
     std::vector<std::string> received;
-    app::SingleInstanceServer server(name_, [&](const std::string& c) { received.push_back(c); });
-    ASSERT_EQ(server.Listen(), app::SingleInstanceServer::ListenResult::Listening);
+    platform::SingleInstanceServer server(name_,
+                                          [&](const std::string& c) { received.push_back(c); });
+    ASSERT_EQ(server.Listen(), platform::SingleInstanceServer::ListenResult::Listening);
     const std::string line = "/home/ユーザー/設計 1/\"山田\" 邸\n.Jdt";
-    EXPECT_EQ(SendWhileServing(line), app::HandOverResult::Delivered);
-    EXPECT_EQ(SendWhileServing(""), app::HandOverResult::Delivered);  // no argument at all
+    EXPECT_EQ(SendWhileServing(line), platform::HandOverResult::Delivered);
+    EXPECT_EQ(SendWhileServing(""), platform::HandOverResult::Delivered);  // no argument at all
     EXPECT_EQ(received, (std::vector<std::string>{line, ""}));
 }
 
 TEST_F(SingleInstanceQt, WithoutARunningInstanceTheStartGoesOn) {
-    EXPECT_EQ(app::SendToRunningInstance(name_, "a.Jdt", 300, 300),
-              app::HandOverResult::NoInstance);
+    EXPECT_EQ(platform::SendToRunningInstance(name_, "a.Jdt", 300, 300),
+              platform::HandOverResult::NoInstance);
 }
 
 TEST_F(SingleInstanceQt, ALiveInstanceIsNeverTakenOverButALeftoverSocketIs) {
-    app::SingleInstanceServer first(name_, nullptr);
-    ASSERT_EQ(first.Listen(), app::SingleInstanceServer::ListenResult::Listening);
-    app::SingleInstanceServer second(name_, nullptr);
-    EXPECT_EQ(second.Listen(), app::SingleInstanceServer::ListenResult::AnotherAnswers);
+    platform::SingleInstanceServer first(name_, nullptr);
+    ASSERT_EQ(first.Listen(), platform::SingleInstanceServer::ListenResult::Listening);
+    platform::SingleInstanceServer second(name_, nullptr);
+    EXPECT_EQ(second.Listen(), platform::SingleInstanceServer::ListenResult::AnotherAnswers);
     first.Close();
 
     // A socket file left by an instance that died: bound, never listening, not removed.
@@ -114,38 +116,41 @@ TEST_F(SingleInstanceQt, ALiveInstanceIsNeverTakenOverButALeftoverSocketIs) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
     ::close(fd);
     std::vector<std::string> received;
-    app::SingleInstanceServer third(name_, [&](const std::string& c) { received.push_back(c); });
-    ASSERT_EQ(third.Listen(), app::SingleInstanceServer::ListenResult::Listening);
-    EXPECT_EQ(SendWhileServing("b.Jdt"), app::HandOverResult::Delivered);
+    platform::SingleInstanceServer third(name_,
+                                         [&](const std::string& c) { received.push_back(c); });
+    ASSERT_EQ(third.Listen(), platform::SingleInstanceServer::ListenResult::Listening);
+    EXPECT_EQ(SendWhileServing("b.Jdt"), platform::HandOverResult::Delivered);
     EXPECT_EQ(received, std::vector<std::string>{"b.Jdt"});
 }
 
 // Two starts at the same moment: the first holds its turn from its look for an instance until it
 // listens; the second waits for the turn, then finds it listening and hands its file over.
 TEST_F(SingleInstanceQt, AStartWaitsForTheTurnOfOneThatHasNotListenedYet) {
-    app::InstanceLock first;
-    ASSERT_EQ(app::HandOverOrTakeTurn(first, name_, "a.Jdt"), app::HandOverResult::NoInstance);
+    platform::InstanceLock first;
+    ASSERT_EQ(platform::HandOverOrTakeTurn(first, name_, "a.Jdt"),
+              platform::HandOverResult::NoInstance);
     ASSERT_TRUE(first.Held());
     std::atomic<bool> done{false};
-    app::HandOverResult second = app::HandOverResult::NoInstance;
+    platform::HandOverResult second = platform::HandOverResult::NoInstance;
     std::thread start([&] {
-        app::InstanceLock turn;
-        second = app::HandOverOrTakeTurn(turn, name_, "b.Jdt");
+        platform::InstanceLock turn;
+        second = platform::HandOverOrTakeTurn(turn, name_, "b.Jdt");
         done = true;
     });
     apptest::WaitFor([] { return false; }, 300);
     EXPECT_FALSE(done) << "the second start went on while the first had not listened";
 
     std::vector<std::string> received;
-    app::SingleInstanceServer server(name_, [&](const std::string& c) { received.push_back(c); });
-    ASSERT_EQ(server.Listen(), app::SingleInstanceServer::ListenResult::Listening);
+    platform::SingleInstanceServer server(name_,
+                                          [&](const std::string& c) { received.push_back(c); });
+    ASSERT_EQ(server.Listen(), platform::SingleInstanceServer::ListenResult::Listening);
     first.Release();
     QElapsedTimer clock;
     clock.start();
     while (!done && clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     start.join();
-    EXPECT_EQ(second, app::HandOverResult::Delivered);
+    EXPECT_EQ(second, platform::HandOverResult::Delivered);
     QCoreApplication::processEvents();
     EXPECT_EQ(received, std::vector<std::string>{"b.Jdt"});
 }
@@ -176,14 +181,14 @@ TEST_F(SingleInstanceQt, TheTurnIsTakenWhereNoLockFileCanBeMade) {
         const fs::path folder = fs::path(folder_) / "turn";
         fs::create_directories(folder);
         const QString name = QString::fromStdString((folder / "instance").string());
-        c.make(folder, app::InstanceLockPath(name).toStdString());
+        c.make(folder, platform::InstanceLockPath(name).toStdString());
 
-        app::InstanceLock first;
+        platform::InstanceLock first;
         ASSERT_TRUE(first.Acquire(name)) << first.Why().English();
         std::atomic<bool> done{false};
         bool secondHeld = false;
         std::thread start([&] {
-            app::InstanceLock turn;
+            platform::InstanceLock turn;
             secondHeld = turn.Acquire(name);
             done = true;
         });
@@ -201,16 +206,17 @@ TEST_F(SingleInstanceQt, TheTurnIsTakenWhereNoLockFileCanBeMade) {
 // listened first hands its file over to that one instead of running beside it.
 TEST_F(SingleInstanceQt, AStartWithoutATurnHandsOverToOneThatListenedFirst) {
     std::vector<std::string> received;
-    app::SingleInstanceServer first(name_, [&](const std::string& c) { received.push_back(c); });
-    ASSERT_EQ(first.Listen(), app::SingleInstanceServer::ListenResult::Listening);
+    platform::SingleInstanceServer first(name_,
+                                         [&](const std::string& c) { received.push_back(c); });
+    ASSERT_EQ(first.Listen(), platform::SingleInstanceServer::ListenResult::Listening);
     std::atomic<bool> done{false};
-    app::ListenOutcome outcome = app::ListenOutcome::Listening;
+    platform::ListenOutcome outcome = platform::ListenOutcome::Listening;
     bool secondListens = true;
     std::thread start([&] {
-        app::InstanceLock noTurn;
-        app::SingleInstanceServer second(name_, nullptr);
-        app::InstanceWhy why;
-        outcome = app::ListenOrHandOver(second, noTurn, "b.Jdt", why);
+        platform::InstanceLock noTurn;
+        platform::SingleInstanceServer second(name_, nullptr);
+        platform::InstanceWhy why;
+        outcome = platform::ListenOrHandOver(second, noTurn, "b.Jdt", why);
         secondListens = second.Listening();
         done = true;
     });
@@ -219,7 +225,7 @@ TEST_F(SingleInstanceQt, AStartWithoutATurnHandsOverToOneThatListenedFirst) {
     while (!done && clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     start.join();
-    EXPECT_EQ(outcome, app::ListenOutcome::Delivered);
+    EXPECT_EQ(outcome, platform::ListenOutcome::Delivered);
     EXPECT_FALSE(secondListens);
     QCoreApplication::processEvents();
     EXPECT_EQ(received, std::vector<std::string>{"b.Jdt"});
@@ -231,16 +237,16 @@ TEST_F(SingleInstanceQt, AnotherUsersListenerGetsNothing) {
     if (const std::string why = apptest::NoOtherUser(); !why.empty()) GTEST_SKIP() << why;
     apptest::ForeignListener foreign(name_.toStdString());
     ASSERT_TRUE(foreign.Listening());
-    app::InstanceLock turn;
-    EXPECT_EQ(app::HandOverOrTakeTurn(turn, name_, "/home/u/secret.Jdt"),
-              app::HandOverResult::NoInstance);
-    EXPECT_EQ(app::SendToRunningInstance(name_, "/home/u/secret.Jdt", 1000, 1000),
-              app::HandOverResult::NoInstance);
-    app::SingleInstanceServer server(name_, nullptr);
-    app::InstanceWhy why;
-    EXPECT_EQ(app::ListenOrHandOver(server, turn, "/home/u/secret.Jdt", why),
-              app::ListenOutcome::NotListening);
-    EXPECT_EQ(why.kind, app::InstanceWhy::Kind::ForeignListener);
+    platform::InstanceLock turn;
+    EXPECT_EQ(platform::HandOverOrTakeTurn(turn, name_, "/home/u/secret.Jdt"),
+              platform::HandOverResult::NoInstance);
+    EXPECT_EQ(platform::SendToRunningInstance(name_, "/home/u/secret.Jdt", 1000, 1000),
+              platform::HandOverResult::NoInstance);
+    platform::SingleInstanceServer server(name_, nullptr);
+    platform::InstanceWhy why;
+    EXPECT_EQ(platform::ListenOrHandOver(server, turn, "/home/u/secret.Jdt", why),
+              platform::ListenOutcome::NotListening);
+    EXPECT_EQ(why.kind, platform::InstanceWhy::Kind::ForeignListener);
     EXPECT_EQ(why.English(),
               name_.toStdString() + ": another user's program listens there and is sent nothing");
     apptest::WaitFor([] { return false; }, 300);
@@ -254,12 +260,13 @@ TEST_F(SingleInstanceQt, AnotherUsersListenerGetsNothing) {
 TEST_F(SingleInstanceQt, TheInstanceTakesNoFileFromAnotherUser) {
     if (const std::string why = apptest::NoOtherUser(); !why.empty()) GTEST_SKIP() << why;
     std::vector<std::string> received;
-    app::SingleInstanceServer server(name_, [&](const std::string& c) { received.push_back(c); });
-    ASSERT_EQ(server.Listen(), app::SingleInstanceServer::ListenResult::Listening);
+    platform::SingleInstanceServer server(name_,
+                                          [&](const std::string& c) { received.push_back(c); });
+    ASSERT_EQ(server.Listen(), platform::SingleInstanceServer::ListenResult::Listening);
     ::chmod(folder_.c_str(), 0711);
     ::chmod(name_.toStdString().c_str(), 0666);
     const std::string path = name_.toStdString();
-    const std::string frame = app::FrameHandOver("/tmp/planted.Jdt");
+    const std::string frame = platform::FrameHandOver("/tmp/planted.Jdt");
     const pid_t child = ::fork();
     if (child == 0) {
         if (::setgid(apptest::kOtherUser) != 0 || ::setuid(apptest::kOtherUser) != 0) ::_exit(4);
@@ -286,16 +293,16 @@ TEST_F(SingleInstanceQt, TheInstanceTakesNoFileFromAnotherUser) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(received.empty());
     // Its own user is still heard.
-    EXPECT_EQ(SendWhileServing("a.Jdt"), app::HandOverResult::Delivered);
+    EXPECT_EQ(SendWhileServing("a.Jdt"), platform::HandOverResult::Delivered);
     EXPECT_EQ(received, std::vector<std::string>{"a.Jdt"});
 }
 
 // A turn another start holds (it shows a box before it listens) is waited for within a bound:
 // the wait is told as it begins, and the start goes on without the turn once the bound passes.
 TEST_F(SingleInstanceQt, TheWaitForAnotherStartsTurnIsBoundedAndTold) {
-    app::InstanceLock first;
+    platform::InstanceLock first;
     ASSERT_TRUE(first.Acquire(name_));
-    app::InstanceLock second;
+    platform::InstanceLock second;
     std::vector<std::string> told;
     second.SetWait(400, [&](const std::string& lock) { told.push_back(lock); });
     QElapsedTimer clock;
@@ -304,15 +311,15 @@ TEST_F(SingleInstanceQt, TheWaitForAnotherStartsTurnIsBoundedAndTold) {
     EXPECT_GE(clock.elapsed(), 400);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(second.TimedOut());
-    EXPECT_EQ(told, std::vector<std::string>{app::InstanceLockPath(name_).toStdString()});
-    EXPECT_EQ(second.Why().English(), app::InstanceLockPath(name_).toStdString() +
+    EXPECT_EQ(told, std::vector<std::string>{platform::InstanceLockPath(name_).toStdString()});
+    EXPECT_EQ(second.Why().English(), platform::InstanceLockPath(name_).toStdString() +
                                           ": another start of this user's holds the turn");
     // Once it is let go, the next start takes it without a word.
     first.Release();
     told.clear();
     EXPECT_TRUE(second.Acquire(name_));
     EXPECT_TRUE(told.empty());
-    EXPECT_EQ(app::WaitingForTurnLine("tml", "/r/l", 10000),
+    EXPECT_EQ(platform::WaitingForTurnLine("tml", "/r/l", 10000),
               "tml: another start of this program by the same user has not finished starting "
               "(it may be showing a box); waiting up to 10 s for it (/r/l)");
 }
@@ -354,9 +361,9 @@ TEST_F(SingleInstanceQt, NothingButTheUsersOwnSocketIsRemoved) {
         const std::string path = name_.toStdString();
         c.make(path);
         const auto before = fs::symlink_status(path).type();
-        app::SingleInstanceServer server(name_, nullptr);
-        EXPECT_EQ(server.Listen(), app::SingleInstanceServer::ListenResult::Failed);
-        EXPECT_EQ(server.Why().kind, app::InstanceWhy::Kind::InTheWay);
+        platform::SingleInstanceServer server(name_, nullptr);
+        EXPECT_EQ(server.Listen(), platform::SingleInstanceServer::ListenResult::Failed);
+        EXPECT_EQ(server.Why().kind, platform::InstanceWhy::Kind::InTheWay);
         EXPECT_EQ(fs::symlink_status(path).type(), before);
         server.Close();
         EXPECT_EQ(fs::symlink_status(path).type(), before);
@@ -387,12 +394,14 @@ TEST_F(SingleInstanceQt, ASocketThatCannotBeMadeIsToldAndTheTurnLetGo) {
 void SingleInstanceQt::ExpectASocketThatCannotBeMadeIsTold() {
     namespace fs = std::filesystem;
     fs::create_directories(fs::path(name_.toStdString()) / "inside");
-    app::InstanceLock turn;
-    ASSERT_EQ(app::HandOverOrTakeTurn(turn, name_, "a.Jdt"), app::HandOverResult::NoInstance);
+    platform::InstanceLock turn;
+    ASSERT_EQ(platform::HandOverOrTakeTurn(turn, name_, "a.Jdt"),
+              platform::HandOverResult::NoInstance);
     ASSERT_TRUE(turn.Held());
-    app::SingleInstanceServer server(name_, nullptr);
-    app::InstanceWhy why;
-    EXPECT_EQ(app::ListenOrHandOver(server, turn, "a.Jdt", why), app::ListenOutcome::NotListening);
+    platform::SingleInstanceServer server(name_, nullptr);
+    platform::InstanceWhy why;
+    EXPECT_EQ(platform::ListenOrHandOver(server, turn, "a.Jdt", why),
+              platform::ListenOutcome::NotListening);
     EXPECT_FALSE(turn.Held());
     EXPECT_FALSE(server.Listening());
     EXPECT_EQ(why.English(),
@@ -400,27 +409,27 @@ void SingleInstanceQt::ExpectASocketThatCannotBeMadeIsTold() {
     EXPECT_EQ(
         why.Japanese(),
         name_.toStdString() + ": ソケットの名前の場所にフォルダーがあります（そのまま残します）");
-    EXPECT_NE(app::NotListeningText(why.Japanese()).find(why.Japanese()), std::string::npos);
+    EXPECT_NE(platform::NotListeningText(why.Japanese()).find(why.Japanese()), std::string::npos);
     EXPECT_TRUE(fs::exists(fs::path(name_.toStdString()) / "inside"));
     fs::remove_all(name_.toStdString());
-    QFile::remove(app::InstanceLockPath(name_));
+    QFile::remove(platform::InstanceLockPath(name_));
 }
 
 // The system's reasons of the box are Japanese, as its text is; standard error's are the
 // system's own.
 TEST(InstanceWhy, EachReasonInOneLanguage) {
     for (const int error : {EACCES, EPERM, EROFS, ENOSPC, EADDRINUSE, ENAMETOOLONG}) {
-        app::InstanceWhy why;
-        why.path = "/run/user/1000/tml-instance-1000";
-        why.kind = app::InstanceWhy::Kind::System;
+        platform::InstanceWhy why;
+        why.path = "/run/user/1000/tml.1000";
+        why.kind = platform::InstanceWhy::Kind::System;
         why.error = error;
         EXPECT_EQ(why.English(), why.path + ": " + std::strerror(error));
         const std::string reason = why.Japanese().substr(why.path.size() + 2);
-        EXPECT_EQ(reason, app::SystemReasonJapanese(error));
+        EXPECT_EQ(reason, platform::SystemReasonJapanese(error));
         for (const unsigned char c : reason) EXPECT_FALSE(std::isalpha(c)) << reason;
     }
-    EXPECT_EQ(app::SystemReasonJapanese(EACCES), "アクセスが拒否されました");
-    EXPECT_EQ(app::SystemReasonJapanese(9999), "システムのエラー（番号 9999）");
+    EXPECT_EQ(platform::SystemReasonJapanese(EACCES), "アクセスが拒否されました");
+    EXPECT_EQ(platform::SystemReasonJapanese(9999), "システムのエラー（番号 9999）");
 }
 
 // A file handed over while a dialog runs brings the dialog forward, never the main window over it
@@ -444,9 +453,11 @@ TEST_F(SingleInstanceQt, TheWindowBroughtForwardIsTheOpenDialog) {
 
 TEST_F(SingleInstanceQt, AnOversizedRecordIsDroppedUnanswered) {
     std::vector<std::string> received;
-    app::SingleInstanceServer server(name_, [&](const std::string& c) { received.push_back(c); });
-    ASSERT_EQ(server.Listen(), app::SingleInstanceServer::ListenResult::Listening);
-    EXPECT_NE(SendWhileServing(std::string(70 * 1024, 'x'), 2000), app::HandOverResult::Delivered);
+    platform::SingleInstanceServer server(name_,
+                                          [&](const std::string& c) { received.push_back(c); });
+    ASSERT_EQ(server.Listen(), platform::SingleInstanceServer::ListenResult::Listening);
+    EXPECT_NE(SendWhileServing(std::string(70 * 1024, 'x'), 2000),
+              platform::HandOverResult::Delivered);
     EXPECT_TRUE(received.empty());
 }
 
@@ -494,34 +505,33 @@ TEST_F(SingleInstanceQt, TheSocketLivesOnlyInAPrivateFolderOfTheUsers) {
         SCOPED_TRACE(c.what);
         const std::string runtime = c.runtime();
         const std::string found =
-            app::InstanceFolder(runtime, (base / "cache").string(), "/nonexistent");
+            platform::InstanceFolder(runtime, (base / "cache").string(), "/nonexistent");
         EXPECT_EQ(found, c.used ? runtime : fallback);
-        EXPECT_TRUE(app::IsPrivateFolder(found));
+        EXPECT_TRUE(platform::IsPrivateFolder(found));
     }
     if (otherUser) {
         SCOPED_TRACE("another user's runtime folder");
         const std::string foreign = folder("foreign", fs::perms::owner_all, true);
-        EXPECT_EQ(app::InstanceFolder(foreign, (base / "cache").string(), ""), fallback);
+        EXPECT_EQ(platform::InstanceFolder(foreign, (base / "cache").string(), ""), fallback);
         EXPECT_TRUE(fs::is_empty(foreign));
     }
     // Without $XDG_CACHE_HOME: the home folder's ".cache"; made for the user alone.
     fs::create_directories(base / "home");
-    const std::string inHome = app::InstanceFolder("", "", (base / "home").string());
+    const std::string inHome = platform::InstanceFolder("", "", (base / "home").string());
     EXPECT_EQ(inHome, (base / "home" / ".cache" / ("tml-run-" + std::string(host))).string());
     EXPECT_EQ(fs::status(inHome).permissions() & fs::perms::all, fs::perms::owner_all);
     // One of the user's own with a wider mode is narrowed; another user's is refused where it
     // is used and left as it is.
     fs::permissions(inHome, fs::perms::all);
-    EXPECT_EQ(app::InstanceFolder("", "", (base / "home").string()), inHome);
+    EXPECT_EQ(platform::InstanceFolder("", "", (base / "home").string()), inHome);
     EXPECT_EQ(fs::status(inHome).permissions() & fs::perms::all, fs::perms::owner_all);
     if (otherUser) {
         ASSERT_EQ(::chown(inHome.c_str(), 65534, 65534), 0);
-        app::InstanceWhy why;
-        EXPECT_LT(app::OpenPrivateFolder(inHome, why), 0);
-        EXPECT_EQ(why.kind, app::InstanceWhy::Kind::NotOwnFolder);
-        app::SingleInstanceServer server(QString::fromStdString(inHome + "/tml-instance-0"),
-                                         nullptr);
-        EXPECT_EQ(server.Listen(), app::SingleInstanceServer::ListenResult::Failed);
+        platform::InstanceWhy why;
+        EXPECT_LT(platform::OpenPrivateFolder(inHome, why), 0);
+        EXPECT_EQ(why.kind, platform::InstanceWhy::Kind::NotOwnFolder);
+        platform::SingleInstanceServer server(QString::fromStdString(inHome + "/tml.0"), nullptr);
+        EXPECT_EQ(server.Listen(), platform::SingleInstanceServer::ListenResult::Failed);
         EXPECT_EQ(server.Why().English(),
                   inHome + ": another user's folder, never used for the socket");
         EXPECT_TRUE(fs::is_empty(inHome));
@@ -551,8 +561,8 @@ class SecondStartProcess : public ::testing::Test {
         fs::create_directories(dir_ / "run");
         fs::create_directories(dir_ / "config");
         ::chmod((dir_ / "run").c_str(), 0700);
-        serverName_ =
-            QString::fromStdString((dir_ / "run" / app::SingleInstanceSocketName()).string());
+        serverName_ = QString::fromStdString(
+            (dir_ / "run" / platform::SingleInstanceSocketName("tml")).string());
     }
     void TearDown() override {
         for (auto& p : started_) {
@@ -802,7 +812,7 @@ TEST_F(SecondStartProcess, ASignalEndsTheWaitAtOnce) {
         },
         60000))
         << second.readAllStandardError().toStdString();
-    EXPECT_EQ(app::DecodeHandOverData(received.mid(4).toStdString()), file.string());
+    EXPECT_EQ(platform::DecodeHandOverData(received.mid(4).toStdString()), file.string());
     ASSERT_EQ(second.state(), QProcess::Running);
     second.terminate();
     // A hang guard only (the start would wait ten minutes for its answer): what shows that the

@@ -3,7 +3,9 @@
 #include "platform/run_end.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,6 +40,45 @@ TEST(RemoveFolderTree, RemovesTheWholeTreeAndNothingALinkLeadsTo) {
     EXPECT_TRUE(platform::RemoveFolderTree((root / "not_there").c_str()));
     std::error_code ec;
     fs::remove_all(root, ec);
+}
+
+// The children kept end with the program, each at once; one dropped (collected) is left alone.
+TEST(EndChildren, EndsEveryChildKeptAndNoneDropped) {
+    auto sleeper = [] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/sleep", "sleep", "1000", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    };
+    const pid_t kept = sleeper(), dropped = sleeper();
+    ASSERT_GT(kept, 0);
+    ASSERT_GT(dropped, 0);
+    platform::KeepChild(kept);
+    platform::KeepChild(dropped);
+    platform::DropChild(dropped);
+    platform::EndChildren();
+    int status = 0;
+    ASSERT_EQ(::waitpid(kept, &status, 0), kept);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(::waitpid(dropped, &status, WNOHANG), 0) << "a dropped child was ended";
+    platform::DropChild(kept);
+    ::kill(dropped, SIGKILL);
+    ::waitpid(dropped, &status, 0);
+}
+
+// The lines name the signal and, for a program with a window, the changes that were lost,
+// the file named escaped.
+TEST(EndLines, NameTheSignalAndWhatWasNotSaved) {
+    EXPECT_EQ(platform::RunEndedLine("tml", SIGHUP),
+              "tml: the run was ended by a signal (SIGHUP) before it was over");
+    EXPECT_EQ(platform::ProgramEndedLine("tmlsub", SIGINT, platform::NotSavedText(false, "a")),
+              "tmlsub: the program was ended by a signal (SIGINT)");
+    EXPECT_EQ(platform::ProgramEndedLine("tml", SIGTERM, platform::NotSavedText(true, "")),
+              "tml: the program was ended by a signal (SIGTERM); the new project was not saved");
+    EXPECT_EQ(platform::NotSavedText(true, "/home/a/x\\n\x1b.J2d"),
+              "; the changes to /home/a/x\\\\n\\x1b.J2d since it was last saved were not saved");
 }
 
 }  // namespace

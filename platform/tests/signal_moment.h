@@ -7,6 +7,26 @@
 
 namespace platformtest {
 
+// The name a program's line gives the signal that ended it.
+inline std::string SignalWord(int signal) {
+    switch (signal) {
+        case 1:
+            return "SIGHUP";
+        case 2:
+            return "SIGINT";
+        case 15:
+            return "SIGTERM";
+        default:
+            return "signal " + std::to_string(signal);
+    }
+}
+
+// The line of a run that `signal` ended, as `program` prints it.
+inline std::string RunEndedLine(const std::string& program, int signal) {
+    return program + ": the run was ended by a signal (" + SignalWord(signal) +
+           ") before it was over\n";
+}
+
 // The moment ("locked:.JDO", "removing:tml-run-", "made:tml-run-", "box:") as the library reads
 // it, the signal, and whether it comes inside an allocation with the allocator then held.
 struct SignalMoment {

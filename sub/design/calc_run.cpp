@@ -21,6 +21,7 @@
 #include "core/run_error.h"
 #include "core/text.h"
 #include "platform/data_folder.h"
+#include "platform/printable_name.h"
 #include "platform/files.h"
 #include "sub/design/design_steps.h"
 #include "sub/design/input_checks.h"
@@ -270,13 +271,14 @@ bool BatchCalculateJ2d() {
         platform::ListDataFolder(platform::ResolvePath(work), ".J2d");
     if (!listing.fault.empty()) {
         std::cerr << "tmlsub: " << platform::PrintableName(work) << ": cannot be listed ("
-                  << listing.fault << "): its data files may not all be calculated\n";
+                  << platform::PrintableLine(listing.fault)
+                  << "): its data files may not all be calculated\n";
         whole = false;
     }
     for (const platform::DataEntry& entry : listing.entries)
         if (entry.kind != platform::DataEntryKind::DataFile) {
-            std::cerr << "tmlsub: " << platform::PrintableName(entry.name) << ": " << entry.reason
-                      << "\n";
+            std::cerr << "tmlsub: " << platform::PrintableName(entry.name) << ": "
+                      << platform::PrintableLine(entry.reason) << "\n";
             whole = false;
         }
     std::vector<std::string> names = platform::DataFileNames(listing);

@@ -458,6 +458,10 @@ void SubMainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void SubMainWindow::EndOnRequest() {
+    if (!unloaded_) Unload();
+}
+
 void SubMainWindow::Unload() {
     unloaded_ = true;
     auto step = [](const std::function<void()>& f) { app::RunClosingStep("tmlsub", f); };

@@ -50,6 +50,11 @@ class SubMainWindow : public QMainWindow {
     void SetCaption(const std::string& caption);
     int16_t StateCode() const;
 
+    // The end the program was asked for by a signal: the closing steps without the save
+    // question (the settings kept, the work files deleted); nothing when they have run.
+    void EndOnRequest();
+    bool Unloaded() const { return unloaded_; }
+
   signals:
     // The closing steps have run; the program ends.
     void unloaded();

@@ -3,22 +3,26 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <clocale>
 #include <iostream>
 
 #include "app/guarded_application_qt.h"
+#include "app/handed_files_qt.h"
 #include "app/main_program_qt.h"
 #include "app/qt_support_qt.h"
-#include "app/single_instance.h"
-#include "app/single_instance_qt.h"
+#include "platform/single_instance.h"
+#include "platform/single_instance_qt.h"
 #include "app/startup.h"
 #include "core/app_state.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/printer_device.h"
+#include "platform/printable_name.h"
 #include "platform/qt_backends.h"
+#include "platform/run_end.h"
 #include "platform/ui.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_main_window_qt.h"
@@ -41,6 +45,32 @@ std::string HandOverText(const std::vector<std::string>& arguments) {
     return full.empty() ? text : full;
 }
 
+// The window a request to end shuts down, once it is made.
+QPointer<SubMainWindow>& EndingWindow() {
+    static QPointer<SubMainWindow> window;
+    return window;
+}
+
+// A request to end (SIGTERM, SIGINT, SIGHUP) shuts the main window down as closing it does,
+// without the save question: the settings are kept, the work files and the socket removed, and
+// the line on standard error names the signal and the changes that were not saved.
+void CatchEndRequests() {
+    platform::WindowEnd end;
+    end.program = "tmlsub";
+    end.notSaved = [] {
+        const SubMainWindow* w = EndingWindow().data();
+        if (w == nullptr || w->Unloaded()) return std::string();
+        const std::string& path = core::app().CurrentDataPath;
+        return platform::NotSavedText(core::app().DataModified != 0,
+                                      path == kUntitled ? std::string() : path);
+    };
+    end.shutdown = [] {
+        if (SubMainWindow* w = EndingWindow().data()) w->EndOnRequest();
+    };
+    end.heldBelow = [] { return !app::HandedFiles::NothingRunning(); };
+    platform::EndWindowOnSignals(std::move(end));
+}
+
 }  // namespace
 
 SubStartOutcome::SubStartOutcome() = default;
@@ -49,7 +79,7 @@ SubStartOutcome::SubStartOutcome(SubStartOutcome&&) noexcept = default;
 SubStartOutcome& SubStartOutcome::operator=(SubStartOutcome&&) noexcept = default;
 
 QString SubInstanceServerName() {
-    return app::SingleInstanceServerName("tmlsub." + std::to_string(::getuid()));
+    return platform::SingleInstanceServerName(platform::SingleInstanceSocketName("tmlsub"));
 }
 
 SubStartOutcome StartSubProgram(const SubStartOptions& options) {
@@ -59,37 +89,41 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
 
     // One instance per user: a later start hands its file over and ends. Two starts at the
     // same moment take turns (until the first listens), so the later one hands over.
-    out.server = std::make_unique<app::SingleInstanceServer>(
+    out.server = std::make_unique<platform::SingleInstanceServer>(
         options.serverName, [](const std::string& path) {
             if (SubMainWindow* w = subMainWindow()) w->TakeHandedOverFile(path);
         });
-    app::InstanceLock turn;
+    platform::InstanceLock turn;
     turn.SetWait(options.turnWaitMs, {});
-    app::TellTheWait(turn, "tmlsub");
+    platform::TellTheWait(turn, "tmlsub");
     const std::string handed = HandOverText(options.arguments);
-    const app::HandOverResult sent = app::HandOverOrTakeTurn(turn, options.serverName, handed);
-    if (sent != app::HandOverResult::NoInstance) {
-        out.exitCode = sent == app::HandOverResult::Delivered ? 0 : 1;
+    const platform::HandOverResult sent =
+        platform::HandOverOrTakeTurn(turn, options.serverName, handed);
+    if (sent != platform::HandOverResult::NoInstance) {
+        out.exitCode = sent == platform::HandOverResult::Delivered ? 0 : 1;
         out.server.reset();
         return out;
     }
-    if (!turn.Held()) app::TellWithoutTurn(turn, "tmlsub", kProgramTitle);
-    app::InstanceWhy why;
-    const app::ListenOutcome listened = app::ListenOrHandOver(*out.server, turn, handed, why);
+    if (!turn.Held()) platform::TellWithoutTurn(turn, "tmlsub", kProgramTitle);
+    if (options.onOwnStart) options.onOwnStart();
+    platform::InstanceWhy why;
+    const platform::ListenOutcome listened =
+        platform::ListenOrHandOver(*out.server, turn, handed, why);
     switch (listened) {
-        case app::ListenOutcome::Listening:
+        case platform::ListenOutcome::Listening:
             break;
-        case app::ListenOutcome::Delivered:
-        case app::ListenOutcome::NoAnswer:
+        case platform::ListenOutcome::Delivered:
+        case platform::ListenOutcome::NoAnswer:
             // Another start without a turn listened first: the file was handed to it.
-            out.exitCode = listened == app::ListenOutcome::Delivered ? 0 : 1;
+            out.exitCode = listened == platform::ListenOutcome::Delivered ? 0 : 1;
             out.server.reset();
             return out;
-        case app::ListenOutcome::NotListening:
+        case platform::ListenOutcome::NotListening:
             // Later starts will not find this program, and one running may not have been
             // found: the user hears so before the window shows.
-            std::cerr << "tmlsub: cannot listen for a second start (" << why.English() << ")\n";
-            platform::ui().MessageBox(app::NotListeningText(why.Japanese()), kProgramTitle,
+            std::cerr << "tmlsub: cannot listen for a second start ("
+                      << platform::PrintableLine(why.English()) << ")\n";
+            platform::ui().MessageBox(platform::NotListeningText(why.Japanese()), kProgramTitle,
                                       platform::BoxButtons::Ok, platform::BoxIcon::Warning);
             out.server.reset();
             break;
@@ -107,6 +141,12 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
 
     out.window = std::make_unique<SubMainWindow>();
     SubMainWindow& w = *out.window;
+    EndingWindow() = &w;
+    // The socket goes with the window's closing steps, also when a signal ends the program
+    // under a box.
+    if (out.server)
+        QObject::connect(&w, &SubMainWindow::unloaded, out.server.get(),
+                         &platform::SingleInstanceServer::Close);
     ApplySubStartupMenus(subMenus());
     LoadSubSettings();
 
@@ -164,18 +204,27 @@ int RunSubProgram(int argc, char** argv) {
     options.arguments = arguments;
     options.appFolder = QCoreApplication::applicationDirPath().toStdString();
     options.shiftHeld = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    // A second start waiting for the running instance's answer ends at once on a signal.
+    options.onOwnStart = CatchEndRequests;
     int status = 0;
     try {
         SubStartOutcome started = StartSubProgram(options);
         status = started.exitCode;
+        // A start that ends here has no event loop to take a request to end: a signal now ends
+        // the program as it would any.
+        if (!started.goOn) platform::StopEndingOnSignals();
         if (started.goOn) {
             QObject::connect(started.window.get(), &SubMainWindow::unloaded, &application,
                              &QCoreApplication::quit, Qt::QueuedConnection);
+            platform::SetMainLoopRunning(true);
             application.exec();
+            platform::SetMainLoopRunning(false);
+            platform::StopEndingOnSignals();
             if (status == 0) status = subShell().ExitStatus;
+            if (const int endedBy = platform::WindowEndedBy()) status = 128 + endedBy;
         }
     } catch (const std::exception& e) {
-        std::cerr << "tmlsub: " << e.what() << "\n";
+        std::cerr << "tmlsub: " << platform::PrintableLine(e.what()) << "\n";
         status = 1;
     }
     return status;

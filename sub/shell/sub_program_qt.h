@@ -3,14 +3,15 @@
 // its data file over and ends), the folders, the settings, the main window's placement, the
 // command line, the application set-up with its checks, and the window shown.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/single_instance.h"
+#include "platform/single_instance.h"
 #include "sub/shell/sub_startup.h"
 
-namespace app {
+namespace platform {
 class SingleInstanceServer;
 }
 
@@ -26,15 +27,18 @@ struct SubStartOptions {
     std::string appFolder;               // the program's folder
     std::string workFolder;              // empty: from the program's folder (GetWorkFolder)
     QString serverName = SubInstanceServerName();
-    int turnWaitMs = app::kTurnWaitMs;  // the longest wait for another start's turn
+    int turnWaitMs = platform::kTurnWaitMs;  // the longest wait for another start's turn
     bool shiftHeld = false;
     SubStartChecks checks = DefaultSubStartChecks();
+    // Called once no running instance took the start over, before anything else; the program
+    // catches the signals that ask it to end here, so that until then they end it at once.
+    std::function<void()> onOwnStart;
 };
 
 struct SubStartOutcome {
     bool goOn = false;  // the window is shown and the program waits for commands
     int exitCode = 0;
-    std::unique_ptr<app::SingleInstanceServer> server;
+    std::unique_ptr<platform::SingleInstanceServer> server;
     std::unique_ptr<SubMainWindow> window;
     SubStartOutcome();
     ~SubStartOutcome();

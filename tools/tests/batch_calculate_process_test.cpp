@@ -125,6 +125,24 @@ TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOut
     EXPECT_TRUE(FolderNames(dir_ / "tmp").empty());
 }
 
+// A file the reader refuses whose name holds what a terminal acts on (ESC, the C1 control
+// CSI, a byte that is no UTF-8): the refusal names the file twice (in the line's head and in
+// the reader's reason), each time escaped, and nothing raw reaches the error output.
+TEST_F(BatchRunnerProcess, ARefusedFilesLineHoldsItsNameEscapedEverywhere) {
+    const std::string name =
+        "e\x1b[2J\xc2\x9b"
+        "1m\xff.Jdt";
+    const std::string shown = "e\\x1b[2J\\xc2\\x9b1m\\xff.Jdt";
+    std::ofstream(dir_ / "in" / name).close();
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 1) << out << err;
+    const std::string path = (dir_ / "in").string() + "/" + shown;
+    EXPECT_NE(err.find("batch_calculate: " + path + ": refused: "), std::string::npos) << err;
+    EXPECT_NE(err.find("(" + path + ")\n"), std::string::npos) << err;
+    for (const char raw : {'\x1b', '\x9b', '\xff'})
+        EXPECT_EQ(err.find(raw), std::string::npos) << "a raw byte " << int(raw) << ": " << err;
+}
+
 // A folder of every kind of entry named like a data file: the batch ends by itself, names each
 // entry it does not take up as refused with its reason (the name escaped), counts every entry
 // in its summary and ends with 1. Of the case twins the first in name order is calculated into
@@ -291,7 +309,8 @@ TEST_F(BatchRunnerProcess, OutputsThatCannotBeWrittenFailTheirFileAndTheBatchGoe
     for (const Case& c :
          {Case{"blocked", "Is a directory"}, Case{"a\\b", "No such file or directory"}}) {
         SCOPED_TRACE(c.stem);
-        EXPECT_NE(err.find("batch_calculate: " + folder + c.stem + ".Jdt: the calculation stopped"),
+        EXPECT_NE(err.find("batch_calculate: " + folder + toolprocess::Escaped(c.stem) +
+                           ".Jdt: the calculation stopped"),
                   std::string::npos)
             << err;
         EXPECT_NE(
@@ -333,8 +352,7 @@ TEST_F(BatchRunnerProcess, ASignalEndsTheBatchPromptlyAndLeavesNothingOfItsOwn) 
     const std::string err = p.readAllStandardError().toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
     EXPECT_EQ(p.exitCode(), 128 + SIGTERM) << err;
-    EXPECT_NE(err.find("batch_calculate: the run was ended by a signal before it was over\n"),
-              std::string::npos)
+    EXPECT_NE(err.find(platformtest::RunEndedLine("batch_calculate", SIGTERM)), std::string::npos)
         << err;
 
     std::set<std::string> expected = before;
@@ -348,6 +366,29 @@ TEST_F(BatchRunnerProcess, ASignalEndsTheBatchPromptlyAndLeavesNothingOfItsOwn) 
             EXPECT_EQ(filetest::ReadAll(in / "outdata" / name).substr(0, 10), "Z02I100SD3");
         }
     }
+    EXPECT_EQ(FolderNames(dir_ / "tmp"), std::set<std::string>{});
+}
+
+// A batch started as nohup starts it (SIGHUP ignored) goes on through a hang-up that comes as
+// its first output is written, and ends as any batch does.
+TEST_F(BatchRunnerProcess, UnderNohupAHangUpDoesNotEndTheBatch) {
+    if (platformtest::SignalMomentLibrary().empty())
+        GTEST_SKIP() << "the preloaded signal library is not built beside the tests";
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "a.Jdt");
+    auto variables = platformtest::SignalMomentVariables({"locked:outdata/.a.out", SIGHUP});
+    variables.emplace_back("SIGNAL_MOMENT_SENT", (dir_ / "sent").string());
+    QProcess p;
+    p.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    Start(p, "tmp", variables);
+    ASSERT_TRUE(p.waitForFinished(600000));
+    const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_TRUE(fs::exists(dir_ / "sent")) << "the moment did not come";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(p.exitCode(), 0) << err;
+    EXPECT_EQ(err.find("ended by a signal"), std::string::npos) << err;
+    for (const char* output : {"a.out", "a.mes", "a.JDO"})
+        EXPECT_TRUE(fs::exists(in / "outdata" / output)) << output;
     EXPECT_EQ(FolderNames(dir_ / "tmp"), std::set<std::string>{});
 }
 
@@ -378,7 +419,7 @@ TEST_F(BatchRunnerProcess, ABatchSignalledAtAnyMomentLeavesNothingOfItsOwn) {
         const std::string err = p.readAllStandardError().toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
         EXPECT_EQ(p.exitCode(), 128 + c.signal.signal) << err;
-        EXPECT_NE(err.find("batch_calculate: the run was ended by a signal before it was over\n"),
+        EXPECT_NE(err.find(platformtest::RunEndedLine("batch_calculate", c.signal.signal)),
                   std::string::npos)
             << err;
         EXPECT_EQ(FolderNames(in), (std::set<std::string>{"a.Jdt", "outdata"}));

@@ -339,8 +339,7 @@ TEST_F(SubCalculateProcess, ASignalEndsTheRunPromptlyAndLeavesNothingOfItsOwn) {
         const std::string err = p.readAllStandardError().toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
         EXPECT_EQ(p.exitCode(), 128 + signal) << err;
-        EXPECT_NE(err.find("sub_calculate: the run was ended by a signal before it was over\n"),
-                  std::string::npos)
+        EXPECT_NE(err.find(platformtest::RunEndedLine("sub_calculate", signal)), std::string::npos)
             << err;
         // Every verdict line made before the signal is out: one for each log written at the
         // request but the last, whose line may not have been made yet; none for a file without
@@ -405,7 +404,7 @@ TEST_F(SubCalculateProcess, ARunSignalledAtAnyMomentLeavesNothingOfItsOwn) {
         const std::string err = p.readAllStandardError().toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
         EXPECT_EQ(p.exitCode(), 128 + c.signal.signal) << err;
-        EXPECT_NE(err.find("sub_calculate: the run was ended by a signal before it was over\n"),
+        EXPECT_NE(err.find(platformtest::RunEndedLine("sub_calculate", c.signal.signal)),
                   std::string::npos)
             << err;
         for (const std::string& name : toolprocess::FolderNames(in))

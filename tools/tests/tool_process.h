@@ -235,10 +235,12 @@ inline void ReopenClosedEntries(const std::filesystem::path& folder, const std::
     fs::permissions(folder.parent_path() / "closed", fs::perms::owner_all, ec);
 }
 
-// The name as the folder runners print it: its control characters escaped.
+// The name as the folder runners print it, for the names of these tests: a line feed and a
+// backslash escaped.
 inline std::string Escaped(const std::string& name) {
     std::string out;
-    for (const char c : name) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    for (const char c : name)
+        out += c == '\n' ? std::string("\\n") : c == '\\' ? std::string("\\\\") : std::string(1, c);
     return out;
 }
 

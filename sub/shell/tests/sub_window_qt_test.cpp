@@ -41,7 +41,7 @@
 
 #include "app/main_program_qt.h"
 #include "app/message_form_qt.h"
-#include "app/single_instance_qt.h"
+#include "platform/single_instance_qt.h"
 #include "app/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "core/typed_numbers.h"

@@ -6,8 +6,11 @@
 //     made:<text>      mkdtemp has made a folder whose name holds <text>
 //     locked:<text>    flock has locked a file whose path holds <text>
 //     removing:<text>  a file or folder whose path holds <text> is about to be removed
+//     renaming:<text>  a file whose path holds <text> is about to be renamed
 //     box:<text>       a modal box or dialog is open (its exec on the stack); <text> unused
 //   SIGNAL_MOMENT_SIGNAL=<n>        the signal (SIGTERM when not given)
+//   SIGNAL_MOMENT_SENT=<path>       a file made once the signal has been sent (and the program
+//                                   has gone on, when it does not end on it)
 //   SIGNAL_MOMENT_ALLOCATOR=1       the signal comes inside the thread's next allocation after
 //                                   the moment, and from then on an allocation on any other
 //                                   thread waits for ever, as on an allocator lock the held
@@ -39,6 +42,7 @@ char moment[32] = {};
 char text[1024] = {};
 int signalToSend = SIGTERM;
 bool throughAllocator = false;
+char sentFile[4096] = {};
 std::atomic<bool> sent{false};
 // The thread that met the moment, and whether its next allocation sends the signal.
 std::atomic<long> heldThread{0};
@@ -68,6 +72,8 @@ __attribute__((constructor)) void ReadMoment() {
     std::snprintf(text, sizeof text, "%s", colon + 1);
     if (const char* n = std::getenv("SIGNAL_MOMENT_SIGNAL")) signalToSend = std::atoi(n);
     throughAllocator = std::getenv("SIGNAL_MOMENT_ALLOCATOR") != nullptr;
+    if (const char* file = std::getenv("SIGNAL_MOMENT_SENT"))
+        std::snprintf(sentFile, sizeof sentFile, "%s", file);
     if (throughAllocator && __sanitizer_install_malloc_and_free_hooks != nullptr)
         __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
 }
@@ -83,6 +89,10 @@ void Met(const char* kind, const char* path) {
         return;
     }
     ::raise(signalToSend);
+    if (sentFile[0] != '\0') {
+        const int fd = ::open(sentFile, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0) ::close(fd);
+    }
 }
 
 template <typename F>
@@ -134,6 +144,12 @@ int remove(const char* path) {
     static auto next = Next<int (*)(const char*)>("remove");
     Met("removing", path);
     return next(path);
+}
+
+int rename(const char* from, const char* to) {
+    static auto next = Next<int (*)(const char*, const char*)>("rename");
+    Met("renaming", from);
+    return next(from, to);
 }
 
 int unlinkat(int folder, const char* name, int flags) {

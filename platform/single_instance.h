@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace platform {
 
 // The part before the first NUL character, or the whole text when it has none.
 std::string CutAtNull(const std::string& text);
@@ -49,10 +49,12 @@ std::string WaitingForTurnLine(const std::string& program, const std::string& lo
 std::string TurnNotGivenLine(const std::string& program, int waitMs);
 std::string TurnNotGivenText(int waitMs);
 
-// Name of the local socket of the running instance of user `uid`.
-std::string SingleInstanceSocketName(uint32_t uid);
+// The name of the local socket of the running instance of `program` ("tml", "tmlsub") for
+// user `uid`: "<program>.<uid>". Every program of the system names its socket by this rule; the
+// lock of the starts' turn is this name with ".lock" appended (InstanceLockPath).
+std::string SingleInstanceSocketName(const std::string& program, uint32_t uid);
 // The same for the user running this process.
-std::string SingleInstanceSocketName();
+std::string SingleInstanceSocketName(const std::string& program);
 
 // Why a step of the single instance failed: the path it concerns and the reason, told in
 // English on standard error and in Japanese in a box (never one beside the other).
@@ -110,4 +112,4 @@ enum class Listener { Nobody, Own, Foreign };
 // it); Foreign: the connection is dropped at once, before anything is sent.
 Listener ConnectToListener(const std::string& path, int timeoutMs, int& fd);
 
-}  // namespace app
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "app/single_instance_qt.h"
+#include "platform/single_instance_qt.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,9 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/printable_name.h"
 #include "platform/ui.h"
 
-namespace app {
+namespace platform {
 
 namespace {
 
@@ -165,14 +166,15 @@ void InstanceLock::Release() {
 
 void TellTheWait(InstanceLock& turn, const std::string& program) {
     turn.SetWait(turn.WaitMs(), [program, ms = turn.WaitMs()](const std::string& lockPath) {
-        std::cerr << WaitingForTurnLine(program, lockPath, ms) << std::endl;
+        std::cerr << platform::PrintableLine(WaitingForTurnLine(program, lockPath, ms))
+                  << std::endl;
     });
 }
 
 void TellWithoutTurn(const InstanceLock& turn, const std::string& program,
                      const std::string& title) {
     if (!turn.TimedOut()) {
-        std::cerr << NoTurnLine(program, turn.Why().English()) << "\n";
+        std::cerr << platform::PrintableLine(NoTurnLine(program, turn.Why().English())) << "\n";
         return;
     }
     std::cerr << TurnNotGivenLine(program, turn.WaitMs()) << std::endl;
@@ -422,4 +424,4 @@ HandOverResult SendToRunningInstance(const QString& serverName, const std::strin
     return answered ? HandOverResult::Delivered : HandOverResult::NoAnswer;
 }
 
-}  // namespace app
+}  // namespace platform

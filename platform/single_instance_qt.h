@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "app/single_instance.h"
+#include "platform/single_instance.h"
 
-namespace app {
+namespace platform {
 
 // Where the socket lives: in the folder of the user's running programs (`InstanceFolder`:
 // $XDG_RUNTIME_DIR when it is the user's private folder, else a private folder of the user's
@@ -141,4 +141,4 @@ enum class ListenOutcome {
 ListenOutcome ListenOrHandOver(SingleInstanceServer& server, InstanceLock& turn,
                                const std::string& path, InstanceWhy& why);
 
-}  // namespace app
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "app/single_instance.h"
+#include "platform/single_instance.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace app {
+namespace platform {
 
 std::string CutAtNull(const std::string& text) {
     const auto nul = text.find('\0');
@@ -95,12 +95,12 @@ std::string TurnNotGivenText(int waitMs) {
            "プログラムで開いて保存すると、最後に保存した内容だけが残ります。";
 }
 
-std::string SingleInstanceSocketName(uint32_t uid) {
-    return "tml-instance-" + std::to_string(uid);
+std::string SingleInstanceSocketName(const std::string& program, uint32_t uid) {
+    return program + "." + std::to_string(uid);
 }
 
-std::string SingleInstanceSocketName() {
-    return SingleInstanceSocketName(static_cast<uint32_t>(::getuid()));
+std::string SingleInstanceSocketName(const std::string& program) {
+    return SingleInstanceSocketName(program, static_cast<uint32_t>(::getuid()));
 }
 
 std::string SystemReasonJapanese(int error) {
@@ -342,4 +342,4 @@ Listener ConnectToListener(const std::string& path, int timeoutMs, int& fd) {
     return Listener::Own;
 }
 
-}  // namespace app
+}  // namespace platform
