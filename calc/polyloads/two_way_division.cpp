@@ -90,19 +90,6 @@ PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
     return copy;
 }
 
-// The exact crossing test of the polygon library while it lives, the caller's test after.
-class ExactIntersectionScope {
-  public:
-    ExactIntersectionScope() : kept_(geometry::pools().TolerantIntersection) {
-        geometry::pools().TolerantIntersection = 0;
-    }
-    ~ExactIntersectionScope() { geometry::pools().TolerantIntersection = kept_; }
-    ExactIntersectionScope(const ExactIntersectionScope&) = delete;
-    ExactIntersectionScope& operator=(const ExactIntersectionScope&) = delete;
-
-  private:
-    int16_t kept_;
-};
 
 // Whether the polygon is no wider than a unit on average (twice its area over its
 // perimeter): a sliver between two cuts a unit apart. It holds nothing, and its union with
@@ -185,7 +172,7 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         // corner meets it), taken by the tolerant test for a crossing, made the intersection
         // drop that corner and cut the region short along a chord.
         {
-            ExactIntersectionScope exact;
+            const geometry::IntersectionTestScope exact(0);
             for (const ReflexCorner& corner : corners) {
                 if (w.First == -1) break;
                 if (IsEdgeEnd(sc, corner.Point)) continue;
@@ -360,7 +347,7 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
             // (at a point as far from the corner as from two edges); the tolerant crossing test
             // takes that unit of overlap along the edge for a crossing and leaves nothing of
             // the region.
-            ExactIntersectionScope exact;
+            const geometry::IntersectionTestScope exact(0);
             for (int32_t j = 1; j <= n && v.First != -1; ++j) {
                 const Segment& sj = merged[j];
                 if (IsEdgeEnd(sj, k.Point)) continue;
