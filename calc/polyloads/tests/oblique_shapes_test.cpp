@@ -191,9 +191,12 @@ bool Carried(const Framing& f, Node p, std::size_t self) {
 
 // ------------------------------------------------------------------ the division
 
-// The most pieces the edge splitting may route in dividing one framing of the tables or one
-// house: a bound on the work, well above what the largest needs.
-constexpr uint64_t kMostPiecesRouted = 1000000;
+// The most pieces the edge splitting may route in dividing one framing of the tables: a bound
+// on the work, some six times what the largest needs (17,500).
+constexpr uint64_t kMostPiecesRouted = 100000;
+// The same for one generated house with oblique members across its panels (the largest of
+// twenty needs 78,500).
+constexpr uint64_t kMostPiecesRoutedInAHouse = 500000;
 
 class ObliqueShapesTest : public polytest::PolyFixture {
   protected:
@@ -1124,7 +1127,7 @@ TEST(ObliqueHousesTest, EveryLevelsLoadAreasAddUpToItsPanelsCellsAndEaves) {
         core::ClearCalcMessages();
         const uint64_t routedBefore = geometry::SplitPiecesRouted();
         calc::DistributeFloorLoads();
-        EXPECT_LT(geometry::SplitPiecesRouted() - routedBefore, kMostPiecesRouted);
+        EXPECT_LT(geometry::SplitPiecesRouted() - routedBefore, kMostPiecesRoutedInAHouse);
         EXPECT_EQ(calc::driver().FloorDivisionAbort, 0);
         for (const auto& l : plantest::LogLines())
             if (l.find("Error") != std::string::npos) ADD_FAILURE() << l;
