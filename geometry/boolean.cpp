@@ -23,252 +23,6 @@ constexpr int16_t kOutside = 1;
 constexpr int16_t kInside = 2;
 constexpr int16_t kDropped = -1;
 
-// ---- splitting -------------------------------------------------------------------------
-
-// Where p lies against edge s: how far along s its foot is (0 at the start, 1 at the end,
-// kept within those) and the square of its distance from that foot.
-struct EdgeFoot {
-    double along = 0;
-    double distance2 = 0;
-};
-
-EdgeFoot FootOn(const Segment& s, const Point& p) {
-    const double dx = double(s.end.x) - s.start.x, dy = double(s.end.y) - s.start.y;
-    double px = double(p.x) - s.start.x, py = double(p.y) - s.start.y;
-    const double length2 = dx * dx + dy * dy;
-    EdgeFoot foot;
-    if (length2 > 0) {
-        foot.along = std::clamp((px * dx + py * dy) / length2, 0.0, 1.0);
-        px -= foot.along * dx;
-        py -= foot.along * dy;
-    }
-    foot.distance2 = px * px + py * py;
-    return foot;
-}
-
-// Whether p lies on the closed edge s, but for the rounding of a crossing point: within half
-// a unit squared of it, as a crossing point rounded to the integer grid lies within half a
-// unit in x and y of the exact crossing. Decided in integers: a crossing rounded half a unit
-// in x and in y off a 45-degree edge lies on the bound itself, and the distance worked out in
-// doubles came out over it (the crossing was then no common point of the two edges, and
-// neither was cut there).
-bool OnEdge(const Segment& s, const Point& p) {
-    using Wide = __int128;
-    const Wide dx = Wide(s.end.x) - s.start.x, dy = Wide(s.end.y) - s.start.y;
-    const Wide px = Wide(p.x) - s.start.x, py = Wide(p.y) - s.start.y;
-    const Wide length2 = dx * dx + dy * dy;
-    const Wide along = px * dx + py * dy;
-    // Beyond an end the nearest point is that end, and an integer point within the bound of
-    // it is the end itself.
-    if (length2 == 0 || along <= 0) return px == 0 && py == 0;
-    if (along >= length2) return p == s.end;
-    // Off the line by cross / |s|: on the edge where 2 cross^2 <= |s|^2. |s|^2 < 2^67, so a
-    // cross product beyond 2^34 is off the edge, and below that the product fits.
-    Wide cross = px * dy - py * dx;
-    if (cross < 0) cross = -cross;
-    if (cross > (Wide(1) << 34)) return false;
-    return 2 * cross * cross <= length2;
-}
-
-// The tolerance of the tolerant test in units, squared.
-constexpr double kTolerance2 = (kSplitTolerance / 1000.0) * (kSplitTolerance / 1000.0);
-
-double Distance2(const Point& a, const Point& b) {
-    const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
-    return dx * dx + dy * dy;
-}
-
-// Where the tolerant test finds two edges meeting, the ends of each that lie on the other,
-// beside its ends rather than at them (0 to 4 points, written to `out`; returns how many).
-// The tolerance decides which edges meet, never where one is cut: a point off an edge would
-// bend it, and the bent edge meets the other operand anew in the next pass.
-int EndsOnTheOther(const Segment& ei, const Segment& et, Point* out) {
-    auto beside = [](const Segment& s, const Point& p) {
-        const EdgeFoot foot = FootOn(s, p);
-        return foot.along > 0 && foot.along < 1 && OnEdge(s, p);
-    };
-    int count = 0;
-    for (const Point& p : {et.start, et.end})
-        if (beside(ei, p)) out[count++] = p;
-    for (const Point& p : {ei.start, ei.end})
-        if (beside(et, p) && std::find(out, out + count, p) == out + count) out[count++] = p;
-    return count;
-}
-
-// Of the ends of two edges that cross at q, the one nearest q, within `bound2` (squared),
-// that lies on the other edge, or none.
-const Point* NearestEndOnTheOther(const Segment& ei, const Segment& et, const Point& q,
-                                  double bound2) {
-    const Point* nearest = nullptr;
-    double best = bound2;
-    for (const Point* v : {&ei.start, &ei.end, &et.start, &et.end}) {
-        const bool onOther = (v == &ei.start || v == &ei.end) ? OnEdge(et, *v) : OnEdge(ei, *v);
-        const double d2 = Distance2(q, *v);
-        if (onOther && d2 <= best) {
-            nearest = v;
-            best = d2;
-        }
-    }
-    return nearest;
-}
-
-// The tolerant test's single common point of two edges: the crossing of their lines where it
-// lies on both, or, where it lies within the tolerance of an end of one that lies on the
-// other, that end (the crossing rounded would cut a sliver beside it). Edges that do not meet
-// on both have no common point but their ends on the other.
-int TolerantCrossing(const Segment& ei, const Segment& et, Point* out) {
-    Point q;
-    const bool crossing = SegmentCrossingPoint(ei, et, q) != 0;
-    if (crossing) {
-        if (const Point* nearest = NearestEndOnTheOther(ei, et, q, kTolerance2)) {
-            out[0] = *nearest;
-            return 1;
-        }
-        if (OnEdge(ei, q) && OnEdge(et, q)) {
-            out[0] = q;
-            return 1;
-        }
-    }
-    return EndsOnTheOther(ei, et, out);
-}
-
-// The common points of edges i and t that cut them (0 to 4 points), written to `out`;
-// returns how many. The caller has made sure that their boxes, widened for the tolerant
-// test, are not apart.
-int CommonPoints(const Segment& ei, const Segment& et, bool tolerant, Point* out) {
-    // Edges with an end in common (as neighbouring pieces of a ring have) that run in
-    // different directions, or along one line away from each other, meet at that end alone,
-    // which cuts neither: the exact tests can be skipped. Not so with the tolerant test,
-    // which may take nearly parallel edges for one line.
-    if (!tolerant && ei.start != ei.end && et.start != et.end) {
-        const Point* common = nullptr;
-        if (ei.start == et.start || ei.start == et.end) {
-            common = &ei.start;
-        } else if (ei.end == et.start || ei.end == et.end) {
-            common = &ei.end;
-        }
-        if (common != nullptr) {
-            const Point& a = ei.start == *common ? ei.end : ei.start;
-            const Point& b = et.start == *common ? et.end : et.start;
-            const __int128 along = __int128(int64_t(a.x) - common->x) * (int64_t(b.x) - common->x) +
-                                   __int128(int64_t(a.y) - common->y) * (int64_t(b.y) - common->y);
-            // Running the same way at an angle, they meet at the common end, and wherever
-            // the other end of one lies on the other but for rounding: each is cut there, so
-            // that both bend alike. Uncut, an edge bent by a third edge's end beside both
-            // crossed its neighbour; two rings of one set with a sliver between them then
-            // overlapped on it, and a union chained the two bent sides into walks that ended
-            // open, losing the rest of their ring.
-            if (QorAnaIsParallel(ei, et) == 0) return along > 0 ? EndsOnTheOther(ei, et, out) : 0;
-            if (along < 0) return 0;
-        }
-    }
-    int32_t work = 0;
-    const int32_t kind =
-        tolerant ? QorAnaIntersect0D(ei, et, kSplitTolerance, work) : QorAnaIntersect0(ei, et);
-    if (kind == 0) return 0;
-    if (kind == 1) {
-        if (tolerant) return TolerantCrossing(ei, et, out);
-        Point q;
-        if (SegmentCrossingPoint(ei, et, q) == 0) return 0;  // parallel lines: no point
-        // Where an end of one lies on the other (but for rounding), the two meet there: the
-        // crossing of edges at a small angle, rounded, lies a unit or more beside that end,
-        // and cutting both there bends each across the other's neighbour, which the next
-        // pass cuts a unit further on, and so on without end.
-        const Point* end = NearestEndOnTheOther(ei, et, q, HUGE_VAL);
-        out[0] = end != nullptr ? *end : q;
-        return 1;
-    }
-    // A collinear common piece: the ends of each edge that lie strictly inside the other,
-    // compared on y for a vertical edge i, else on x. With the tolerant test the edges may
-    // only nearly share a line: an end compared inside must also lie on the edge itself.
-    const bool useY = ei.start.x == ei.end.x;
-    auto c = [useY](const Point& p) { return useY ? p.y : p.x; };
-    auto strictlyInside = [&c, tolerant](const Segment& s, const Point& p) {
-        const int32_t lo = std::min(c(s.start), c(s.end)), hi = std::max(c(s.start), c(s.end));
-        return lo < c(p) && c(p) < hi && (!tolerant || OnEdge(s, p));
-    };
-    int count = 0;
-    if (strictlyInside(ei, et.start)) out[count++] = et.start;
-    if (strictlyInside(ei, et.end)) out[count++] = et.end;
-    if (strictlyInside(et, ei.start)) out[count++] = ei.start;
-    if (strictlyInside(et, ei.end)) out[count++] = ei.end;
-    // Edges the tolerant test takes for one line may still cross at a small angle, each
-    // swapping sides of the other there (a perpendicular through a corner clipped to a box at
-    // rounded points, against the partition's edge from that corner): uncut, each edge is
-    // inside or outside the other operand as a whole, and the chain of the result breaks at
-    // both ends. They are cut where they cross, as crossing edges are, unless an end lying on
-    // the other edge within the tolerance of the crossing stands for it.
-    Point q;
-    if (tolerant && count < 4 && QorAnaIntersect0(ei, et) == 1 &&
-        SegmentCrossingPoint(ei, et, q) != 0 && OnEdge(ei, q) && OnEdge(et, q) &&
-        NearestEndOnTheOther(ei, et, q, kTolerance2) == nullptr)
-        out[count++] = q;
-    return count;
-}
-
-bool IsEnd(const Segment& s, const Point& p) {
-    return p == s.start || p == s.end;
-}
-
-// Writes an edge cut at its split points, nearest to the (moving) start first. `splits` is
-// used up.
-void CutEdge(Segment edge, int16_t tag, std::vector<Point>& splits, std::vector<Segment>& out,
-             std::vector<int16_t>& outTags, std::vector<Point>& newPoints) {
-    while (!splits.empty()) {
-        // The first remaining point decides the axis the distances are measured on.
-        const Point& f = splits.front();
-        const bool useY =
-            std::llabs(int64_t(f.x) - edge.start.x) < std::llabs(int64_t(f.y) - edge.start.y);
-        auto measure = [&](const Point& q) {
-            return useY ? std::llabs(int64_t(q.y) - edge.start.y)
-                        : std::llabs(int64_t(q.x) - edge.start.x);
-        };
-        size_t best = 0;
-        for (size_t k = 1; k < splits.size(); ++k)
-            if (measure(splits[k]) < measure(splits[best])) best = k;
-        const Point q = splits[best];
-        if (std::find(newPoints.begin(), newPoints.end(), q) == newPoints.end())
-            newPoints.push_back(q);
-        out.push_back({edge.start, q});
-        outTags.push_back(tag);
-        edge.start = q;
-        splits[best] = splits.back();
-        splits.pop_back();
-    }
-    out.push_back(edge);
-    outTags.push_back(tag);
-}
-
-// The box of an edge, its upper sides moved out by `slack`.
-struct EdgeBox {
-    int64_t xMin, xMax, yMin, yMax;
-};
-
-EdgeBox BoxOf(const Segment& s, int64_t slack) {
-    return {std::min(s.start.x, s.end.x), int64_t(std::max(s.start.x, s.end.x)) + slack,
-            std::min(s.start.y, s.end.y), int64_t(std::max(s.start.y, s.end.y)) + slack};
-}
-
-// Work vectors of the splitting.
-struct SplitWork {
-    std::vector<EdgeBox> boxes;
-    std::vector<Segment> current, written;
-    std::vector<int16_t> currentTags, writtenTags;
-    // Cut points in the order they are found, with the edge each cuts.
-    std::vector<std::pair<uint32_t, Point>> hits;
-    // The cut points grouped by edge (each edge's in the order found), and where each
-    // edge's group ends.
-    std::vector<Point> grouped;
-    std::vector<uint32_t> groupEnd;
-    std::vector<Point> distinct;
-    std::vector<Point> newPoints;
-};
-
-// After the first pass of the splitting, the pieces may grow to this many times as many,
-// plus the allowance, before the cutting is taken as one that does not settle.
-constexpr size_t kSplitGrowth = 4;
-constexpr size_t kSplitGrowthAllowance = 64;
-
 // Edges up to this many are chained by straight searches instead of sorted indexes.
 constexpr size_t kFewChainEdges = 24;
 
@@ -433,14 +187,29 @@ void ClassificationKey(const std::vector<Segment>& edges, int32_t n, int16_t mod
     }
 }
 
+// Whether the pieces pair off, each with one running the other way between the same points
+// (and there are some of a length).
+bool AllMetByTheirReverse(const std::vector<Segment>& pieces) {
+    std::vector<std::pair<uint64_t, uint64_t>> forth, back;
+    for (const Segment& p : pieces) {
+        if (p.start == p.end) continue;
+        forth.push_back({PointKey(p.start), PointKey(p.end)});
+        back.push_back({PointKey(p.end), PointKey(p.start)});
+    }
+    std::sort(forth.begin(), forth.end());
+    std::sort(back.begin(), back.end());
+    return !forth.empty() && forth == back;
+}
+
 // The pieces of one operand chained into rings and scaled by ten, as ScalePolygonSet makes a
 // copy of the chained set: the set's box first, then each ring's points and box, every
-// product checked. No rings: the copy of an empty set is reported and nothing is kept.
-// Returns the scaled set's box.
+// product checked. No rings: the copy of an empty set is reported and nothing is kept, unless
+// every piece is met by its reverse: an operand thinner than the grid, snapped onto lines,
+// which bounds nothing and is rightly empty. Returns the scaled set's box.
 PolygonHead ChainScaledTen(const std::vector<Segment>& pieces, ChainedRings& rings) {
     ChainRings(pieces, rings);
     if (rings.ends.empty()) {
-        ReportInternalError(geometry_errors::kCopyOfEmpty);
+        if (!AllMetByTheirReverse(pieces)) ReportInternalError(geometry_errors::kCopyOfEmpty);
         return {};
     }
     auto ten = [](int32_t v) { return CheckedLong(int64_t(v) * 10); };
@@ -703,124 +472,6 @@ PolygonHead ClassifyOperands(const PolygonHead& a, bool aIsSet, const PolygonHea
 
 }  // namespace
 
-void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& edges, int32_t n,
-                               int32_t m, std::vector<Segment>& pieces, std::vector<int16_t>& tags,
-                               int maxPasses) {
-    if (InternalErrorPending()) {
-        pieces.clear();
-        tags.clear();
-        return;
-    }
-    detail::BorrowedWork<SplitWork> work;
-    std::vector<Segment>& current = work->current;
-    std::vector<Segment>& written = work->written;
-    std::vector<int16_t>& currentTags = work->currentTags;
-    std::vector<int16_t>& writtenTags = work->writtenTags;
-    auto& hits = work->hits;
-    std::vector<Point>& grouped = work->grouped;
-    std::vector<uint32_t>& groupEnd = work->groupEnd;
-    std::vector<Point>& distinct = work->distinct;
-    std::vector<Point>& newPoints = work->newPoints;
-
-    const bool tolerant = pools().TolerantIntersection != 0;
-    const size_t total =
-        std::min<size_t>(edges.size(), size_t(std::max(0, n)) + size_t(std::max(0, m)));
-    current.assign(edges.begin(), edges.begin() + total);
-    currentTags.assign(total, kFromSecond);
-    std::fill_n(currentTags.begin(), std::min<size_t>(total, size_t(std::max(0, n))), kFromFirst);
-
-    size_t outerEnd = total, innerBegin = 0;
-    if (splitMode == 2) {
-        outerEnd = std::min<size_t>(total, size_t(std::max(0, n)));
-        innerBegin = outerEnd;
-    }
-
-    // Pairs whose boxes, widened by this much, are apart have no common point (nor one
-    // within the tolerance): the exact tests are skipped.
-    const int64_t slack = tolerant ? kSplitTolerance / 1000 + 1 : 0;
-    std::vector<EdgeBox>& boxes = work->boxes;
-    Point common[4];
-    size_t pieceLimit = 0;
-    for (int pass = 1;; ++pass) {
-        const size_t count = current.size();
-        boxes.resize(count);
-        for (size_t k = 0; k < count; ++k) boxes[k] = BoxOf(current[k], slack);
-        hits.clear();
-        for (size_t i = 0; i < outerEnd; ++i) {
-            const EdgeBox bi = boxes[i];
-            for (size_t t = innerBegin; t < count; ++t) {
-                const EdgeBox& bt = boxes[t];
-                if (bi.xMax < bt.xMin || bt.xMax < bi.xMin || bi.yMax < bt.yMin ||
-                    bt.yMax < bi.yMin || t == i)
-                    continue;
-                const int found = CommonPoints(current[i], current[t], tolerant, common);
-                for (int k = 0; k < found; ++k) {
-                    const Point& q = common[k];
-                    if (!IsEnd(current[i], q)) hits.push_back({uint32_t(i), q});
-                    if (!IsEnd(current[t], q)) hits.push_back({uint32_t(t), q});
-                }
-            }
-        }
-        // Each edge's cut points, in the order they were found.
-        groupEnd.assign(count, 0);
-        for (const auto& h : hits) ++groupEnd[h.first];
-        uint32_t placed = 0;
-        for (uint32_t& e : groupEnd) {
-            placed += e;
-            e = placed - e;  // for now: where the edge's group starts
-        }
-        grouped.resize(hits.size());
-        for (const auto& h : hits) grouped[groupEnd[h.first]++] = h.second;
-
-        written.clear();
-        writtenTags.clear();
-        newPoints.clear();
-        for (size_t k = 0; k < count; ++k) {
-            distinct.clear();
-            const uint32_t from = k == 0 ? 0 : groupEnd[k - 1];
-            for (uint32_t g = from; g < groupEnd[k]; ++g)
-                if (std::find(distinct.begin(), distinct.end(), grouped[g]) == distinct.end())
-                    distinct.push_back(grouped[g]);
-            CutEdge(current[k], currentTags[k], distinct, written, writtenTags, newPoints);
-        }
-        if (newPoints.empty()) {
-            pieces.assign(written.begin(), written.end());
-            tags.assign(writtenTags.begin(), writtenTags.end());
-            return;
-        }
-        // Rounded crossing points can lie on other pieces: cut those too.
-        const size_t present = written.size();
-        for (size_t k = 0; k < present; ++k) {
-            for (const Point& q : newPoints) {
-                if (IsEnd(written[k], q) || PointOnSegment(written[k], q) == 0) continue;
-                written.push_back({q, written[k].end});
-                writtenTags.push_back(writtenTags[k]);
-                written[k].end = q;
-            }
-        }
-        // Later passes only cut at points the rounding of the first pass's points made;
-        // pieces that keep multiplying are a cutting that will not settle.
-        if (pass == 1) pieceLimit = kSplitGrowth * written.size() + kSplitGrowthAllowance;
-        if (pass >= maxPasses || written.size() > pieceLimit) {
-            // The cutting does not settle: reported. Where the caller keeps the error, the
-            // operation ends with nothing; after a box it goes on with what is cut so far.
-            ReportInternalError(geometry_errors::kSplitPassLimit);
-            if (InternalErrorPending()) {
-                pieces.clear();
-                tags.clear();
-                return;
-            }
-            pieces.assign(written.begin(), written.end());
-            tags.assign(writtenTags.begin(), writtenTags.end());
-            return;
-        }
-        current.swap(written);
-        currentTags.swap(writtenTags);
-        outerEnd = current.size();
-        innerBegin = 0;
-    }
-}
-
 namespace {
 
 // The rings formed by following edges head to tail, each simplified as
@@ -945,7 +596,12 @@ void ChainRings(const std::vector<Segment>& input, ChainedRings& rings) {
         }
         // Edges of the ring are taken; a tail that led into it stays for a later walk.
         for (size_t k = j0 + 1; k < points.size(); ++k) taken[via[k]] = 1;
-        if (points.size() >= 3) {
+        // A ring needs three points. A walk that closes on the point two back is a spike
+        // there and back along one edge, and one that simplifies to fewer than three
+        // vertices folds back along one line: neither bounds anything and neither is kept
+        // (a ring of them has every vertex on the ray of a point test).
+        const bool closedShort = closed && points.size() - 1 - j0 < 3;
+        if (points.size() >= 3 && !closedShort) {
             // The ring closed as NewClosedPolygon closes it, then simplified.
             std::vector<Point>& ring = work->ring;
             ring.assign(points.begin() + j0, points.end() - 1);
@@ -956,6 +612,7 @@ void ChainRings(const std::vector<Segment>& input, ChainedRings& rings) {
             work->form.clear();
             detail::AppendRingForm(ring, work->form);
             detail::KeptVertices(work->form, work->kept);
+            if (work->kept.size() < 3) continue;
             detail::AppendRingForm(work->kept, rings.points);
             rings.ends.push_back(static_cast<uint32_t>(rings.points.size()));
             rings.boxes.push_back(box);

@@ -20,12 +20,28 @@ constexpr int16_t kBooleanDifference = 3;  // A minus B
 constexpr int16_t kFromFirst = 1;
 constexpr int16_t kFromSecond = 2;
 
-// Splitting passes after which the cutting is given up (rounded crossing points can make
-// new crossings, which normally settle within a few passes).
-constexpr int kMaxSplitPasses = 50;
-
-// Tolerance handed to the tolerant intersection test while TolerantIntersection is set.
+// Tolerance handed to the tolerant intersection test while TolerantIntersection is set, in
+// thousandths of a unit (half a millimetre).
 constexpr int32_t kSplitTolerance = 500000;
+
+// How far (units, in each coordinate) a vertex where several separately constructed and
+// rounded lines meet may lie off the point it stands for.
+constexpr int64_t kConstructedVertexReach = 16;
+
+// The crossing test of the splitting set to `value` (-1 tolerant, 0 exact) while the scope
+// lives; the value it found is put back when it ends.
+class IntersectionTestScope {
+  public:
+    explicit IntersectionTestScope(int16_t value) : found_(pools().TolerantIntersection) {
+        pools().TolerantIntersection = value;
+    }
+    ~IntersectionTestScope() { pools().TolerantIntersection = found_; }
+    IntersectionTestScope(const IntersectionTestScope&) = delete;
+    IntersectionTestScope& operator=(const IntersectionTestScope&) = delete;
+
+  private:
+    int16_t found_;
+};
 
 void PolygonPairBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result,
                         int16_t mode);
@@ -35,16 +51,20 @@ void PolygonSetBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& 
 void PolygonBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result, int16_t mode);
 
 // The first n edges (group 1) and the following m edges (group 2) cut at their common
-// points. Split mode 2 cuts group 1 against group 2 in the first pass; split mode 1 cuts
-// every edge against every other. Pieces come back with their group tags. A common point
-// is cut into an edge only where it lies on the edge or, with the tolerant test, within the
-// tolerance of it; two edges crossing where an end of one lies on the other (but for the
-// rounding of a point) meet at that end. When the cutting has not settled after `maxPasses` passes,
-// or its pieces outgrow a bound set by the first pass's, internal error 10484 is reported and the
-// pieces cut so far are returned.
+// points by snap rounding on the unit grid: every end and every crossing (rounded to the
+// nearest integer point, halves to even) is a hot pixel, and every edge is routed through
+// the centre of each hot pixel it passes through, piece by piece, until no piece passes
+// through one it does not end at. The pieces then meet only at their ends; those between the
+// same two points coincide. They come back in edge order, each edge's from its start, with
+// their group tags. Both split modes cut every edge against every other (a valid operand's
+// own edges meet only at their ends, so mode 2 gives what its cut of group 1 against group 2
+// would).
 void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& edges, int32_t n,
-                               int32_t m, std::vector<Segment>& pieces, std::vector<int16_t>& tags,
-                               int maxPasses = kMaxSplitPasses);
+                               int32_t m, std::vector<Segment>& pieces, std::vector<int16_t>& tags);
+
+// The work of the splitting so far on this thread: every piece it has routed, the edges
+// given and each piece cut from them, counted once each time it is looked at.
+uint64_t SplitPiecesRouted();
 
 // Rings formed by following edges head to tail, as a new polygon set (empty when no ring
 // forms).

@@ -179,6 +179,79 @@ struct ClipPiece {
 
 }  // namespace
 
+namespace {
+
+using WideCross = __int128;
+
+struct WideVector {
+    WideCross x = 0, y = 0;
+};
+
+WideVector VectorOf(const Point& from, const Point& to) {
+    return {WideCross(to.x) - from.x, WideCross(to.y) - from.y};
+}
+
+WideCross CrossOf(const WideVector& a, const WideVector& b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// Whether the direction d leaves a point strictly to the left of a path that comes into it
+// from direction `back` (pointing back along the path) and goes on along `ahead`: inside the
+// angle turned counter-clockwise from `ahead` to `back`.
+bool LeavesLeftOfPath(const WideVector& back, const WideVector& ahead, const WideVector& d) {
+    const WideCross turn = CrossOf(ahead, back);
+    if (turn > 0) return CrossOf(ahead, d) > 0 && CrossOf(d, back) > 0;
+    if (turn == 0 && ahead.x * back.x + ahead.y * back.y < 0) return CrossOf(ahead, d) > 0;
+    // A reflex angle on the left: everything but the closed angle on the right.
+    return !(CrossOf(back, d) >= 0 && CrossOf(d, ahead) >= 0);
+}
+
+}  // namespace
+
+int16_t CutBoundaryPieceSide(const Segment& piece, const Segment& line,
+                             const std::vector<Segment>& linePieces, int16_t orientation) {
+    const WideCross lx = WideCross(line.end.x) - line.start.x;
+    const WideCross ly = WideCross(line.end.y) - line.start.y;
+    const Segment* into = nullptr;
+    const Segment* outOf = nullptr;
+    bool endOnPath = false;
+    for (const Segment& l : linePieces) {
+        if ((l.start == piece.start && l.end == piece.end) ||
+            (l.start == piece.end && l.end == piece.start)) {
+            const WideCross along = (WideCross(piece.end.x) - piece.start.x) * lx +
+                                    (WideCross(piece.end.y) - piece.start.y) * ly;
+            return static_cast<int16_t>(along > 0 ? orientation : -orientation);
+        }
+        if (l.end == piece.start) into = &l;
+        if (l.start == piece.start) outOf = &l;
+        if (l.start == piece.end || l.end == piece.end) endOnPath = true;
+    }
+    const bool startOnPath = into != nullptr || outOf != nullptr;
+    // A point off the routed line keeps its side of the line: the routing moves no point
+    // of the boundary across the line.
+    if (!startOnPath) {
+        const int16_t side = static_cast<int16_t>(QorAnaccw64(line.start, line.end, piece.start));
+        if (side != 0) return side;
+    }
+    if (!endOnPath) {
+        const int16_t side = static_cast<int16_t>(QorAnaccw64(line.start, line.end, piece.end));
+        if (side != 0) return side;
+    }
+    if (startOnPath) {
+        // The line's own direction stands for a missing neighbour at an end of it.
+        const WideVector back =
+            into != nullptr ? VectorOf(piece.start, into->start) : WideVector{-lx, -ly};
+        const WideVector ahead =
+            outOf != nullptr ? VectorOf(piece.start, outOf->end) : WideVector{lx, ly};
+        return LeavesLeftOfPath(back, ahead, VectorOf(piece.start, piece.end)) ? kLeftSide
+                                                                               : kRightSide;
+    }
+    const WideVector l{lx, ly};
+    const WideCross twice =
+        CrossOf(l, VectorOf(line.start, piece.start)) + CrossOf(l, VectorOf(line.start, piece.end));
+    return twice >= 0 ? kLeftSide : kRightSide;
+}
+
 void ClipPolygonByLine(const PolygonHead& input, const Segment& line, int16_t side,
                        PolygonHead& result) {
     // A copy of the head: the caller may pass one head as both polygon and result.
@@ -219,13 +292,11 @@ void ClipPolygonByLine(const PolygonHead& input, const Segment& line, int16_t si
         return;
     }
 
-    std::vector<Segment> insideLine;
     for (ClipPiece& piece : pieces) {
         if (piece.tag == kFromFirst) {
             piece.kept = true;
         } else if (piece.tag == kFromSecond) {
             piece.kept = PointInPolygon(SegmentMidpoint(piece.edge), polygon) == 1;
-            if (piece.kept) insideLine.push_back(piece.edge);
         } else {
             ReportInternalError(geometry_errors::kClipBadPieceTag);
         }
@@ -239,13 +310,13 @@ void ClipPolygonByLine(const PolygonHead& input, const Segment& line, int16_t si
         piece.side = kLeftSide;
         pieces.push_back({{piece.edge.end, piece.edge.start}, kFromSecond, kRightSide, true});
     }
-    for (ClipPiece& piece : pieces) {
-        if (piece.tag != kFromFirst) continue;
-        const bool startOnCut = std::any_of(
-            insideLine.begin(), insideLine.end(),
-            [&piece](const Segment& s) { return QorAnaOnLine(s, piece.edge.start) != 0; });
-        piece.side = sideOf(startOnCut ? piece.edge.end : piece.edge.start);
-    }
+    std::vector<Segment> linePieces;
+    for (size_t i = 0; i < split.size(); ++i)
+        if (tags[i] == kFromSecond) linePieces.push_back(split[i]);
+    const int16_t orientation = PolygonArea(polygon) >= 0 ? 1 : -1;
+    for (ClipPiece& piece : pieces)
+        if (piece.tag == kFromFirst)
+            piece.side = CutBoundaryPieceSide(piece.edge, cut, linePieces, orientation);
     std::vector<Segment> selected;
     for (const ClipPiece& piece : pieces)
         if (piece.kept && piece.side == side) selected.push_back(piece.edge);

@@ -60,6 +60,16 @@ constexpr int16_t kClipBadPieceTag = 10389;  // split piece of neither the polyg
 constexpr int16_t kShortRing = 10854;        // chained ring of fewer than 3 points
 }  // namespace geometry_errors
 
+// The side of the infinite line through `line` (kLeftSide or kRightSide) that a piece of a
+// polygon's boundary bounds, once SplitEdgesAtIntersections has cut the boundary and the line
+// into pieces that meet only at their ends; `linePieces` are the line's pieces. A piece along
+// the line bounds the side the polygon's inside is on (`orientation` +1 for a
+// counter-clockwise polygon, -1 for a clockwise one); otherwise an end of the piece off the
+// routed line tells the side, and a piece between two points of the routed line lies on the
+// side its direction leaves that line to.
+int16_t CutBoundaryPieceSide(const Segment& piece, const Segment& line,
+                             const std::vector<Segment>& linePieces, int16_t orientation);
+
 // The part of a closed polygon on one side of the infinite line through `line`, as one new
 // polygon (empty when nothing lies there). Where that part falls apart into several pieces,
 // only the one holding the lowest start point (least y, then least x) is returned. A line

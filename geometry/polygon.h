@@ -70,7 +70,6 @@ constexpr int16_t kCopyOfEmpty = 10483;       // copy or scale of a polygon/set 
 constexpr int16_t kFreeOfEmpty = 10935;       // free of an empty polygon
 constexpr int16_t kAllVerticesOnRay = 10839;  // point test: no vertex off the test ray
 constexpr int16_t kBadPieceTag = 1102;        // boolean: piece from neither operand
-constexpr int16_t kSplitPassLimit = 10484;    // edge splitting did not settle
 }  // namespace geometry_errors
 
 // Reports an internal error of the polygon library: the box "致命的エラー F<code>", or, while

@@ -312,15 +312,6 @@ void AppendRoofEdges(const PartitionEdges& edges, std::vector<Segment>& roofEdge
     }
 }
 
-// The tolerant crossing test of the polygon library, on while it lives.
-class TolerantIntersectionScope {
-  public:
-    TolerantIntersectionScope() { geometry::pools().TolerantIntersection = -1; }
-    ~TolerantIntersectionScope() { geometry::pools().TolerantIntersection = 0; }
-    TolerantIntersectionScope(const TolerantIntersectionScope&) = delete;
-    TolerantIntersectionScope& operator=(const TolerantIntersectionScope&) = delete;
-};
-
 }  // namespace
 
 bool MemberCrossingPoint(const geometry::Segment& keep, const geometry::Segment& other,
@@ -510,7 +501,7 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
                 const double before = LoadAreaTotal(level);
                 const int32_t abortsBefore = driver().FloorDivisionAbort;
                 {
-                    TolerantIntersectionScope tolerant;
+                    const geometry::IntersectionTestScope tolerant(-1);
                     BuildTributaryPolygons(level, edges, direction, partition, kind);
                 }
                 // Every square metre of the partition must reach a member (a piece given to

@@ -19,9 +19,6 @@ using geometry::Point;
 using geometry::PolygonHead;
 using geometry::Segment;
 
-// How far aside of a boundary piece the test point for its side is taken (polygon units).
-constexpr int32_t kSplitTestOffset = 3;
-
 // One piece of the cut boundary or of the line, with the side of the line it bounds.
 struct SplitPiece {
     Segment edge;
@@ -31,51 +28,6 @@ struct SplitPiece {
 
 int16_t SplitSideOf(const Segment& line, const Point& p) {
     return static_cast<int16_t>(geometry::QorAnaccw64(line.start, line.end, p));
-}
-
-// The side of the polygon's inside next to a boundary piece: the first of two test points a
-// few units to either side of the piece's middle (across its main direction) that lies
-// strictly inside and off the line decides; when neither does, the side of the piece's middle,
-// or, with the middle on the line, of an end off it. A piece across the line lies on the side
-// of its end farther from it.
-int16_t SplitBoundaryPieceSide(const Segment& piece, const Segment& line,
-                               const PolygonHead& polygon) {
-    // A piece running across the line (more than 45 degrees to it) lies on one side of it
-    // whole, as the pieces are cut where the line crosses them: its end farther from the line
-    // tells the side. A test point beside a piece a unit or two long, whose middle is on the
-    // line, falls across a sloping line and told the other side; the piece went to the wrong
-    // part, and the part on its own side chained to a point.
-    const double lx = double(line.end.x) - line.start.x, ly = double(line.end.y) - line.start.y;
-    const double px = double(piece.end.x) - piece.start.x, py = double(piece.end.y) - piece.start.y;
-    if (std::fabs(lx * py - ly * px) > std::fabs(lx * px + ly * py)) {
-        auto offLine = [&](const Point& p) {
-            return std::fabs(lx * (double(p.y) - line.start.y) - ly * (double(p.x) - line.start.x));
-        };
-        const Point& far = offLine(piece.start) >= offLine(piece.end) ? piece.start : piece.end;
-        const int16_t side = SplitSideOf(line, far);
-        if (side != 0) return side;
-    }
-    const Point mid = geometry::SegmentMidpoint(piece);
-    const int64_t dx = std::llabs(int64_t(piece.end.x) - piece.start.x);
-    const int64_t dy = std::llabs(int64_t(piece.end.y) - piece.start.y);
-    const bool alongX = dx > dy;
-    for (const int32_t offset : {kSplitTestOffset, -kSplitTestOffset}) {
-        const Point test = alongX ? Point{mid.x, mid.y + offset} : Point{mid.x + offset, mid.y};
-        if (geometry::PointInPolygon(test, polygon) != 1) continue;
-        // A piece a unit or two long running off the line has its middle, truncated, on the
-        // line, and a test point beside it along the line is on it too: that tells no side.
-        const int16_t side = SplitSideOf(line, test);
-        if (side != 0) return side;
-    }
-    // A piece of a spike no wider than the offset (where two cuts of one point, each rounded
-    // its own way, meet a few units apart) has neither test point inside; the pieces are cut
-    // where the line crosses them, so one off the line bounds the part on its own side.
-    // Dropped, it broke the chain of its part, which closed short and lost the rest. Where
-    // its middle is on the line, its end off the line tells the side.
-    const int16_t side = SplitSideOf(line, mid);
-    if (side != 0) return side;
-    const int16_t fromStart = SplitSideOf(line, piece.start);
-    return fromStart != 0 ? fromStart : SplitSideOf(line, piece.end);
 }
 
 bool SplitStrictlyInside(const Segment& s, const PolygonHead& polygon) {
@@ -98,11 +50,15 @@ void ChainSplitPieces(const std::vector<Segment>& cut, const std::vector<int16_t
     for (size_t i = 0; i < cut.size(); ++i) pieces.push_back({cut[i], tags[i], 0});
     // Keep the boundary pieces and the line pieces through the inside (not those along an
     // edge); every inside line piece bounds both parts, once in each direction.
+    std::vector<Segment> linePieces;
+    for (size_t i = 0; i < cut.size(); ++i)
+        if (tags[i] == geometry::kFromSecond) linePieces.push_back(cut[i]);
+    const int16_t orientation = geometry::PolygonArea(polygon) >= 0 ? 1 : -1;
     const size_t cutCount = pieces.size();
     for (size_t i = 0; i < cutCount; ++i) {
         SplitPiece& piece = pieces[i];
         if (piece.tag == geometry::kFromFirst) {
-            piece.side = SplitBoundaryPieceSide(piece.edge, line, polygon);
+            piece.side = geometry::CutBoundaryPieceSide(piece.edge, line, linePieces, orientation);
         } else if (piece.tag == geometry::kFromSecond) {
             bool alongEdge = false;
             for (size_t k = 0; k < cutCount && !alongEdge; ++k)

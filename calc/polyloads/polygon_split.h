@@ -10,9 +10,9 @@ namespace calc {
 
 // Chains the pieces of a polygon's boundary (tag 1) and of the line (tag 2), as the edge
 // splitting returns them, into the part left of `line` and the part right of it, both new
-// sets. Boundary pieces take the side of the inside next to them; line pieces through the
-// inside bound both parts; line pieces along the boundary are left out. A piece with any
-// other tag shows internal error 10389 and is left out.
+// sets. Boundary pieces take the side geometry::CutBoundaryPieceSide gives them; line pieces
+// through the inside bound both parts; line pieces along the boundary are left out. A piece with
+// any other tag shows internal error 10389 and is left out.
 void ChainSplitPieces(const std::vector<geometry::Segment>& cut, const std::vector<int16_t>& tags,
                       const geometry::Segment& line, const geometry::PolygonHead& polygon,
                       geometry::PolygonHead& left, geometry::PolygonHead& right);

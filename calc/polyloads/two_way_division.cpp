@@ -28,14 +28,6 @@ using geometry::Point;
 using geometry::PolygonHead;
 using geometry::Segment;
 
-// A vertex of an edge's region this near (units, in each coordinate) to an end of the edge is
-// that end, rounded off it.
-constexpr int64_t kTwoWayEndReach = 16;
-// Two vertices of a region this near (units, in each coordinate) are one.
-constexpr int64_t kTwoWayHairReach = 2;
-// A region no wider than this (units, on average) is a sliver between two rounded cuts.
-constexpr double kTwoWayHairWidth = 1;
-
 int TwoWaySign(int64_t v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
@@ -88,36 +80,6 @@ PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
     PolygonHead copy;
     geometry::CopyPolygon(copy, first);
     return copy;
-}
-
-// The exact crossing test of the polygon library while it lives, the caller's test after.
-class ExactIntersectionScope {
-  public:
-    ExactIntersectionScope() : kept_(geometry::pools().TolerantIntersection) {
-        geometry::pools().TolerantIntersection = 0;
-    }
-    ~ExactIntersectionScope() { geometry::pools().TolerantIntersection = kept_; }
-    ExactIntersectionScope(const ExactIntersectionScope&) = delete;
-    ExactIntersectionScope& operator=(const ExactIntersectionScope&) = delete;
-
-  private:
-    int16_t kept_;
-};
-
-// Whether the polygon is no wider than a unit on average (twice its area over its
-// perimeter): a sliver between two cuts a unit apart. It holds nothing, and its union with
-// the member's other areas lost most of them.
-bool HairThin(const PolygonHead& polygon) {
-    const std::vector<Point> v = geometry::RingVertices(polygon);
-    if (v.size() < 3) return true;
-    double twiceArea = 0, perimeter = 0;
-    for (std::size_t k = 0; k < v.size(); ++k) {
-        const Point& a = v[k];
-        const Point& b = v[(k + 1) % v.size()];
-        twiceArea += double(a.x) * b.y - double(b.x) * a.y;
-        perimeter += std::hypot(double(b.x) - a.x, double(b.y) - a.y);
-    }
-    return std::fabs(twiceArea) <= kTwoWayHairWidth * perimeter;
 }
 
 // The parts of a region split along a line, each given to the member on the side its
@@ -174,10 +136,6 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
             if (OnOneRun(sc, se)) continue;
             std::vector<PolygonHead> pieces;
             BisectorRegion(box, sc, se, pieces, true, true, inside || e > rivalsOuter);
-            for (PolygonHead& piece : pieces) SnapOntoVerticesOf(piece, w, kTwoWayHairReach);
-            pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
-                                        [](const PolygonHead& piece) { return piece.First == -1; }),
-                         pieces.end());
             SubtractPieces(w, pieces);
         }
         // The corner regions lose these same parabolas by the exact crossing test (below): a
@@ -185,7 +143,7 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         // corner meets it), taken by the tolerant test for a crossing, made the intersection
         // drop that corner and cut the region short along a chord.
         {
-            ExactIntersectionScope exact;
+            const geometry::IntersectionTestScope exact(0);
             for (const ReflexCorner& corner : corners) {
                 if (w.First == -1) break;
                 if (IsEdgeEnd(sc, corner.Point)) continue;
@@ -201,14 +159,11 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         geometry::FreePolygonSet(w);
         PolygonHead region = LargerOfFirstTwo(v);
         geometry::FreePolygonSet(v);
-        // The boolean operations leave a vertex a few units off an end of the edge where the
-        // bisectors of several edges meeting there cut the strip (the pieces of members
-        // crossing at a rounded point; a bisector crossing the strip's end at a small angle,
-        // its half-unit rounding taken several times along the end): a hair-thin edge beside
-        // the end that the regions met there lack, and which the union of the member's
-        // regions cannot take.
+        // Where the bisectors of several edges meeting at an end of this one cut its strip,
+        // each constructed and rounded on its own, the region has a vertex a few units off
+        // that end, which the regions met there lack: it is taken to the end.
         for (const Point& end : {sc.start, sc.end})
-            if (region.First != -1) SnapToPoint(region, end, kTwoWayEndReach);
+            if (region.First != -1) SnapToPoint(region, end, geometry::kConstructedVertexReach);
         if (region.First == -1) continue;
         const int16_t member = edges.MemberRefs[c];
         if (!inside) {
@@ -224,25 +179,6 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         for (const PolygonHead& part : {left, right})
             if (part.First != -1) AddSplitParts(level, member, part, floorKind);
     }
-}
-
-// The polygon with each vertex a unit or two from the one before it dropped. Where a corner's
-// region meets the perpendicular it is cut by and the parabola it loses, the two cuts can
-// leave two vertices a unit apart, and a line splitting the region then returned one half as
-// a single point.
-void DropHairEdges(PolygonHead& polygon) {
-    std::vector<Point> kept;
-    for (const Point& v : geometry::RingVertices(polygon))
-        if (kept.empty() || std::llabs(int64_t(v.x) - kept.back().x) > kTwoWayHairReach ||
-            std::llabs(int64_t(v.y) - kept.back().y) > kTwoWayHairReach)
-            kept.push_back(v);
-    while (kept.size() > 1 &&
-           std::llabs(int64_t(kept.front().x) - kept.back().x) <= kTwoWayHairReach &&
-           std::llabs(int64_t(kept.front().y) - kept.back().y) <= kTwoWayHairReach)
-        kept.pop_back();
-    if (kept.size() == geometry::RingVertices(polygon).size()) return;
-    geometry::FreePolygon(polygon);
-    polygon = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
 }
 
 // The region of a reflex corner where no member stands (two members meeting in a corner, a
@@ -273,11 +209,6 @@ void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEd
     Segment line{k.Point,
                  {static_cast<int32_t>(std::lround(k.Point.x + (ax - bx) * kReach)),
                   static_cast<int32_t>(std::lround(k.Point.y + (ay - by) * kReach))}};
-    // The split line starts at the corner: a vertex of the region a unit off it (where cuts
-    // rounded their own ways meet there) put the line's crossing on the corner itself, and
-    // the split kept a point for one half.
-    SnapToPoint(region, k.Point, kTwoWayEndReach);
-    if (region.First != -1) DropHairEdges(region);
     if (region.First == -1) return;
     PolygonHead left, right;
     SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);
@@ -307,17 +238,15 @@ double DistanceToRing(const PolygonHead& ring, const Point& p) {
 
 // The corner's region out of the rings the cutting left: the one nearest the corner of those
 // holding something, as a copy. Where the corner's perpendiculars and parabolas meet the
-// rounded cuts of crossing members, a sliver of no area can come first; and parts of the
+// cuts of crossing members, a ring of no area can come first; and parts of the
 // partition far from the corner that its cuts do not reach are other supports' (their
 // regions have them). The first ring was taken, and a sliver there left the corner's region
-// to no member. A member cut at a rounded crossing and running on through a grid point bends
-// there by a unit: the corner's region between its two perpendiculars is a sliver, and none
-// is given.
+// to no member.
 PolygonHead RingNearestTo(const PolygonHead& set, const Point& corner) {
     PolygonHead ring, best;
     double bestDistance = 0;
     for (geometry::BeginSet(set, ring); ring.First != -1; geometry::NextInSet(ring)) {
-        if (geometry::PolygonArea(ring) <= 0 || HairThin(ring)) continue;
+        if (geometry::PolygonArea(ring) <= 0) continue;
         const double distance = DistanceToRing(ring, corner);
         if (best.First == -1 || distance < bestDistance) {
             best = ring;
@@ -360,7 +289,7 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
             // (at a point as far from the corner as from two edges); the tolerant crossing test
             // takes that unit of overlap along the edge for a crossing and leaves nothing of
             // the region.
-            ExactIntersectionScope exact;
+            const geometry::IntersectionTestScope exact(0);
             for (int32_t j = 1; j <= n && v.First != -1; ++j) {
                 const Segment& sj = merged[j];
                 if (IsEdgeEnd(sj, k.Point)) continue;

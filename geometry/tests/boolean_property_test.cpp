@@ -5,6 +5,7 @@
 // area those roundings move.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -12,6 +13,7 @@
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
 #include "geometry/tests/geometry_fixture.h"
+#include "geometry/tests/near_coincident_pairs.h"
 
 namespace geometry_test {
 namespace {
@@ -120,6 +122,53 @@ TEST_F(BooleanPropertyTest, AreaIdentitiesHoldForRandomPolygons) {
         FreePolygon(b);
     }
     EXPECT_GT(checked, 200);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// Operands a unit or two apart, sharing corners at tiny angles, with corners on or a unit off
+// the other's sides, and cut again (near_coincident_pairs.h says which checks hold), with the
+// exact crossing test and with the tolerant one. The tool tools/boolean_pairs runs millions
+// of them.
+TEST_F(BooleanPropertyTest, NearlyCoincidentOperandsKeepTheAreaIdentities) {
+    struct Run {
+        int16_t test;
+        uint64_t seed, pairs;
+    };
+    for (const Run run : {Run{0, 139, 3000}, Run{-1, 140, 1000}}) {
+        SCOPED_TRACE(run.test == 0 ? "exact" : "tolerant");
+        const geometry::IntersectionTestScope scope(run.test);
+        int faults = 0;
+        for (uint64_t index = 0; index < run.pairs; ++index) {
+            const near_pairs::PairOutcome outcome = near_pairs::CheckNearPair(run.seed, index);
+            if (!outcome.fault.empty() && ++faults <= 5)
+                ADD_FAILURE() << "pair " << index << ": " << outcome.fault;
+        }
+        EXPECT_EQ(faults, 0);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// The triangle of a reported failure against itself with every corner moved by a unit or
+// two: each of the three operations ends without an internal error and the areas add up.
+TEST_F(BooleanPropertyTest, ATriangleAndItsCopyMovedByAUnitOrTwo) {
+    const near_pairs::Ring a{{713434, 1255055}, {-2346289, 336434}, {-313041, -1324671}};
+    const std::vector<std::array<int, 6>> moves{
+        {1, 1, 1, 1, 1, 1},    {2, 2, 2, 2, 2, 2},     {1, -1, -1, 1, 1, -1}, {-2, 1, 2, -1, 1, 2},
+        {2, 0, 0, 2, -2, 0},   {-1, -2, 1, 2, -2, -1}, {0, 1, 1, 0, 2, 2},    {-2, -2, 1, 1, -1, 2},
+        {1, 2, -2, -1, 0, -1}, {2, -1, -1, -2, 1, 1}};
+    for (const auto& d : moves) {
+        near_pairs::Ring b = a;
+        for (int k = 0; k < 3; ++k) {
+            b[k].x += d[2 * k];
+            b[k].y += d[2 * k + 1];
+        }
+        for (int16_t test : {0, -1}) {
+            const geometry::IntersectionTestScope scope(test);
+            const near_pairs::PairOutcome outcome = near_pairs::CheckRings(a, b);
+            EXPECT_TRUE(outcome.checked);
+            EXPECT_EQ(outcome.fault, "") << "test " << test;
+        }
+    }
     EXPECT_TRUE(Boxes().empty());
 }
 

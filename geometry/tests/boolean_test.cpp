@@ -248,165 +248,107 @@ TEST_F(BooleanTest, SplittingCutsBothGroupsAtTheirCommonPoints) {
         undirected({{{5, -5}, {5, 0}}, {{5, 0}, {5, 5}}, {{2, 0}, {5, 0}}, {{5, 0}, {8, 0}}}));
 }
 
-// The tolerant test decides which edges meet; an edge is cut only at a point that lies on it
-// (but for the rounding of a crossing point), so no cut bends an edge. With the exact test too,
-// edges crossing where an end of one lies on the other but for rounding meet at that end.
-TEST_F(BooleanTest, SplittingCutsAnEdgeOnlyAtPointsOnIt) {
+// Snap rounding: every end and every crossing, rounded to the grid, is a hot pixel, and
+// every edge is routed through the centre of each hot pixel it passes through.
+TEST_F(BooleanTest, SplittingRoutesEveryEdgeThroughTheHotPixelsItPasses) {
     struct Case {
         const char* what;
         std::vector<Segment> edges;  // one of each group
         std::vector<Segment> pieces;
-        bool tolerant = true;
-        int16_t splitMode = 2;
     };
     const Case cases[] = {
-        // The tolerant test takes them for one line, but neither end lies on the other edge.
         {"parallel a tenth of a millimetre apart: nothing is cut",
          {{{0, 0}, {1000000, 0}}, {{500000, 100}, {1500000, 100}}},
          {{{0, 0}, {1000000, 0}}, {{500000, 100}, {1500000, 100}}}},
-        // (500000, 0) lies half a unit below the first edge: the exact test misses it.
+        // (500000, 0) lies half a unit below the first edge, inside the pixel it passes.
         {"an end half a unit off the edge cuts it",
          {{{0, 0}, {1000000, 1}}, {{500000, 0}, {500000, -100000}}},
          {{{0, 0}, {500000, 0}}, {{500000, 0}, {1000000, 1}}, {{500000, 0}, {500000, -100000}}}},
-        // The second edge starts a quarter of a unit beside the first and turns away from it;
-        // their lines cross 3.6 units behind that start, at (699998, 489999) rounded: the
-        // edges meet at the start.
-        {"a crossing near an end on the other edge becomes that end",
-         {{{0, 0}, {1000000, 700000}}, {{700001, 490001}, {1700001, 1290001}}},
-         {{{0, 0}, {700001, 490001}},
-          {{700001, 490001}, {1000000, 700000}},
-          {{700001, 490001}, {1700001, 1290001}}}},
-        // Two edges near 45 degrees cross half way between grid points, at (6142499.5,
-        // 5232499.5): the crossing rounded lies as far from the second edge as the rounding
-        // can take it (the distance squared a half, a hair more as doubles work it out).
-        // Both are cut there.
-        {"a crossing half way between grid points on 45-degree edges cuts both",
+        // The crossing (1.5, 1.5) rounds to (2, 2), halves to even; the second edge touches
+        // that pixel at its corner (1.5, 1.5), which the even pixel holds.
+        {"a crossing half way between grid points: both edges meet at its pixel",
+         {{{0, 0}, {3, 3}}, {{0, 3}, {3, 0}}},
+         {{{0, 0}, {2, 2}}, {{2, 2}, {3, 3}}, {{0, 3}, {2, 2}}, {{2, 2}, {3, 0}}}},
+        // The first runs along y = x / 6; the second ends 0.17 below it, crossing it 1.05
+        // units before that end, at a pixel beside the end's. Both pass through both pixels:
+        // they share the piece between them, and no end is left across the other edge.
+        {"an end a fifth of a unit off an edge crossed at a small angle",
+         {{{5460000, 910000}, {0, 0}}, {{3094000, 910000}, {880645, 146774}}},
+         {{{5460000, 910000}, {880646, 146774}},
+          {{880646, 146774}, {880645, 146774}},
+          {{880645, 146774}, {0, 0}},
+          {{3094000, 910000}, {880646, 146774}},
+          {{880646, 146774}, {880645, 146774}}}},
+        // Two edges near 45 degrees crossing at (6142499.5, 5232499.5): the pixel (6142500,
+        // 5232500), the even one of the four it touches in x and the even one in y.
+        {"a crossing half way in x and y on 45-degree edges",
          {{{5450000, 4540000}, {7290000, 6380000}}, {{6597499, 4777499}, {5687500, 5687500}}},
          {{{5450000, 4540000}, {6142500, 5232500}},
           {{6142500, 5232500}, {7290000, 6380000}},
           {{6597499, 4777499}, {6142500, 5232500}},
           {{6142500, 5232500}, {5687500, 5687500}}}},
-        // Their lines cross half way between grid points in x and in y, at (6597500.5,
-        // 1137500.5): the crossing rounded lies half a unit's diagonal from the second edge,
-        // a hair less than that in exact figures and a hair more in the doubles of the foot.
-        {"a crossing rounded half a unit's diagonal off an edge cuts both",
-         {{{5993065, 533065}, {7290000, 1830000}}, {{7052501, 682501}, {6142500, 1592500}}},
-         {{{5993065, 533065}, {6597500, 1137500}},
-          {{6597500, 1137500}, {7290000, 1830000}},
-          {{7052501, 682501}, {6597500, 1137500}},
-          {{6597500, 1137500}, {6142500, 1592500}}}},
-        // The first edge runs at 45 degrees; the second nearly across it, and their crossing
-        // (3412499.5, 4322499.5) rounded lies just within half a unit squared of the second
-        // edge's line: both are cut there.
-        {"a crossing rounded half a unit in x and y off a 45-degree edge cuts both",
-         {{{3263066, 4173066}, {3730108, 4640108}}, {{2957500, 4777500}, {3867499, 3867499}}},
-         {{{3263066, 4173066}, {3412500, 4322500}},
-          {{3412500, 4322500}, {3730108, 4640108}},
-          {{2957500, 4777500}, {3412500, 4322500}},
-          {{3412500, 4322500}, {3867499, 3867499}}}},
-        // Within half a millimetre of each other's line over their whole length, so the
-        // tolerant test takes them for one, yet crossing at (3638333.3, 1823333.3): the first
-        // lies two units right of the second at its start and one left at its end (an edge of
-        // a partition from a corner, and a perpendicular through the corner clipped to a box at
-        // rounded points). Both are cut where they cross, or each would lie inside or outside
-        // the other operand as a whole.
-        {"edges taken for one line that cross at a small angle are cut where they cross",
-         {{{4550000, 0}, {3185000, 2730000}}, {{3180001, 2740000}, {4554998, -10000}}},
-         {{{4550000, 0}, {3638333, 1823333}},
-          {{3638333, 1823333}, {3185000, 2730000}},
-          {{3180001, 2740000}, {3638333, 1823333}},
-          {{3638333, 1823333}, {4554998, -10000}}}},
-        // The first runs along y = x / 6; the second ends 0.17 below it, crossing it 1.05
-        // units before that end at a small angle, and the crossing rounds to (880646, 146774).
-        // Cut there, each edge was bent across the other's neighbour, and the next pass cut
-        // them a unit further on, without end.
-        {"exact: an end a fifth of a unit off an edge crossed at a small angle cuts it",
-         {{{5460000, 910000}, {0, 0}}, {{3094000, 910000}, {880645, 146774}}},
-         {{{5460000, 910000}, {880645, 146774}},
-          {{880645, 146774}, {0, 0}},
-          {{3094000, 910000}, {880645, 146774}}},
-         false},
-        // Two edges of one ring as such a cut would have bent them, every edge against every
-        // other.
-        {"exact: the same between pieces of one ring",
-         {{{880645, 146774}, {5460000, 910000}}, {{3094000, 910000}, {880646, 146774}}},
-         {{{880645, 146774}, {880646, 146774}},
-          {{880646, 146774}, {5460000, 910000}},
-          {{3094000, 910000}, {880646, 146774}}},
-         false,
-         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<Segment> pieces;
-        std::vector<int16_t> tags;
-        pools().TolerantIntersection = c.tolerant ? -1 : 0;
-        SplitEdgesAtIntersections(c.splitMode, c.edges, 1, 1, pieces, tags);
-        pools().TolerantIntersection = 0;
-        EXPECT_EQ(pieces, c.pieces);
+        for (int16_t mode : {1, 2}) {
+            std::vector<Segment> pieces;
+            std::vector<int16_t> tags;
+            SplitEdgesAtIntersections(mode, c.edges, 1, 1, pieces, tags);
+            EXPECT_EQ(pieces, c.pieces);
+        }
         EXPECT_TRUE(Boxes().empty());
     }
 }
 
-TEST_F(BooleanTest, SplittingThatDoesNotSettleIsReportedAndKeepsItsPieces) {
-    // Two crossing edges need a second pass to see that nothing more is cut; with a
-    // limit of one pass the limit is reached.
-    const std::vector<Segment> edges{{{0, 0}, {10, 10}}, {{0, 10}, {10, 0}}};
+// However close the edges, the pieces meet only at their ends: no two cross, and no end of
+// one lies on another anywhere but at its ends (a fan of edges from nearly one point, each a
+// unit or two from the next, crossing a bundle of nearly parallel edges).
+TEST_F(BooleanTest, SplitPiecesMeetOnlyAtTheirEnds) {
+    std::vector<Segment> edges;
+    for (int k = 0; k < 12; ++k)
+        edges.push_back({{k % 3, k / 5}, {4000000 + 7 * k, 1000000 + 13 * k * k}});
+    const int32_t n = static_cast<int32_t>(edges.size());
+    for (int k = 0; k < 8; ++k)
+        edges.push_back({{-5 + 2 * k, 800000 + 3 * k}, {4100000 - k, 500000 + 131071 * k}});
     std::vector<Segment> pieces;
     std::vector<int16_t> tags;
-    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags, 1);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{Fatal(10484)}));
-    EXPECT_EQ(pieces.size(), 4u);
-    EXPECT_EQ(tags, (std::vector<int16_t>{1, 1, 2, 2}));
-    platform::headless()->Clear();
-    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(pieces.size(), 4u);
-}
-
-// Edges that only come within the tolerance of each other are cut at points on them, never
-// at the crossing of their lines far beyond both, nor where the other's line passes far past
-// their ends: every piece stays on the edge it was cut from.
-TEST_F(BooleanTest, TolerantSplittingCutsEdgesOnlyNearThemselves) {
-    struct Case {
-        const char* what;
-        std::vector<Segment> edges;  // one of each group
-        size_t mostPieces;
+    SplitEdgesAtIntersections(2, edges, n, static_cast<int32_t>(edges.size()) - n, pieces, tags);
+    using Wide = __int128;
+    auto side = [](const Point& a, const Point& b, const Point& c) {
+        const Wide v =
+            (Wide(b.x) - a.x) * (Wide(c.y) - a.y) - (Wide(b.y) - a.y) * (Wide(c.x) - a.x);
+        return v > 0 ? 1 : (v < 0 ? -1 : 0);
     };
-    const Case cases[] = {
-        // Their lines cross 5 m behind the first edge's start.
-        {"nearly parallel, one starting just past the other's end",
-         {{{0, 0}, {1000000, 0}}, {{1000100, 300}, {2000000, 350}}},
-         2},
-        // Compared on x the second's lower end lies inside the steep first edge, 0.5 m below it.
-        {"nearly on one steep line, one reaching far past the other's start",
-         {{{0, 0}, {2, 100000}}, {{1, -50000}, {1, 50000}}},
-         6},
+    auto insideOf = [&](const Segment& s, const Point& p) {
+        return p != s.start && p != s.end && side(s.start, s.end, p) == 0 &&
+               std::min(s.start.x, s.end.x) <= p.x && p.x <= std::max(s.start.x, s.end.x) &&
+               std::min(s.start.y, s.end.y) <= p.y && p.y <= std::max(s.start.y, s.end.y);
     };
-    pools().TolerantIntersection = -1;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<Segment> pieces;
-        std::vector<int16_t> tags;
-        SplitEdgesAtIntersections(2, c.edges, 1, 1, pieces, tags);
-        EXPECT_TRUE(Boxes().empty());
-        EXPECT_LE(pieces.size(), c.mostPieces);
-        for (size_t k = 0; k < pieces.size(); ++k) {
-            const Segment& from = c.edges[tags[k] == kFromFirst ? 0 : 1];
-            for (const Point& p : {pieces[k].start, pieces[k].end}) {
-                // On the edge as a closed segment, but for the rounding of a point.
-                const double dx = double(from.end.x) - from.start.x;
-                const double dy = double(from.end.y) - from.start.y;
-                const double t = std::clamp(
-                    ((p.x - from.start.x) * dx + (p.y - from.start.y) * dy) / (dx * dx + dy * dy),
-                    0.0, 1.0);
-                EXPECT_LE(std::hypot(p.x - from.start.x - t * dx, p.y - from.start.y - t * dy),
-                          std::sqrt(0.5))
-                    << "piece " << k << " point " << p.x << "," << p.y;
-            }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+            const Segment& s = pieces[i];
+            const Segment& t = pieces[j];
+            const bool crossing = side(s.start, s.end, t.start) * side(s.start, s.end, t.end) < 0 &&
+                                  side(t.start, t.end, s.start) * side(t.start, t.end, s.end) < 0;
+            EXPECT_FALSE(crossing) << i << " " << j;
+            EXPECT_FALSE(insideOf(s, t.start) || insideOf(s, t.end) || insideOf(t, s.start) ||
+                         insideOf(t, s.end))
+                << i << " " << j;
         }
     }
-    pools().TolerantIntersection = 0;
+    // Each edge's pieces run from its start to its end, head to tail.
+    size_t k = 0;
+    for (const Segment& e : edges) {
+        ASSERT_LT(k, pieces.size());
+        EXPECT_EQ(pieces[k].start, e.start);
+        while (pieces[k].end != e.end) {
+            ASSERT_LT(k + 1, pieces.size());
+            EXPECT_EQ(pieces[k + 1].start, pieces[k].end);
+            ++k;
+        }
+        ++k;
+    }
+    EXPECT_EQ(k, pieces.size());
 }
 
 // While a capture lives, the library's internal errors are kept in it for its owner to
@@ -420,17 +362,17 @@ TEST_F(BooleanTest, AnInternalErrorUnderACaptureIsKeptInsteadOfShown) {
         InternalErrorCapture outer;
         {
             InternalErrorCapture inner;
-            SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags, 1);
-            EXPECT_EQ(inner.Take(), (std::vector<int16_t>{10484}));
+            ReportInternalError(10839);
+            EXPECT_EQ(inner.Take(), (std::vector<int16_t>{10839}));
             EXPECT_TRUE(inner.Take().empty());
         }
-        SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags, 1);
-        EXPECT_EQ(outer.Take(), (std::vector<int16_t>{10484}));
+        ReportInternalError(10839);
+        EXPECT_EQ(outer.Take(), (std::vector<int16_t>{10839}));
         EXPECT_TRUE(Boxes().empty());
     }
     EXPECT_EQ(InternalErrorsReported(), before + 2);
-    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags, 1);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{Fatal(10484)}));
+    ReportInternalError(10839);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{Fatal(10839)}));
 }
 
 // An error kept for the caller ends the operation it happened in: the operations after it give
@@ -442,15 +384,16 @@ TEST_F(BooleanTest, AKeptInternalErrorEndsTheOperationsUntilItIsTaken) {
     std::vector<Segment> pieces;
     std::vector<int16_t> tags;
     InternalErrorCapture capture;
-    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags, 1);
-    EXPECT_TRUE(pieces.empty());  // what the splitting had cut is not handed on
+    ReportInternalError(10839);
+    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
+    EXPECT_TRUE(pieces.empty());
     EXPECT_TRUE(InternalErrorPending());
     PolygonHead united;
     PolygonPairBoolean(a, b, united, kBooleanUnion);
     EXPECT_EQ(united.First, -1);
     SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
     EXPECT_TRUE(pieces.empty());
-    EXPECT_EQ(capture.Take(), (std::vector<int16_t>{10484}));
+    EXPECT_EQ(capture.Take(), (std::vector<int16_t>{10839}));
     EXPECT_FALSE(InternalErrorPending());
     PolygonPairBoolean(a, b, united, kBooleanUnion);
     ASSERT_NE(united.First, -1);

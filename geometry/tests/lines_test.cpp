@@ -151,6 +151,17 @@ TEST_F(Clipping, UShapeKeepsOnlyTheRingWithTheLowestStart) {
     EXPECT_EQ(Clip(u, {{-5, 20}, {35, 20}}, geometry::kRightSide).size(), 8u);
 }
 
+// An edge along the line bounds the part its inside is on; the line cuts the inside elsewhere.
+TEST_F(Clipping, AnEdgeAlongTheLineBoundsThePartOfItsInside) {
+    const PolygonHead step = Ring({{0, 0}, {30, 0}, {30, 10}, {20, 10}, {20, 20}, {0, 20}});
+    const Segment across{{-5, 10}, {35, 10}};
+    EXPECT_EQ(Clip(step, across, geometry::kLeftSide),
+              (std::vector<Point>{{0, 10}, {20, 10}, {20, 20}, {0, 20}}));
+    EXPECT_EQ(Clip(step, across, geometry::kRightSide),
+              (std::vector<Point>{{0, 0}, {30, 0}, {30, 10}, {20, 10}, {0, 10}}));
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(Clipping, FaultyArguments) {
     const PolygonHead square = Square(0, 0, 10);
     // Side 0 is reported; the work goes on and finds nothing strictly on the line.

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -192,6 +191,13 @@ bool Carried(const Framing& f, Node p, std::size_t self) {
 
 // ------------------------------------------------------------------ the division
 
+// The most pieces the edge splitting may route in dividing one framing of the tables: a bound
+// on the work, some six times what the largest needs (17,500).
+constexpr uint64_t kMostPiecesRouted = 100000;
+// The same for one generated house with oblique members across its panels (the largest of
+// twenty needs 78,500).
+constexpr uint64_t kMostPiecesRoutedInAHouse = 500000;
+
 class ObliqueShapesTest : public polytest::PolyFixture {
   protected:
     void SetUp() override {
@@ -223,14 +229,13 @@ class ObliqueShapesTest : public polytest::PolyFixture {
         std::vector<int16_t> roofRefs(1, 0);
         int16_t roofCount = 0;
         core::ClearCalcMessages();
-        const auto start = std::chrono::steady_clock::now();
+        const uint64_t routedBefore = geometry::SplitPiecesRouted();
         const int16_t errors = calc::DividePanelPartitions(f.level, roofEdges, roofRefs, roofCount);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const uint64_t routed = geometry::SplitPiecesRouted() - routedBefore;
         const int partsBefore =
             ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
         EXPECT_EQ(errors, 0);
-        EXPECT_LT(seconds, 1.0);
+        EXPECT_LT(routed, kMostPiecesRouted);
         const auto lines = plantest::LogLines();
         EXPECT_TRUE(lines.empty())
             << lines.size() << " lines, the first: " << (lines.empty() ? "" : lines[0]);
@@ -239,27 +244,8 @@ class ObliqueShapesTest : public polytest::PolyFixture {
         const auto [sum, unionArea] = polytest::LoadAreasOf(
             [&](const calc::LoadAreaRecord& r) { return r.Level == f.level; });
         EXPECT_NEAR(sum, whole, 1e-3);
-        // No square metre twice: the union of the load areas is the panels. Where the union
-        // falls short, the polygon library's union of many slivers may have lost a part (it
-        // does for some): each pair of load areas is then measured itself.
-        if (std::fabs(unionArea - whole) > 1e-3) {
-            std::vector<std::pair<int32_t, const PolygonHead*>> all;
-            for (int32_t k = 0; k < t.LoadAreaCount; ++k)
-                if (t.LoadAreaList[k].Level == f.level)
-                    for (const PolygonHead& side : t.LoadAreaList[k].SideAreas)
-                        if (side.First != -1) all.emplace_back(k, &side);
-            double shared = 0;
-            for (std::size_t i = 0; i < all.size(); ++i)
-                for (std::size_t j = i + 1; j < all.size(); ++j) {
-                    PolygonHead common;
-                    geometry::PolygonSetBoolean(*all[i].second, *all[j].second, common,
-                                                geometry::kBooleanIntersection);
-                    if (common.First != -1) shared += geometry::PolygonSetArea(common);
-                    calc::ReleasePolygonSet(common);
-                }
-            EXPECT_LT(shared, 1e-3)
-                << "the load areas overlap (their union " << unionArea << " m2)";
-        }
+        // No square metre twice and none lost: the union of the load areas is the panels.
+        EXPECT_NEAR(unionArea, whole, 1e-3) << "the union of the load areas";
         // Every oblique member carries a share of what it crosses.
         for (std::size_t k = 0; k < f.members.size(); ++k) {
             const Bar& m = f.members[k];
@@ -1139,10 +1125,9 @@ TEST(ObliqueHousesTest, EveryLevelsLoadAreasAddUpToItsPanelsCellsAndEaves) {
         calc::ResetFloorCellAreas();
         calc::ResetLoadPathTables();
         core::ClearCalcMessages();
-        const auto start = std::chrono::steady_clock::now();
+        const uint64_t routedBefore = geometry::SplitPiecesRouted();
         calc::DistributeFloorLoads();
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                  1.0);
+        EXPECT_LT(geometry::SplitPiecesRouted() - routedBefore, kMostPiecesRoutedInAHouse);
         EXPECT_EQ(calc::driver().FloorDivisionAbort, 0);
         for (const auto& l : plantest::LogLines())
             if (l.find("Error") != std::string::npos) ADD_FAILURE() << l;
