@@ -43,10 +43,17 @@ QValidator::State OneLineValidator::validate(QString& input, int& pos) const {
 
 void KeepOnOneLine(QLineEdit* box) {
     if (box == nullptr || box->validator() != nullptr) return;
-    box->setValidator(new OneLineValidator(box));
-    // A text set before the box had the rule goes through it now.
-    const QString text = box->text();
-    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) box->setText(text);
+    auto* rule = new OneLineValidator(box);
+    box->setValidator(rule);
+    // A text set before the box had the rule is made to keep it now (setting the same text
+    // again would not be validated).
+    QString text = box->text();
+    int pos = box->cursorPosition();
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
+        rule->validate(text, pos);
+        box->setText(text);
+        box->setCursorPosition(pos);
+    }
 }
 
 void KeepEveryBoxOnOneLine(QCoreApplication& application) {
