@@ -749,8 +749,13 @@ void PlanEditor::PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2
         case input_mode::kGridBend: {
             core::SetStatusText("");
             SetInputMode(false);
-            // A bend runs along one grid line: exactly one coordinate differs.
-            if ((x1 == x2) == (y1 == y2)) return;
+            // A bend runs along one grid line: exactly one coordinate differs. The start point
+            // clicked again ends the input.
+            if (x1 == x2 && y1 == y2) return;
+            if (x1 != x2 && y1 != y2) {
+                core::ShowCannotPlaceHere("軸折れは縦か横の通りに入力してください。");
+                return;
+            }
             auto& bend = core::plan().GridBends[core::plan().GridBendCount];
             bend.StartX = x1;
             bend.StartY = y1;
