@@ -25,8 +25,8 @@ namespace {
 constexpr int16_t kBadPolygonCountError = 10362;
 // Why an outline closed is no floor panel.
 constexpr const char* kPolygonRule =
-    "床の多角形は、辺の交わらない凸の３角形か４角形として入力してください"
-    "（一直線に並ぶ３点は角になりません）。";
+    "床の多角形は、辺の交わらない凸の３角形か４角形として入力してください。\r\n"
+    "一直線に並ぶ３点は角になりません。";
 }  // namespace
 
 void PlanEditor::FloorCellsSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -126,7 +126,7 @@ TEST_F(PlanFloorInputTest, PolygonFloorsCloseOnTheFirstPointOrAtTheFourth) {
         ASSERT_EQ(Boxes().Shown().size(), 1u);
         EXPECT_EQ(Boxes().Shown()[0].text,
                   "その位置には入力できません。\r\n床の多角形は、辺の交わらない凸の３角形か"
-                  "４角形として入力してください（一直線に並ぶ３点は角になりません）。");
+                  "４角形として入力してください。\r\n一直線に並ぶ３点は角になりません。");
     }
     Boxes().Clear();
     Click(2, 9);
