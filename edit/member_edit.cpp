@@ -284,7 +284,7 @@ int16_t AddColumnOrStrut(const int16_t& level, const int16_t& x, const int16_t& 
     const bool strut = level == plan.LowestStorey - 1 || level > 4;
     PlaceRefusal why;
     if (CanPlaceColumn(level, x, y, 0, &why) == 0) {
-        ShowCannotPlaceHere(RefusalReason(why, level, strut ? "束" : "柱"));
+        ShowCannotPlaceHere(ColumnRefusalReason(why, level, strut ? "束" : "柱"));
         return -1;
     }
     int16_t& count = plan.ColumnCount[level];

@@ -144,6 +144,16 @@ std::string RefusalReason(const PlaceRefusal& why, int16_t level, const std::str
     return member + "と重なります。";
 }
 
+std::string ColumnRefusalReason(const PlaceRefusal& why, int16_t level,
+                                const std::string& newKind) {
+    if (why.cause != RefusalCause::Overlap || why.entry < 0 || why.table == MemberTableKind::Column)
+        return RefusalReason(why, level, newKind);
+    const std::string node = GridNodeText(NodeOf(why.qx), NodeOf(why.qy));
+    return MemberName(why.table, level, why.entry) + "の途中には" + newKind +
+           "を入力できません。\r\n" + MemberKindName(why.table, level, why.entry) + "を " + node +
+           " で分けて入力してください。";
+}
+
 std::string DiagonalBeamReason(int16_t level, int16_t givenKind) {
     const std::string rule =
         "斜めに入力できるのは小屋組み（" + DiagonalBeamLevels() + "）の小梁だけです。";

@@ -32,6 +32,9 @@ std::string GivenBeamKindName(int16_t kind);
 // The reason line(s) of a refusal by a placement test of the occupancy map, for a new member
 // of kind `newKind` on the level.
 std::string RefusalReason(const PlaceRefusal& why, int16_t level, const std::string& newKind);
+// The reason line(s) of a column or strut (`newKind` "柱" or "束") refused by CanPlaceColumn: a
+// column on the node, or a member that runs through it (which has to be split there first).
+std::string ColumnRefusalReason(const PlaceRefusal& why, int16_t level, const std::string& newKind);
 // Why a diagonal beam of the given kind may not lie on the level: which kind and which levels
 // take one.
 std::string DiagonalBeamReason(int16_t level, int16_t givenKind);

@@ -94,19 +94,32 @@ TEST_F(PlanRefusals, EveryRefusalSaysWhyAndTheFileHoldsOnlyWhatWasPlaced) {
     Line(1, 1, 3, 3);
     EXPECT_TRUE(Boxes().Shown().empty());
     ASSERT_EQ(plan.BeamCount[6], 1);
+    // A strut on a node the 小梁 runs through, oblique or along a grid line: the 小梁 is to be
+    // split there first.
+    Line(7, 1, 7, 4);
+    ASSERT_EQ(plan.BeamCount[6], 2);
+    e.ModeSelectClick(0);
+    EXPECT_EQ(Refusal([&] { Click(2, 2); }),
+              "２階小屋 (X1,Y1) - (X3,Y3) の小梁の途中には束を入力できません。\r\n"
+              "小梁を X2,Y2 で分けて入力してください。");
+    EXPECT_EQ(Refusal([&] { Click(7, 2); }),
+              "２階小屋 X7通り Y1 - Y4 の小梁の途中には束を入力できません。\r\n"
+              "小梁を X7,Y2 で分けて入力してください。");
+    EXPECT_EQ(plan.ColumnCount[6], 0);
+    e.ModeSelectClick(2);
     e.HariKindSelectClick(0);
     EXPECT_EQ(Refusal([&] { Line(2, 1, 2, 4); }),
               "２階小屋 (X1,Y1) - (X3,Y3) の小梁と交差します。");
     // A dummy roof beam drawn across a beam, and a beam along one that stands.
     Line(5, 5, 5, 8);
-    ASSERT_EQ(plan.BeamCount[6], 2);
+    ASSERT_EQ(plan.BeamCount[6], 3);
     e.HariKindSelectClick(5);
     EXPECT_EQ(Refusal([&] { Line(4, 6, 6, 6); }),
               "２階小屋 X5通り Y5 - Y8 の梁と X5,Y6 で交わります。\r\n"
               "小屋梁(ﾀﾞﾐｰ)は交わる部材の所で分けて入力してください。");
     e.HariKindSelectClick(0);
     EXPECT_EQ(Refusal([&] { Line(5, 6, 5, 7); }), "２階小屋 X5通り Y5 - Y8 の梁と重なります。");
-    EXPECT_EQ(plan.BeamCount[6], 2);
+    EXPECT_EQ(plan.BeamCount[6], 3);
 
     // A sill across a beam on the foundation level; a cantilever whose free end is a column.
     e.StageSelectClick(0);
@@ -158,8 +171,10 @@ TEST_F(PlanRefusals, EveryRefusalSaysWhyAndTheFileHoldsOnlyWhatWasPlaced) {
               (std::vector<int>{2, 2}));
     EXPECT_EQ(plan.BeamCount[2], 0);
     EXPECT_EQ(plan.BeamCount[1], 0);
-    ASSERT_EQ(plan.BeamCount[6], 2);
+    ASSERT_EQ(plan.BeamCount[6], 3);
     EXPECT_TRUE(HasBeam(6, 1, 1, 3, 3));
+    EXPECT_TRUE(HasBeam(6, 7, 1, 7, 4));
+    EXPECT_EQ(plan.ColumnCount[6], 0);
     EXPECT_TRUE(HasBeam(6, 5, 5, 5, 8));
     ASSERT_EQ(plan.BeamCount[0], 1);
     EXPECT_TRUE(HasBeam(0, 5, 1, 5, 4));
