@@ -6,11 +6,14 @@
 
 #include "core/command_error.h"
 #include "platform/ui.h"
+#include "ui/common/one_line_box_qt.h"
 
 namespace app {
 
 GuardedApplication::GuardedApplication(int& argc, char** argv, std::function<std::string()> title)
-    : QApplication(argc, argv), title_(std::move(title)) {}
+    : QApplication(argc, argv), title_(std::move(title)) {
+    uicommon::KeepEveryBoxOnOneLine(*this);
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {

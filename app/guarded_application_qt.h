@@ -1,7 +1,8 @@
 #pragma once
 // The application object of both programs. An exception that leaves the handling of an event
 // (a command of any window: a menu item, a button, a click, a key, a timer) ends that command
-// only: it is told in a box, and the program and its project stay.
+// only: it is told in a box, and the program and its project stay. Every one-line box of the
+// application keeps its text on one line (ui/common/one_line_box_qt.h).
 #include <QApplication>
 #include <functional>
 #include <string>

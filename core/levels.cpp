@@ -66,6 +66,13 @@ void SetStoreyNames(bool closeWindows) {
     if (plan.PenthouseOn) plan.LevelNames[plan.TopStorey] = kPenthouseLevelName;
 }
 
+std::string LevelLabel(int level) {
+    const auto& names = plan().StoreyNames;
+    if (level >= 0 && level <= 4) return names[level];
+    if (level >= 5 && level <= 8 && !names[level - 4].empty()) return names[level - 4] + "小屋";
+    return {};
+}
+
 float GridSpacingValue(int16_t direction, int16_t j) {
     return static_cast<float>(plan().GridSpacingTable(direction, j)) / 100000.0f;
 }

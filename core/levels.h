@@ -23,6 +23,11 @@ void MarkUsedLevels();
 // bearing walls and outline segments of the storey).
 void UpdateUsedStoreys(bool clear);
 
+// A level as the message log and the member dialogs name it: the storey's name for levels 0-4
+// ("Ｆ階", "２階"), the storey's name and "小屋" for its roof-framing level 5-8 ("２階小屋");
+// empty for a level of no storey the names hold.
+std::string LevelLabel(int level);
+
 float GridSpacingValue(int16_t direction, int16_t j);
 float GridPosition(int16_t direction, int16_t k);
 float GridPointX(int16_t i, int16_t j);

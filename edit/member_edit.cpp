@@ -8,6 +8,7 @@
 #include "core/beam_hardware.h"
 #include "edit/edit_hooks.h"
 #include "edit/occupancy.h"
+#include "edit/place_refusal.h"
 #include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "core/plan.h"
@@ -224,8 +225,8 @@ BeamRecord NewBeam(const Piece& piece, int16_t kind, int16_t grade, int16_t widt
     return b;
 }
 
-void ShowCannotPlaceHere() {
-    if (PlanWindowOpen()) ShowEditWarning("その位置には入力できません。");
+void ShowCannotPlaceHere(const std::string& reason) {
+    if (PlanWindowOpen()) ShowEditWarning(std::string(kCannotPlaceHere) + "\r\n" + reason);
 }
 
 int16_t CheckMemberCrossing(const int16_t& level, const int16_t& x1, const int16_t& y1,
@@ -241,28 +242,30 @@ int16_t CheckMemberCrossing(const int16_t& level, const int16_t& x1, const int16
         if (!newDiagonal && !Diagonal(ax, ay, bx, by)) return false;
         return geometry::SegmentsCross(segment, geometry::MemberBox(ax, ay, bx, by)) != 0;
     };
+    auto refuse = [&](MemberTableKind table, int16_t entry) {
+        ShowCannotPlaceHere(MemberName(table, level, entry) + "と交差します。");
+        return kNo;
+    };
     if (level >= plan.LowestStorey && level <= kLastStorey && level >= kFirstStorey) {
         // Bearing walls and walls alike: any live one crossed refuses the member.
-        auto wallCrossed = [&](const auto& table, int16_t count) {
+        auto wallCrossed = [&](const auto& table, int16_t count) -> int16_t {
             for (int16_t i = 0; i < count; ++i) {
                 const auto& w = table[i];
-                if (w.Deleted == 0 && crosses(w.X1, w.Y1, w.X2, w.Y2)) return true;
+                if (w.Deleted == 0 && crosses(w.X1, w.Y1, w.X2, w.Y2)) return i;
             }
-            return false;
+            return -1;
         };
-        if (wallCrossed(plan.BearingWallTable[level], plan.BearingWallCount[level - 1]) ||
-            wallCrossed(plan.WallTable[level], plan.WallCount[level - 1])) {
-            ShowCannotPlaceHere();
-            return kNo;
-        }
+        const int16_t bearing =
+            wallCrossed(plan.BearingWallTable[level], plan.BearingWallCount[level - 1]);
+        if (bearing >= 0) return refuse(MemberTableKind::BearingWall, bearing);
+        const int16_t wall = wallCrossed(plan.WallTable[level], plan.WallCount[level - 1]);
+        if (wall >= 0) return refuse(MemberTableKind::Wall, wall);
     }
     const auto& beams = plan.BeamTable[level];
     for (int16_t i = 0; i < plan.BeamCount[level]; ++i) {
         const auto& b = beams[i];
-        if (b.Deleted == 0 && crosses(b.StartX, b.StartY, b.EndX, b.EndY)) {
-            ShowCannotPlaceHere();
-            return kNo;
-        }
+        if (b.Deleted == 0 && crosses(b.StartX, b.StartY, b.EndX, b.EndY))
+            return refuse(MemberTableKind::Beam, i);
     }
     return kYes;
 }
@@ -279,8 +282,9 @@ int16_t AddColumnOrStrut(const int16_t& level, const int16_t& x, const int16_t& 
     if (!LinesOk({x, y})) return -1;
     ClearUndoIfOpen();
     const bool strut = level == plan.LowestStorey - 1 || level > 4;
-    if (CanPlaceColumn(level, x, y, 0) == 0) {
-        ShowCannotPlaceHere();
+    PlaceRefusal why;
+    if (CanPlaceColumn(level, x, y, 0, &why) == 0) {
+        ShowCannotPlaceHere(ColumnRefusalReason(why, level, strut ? "束" : "柱"));
         return -1;
     }
     int16_t& count = plan.ColumnCount[level];
@@ -328,7 +332,10 @@ int16_t AddBeam(const int16_t& level, const int16_t& x1, const int16_t& y1, cons
     if (NoLength(x1, y1, x2, y2)) return 0;
     const bool diagonal = Diagonal(x1, y1, x2, y2);
     // Diagonal beams exist only as secondary beams of the roof framing.
-    if (diagonal && !(kind == given_beam_kind::kSecondary && level > plan.TopStorey)) return 0;
+    if (diagonal && !(kind == given_beam_kind::kSecondary && level > plan.TopStorey)) {
+        ShowCannotPlaceHere(DiagonalBeamReason(level, kind));
+        return 0;
+    }
     ClearUndoIfOpen();
     int16_t& count = plan.BeamCount[level];
     const int32_t capacity = plan.CapacityLimits[0];
@@ -349,10 +356,11 @@ int16_t AddBeam(const int16_t& level, const int16_t& x1, const int16_t& y1, cons
         if (CheckMemberCrossing(level, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
                                 std::max(y1, y2)) == 0)
             return 0;
+        PlaceRefusal why;
         const int16_t pieces =
-            CutStraightMember(level, x1, y1, x2, y2, resolved.code, resolved.cut);
+            CutStraightMember(level, x1, y1, x2, y2, resolved.code, resolved.cut, &why);
         if (pieces == 0) {
-            ShowCannotPlaceHere();
+            ShowCannotPlaceHere(RefusalReason(why, level, GivenBeamKindName(kind)));
             return 0;
         }
         // Every piece must fit, or none is added: a member is never stored in part.
@@ -379,11 +387,9 @@ int16_t AddBeam(const int16_t& level, const int16_t& x1, const int16_t& y1, cons
             std::swap(sy, ey);
         }
         if (CheckMemberCrossing(level, sx, sy, ex, ey) == 0) return 0;
+        // Cutting at the columns on it always leaves a piece.
         const int16_t pieces = CutObliqueMember(level, sx, sy, ex, ey, resolved.code, resolved.cut);
-        if (pieces == 0) {
-            ShowCannotPlaceHere();
-            return 0;
-        }
+        if (pieces == 0) return 0;
         if (!RoomFor(count, capacity, pieces)) {
             ShowEditWarning("梁の数が多すぎます。");
             return 0;
@@ -439,21 +445,27 @@ int16_t AddWall(const int16_t& storey, const int16_t& x1, const int16_t& y1, con
         const int16_t xa = std::min(x1, x2), xb = std::max(x1, x2);
         const int16_t ya = std::min(y1, y2), yb = std::max(y1, y2);
         if (CheckMemberCrossing(storey, xa, ya, xb, yb) == 0) return 0;
-        pieces = CutStraightMember(storey, xa, ya, xb, yb, occ_kind::kWall, -1);
-        if (pieces == 0) return 0;
+        PlaceRefusal why;
+        pieces = CutStraightMember(storey, xa, ya, xb, yb, occ_kind::kWall, -1, &why);
+        if (pieces == 0) {
+            ShowCannotPlaceHere(RefusalReason(why, storey, "壁"));
+            return 0;
+        }
     } else {
-        if (partitionFlag != 0) return 0;  // diagonal partition walls are not kept
+        // Diagonal partition walls are not kept.
+        if (partitionFlag != 0) {
+            ShowCannotPlaceHere("斜めの間仕切り壁は入力できません。");
+            return 0;
+        }
         int16_t sx = x1, sy = y1, ex = x2, ey = y2;
         if (sx > ex) {
             std::swap(sx, ex);
             std::swap(sy, ey);
         }
         if (CheckMemberCrossing(storey, sx, sy, ex, ey) == 0) return 0;
+        // Cutting at the columns on it always leaves a piece.
         pieces = CutObliqueMember(storey, sx, sy, ex, ey, occ_kind::kWall, -1);
-        if (pieces == 0) {
-            ShowCannotPlaceHere();
-            return 0;
-        }
+        if (pieces == 0) return 0;
     }
     // Every piece must fit, or none is added.
     if (!RoomFor(count, capacity, pieces)) return full();
@@ -491,9 +503,11 @@ void AddBearingWall(const int16_t& storey, const int16_t& x1, const int16_t& y1,
         if (CheckMemberCrossing(storey, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
                                 std::max(y1, y2)) == 0)
             return;
-        const int16_t pieces = CutStraightMember(storey, x1, y1, x2, y2, occ_kind::kBearingWall, 0);
+        PlaceRefusal why;
+        const int16_t pieces =
+            CutStraightMember(storey, x1, y1, x2, y2, occ_kind::kBearingWall, 0, &why);
         if (pieces == 0) {
-            ShowCannotPlaceHere();
+            ShowCannotPlaceHere(RefusalReason(why, storey, "耐力壁"));
             return;
         }
         w.BracingCode = bracingCode;
@@ -529,9 +543,22 @@ void AddBearingWall(const int16_t& storey, const int16_t& x1, const int16_t& y1,
         }
         if (CheckMemberCrossing(storey, sx, sy, ex, ey) == 0) return;
         const int16_t pieces = CutObliqueMember(storey, sx, sy, ex, ey, occ_kind::kBearingWall, 0);
+        if (pieces == 0) return;
         // A column standing on the wall would cut it: a bearing wall is not cut.
-        if (pieces == 0 || pieces > 1) {
-            ShowCannotPlaceHere();
+        if (pieces > 1) {
+            const Piece first = plan.PieceList[1];
+            PlaceRefusal why;
+            why.cause = RefusalCause::Split;
+            why.qx = 4 * first.X2;
+            why.qy = 4 * first.Y2;
+            for (int16_t i = 0; i < plan.ColumnCount[storey]; ++i) {
+                const ColumnRecord& c = plan.ColumnTable[storey][i];
+                if (c.Deleted == 0 && c.X == first.X2 && c.Y == first.Y2) {
+                    why.entry = i;
+                    break;
+                }
+            }
+            ShowCannotPlaceHere(RefusalReason(why, storey, "耐力壁"));
             return;
         }
         w.X1 = sx;

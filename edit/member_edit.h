@@ -47,11 +47,12 @@ void AddBearingWall(const int16_t& storey, const int16_t& x1, const int16_t& y1,
                     const int16_t& orientation, const int16_t& shinkabeFlag,
                     const std::string& note);
 // -1 when the segment crosses no member where either of the two is diagonal; 0 (after the
-// message) when it does.
+// message, which names the member crossed) when it does.
 int16_t CheckMemberCrossing(const int16_t& level, const int16_t& x1, const int16_t& y1,
                             const int16_t& x2, const int16_t& y2);
-// "その位置には入力できません。" while the framing-plan window is open.
-void ShowCannotPlaceHere();
+// While the framing-plan window is open, the refusal box: "その位置には入力できません。" and
+// on the next line(s) the reason (edit/place_refusal.h).
+void ShowCannotPlaceHere(const std::string& reason);
 
 // Flags are -1 (yes) or 0 (no). Line members are named by their two ends.
 void DeleteColumn(const int16_t& level, const int16_t& entry, const int16_t& saveForUndo,

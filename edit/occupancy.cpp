@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "edit/edit_hooks.h"
@@ -92,6 +93,116 @@ void ReportRemoved(std::vector<RemovedMember>* removed, int16_t code, int16_t le
         ShowMemberRemoved(code, level, x0, y0, x1, y1);
 }
 
+// Every word a straight member marks and the bits it sets there, in the order they are
+// written: its line bit on its interior quarter points (the grid points it passes included,
+// its ends not), the free-end bits of a cantilever or projecting beam, the end bits of a sill
+// or dummy roof beam. Oblique members mark nothing. False when the member has a free end that
+// is neither of its ends (nothing is marked beyond it then).
+template <class Mark>
+bool ForEachMark(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t tipX, int16_t tipY,
+                 int16_t kind, const Mark& mark) {
+    int32_t lineBit = IsKind(kind) ? kLineBitX[kind] : 0;
+    bool alongX = false;
+    if (x1 == x2)
+        lineBit >>= 1;  // along Y; a member whose ends coincide counts as along Y
+    else if (y1 == y2)
+        alongX = true;
+    else
+        return true;  // oblique members are not recorded
+
+    // The run in ascending order, so that a member given with its ends backwards is marked
+    // where it lies rather than not at all.
+    const int32_t lo = 4 * (alongX ? std::min(x1, x2) : std::min(y1, y2));
+    const int32_t hi = 4 * (alongX ? std::max(x1, x2) : std::max(y1, y2));
+    const int32_t across = 4 * (alongX ? y1 : x1);
+    for (int32_t q = lo + 1; q <= hi - 1; ++q)
+        if (alongX)
+            mark(q, across, lineBit);
+        else
+            mark(across, q, lineBit);
+
+    bool tipAtAnEnd = true;
+    if (tipX != 0 && tipY != 0) {
+        mark(4 * tipX, 4 * tipY, occ::kTip);
+        const int32_t tipRun = 4 * (alongX ? tipX : tipY);
+        const bool onLine = alongX ? tipY == y1 : tipX == x1;
+        int32_t step = 0;
+        if (onLine && tipRun == lo)
+            step = -1;
+        else if (onLine && tipRun == hi)
+            step = 1;
+        if (step == 0)
+            tipAtAnEnd = false;
+        else if (alongX)
+            mark(4 * tipX + step, 4 * tipY, occ::kBeyondTip);
+        else
+            mark(4 * tipX, 4 * tipY + step, occ::kBeyondTip);
+    }
+
+    if (kind == occ_kind::kDummyRoofBeam || kind == occ_kind::kSill) {
+        mark(4 * x1, 4 * y1, alongX ? occ::kSillEndX1 : occ::kSillEndY1);
+        mark(4 * x2, 4 * y2, alongX ? occ::kSillEndX2 : occ::kSillEndY2);
+    }
+    return tipAtAnEnd;
+}
+
+// Does the straight member set any of `bits` at quarter point (qx, qy)?
+bool MarksAt(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t tipX, int16_t tipY,
+             int16_t kind, int32_t qx, int32_t qy, int32_t bits) {
+    bool found = false;
+    ForEachMark(x1, y1, x2, y2, tipX, tipY, kind, [&](int32_t px, int32_t py, int32_t set) {
+        if (px == qx && py == qy && (set & bits) != 0) found = true;
+    });
+    return found;
+}
+
+// Records in `why` the member of the level's tables that sets any of `bits` at (qx, qy): a
+// column, a bearing wall or wall of the storey, or a beam; entry -1 when none does.
+void FindMarkingMember(int16_t level, int32_t qx, int32_t qy, int32_t bits, PlaceRefusal& why) {
+    auto& plan = core::plan();
+    why.qx = qx;
+    why.qy = qy;
+    why.entry = -1;
+    const auto found = [&why](MemberTableKind table, int16_t entry) {
+        why.table = table;
+        why.entry = entry;
+        return true;
+    };
+    const auto search = [&]() -> bool {
+        if ((bits & occ::kColumn) != 0)
+            for (int16_t i = 0; i < plan.ColumnCount[level]; ++i) {
+                const ColumnRecord& c = plan.ColumnTable[level][i];
+                if (4 * c.X == qx && 4 * c.Y == qy) return found(MemberTableKind::Column, i);
+            }
+        if (level >= kFirstStorey && level <= kLastStorey) {
+            for (int16_t i = 0; i < plan.BearingWallCount[level - 1]; ++i) {
+                const BearingWallRecord& w = plan.BearingWallTable[level][i];
+                if (MarksAt(w.X1, w.Y1, w.X2, w.Y2, 0, 0, occ_kind::kBearingWall, qx, qy, bits))
+                    return found(MemberTableKind::BearingWall, i);
+            }
+            for (int16_t i = 0; i < plan.WallCount[level - 1]; ++i) {
+                const WallRecord& w = plan.WallTable[level][i];
+                if (MarksAt(w.X1, w.Y1, w.X2, w.Y2, 0, 0, occ_kind::kWall, qx, qy, bits))
+                    return found(MemberTableKind::Wall, i);
+            }
+        }
+        for (int16_t i = 0; i < plan.BeamCount[level]; ++i) {
+            const BeamRecord& b = plan.BeamTable[level][i];
+            const BeamOccupancy o = BeamOccupancyOf(b.Kind);
+            if (o.code == 0) continue;
+            int16_t tipX = 0, tipY = 0;
+            if (o.hasTip) {
+                tipX = o.tipAtStart ? b.StartX : b.EndX;
+                tipY = o.tipAtStart ? b.StartY : b.EndY;
+            }
+            if (MarksAt(b.StartX, b.StartY, b.EndX, b.EndY, tipX, tipY, o.code, qx, qy, bits))
+                return found(MemberTableKind::Beam, i);
+        }
+        return false;
+    };
+    search();
+}
+
 }  // namespace
 
 int16_t MemberKindHas(const int32_t& code, const int32_t& word) {
@@ -137,55 +248,16 @@ void MarkMember(const int16_t& mode, const int16_t& level, const int16_t& x1, co
     if (!ArgumentsOk(level, {x1, y1, x2, y2})) return;
     const bool hasTip = tipX != 0 && tipY != 0;
     if (hasTip && !ArgumentsOk(level, {tipX, tipY})) return;
-
-    int32_t lineBit = 0;
-    if (IsKind(kind))
-        lineBit = kLineBitX[kind];
-    else
-        ShowFatalError(250);
-
-    bool alongX = false;
-    if (x1 == x2)
-        lineBit >>= 1;  // along Y; a member whose ends coincide counts as along Y
-    else if (y1 == y2)
-        alongX = true;
-    else
-        return;  // oblique members are not recorded
-
-    // The run in ascending order, so that a member given with its ends backwards is marked
-    // where it lies rather than not at all.
-    const int32_t lo = 4 * (alongX ? std::min(x1, x2) : std::min(y1, y2));
-    const int32_t hi = 4 * (alongX ? std::max(x1, x2) : std::max(y1, y2));
-    const int32_t across = 4 * (alongX ? y1 : x1);
-    for (int32_t q = lo + 1; q <= hi - 1; ++q)
-        Apply(alongX ? Word(level, q, across) : Word(level, across, q), mode, lineBit);
-
-    if (hasTip) {
-        Apply(Word(level, 4 * tipX, 4 * tipY), mode, occ::kTip);
-        const int32_t tipRun = 4 * (alongX ? tipX : tipY);
-        const bool onLine = alongX ? tipY == y1 : tipX == x1;
-        int32_t step = 0;
-        if (onLine && tipRun == lo)
-            step = -1;
-        else if (onLine && tipRun == hi)
-            step = 1;
-        if (step == 0) {
-            if (mode == kMarkSet)
-                ShowFatalError(alongX ? 253 : 252);
-            else
-                ShowFatalError(alongX ? 255 : 254);
-        } else if (alongX) {
-            Apply(Word(level, 4 * tipX + step, 4 * tipY), mode, occ::kBeyondTip);
-        } else {
-            Apply(Word(level, 4 * tipX, 4 * tipY + step), mode, occ::kBeyondTip);
-        }
-    }
-
-    if (kind == occ_kind::kDummyRoofBeam || kind == occ_kind::kSill) {
-        const int32_t first = alongX ? occ::kSillEndX1 : occ::kSillEndY1;
-        const int32_t second = alongX ? occ::kSillEndX2 : occ::kSillEndY2;
-        Apply(Word(level, 4 * x1, 4 * y1), mode, first);
-        Apply(Word(level, 4 * x2, 4 * y2), mode, second);
+    if (!IsKind(kind)) ShowFatalError(250);
+    const bool tipAtAnEnd = ForEachMark(
+        x1, y1, x2, y2, tipX, tipY, kind,
+        [&](int32_t qx, int32_t qy, int32_t bits) { Apply(Word(level, qx, qy), mode, bits); });
+    if (!tipAtAnEnd) {
+        const bool alongX = x1 != x2;
+        if (mode == kMarkSet)
+            ShowFatalError(alongX ? 253 : 252);
+        else
+            ShowFatalError(alongX ? 255 : 254);
     }
 }
 
@@ -210,20 +282,38 @@ int16_t PointOnObliqueMember(const int16_t& x1, const int16_t& y1, const int16_t
 }
 
 int16_t CanPlaceColumn(const int16_t& level, const int16_t& x, const int16_t& y,
-                       const int16_t& allowExisting) {
+                       const int16_t& allowExisting, PlaceRefusal* why) {
     if (!ArgumentsOk(level, {x, y})) return kNo;
     auto& plan = core::plan();
     int32_t allowed = 0x3C000000;
     if (allowExisting != 0) allowed |= occ::kColumn;
     if (level > 4) allowed |= 0xF00000;
-    if ((Word(level, 4 * x, 4 * y) & ~allowed) != 0) return kNo;
+    const int32_t standing = Word(level, 4 * x, 4 * y) & ~allowed;
+    if (standing != 0) {
+        if (why) {
+            why->cause = RefusalCause::Overlap;
+            FindMarkingMember(level, 4 * x, 4 * y, standing, *why);
+        }
+        return kNo;
+    }
+    // An oblique member through the node, which the map does not hold.
+    const auto through = [&](MemberTableKind table, int16_t entry) {
+        if (why) {
+            why->cause = RefusalCause::Overlap;
+            why->qx = 4 * x;
+            why->qy = 4 * y;
+            why->table = table;
+            why->entry = entry;
+        }
+        return kNo;
+    };
 
     const auto& beams = plan.BeamTable[level];
     for (int16_t i = 0; i < plan.BeamCount[level]; ++i) {
         const BeamRecord& b = beams[i];
         if (IsOblique(b.StartX, b.StartY, b.EndX, b.EndY) &&
             PointOnObliqueMember(b.StartX, b.StartY, b.EndX, b.EndY, x, y) != 0)
-            return kNo;
+            return through(MemberTableKind::Beam, i);
     }
     if (level > plan.TopStorey || level < plan.LowestStorey) return kYes;
     if (level < kFirstStorey || level > kLastStorey) return kYes;
@@ -233,21 +323,21 @@ int16_t CanPlaceColumn(const int16_t& level, const int16_t& x, const int16_t& y,
         const WallRecord& w = walls[i];
         if (IsOblique(w.X1, w.Y1, w.X2, w.Y2) &&
             PointOnObliqueMember(w.X1, w.Y1, w.X2, w.Y2, x, y) != 0)
-            return kNo;
+            return through(MemberTableKind::Wall, i);
     }
     const auto& bearing = plan.BearingWallTable[level];
     for (int16_t i = 0; i < plan.BearingWallCount[level - 1]; ++i) {
         const BearingWallRecord& w = bearing[i];
         if (IsOblique(w.X1, w.Y1, w.X2, w.Y2) &&
             PointOnObliqueMember(w.X1, w.Y1, w.X2, w.Y2, x, y) != 0)
-            return kNo;
+            return through(MemberTableKind::BearingWall, i);
     }
     return kYes;
 }
 
 int16_t CutStraightMember(const int16_t& level, const int16_t& x1, const int16_t& y1,
                           const int16_t& x2, const int16_t& y2, const int16_t& kind,
-                          const int16_t& allowSplit) {
+                          const int16_t& allowSplit, PlaceRefusal* why) {
     if (!ArgumentsOk(level, {x1, y1, x2, y2})) return 0;
     auto& plan = core::plan();
     const int16_t xa = std::min(x1, x2), xb = std::max(x1, x2);
@@ -261,29 +351,46 @@ int16_t CutStraightMember(const int16_t& level, const int16_t& x1, const int16_t
         ShowFatalError(270);
         return 0;
     }
+    // No piece: what refused the member at the quarter point, the map bits that did.
+    const auto refuse = [&](RefusalCause cause, int32_t qx, int32_t qy, int32_t bits) {
+        if (why) {
+            why->cause = cause;
+            FindMarkingMember(level, qx, qy, bits, *why);
+        }
+        return static_cast<int16_t>(0);
+    };
 
     if (kind == occ_kind::kCantilever || kind == occ_kind::kProjectingBeam) {
-        if ((Word(level, 4 * x2, 4 * y2) & ~0x30000000) != 0) return 0;
+        const int32_t atTip = Word(level, 4 * x2, 4 * y2) & ~0x30000000;
+        if (atTip != 0) return refuse(RefusalCause::FreeEnd, 4 * x2, 4 * y2, atTip);
         int32_t bx = 4 * x2, by = 4 * y2;
         if (alongX)
             bx += x1 < x2 ? 1 : -1;
         else
             by += y1 < y2 ? 1 : -1;
-        if (Word(level, bx, by) != 0) return 0;
+        if (Word(level, bx, by) != 0)
+            return refuse(RefusalCause::BeyondFreeEnd, bx, by, Word(level, bx, by));
     }
     if (kind == occ_kind::kDummyRoofBeam || kind == occ_kind::kSill) {
         int32_t allowed = alongX ? 0xF01000 : 0xF02000;
         if (level > 4) allowed |= occ::kColumn;
-        if ((Word(level, 4 * xa, 4 * ya) & ~allowed) != 0 ||
-            (Word(level, 4 * xb, 4 * yb) & ~allowed) != 0)
-            return 0;
+        for (const auto& [ex, ey] : {std::pair{xa, ya}, std::pair{xb, yb}}) {
+            const int32_t atEnd = Word(level, 4 * ex, 4 * ey) & ~allowed;
+            if (atEnd != 0) return refuse(RefusalCause::End, 4 * ex, 4 * ey, atEnd);
+        }
     }
 
     const int32_t mask = BlockingMask(kind, alongX);
     const int32_t across = 4 * (alongX ? ya : xa);
-    auto blocked = [&](int32_t q) {
+    auto blockingBits = [&](int32_t q) {
         const int32_t word = alongX ? Word(level, q, across) : Word(level, across, q);
-        return (word & mask) != 0;
+        return word & mask;
+    };
+    auto blocked = [&](int32_t q) { return blockingBits(q) != 0; };
+    // Refused at quarter point q along the member.
+    auto refuseAt = [&](RefusalCause cause, int32_t q) {
+        return alongX ? refuse(cause, q, across, blockingBits(q))
+                      : refuse(cause, across, q, blockingBits(q));
     };
     const int16_t lo = alongX ? xa : ya;
     const int16_t hi = alongX ? xb : yb;
@@ -293,14 +400,25 @@ int16_t CutStraightMember(const int16_t& level, const int16_t& x1, const int16_t
     for (int16_t g = static_cast<int16_t>(lo + 1); g < hi; ++g)
         if (blocked(4 * g - 1) || blocked(4 * g) || blocked(4 * g + 1)) cuts.push_back(g);
     cuts.push_back(hi);
-    if (allowSplit == 0 && cuts.size() != 2) cuts.clear();
+    if (allowSplit == 0 && cuts.size() != 2) {
+        plan.PieceCount = 0;
+        const int16_t g = cuts[1];
+        for (int32_t q : {4 * g, 4 * g - 1, 4 * g + 1})
+            if (blocked(q)) return refuseAt(RefusalCause::Split, q);
+    }
 
     int16_t count = 0;
+    int32_t firstBlocked = -1;
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
         const int16_t a = cuts[i], b = cuts[i + 1];
         bool pieceBlocked = false;
-        for (int16_t g = a; g < b && !pieceBlocked; ++g)
-            pieceBlocked = blocked(4 * g + 1) || blocked(4 * g + 3);
+        for (int16_t g = a; g < b && !pieceBlocked; ++g) {
+            for (int32_t q : {4 * g + 1, 4 * g + 3})
+                if (!pieceBlocked && blocked(q)) {
+                    pieceBlocked = true;
+                    if (firstBlocked < 0) firstBlocked = q;
+                }
+        }
         if (pieceBlocked) continue;
         ++count;
         Piece& piece = plan.PieceList[count];
@@ -310,6 +428,7 @@ int16_t CutStraightMember(const int16_t& level, const int16_t& x1, const int16_t
             piece = {xa, xa, a, b};
     }
     plan.PieceCount = count;
+    if (count == 0 && firstBlocked >= 0) return refuseAt(RefusalCause::Overlap, firstBlocked);
     return count;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "edit/edit_hooks.h"
+
 namespace core {
 
 // Bits of an occupancy word. Every along-Y line bit is its along-X bit shifted right by one.
@@ -76,16 +78,36 @@ void MarkMember(const int16_t& mode, const int16_t& level, const int16_t& x1, co
                 const int16_t& kind);
 void MarkColumn(const int16_t& mode, const int16_t& level, const int16_t& x, const int16_t& y);
 
-// May a column or strut stand at grid point (x, y) of the level?
+// Why a placement test refused a member, and what stood in the way.
+enum class RefusalCause {
+    None,
+    Overlap,        // a member already stands where the new one would (or a column on the node)
+    Split,          // the member may not be cut, and another member meets it inside
+    FreeEnd,        // something stands at the free end of a cantilever or projecting beam
+    BeyondFreeEnd,  // something goes on past that free end
+    End,            // something stands at an end of a sill or dummy roof beam
+};
+struct PlaceRefusal {
+    RefusalCause cause = RefusalCause::None;
+    // The quarter point where the test was refused, and the member of the level's tables that
+    // marks it there (entry -1 when none of them does).
+    int32_t qx = 0, qy = 0;
+    MemberTableKind table = MemberTableKind::Column;
+    int16_t entry = -1;
+};
+
+// May a column or strut stand at grid point (x, y) of the level? When not and `why` is given,
+// it says what stands there.
 int16_t CanPlaceColumn(const int16_t& level, const int16_t& x, const int16_t& y,
-                       const int16_t& allowExisting);
+                       const int16_t& allowExisting, PlaceRefusal* why = nullptr);
 
 // Placement test of a straight member: fills PieceList with the pieces that may be placed
-// and answers their number (0: the member cannot be placed). For kinds 6 and 9 the free end
-// is (x2, y2). allowSplit 0 refuses a member that would have to be cut.
+// and answers their number (0: the member cannot be placed; then `why`, when given, says
+// why). For kinds 6 and 9 the free end is (x2, y2). allowSplit 0 refuses a member that would
+// have to be cut.
 int16_t CutStraightMember(const int16_t& level, const int16_t& x1, const int16_t& y1,
                           const int16_t& x2, const int16_t& y2, const int16_t& kind,
-                          const int16_t& allowSplit);
+                          const int16_t& allowSplit, PlaceRefusal* why = nullptr);
 // Cuts an oblique member (x1 < x2) at the columns standing on it; at least one piece.
 int16_t CutObliqueMember(const int16_t& level, const int16_t& x1, const int16_t& y1,
                          const int16_t& x2, const int16_t& y2, const int16_t& kind,

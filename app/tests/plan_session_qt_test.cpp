@@ -441,4 +441,44 @@ TEST_F(PlanSessionQt, ASizeTheToolbarBoxCannotHoldIsRefusedNotCutToFit) {
     EXPECT_TRUE(beam) << "the beam 13.5 cm wide is in the file";
 }
 
+// In the running program: a click on a node that has a column is refused with the reason on
+// the box's second line; a column deleted with Alt + right click comes back with Ctrl+Z as
+// with Backspace, and the file saved holds it once. The two-storey sample's roof-framing
+// options carry their levels' names.
+TEST_F(PlanSessionQt, ARefusalSaysWhyAndCtrlZBringsBackTheDeletedColumn) {
+    const int16_t level = 1;
+    PlanEditorWindow* w = OpenOn(level, 0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->StageSelect(5)->text(), QStringLiteral("１階小屋"));
+    EXPECT_EQ(w->StageSelect(6)->text(), QStringLiteral("２階小屋"));
+    EXPECT_TRUE(w->StageSelect(6)->isEnabled());
+    EXPECT_EQ(w->StageSelect(7)->text(), QString()) << "a level the house has not";
+    auto& plan = core::plan();
+    const core::ColumnRecord column = plan.ColumnTable[level][0];
+    const int16_t n = plan.ColumnCount[level];
+
+    platform::headless()->Clear();
+    ClickNode(w, {column.X, column.Y});
+    const auto& shown = platform::headless()->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "その位置には入力できません。\r\n１階 " + plan.GridNames(0, column.X) +
+                                 "," + plan.GridNames(1, column.Y) + " の柱と重なります。");
+    EXPECT_EQ(plan.ColumnCount[level], n);
+
+    ClickIn(w, NodeIn(w, column.X, column.Y), Qt::RightButton, Qt::AltModifier);
+    ASSERT_EQ(plan.ColumnCount[level], n - 1);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr && focus->window() == w ? focus : w, Qt::Key_Z,
+                    Qt::ControlModifier);
+    ASSERT_EQ(plan.ColumnCount[level], n) << "Ctrl+Z brings the column back";
+    SaveFromThePlan(w);
+    CloseAndReadBack(w);
+    int atNode = 0;
+    for (int16_t k = 0; k < plan.ColumnCount[level]; ++k)
+        if (plan.ColumnTable[level][k].X == column.X && plan.ColumnTable[level][k].Y == column.Y)
+            ++atNode;
+    EXPECT_EQ(atNode, 1);
+    EXPECT_EQ(plan.ColumnCount[level], n);
+}
+
 }  // namespace

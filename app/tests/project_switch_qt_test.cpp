@@ -23,6 +23,7 @@
 #include "app/general_items_link_qt.h"
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
+#include "app/message_form_qt.h"
 #include "app/program_state.h"
 #include "app/shell_hooks.h"
 #include "app/summary_link_qt.h"

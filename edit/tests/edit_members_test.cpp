@@ -173,21 +173,73 @@ TEST_F(AddMembers, ColumnRecordDefaultsAndThroughFlag) {
     EXPECT_TRUE(BoxTexts().empty());  // no message without the plan window
 }
 
-TEST_F(AddMembers, CrossingADiagonalMemberIsRefused) {
+// Grid lines named "X1", "Y1", ... as a designer names them.
+void NameGridLines() {
+    auto& plan = core::plan();
+    for (int k = 1; k < plan.MaxGrid; ++k) {
+        plan.GridNamesTyped(0, k) = "X" + std::to_string(k);
+        plan.GridNamesTyped(1, k) = "Y" + std::to_string(k);
+    }
+    core::GridNameText();
+}
+
+TEST_F(AddMembers, CrossingADiagonalMemberIsRefusedNamingIt) {
     EditorLog log;
     OpenEditor(log, 1);
+    NameGridLines();
     AddBearingWall(1, 1, 1, 4, 4);
+    const std::string crossed = kCannotPlace + "\r\n１階 (X1,Y1) - (X4,Y4) の耐力壁と交差します。";
     EXPECT_EQ(AddWall(1, 1, 3, 5, 3), 0);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kCannotPlace});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{crossed});
     ClearBoxes();
     // Passing one of its interior grid points counts as crossing.
     EXPECT_EQ(AddWall(1, 2, 1, 2, 6), 0);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kCannotPlace});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{crossed});
     ClearBoxes();
     // Meeting at its end, and two axis walls meeting at a grid point, pass.
     EXPECT_EQ(AddWall(1, 4, 4, 4, 6), 1);
     EXPECT_EQ(AddWall(1, 4, 6, 6, 6), 1);
     EXPECT_EQ(core::CheckMemberCrossing(1, 4, 6, 4, 8), -1);
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+// Refusals at a member's ends and at a column on a diagonal bearing wall name what is there;
+// a member that places nothing while the editor is closed (an import) shows nothing.
+TEST_F(AddMembers, RefusalsAtTheEndsNameWhatStandsThere) {
+    EditorLog log;
+    OpenEditor(log, 1);
+    NameGridLines();
+    // A beam that goes on past the free end of a projecting beam drawn onto its end.
+    EXPECT_EQ(AddBeam(1, 4, 2, 6, 2, given::kGeneral), 1);
+    EXPECT_EQ(AddBeam(1, 2, 2, 4, 2, given::kProjecting), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              kCannotPlace + "\r\nはね出し梁の先端 X4,Y2 の先に１階 Y2通り X4 - "
+                                             "X6 の梁があります。"});
+    ClearBoxes();
+    // A sill ending at a strut of the foundation level.
+    EXPECT_EQ(AddColumn(0, 5, 5), 0);
+    EXPECT_EQ(AddBeam(0, 3, 5, 5, 5, given::kSill), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              kCannotPlace + "\r\n土台の端 X5,Y5 にＦ階 X5,Y5 の束があります。"});
+    ClearBoxes();
+    // A diagonal bearing wall over a column.
+    EXPECT_EQ(AddColumn(1, 8, 8), 0);
+    AddBearingWall(1, 7, 7, 9, 9);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              kCannotPlace + "\r\n１階 X8,Y8 の柱と X8,Y8 で交わります。\r\n"
+                                             "耐力壁は交わる部材の所で分けて入力してください。"});
+    ClearBoxes();
+    // A diagonal beam of the floor level: the reason names the levels that take one.
+    EXPECT_EQ(AddBeam(2, 1, 1, 3, 3, given::kSecondary), 0);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{kCannotPlace +
+                                       "\r\n２階には斜めの梁を入力できません。\r\n"
+                                       "斜めに入力できるのは小屋組み（１階小屋、２階小屋）の小梁"
+                                       "だけです。"});
+    ClearBoxes();
+    core::app().PlanWindowOpen = 0;
+    EXPECT_EQ(AddBeam(2, 1, 1, 3, 3, given::kGeneral), 0);
+    EXPECT_EQ(AddWall(1, 7, 1, 9, 3, 1), 0);
     EXPECT_TRUE(BoxTexts().empty());
 }
 

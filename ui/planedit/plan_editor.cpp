@@ -18,6 +18,7 @@
 #include "core/typed_numbers.h"
 #include "edit/member_edit.h"
 #include "edit/occupancy.h"
+#include "edit/place_refusal.h"
 #include "geometry/grid_positions.h"
 #include "platform/ui.h"
 #include "ui/planedit/plan_scopes.h"
@@ -103,10 +104,20 @@ LevelOptions ComputeLevelOptions(int16_t selected) {
         out.Options[Idx(plan.TopStorey)].Caption = "ＰＨ階";
         out.Options[Idx(plan.TopStorey)].Enabled = true;
     }
-    for (int i = 1; i <= 4; ++i) out.Options[Idx(i)].Tip = out.Options[Idx(i)].Caption + "の入力";
     const bool allTimber = plan.LowestStorey == 1;
     out.Options[0].Enabled = out.Options[5].Enabled = allTimber;
     out.Options[1].Enabled = true;
+    // Every option that can be chosen names its level (the roof-framing levels as the message
+    // log does, "２階小屋"), and its tip says what it is for; one that cannot says nothing.
+    for (std::size_t i = 0; i < out.Options.size(); ++i) {
+        PlanOption& o = out.Options[i];
+        if (!o.Enabled) {
+            o.Caption.clear();
+            continue;
+        }
+        if (o.Caption.empty()) o.Caption = core::LevelLabel(static_cast<int>(i));
+        if (!o.Caption.empty()) o.Tip = o.Caption + "の入力";
+    }
     int16_t s = selected;
     if (s < 0 || s > 10 || !out.Options[Idx(s)].Enabled) {
         s = 1;
@@ -257,7 +268,8 @@ void PlanEditor::ApplyLevelOptions() {
     const int16_t before = levels_.Selected;
     levels_ = ComputeLevelOptions(levels_.Selected);
     if (ToolTip)
-        for (int i = 1; i <= 4; ++i) ToolTip("StageSelect", i, levels_.Options[Idx(i)].Tip);
+        for (int i = 0; i < static_cast<int>(levels_.Options.size()); ++i)
+            ToolTip("StageSelect", i, levels_.Options[Idx(i)].Tip);
     // Selecting the option that is selected already is no click: the level, its input and its
     // selection stay as they are (a beam selected from a calculation message stays selected).
     if (levels_.Selected != before || ui::planWindow().CurrentLevel != levels_.Selected)
@@ -709,9 +721,10 @@ void PlanEditor::PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2
             return;
         }
         case input_mode::kBeams: {
+            // A diagonal beam of a kind or level that takes none is refused by AddBeam, which
+            // says which do.
             const int16_t kind = SelectedBeamKind();
-            if (!PlanSegmentInputValid(x1, y1, x2, y2, kind == core::given_beam_kind::kSecondary))
-                return;
+            if (!PlanSegmentInputValid(x1, y1, x2, y2, true)) return;
             core::AddBeam(level, x1, y1, x2, y2, kind, w.InputBeamGrade, w.InputBeamWidth,
                           w.InputBeamDepth, "");
             return;
@@ -721,17 +734,28 @@ void PlanEditor::PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2
             core::AddWall(level, x1, y1, x2, y2, static_cast<int16_t>(majikiri_ ? 1 : 0), "");
             return;
         case input_mode::kLineLoads:
-            if (PlanSegmentInputValid(x1, y1, x2, y2, false)) AddLineLoad(x1, y1, x2, y2);
-            return;
-        case input_mode::kFloorOutline:
-            if (PlanSegmentInputValid(x1, y1, x2, y2, false))
+        case input_mode::kFloorOutline: {
+            if (!PlanSegmentInputValid(x1, y1, x2, y2, true)) return;
+            const bool loads = w.InputMode == input_mode::kLineLoads;
+            if (x1 != x2 && y1 != y2)
+                core::ShowCannotPlaceHere(std::string(loads ? "線荷重" : "床面外周") +
+                                          "は縦か横の通りに入力してください。");
+            else if (loads)
+                AddLineLoad(x1, y1, x2, y2);
+            else
                 AddFloorOutlineSegment(x1, y1, x2, y2);
             return;
+        }
         case input_mode::kGridBend: {
             core::SetStatusText("");
             SetInputMode(false);
-            // A bend runs along one grid line: exactly one coordinate differs.
-            if ((x1 == x2) == (y1 == y2)) return;
+            // A bend runs along one grid line: exactly one coordinate differs. The start point
+            // clicked again ends the input.
+            if (x1 == x2 && y1 == y2) return;
+            if (x1 != x2 && y1 != y2) {
+                core::ShowCannotPlaceHere("軸折れは縦か横の通りに入力してください。");
+                return;
+            }
             auto& bend = core::plan().GridBends[core::plan().GridBendCount];
             bend.StartX = x1;
             bend.StartY = y1;
@@ -751,18 +775,26 @@ void PlanEditor::PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2
 }
 
 namespace {
-// The new segment (normalised) lies on the same grid line as a stored one of the level and
-// overlaps it by more than a point. Segments that only touch end to end may stand together.
+// The first stored segment of the level that lies on the same grid line as the new one
+// (normalised) and overlaps it by more than a point, -1 none. Segments that only touch end to
+// end may stand together.
 template <class Record>
-bool PlanSegmentOverlaps(const core::List<Record>& table, int16_t count, int16_t level,
-                         int16_t minX, int16_t minY, int16_t maxX, int16_t maxY) {
+int16_t PlanSegmentOverlaps(const core::List<Record>& table, int16_t count, int16_t level,
+                            int16_t minX, int16_t minY, int16_t maxX, int16_t maxY) {
     for (int16_t k = 0; k < count; ++k) {
         const Record& r = table[k];
         if (r.Level != level) continue;
-        if (minX == maxX && r.X1 == minX && r.X2 == minX && r.Y1 < maxY && r.Y2 > minY) return true;
-        if (minY == maxY && r.Y1 == minY && r.Y2 == minY && r.X1 < maxX && r.X2 > minX) return true;
+        if (minX == maxX && r.X1 == minX && r.X2 == minX && r.Y1 < maxY && r.Y2 > minY) return k;
+        if (minY == maxY && r.Y1 == minY && r.Y2 == minY && r.X1 < maxX && r.X2 > minX) return k;
     }
-    return false;
+    return -1;
+}
+
+// The refusal of a segment that overlaps stored segment `r` of the kind.
+template <class Record>
+void RefuseOverlappingSegment(const Record& r, const char* kind) {
+    core::ShowCannotPlaceHere(core::PlacedMemberName(r.Level, r.X1, r.Y1, r.X2, r.Y2, kind) +
+                              "と重なります。");
 }
 }  // namespace
 
@@ -783,9 +815,10 @@ void PlanEditor::AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
                   maxY = std::max(y1, y2);
     // The undo record goes even when the segment is refused.
     ClearUndobuff();
-    if (PlanSegmentOverlaps(plan.LineLoadTable, plan.LineLoadCount, level, minX, minY, maxX,
-                            maxY)) {
-        core::ShowCannotPlaceHere();
+    const int16_t overlapped =
+        PlanSegmentOverlaps(plan.LineLoadTable, plan.LineLoadCount, level, minX, minY, maxX, maxY);
+    if (overlapped >= 0) {
+        RefuseOverlappingSegment(plan.LineLoadTable[overlapped], "線荷重");
         return;
     }
     const int16_t n = plan.LineLoadCount;
@@ -808,9 +841,10 @@ void PlanEditor::AddFloorOutlineSegment(int16_t x1, int16_t y1, int16_t x2, int1
                   maxY = std::max(y1, y2);
     // The undo record goes even when the segment is refused.
     ClearUndobuff();
-    if (PlanSegmentOverlaps(plan.FloorSegmentTable, plan.FloorSegmentCount, level, minX, minY, maxX,
-                            maxY)) {
-        core::ShowCannotPlaceHere();
+    const int16_t overlapped = PlanSegmentOverlaps(plan.FloorSegmentTable, plan.FloorSegmentCount,
+                                                   level, minX, minY, maxX, maxY);
+    if (overlapped >= 0) {
+        RefuseOverlappingSegment(plan.FloorSegmentTable[overlapped], "床面外周");
         return;
     }
     const int16_t n = plan.FloorSegmentCount;

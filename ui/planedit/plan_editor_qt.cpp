@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -285,11 +286,7 @@ void PlanEditorWindow::BuildLevelFrame() {
         auto* b = new QRadioButton(frame1_);
         b->setObjectName(Q("StageSelect_" + std::to_string(i)));
         stages_[static_cast<std::size_t>(i)] = b;
-        // Levels 0-4 in a column; the roof levels 5-7 as small options beside levels 1-3.
-        if (i <= 4)
-            b->setGeometry(6, 16 + kRowHeight * i, 112, kRowHeight);
-        else
-            b->setGeometry(122, 16 + kRowHeight * (i - 4), 20, kRowHeight);
+        // Placed by LayOutLevelOptions once the captions are known.
         if (i >= 8) b->hide();
         connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && !syncing_) editor_->StageSelectClick(static_cast<int16_t>(i));
@@ -312,6 +309,35 @@ void PlanEditorWindow::BuildLevelFrame() {
     connect(command4_, &QPushButton::clicked, this, [this] { editor_->Command4Click(); });
     connect(c3, &QPushButton::clicked, this, [this] { editor_->Command3Click(); });
     frame1_->setGeometry(kColumnLeft, 4, kColumnWidth, buttons + 28);
+}
+
+void PlanEditorWindow::LayOutLevelOptions() {
+    // Levels 0-4 in a column; the roof-framing levels 5-7 beside levels 1-3 when their captions
+    // fit there whole, else in rows of their own below level 4. The buttons follow, then the
+    // member frame.
+    int roof = 0;
+    int levels = 0;
+    for (int i = 0; i <= 7; ++i) {
+        const int wanted = stages_[static_cast<std::size_t>(i)]->sizeHint().width();
+        (i <= 4 ? levels : roof) = std::max(i <= 4 ? levels : roof, wanted);
+    }
+    constexpr int kInset = 6;
+    const int inner = kColumnWidth - 2 * kInset;
+    const bool beside = levels + 4 + roof <= inner;
+    const int levelWidth = beside ? inner - roof - 4 : inner;
+    for (int i = 0; i <= 7; ++i) {
+        QRadioButton* b = stages_[static_cast<std::size_t>(i)];
+        if (i <= 4)
+            b->setGeometry(kInset, 16 + kRowHeight * i, levelWidth, kRowHeight);
+        else if (beside)
+            b->setGeometry(kInset + levelWidth + 4, 16 + kRowHeight * (i - 4), roof, kRowHeight);
+        else
+            b->setGeometry(kInset, 16 + kRowHeight * i, inner, kRowHeight);
+    }
+    const int buttons = 16 + kRowHeight * (beside ? 5 : 8) + 2;
+    for (QPushButton* b : frame1_->findChildren<QPushButton*>()) b->move(b->x(), buttons);
+    frame1_->setGeometry(kColumnLeft, 4, kColumnWidth, buttons + 28);
+    if (frame2_ != nullptr) frame2_->move(kColumnLeft, frame1_->geometry().bottom() + 4);
 }
 
 void PlanEditorWindow::BuildMemberFrame() {
@@ -662,6 +688,7 @@ void PlanEditorWindow::Sync() {
         stages_[i]->setEnabled(levels.Options[i].Enabled);
         if (!levels.Options[i].Visible) stages_[i]->hide();
     }
+    LayOutLevelOptions();
     if (levels.Selected >= 0 && levels.Selected <= 10)
         stages_[static_cast<std::size_t>(levels.Selected)]->setChecked(true);
     for (int k = 0; k < 7; ++k) {
@@ -746,10 +773,14 @@ bool PlanEditorWindow::event(QEvent* e) {
 
 bool PlanEditorWindow::eventFilter(QObject* watched, QEvent* e) {
     // Esc, Backspace and F6 (no shortcut key of the main window) go to the editor once, from
-    // the widget the key was sent to, and on to that widget as well.
+    // the widget the key was sent to, and on to that widget as well. The platform's Undo key
+    // (Ctrl+Z) is Backspace's undo too, except in a text box, whose own typing it undoes.
     if (e->type() == QEvent::KeyPress && loaded_) {
-        const int16_t code = PlanOwnKeyCode(static_cast<QKeyEvent*>(e)->key());
+        const auto* key = static_cast<QKeyEvent*>(e);
         const QWidget* focus = QApplication::focusWidget();
+        int16_t code = PlanOwnKeyCode(key->key());
+        if (key->matches(QKeySequence::Undo) && qobject_cast<const QLineEdit*>(focus) == nullptr)
+            code = plan_keys::kBackspace;
         if (code != 0 && watched == (focus != nullptr ? static_cast<const QObject*>(focus) : this))
             RunEditorCommand([&] { editor_->KeyDown(code); });
     }

@@ -60,6 +60,7 @@ class PlanEditorWindow : public DrawingWindow {
 
   private:
     void BuildLevelFrame();
+    void LayOutLevelOptions();
     void BuildMemberFrame();
     void BuildPanels();
     QGroupBox* NewPanel(PlanPanel p, const char* name, const char* caption, int height);

@@ -9,6 +9,7 @@
 #include "core/fatal_error.h"
 #include "core/plan.h"
 #include "core/run_error.h"
+#include "edit/member_edit.h"
 #include "geometry/plan_polygons.h"
 #include "geometry/point_tests.h"
 #include "geometry/polygon.h"
@@ -22,6 +23,10 @@ namespace ui::planedit {
 
 namespace {
 constexpr int16_t kBadPolygonCountError = 10362;
+// Why an outline closed is no floor panel.
+constexpr const char* kPolygonRule =
+    "床の多角形は、辺の交わらない凸の３角形か４角形として入力してください。\r\n"
+    "一直線に並ぶ３点は角になりません。";
 }  // namespace
 
 void PlanEditor::FloorCellsSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -47,12 +52,16 @@ void PlanEditor::PolygonFloorClick(EditAction action, bool pending, int16_t gx, 
     };
     const auto close = [this, &w] {
         CancelPendingInput();
-        if (w.PolyVertexCount < 3) return;
+        // The first point clicked again as the second ends the input: nothing was drawn.
+        if (w.PolyVertexCount < 2) return;
         std::array<int16_t, 4> xs = w.PolyVertexX, ys = w.PolyVertexY;
-        // A rejected outline is dropped without a message.
-        if (geometry::PolygonFromGridLists(std::span<int16_t>(xs), std::span<int16_t>(ys),
-                                           w.PolyVertexCount) != 0)
-            AddpNeta(xs, ys, w.PolyVertexCount);
+        if (w.PolyVertexCount < 3 ||
+            geometry::PolygonFromGridLists(std::span<int16_t>(xs), std::span<int16_t>(ys),
+                                           w.PolyVertexCount) == 0) {
+            core::ShowCannotPlaceHere(kPolygonRule);
+            return;
+        }
+        AddpNeta(xs, ys, w.PolyVertexCount);
     };
     if (!pending) {
         if (action == EditAction::Place) {

@@ -740,10 +740,17 @@ TEST_F(PlanClickTest, LineLoadsAndFloorOutlinesMayTouchButNotOverlapOnALevel) {
         line(3, 8, 3, 5);  // overlaps both
         EXPECT_EQ(count(), 2);
         ASSERT_EQ(Boxes().Shown().size(), 1u);
-        EXPECT_EQ(Boxes().Shown()[0].text, "その位置には入力できません。");
+        EXPECT_EQ(Boxes().Shown()[0].text,
+                  std::string("その位置には入力できません。\r\n１階 X3通り Y6 - Y9 の") +
+                      (loads ? "線荷重" : "床面外周") + "と重なります。");
         EXPECT_EQ(ui::planedit::planUndo().UndoKind, ui::planedit::undo_kind::kNone);
         line(5, 4, 2, 4);  // drawn right to left, stored left to right
-        line(1, 1, 2, 2);  // diagonal: nothing
+        Boxes().Clear();
+        line(1, 1, 2, 2);  // diagonal: nothing, and the box says how to draw it
+        ASSERT_EQ(Boxes().Shown().size(), 1u);
+        EXPECT_EQ(Boxes().Shown()[0].text, std::string("その位置には入力できません。\r\n") +
+                                               (loads ? "線荷重" : "床面外周") +
+                                               "は縦か横の通りに入力してください。");
         EXPECT_EQ(count(), 3);
         e.SwitchLevel(2);
         e.ModeSelectClick(mode);

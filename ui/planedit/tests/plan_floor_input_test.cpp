@@ -110,11 +110,28 @@ TEST_F(PlanFloorInputTest, PolygonFloorsCloseOnTheFirstPointOrAtTheFourth) {
     ASSERT_EQ(plan.FloorPanelCount, 2);
     EXPECT_EQ(plan.FloorPanelTable[1].VertexCount, 4);
     EXPECT_EQ(w.InputPending, 0);
-    // Points on one line make no panel, without a message.
+    // An outline that is no panel is refused with the rule: points on one line, two points,
+    // a quadrilateral that crosses itself, one bent inwards. The first point clicked again at
+    // once ends the input without a word.
+    const std::vector<std::vector<std::pair<int16_t, int16_t>>> refused = {
+        {{2, 9}, {3, 9}, {4, 9}, {2, 9}},
+        {{2, 9}, {4, 9}, {2, 9}},
+        {{7, 2}, {9, 4}, {9, 2}, {7, 4}},
+        {{7, 2}, {9, 2}, {8, 3}, {8, 5}}};
+    for (const auto& points : refused) {
+        Boxes().Clear();
+        for (auto [x, y] : points) Click(x, y);
+        EXPECT_EQ(w.InputPending, 0);
+        EXPECT_EQ(plan.FloorPanelCount, 2);
+        ASSERT_EQ(Boxes().Shown().size(), 1u);
+        EXPECT_EQ(Boxes().Shown()[0].text,
+                  "その位置には入力できません。\r\n床の多角形は、辺の交わらない凸の３角形か"
+                  "４角形として入力してください。\r\n一直線に並ぶ３点は角になりません。");
+    }
     Boxes().Clear();
-    for (auto [x, y] : std::vector<std::pair<int16_t, int16_t>>{{2, 9}, {3, 9}, {4, 9}, {2, 9}})
-        Click(x, y);
-    EXPECT_EQ(plan.FloorPanelCount, 2);
+    Click(2, 9);
+    Click(2, 9);
+    EXPECT_EQ(w.InputPending, 0);
     EXPECT_TRUE(Boxes().Shown().empty());
     // A right click while entering abandons the polygon.
     Click(7, 2);
@@ -192,12 +209,16 @@ TEST_F(PlanFloorInputTest, GridBendsTakeTwoPointsOnOneLine) {
     EXPECT_EQ(plan.GridBendCount, 1);
     planGridHooks().showBendForm = nullptr;
     plan.GridBendCount = 0;
-    // A diagonal is dropped without a word; the mode buttons' mode is back.
+    // A diagonal is refused with the rule; the mode buttons' mode is back.
     e.SetInputMode(true);
     Click(2, 2);
     Boxes().Clear();
     Click(4, 4);
-    EXPECT_TRUE(Boxes().Shown().empty());
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Shown()[0].text,
+              "その位置には入力できません。\r\n軸折れは縦か横の通りに入力してください。");
+    EXPECT_EQ(plan.GridBendCount, 0);
+    Boxes().Clear();
     EXPECT_EQ(w.InputMode, ui::input_mode::kColumns);
     // Only the place action starts one; a fifth bend is refused.
     e.SetInputMode(true);
