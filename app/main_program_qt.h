@@ -23,7 +23,7 @@ struct StartedProgram {
     std::unique_ptr<QtFileCommandHost> files;
     std::unique_ptr<MainForm> form;
     std::unique_ptr<SingleInstanceServer> server;
-    // The work folder of a command-line run's own (MakeOwnWorkFolder), removed with it.
+    // The program's own work folder (core::AppState::OwnWorkFolder), removed with it.
     std::string ownWorkFolder;
     ~StartedProgram();
     StartedProgram();
