@@ -1,6 +1,7 @@
 #include "app/batch_folder_qt.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "app/box_watch.h"
 #include "app/main_form_qt.h"
@@ -9,7 +10,7 @@
 #include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
-#include "platform/replacing_write.h"
+#include "platform/output_folder.h"
 #include "report/report_run.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +54,7 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
     const core::MainWindowHooks mainWindow = core::mainWindowHooks();
     const core::WorkWindowHooks workWindows = core::workWindowHooks();
     const auto resultCommands = report::resultCommandHooks().EnableResultCommands;
-    const auto fileStarts = calc::batchWorkFileHooks().batchFileStarts;
+    const calc::BatchWorkFileHooks batchHooks = calc::batchWorkFileHooks();
     {
         const BoxWatch watch;
         // Where the boxes of each file begin; the file is calculated once its run has ended.
@@ -71,6 +72,15 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
                     run.files.push_back({path, BatchOutcome::Refused, {}, {}});
                     firstBox.push_back(watch.Boxes().size());
                     ran.push_back(false);
+                };
+                calc::batchWorkFileHooks().batchFileEnds = [&](bool outputsPlaced) {
+                    if (!outputsPlaced && !run.files.empty())
+                        run.files.back().outcome = BatchOutcome::Stopped;
+                };
+                calc::batchWorkFileHooks().outputFolderRefused = [&](const std::string& path,
+                                                                     const std::string& why) {
+                    run.outputFolder = path;
+                    run.outputFault = why;
                 };
                 auto& ended = core::mainWindowHooks().CalculationEnded;
                 ended = [&run, &ran, before = ended] {
@@ -95,7 +105,8 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
         }
         const std::vector<WatchedBox>& boxes = watch.Boxes();
         for (size_t i = 0; i < startBoxes; ++i) run.said.push_back(boxes[i].text);
-        const std::string outdata = WithTrailingSlash(folder) + "outdata/";
+        // The refusals' message logs go through the output folder as the batch used it.
+        std::unique_ptr<platform::OutputFolder> outdata;
         for (size_t f = 0; f < run.files.size(); ++f) {
             BatchFile& file = run.files[f];
             const size_t to = f + 1 < run.files.size() ? firstBox[f + 1] : boxes.size();
@@ -103,10 +114,11 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
             if (ran[f]) continue;
             file.refusal = RefusalOf(boxes, firstBox[f], to);
             // The refusal's message file replaces an earlier one only when written whole.
-            const std::string mes = outdata + fs::path(file.path).stem().string() + ".mes";
+            if (!outdata) outdata = std::make_unique<platform::OutputFolder>(folder, "outdata");
+            const std::string name = fs::path(file.path).stem().string() + ".mes";
             std::string reason;
-            if (!platform::WriteFileReplacing(mes, RefusalMessageLog(file.refusal), reason))
-                file.said.push_back(reason + ": " + mes);
+            if (!outdata->WriteEntry(name, RefusalMessageLog(file.refusal), reason))
+                file.said.push_back(reason + ": " + outdata->Path() + name);
         }
         if (run.files.empty()) {
             for (size_t i = startBoxes; i < boxes.size(); ++i) run.said.push_back(boxes[i].text);
@@ -115,7 +127,7 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
     core::mainWindowHooks() = mainWindow;
     core::workWindowHooks() = workWindows;
     report::resultCommandHooks().EnableResultCommands = resultCommands;
-    calc::batchWorkFileHooks().batchFileStarts = fileStarts;
+    calc::batchWorkFileHooks() = batchHooks;
     return run;
 }
 

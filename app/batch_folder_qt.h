@@ -38,6 +38,10 @@ struct FolderRun {
     std::vector<platform::DataEntry> passedOver;
     // Why the folder could not be listed (or not to its end); empty when it was.
     std::string listingFault;
+    // Why the output folder (`outputFolder`) was refused, so that no file was taken up (a
+    // symbolic link, a folder of another user's or one others may write); empty when it was
+    // used.
+    std::string outputFolder, outputFault;
 };
 
 // Starts the program with `programFolder` as its program folder (the column figures it needs

@@ -515,7 +515,6 @@ void MainForm::Unload() {
     unloaded_ = true;
     calcTimer_.stop();
     watchTimer_.stop();
-    auto& s = shell();
     // Each step is on its own: a failing step must not keep the work files or the settings
     // from being dealt with.
     auto step = [](const std::function<void()>& f) { RunClosingStep("tml", f); };
@@ -531,9 +530,7 @@ void MainForm::Unload() {
                                 ToTwips(ui::FramePlacement(*this), TwipsPerPixel(this))));
     });
     step([&] { settingsHooks().saveSettings(); });
-    step([&] {
-        if (!core::app().WorkFolder.empty()) DeleteWorkFiles(core::app().WorkFolder, s.workFiles);
-    });
+    step([&] { RemoveOwnWorkFolder(core::app().OwnWorkFolder); });
     step([&] { inputWindowHooks().unloadInputWindows(); });
     step([&] {
         for (const auto& w : workWindows_) {

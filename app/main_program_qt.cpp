@@ -75,7 +75,9 @@
 #include "datafile/read_file.h"
 #include "platform/files.h"
 #include "platform/printable_name.h"
+#include "platform/private_folder.h"
 #include "platform/qt_backends.h"
+#include "platform/replacing_write.h"
 #include "platform/ui.h"
 #include "report_engine/line_engine.h"
 #include "report/report_run.h"
@@ -103,6 +105,7 @@ StartedProgram::~StartedProgram() {
     if (!ownWorkFolder.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(ownWorkFolder, ec);
+        if (core::app().OwnWorkFolder == ownWorkFolder) core::app().OwnWorkFolder.clear();
     }
 }
 StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
@@ -242,24 +245,26 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-// A command-line run keeps its work files (the report, the message log, the figures) in a
-// folder of its own, made in the temporary folder and removed when the run ends, so that
-// a window or another run of the same working folder never shows, overwrites or deletes
-// them. "AutoCal.end" stays in the working folder the caller knows. Empty when no folder
-// could be made; `why` then tells why.
-// The folder is made and its tidy armed with the signals held: a signal from then on takes it
-// away.
-std::string MakeOwnWorkFolder(const std::string& temporaryFolder, std::string& why) {
-    std::string pattern = WithTrailingSlash(temporaryFolder) + "tml-run-XXXXXX";
-    const platform::SignalsHeld held;
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        why = std::strerror(errno);
-        return {};
+// Every start keeps its work files (the report's texts, the message file, the beam figures) in
+// a folder of its own, made in the temporary folder and removed when the program ends, so that
+// no file of the user's, whatever its name, is written over or taken away, and a window or
+// another run never shows, overwrites or deletes them. "AutoCal.end" stays in the working
+// folder the caller knows. Empty when no folder could be made; `why` then tells why.
+// The folder of a command-line run is made and its tidy armed with the signals held: a signal
+// from then on takes it away. A window takes its folder away as it shuts down.
+std::string MakeOwnWorkFolder(const std::string& temporaryFolder, bool commandLineRun,
+                              std::string& why) {
+    if (!commandLineRun) {
+        const std::string folder = platform::MakePrivateFolder("tml-work-", why, temporaryFolder);
+        return folder.empty() ? folder : WithTrailingSlash(folder);
     }
+    const platform::SignalsHeld held;
+    const std::string folder = platform::MakePrivateFolder("tml-run-", why, temporaryFolder);
+    if (folder.empty()) return {};
     platform::RunTidy tidy;
-    tidy.folders.push_back(pattern);
+    tidy.folders.push_back(folder);
     platform::ArmRunTidy(std::move(tidy));
-    return WithTrailingSlash(pattern);
+    return WithTrailingSlash(folder);
 }
 
 }  // namespace
@@ -400,23 +405,27 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     if (commandLineRun) NameEndMarker(s.endMarkerFolder);
     s.SpoolFolder = SpoolTempFolder(std::getenv("TMPDIR"));
     StartedProgram program;
-    if (commandLineRun && !commandLine.finishBatchWithNoData) {
+    if (!commandLine.finishBatchWithNoData) {
         std::string why;
-        program.ownWorkFolder = MakeOwnWorkFolder(s.SpoolFolder, why);
+        program.ownWorkFolder = MakeOwnWorkFolder(s.SpoolFolder, commandLineRun, why);
         if (program.ownWorkFolder.empty()) {
-            std::cerr << FileMessageLine("tml", s.SpoolFolder,
-                                         "no work folder of the run's own can be made here: " + why)
-                      << "\n";
-            if (!WriteAutoCalEnd(s.endMarkerFolder, 1))
+            std::cerr << "tml: no work folder of the program's own can be made (" << why << ")\n";
+            if (commandLineRun && !WriteAutoCalEnd(s.endMarkerFolder, 1))
                 std::cerr << FileMessageLine("tml", AutoCalEndPath(s.endMarkerFolder),
                                              "cannot be written")
                           << "\n";
+            if (!commandLineRun)
+                platform::ui().MessageBox("作業ファイルのフォルダを作成できません。（" + why + "）",
+                                          projectDataHooks().productName(),
+                                          platform::BoxButtons::Ok, platform::BoxIcon::Critical);
             out.exitCode = 1;
             return out;
         }
-        a.WorkFolder = program.ownWorkFolder;
+        // A run from the command line has nothing of the working folder's but "AutoCal.end".
+        if (commandLineRun) a.WorkFolder = program.ownWorkFolder;
+        a.OwnWorkFolder = program.ownWorkFolder;
     }
-    s.workFiles = MakeWorkFilePaths(a.WorkFolder);
+    s.workFiles = MakeWorkFilePaths(core::WorkFilesFolder());
     InstallServiceHooks();
     InstallCalculationHooks();
 

@@ -29,7 +29,7 @@ struct StartedProgram {
     std::unique_ptr<platform::SingleInstanceServer> server;
     // The question of the sub program's version, while its answer may still come.
     std::unique_ptr<SubProgramVersionQuery> subVersion;
-    // The work folder of a command-line run's own (MakeOwnWorkFolder), removed with it.
+    // The program's own work folder (core::AppState::OwnWorkFolder), removed with it.
     std::string ownWorkFolder;
     ~StartedProgram();
     StartedProgram();

@@ -298,7 +298,7 @@ std::array<std::string, 4> HookedFileCommandHost::RecentFiles() {
 void ForgetEarlierMessageLog() {
     // Only the work folder's own copy: a batch points the log's file at its outputs, which
     // stay.
-    if (const std::string& folder = core::app().WorkFolder; !folder.empty()) {
+    if (const std::string& folder = core::WorkFilesFolder(); !folder.empty()) {
         std::error_code ec;
         std::filesystem::remove(platform::ResolvePath(MakeWorkFilePaths(folder).messageFilePath),
                                 ec);

@@ -3,12 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/text.h"
 #include "datafile/number_form.h"
 #include "datafile/open_save.h"
 #include "platform/files.h"
 #include "platform/replacing_write.h"
-#include "platform/run_end.h"
 
 namespace fs = std::filesystem;
 
@@ -30,49 +28,11 @@ Placement PlacementAtClose(const Placement& saved, int16_t state, const WindowRe
     return p;
 }
 
-namespace {
-
-bool IsFigureWorkFile(const std::string& name) {
-    const std::string upper = core::UpperCase(name);
-    return upper.size() >= 6 && upper.compare(0, 2, "HR") == 0 &&
-           upper.compare(upper.size() - 4, 4, ".WMF") == 0;
-}
-
-bool RemoveQuietly(const fs::path& path) {
+bool RemoveOwnWorkFolder(const std::string& ownWorkFolder) {
+    if (ownWorkFolder.empty()) return true;
     std::error_code ec;
-    return fs::remove(path, ec) && !ec;
-}
-
-}  // namespace
-
-int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files) {
-    int deleted = 0;
-    std::error_code ec;
-    for (fs::directory_iterator it(WithTrailingSlash(workFolder), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code fe;
-        if (!it->is_regular_file(fe)) continue;
-        if (IsFigureWorkFile(it->path().filename().string()) && RemoveQuietly(it->path())) {
-            ++deleted;
-        }
-    }
-    for (const std::string* path :
-         {&files.reportFilePath, &files.reportFilePathT, &files.beamResultFilePath,
-          &files.messageFilePath, &files.largeRatioFilePath}) {
-        if (!path->empty() && RemoveQuietly(*path)) ++deleted;
-    }
-    return deleted;
-}
-
-platform::RunTidy RunLeftovers(const std::string& workFolder) {
-    platform::RunTidy tidy;
-    const WorkFilePaths work = MakeWorkFilePaths(workFolder);
-    for (const std::string* path :
-         {&work.reportFilePath, &work.reportFilePathT, &work.beamResultFilePath,
-          &work.messageFilePath, &work.largeRatioFilePath})
-        if (!path->empty()) tidy.files.push_back(*path);
-    tidy.matching.push_back({WithTrailingSlash(workFolder), "HR", ".WMF"});
-    return tidy;
+    fs::remove_all(ownWorkFolder, ec);
+    return !ec;
 }
 
 std::string AutoCalEndPath(const std::string& workFolder) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "platform/run_end.h"
 
 namespace app {
 
@@ -34,15 +33,11 @@ FollowAction WorkWindowsFollow(int16_t newState, int16_t lastState);
 // normal window, so a minimised or maximised window keeps its last normal position and size.
 Placement PlacementAtClose(const Placement& saved, int16_t state, const WindowRect& now);
 
-// The work files of the run and the "HR*.WMF" figures in the working folder (the name
-// pattern without regard to letter case). Every failure is ignored: a missing or locked file
-// stays where it is. Gives the number of files deleted.
-int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files);
-// The tidy of a run a signal stops in `workFolder`: its work files and figures (as
-// DeleteWorkFiles), named now so that the tidy needs nothing of the run's. The temporary
-// files of the writes it was in the middle of go with every tidy; each written file keeps
-// what it held, or what was last written whole.
-platform::RunTidy RunLeftovers(const std::string& workFolder);
+// The end of the program's work files: its own work folder (core::AppState::OwnWorkFolder),
+// which it made for itself, with all it holds (the work files, the figures). Nothing outside
+// it is touched: a file of the user's stays whatever it is called. Failures are ignored (what
+// cannot be removed stays). False when something stayed.
+bool RemoveOwnWorkFolder(const std::string& ownWorkFolder);
 
 // "AutoCal.end" in the working folder, as a native path.
 std::string AutoCalEndPath(const std::string& workFolder);

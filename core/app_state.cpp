@@ -139,6 +139,11 @@ AppState& app() {
     return state;
 }
 
+const std::string& WorkFilesFolder() {
+    const AppState& a = app();
+    return a.OwnWorkFolder.empty() ? a.WorkFolder : a.OwnWorkFolder;
+}
+
 PlanEditorHooks& planEditorHooks() {
     static PlanEditorHooks h = DefaultPlanEditorHooks();
     return h;

@@ -108,6 +108,10 @@ struct AppState {
     // --- folders and command-line options, set at start-up
     std::string AppFolder;   // the program's folder, ends in "/"
     std::string WorkFolder;  // the working folder, ends in "/"; empty until start-up set it
+    // The folder of the program's work files (the report's work texts, the message file, the
+    // beam figures): a private folder the start made for the program alone and removes at its
+    // end, so that no file of the user's is ever written over or taken away; ends in "/".
+    std::string OwnWorkFolder;
     // The digits of "/ALTA"; only element kOldFormatNoticeSwitch has an effect.
     std::array<int16_t, 6> AltaOptionFlags{1, 0, 0, 0, 0, 0};
 
@@ -161,6 +165,9 @@ struct AppState {
 };
 
 AppState& app();
+// Where the work files go: `OwnWorkFolder`; a part of the program run without a start (a test
+// of that part) has none and keeps them in `WorkFolder`.
+const std::string& WorkFilesFolder();
 
 // Where these services meet parts of the program that sit above core: one small struct per
 // service, named after it. Each default keeps the program consistent while that part is

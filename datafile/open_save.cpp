@@ -229,9 +229,12 @@ void CopyToBackupFolders(const std::string& path) {
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y/%m/%d  %H:%M:%S", &local);
+    // Joined with the folder's own separator: a "\\" after a Linux folder would be read as a
+    // character of the name, and the probe made beside the folder instead of in it.
     auto testFile = [](const std::string& folder) {
         std::string f = folder;
-        if (!f.empty() && f.back() != '\\' && f.back() != '/') f += "\\";
+        if (!f.empty() && f.back() != '\\' && f.back() != '/')
+            f += f.find('/') != std::string::npos ? "/" : "\\";
         return f + "$dummy$.tmp";
     };
     for (std::size_t i = 0; i < n; ++i) {

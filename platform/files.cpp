@@ -70,8 +70,16 @@ std::optional<std::string> FindNameInFolder(const fs::path& folder, const std::s
     return *std::min_element(matches.begin(), matches.end());
 }
 
-fs::path ResolvePath(const std::string& path) {
-    fs::path native(NativePath(path));
+namespace {
+
+bool HasDrive(const std::string& path) {
+    const char c = path.empty() ? '\0' : path[0];
+    return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && path.size() >= 2 && path[1] == ':';
+}
+
+// The path with each existing part matched without regard to letter case, `native` being
+// already in native form ("/" the only separator).
+fs::path ResolveNative(const fs::path& native) {
     if (native.empty() || Exists(native)) return native;
     fs::path resolved = native.root_path();
     bool found = true;
@@ -90,6 +98,51 @@ fs::path ResolvePath(const std::string& path) {
     }
     // Keep a trailing separator: it says the path names a folder.
     if (!native.has_filename() && resolved.has_filename()) resolved /= "";
+    return resolved;
+}
+
+}  // namespace
+
+fs::path ResolvePath(const std::string& path) {
+    // A path from a Windows drive is a Windows path through and through.
+    if (HasDrive(path) || path.find('\\') == std::string::npos)
+        return ResolveNative(NativePath(path));
+    // A part holding "\" is a name of its own (a Linux name may hold any character but "/")
+    // when the folder holds an entry of that name, or when what stands before its first "\"
+    // is no entry of the folder: then it cannot be a Windows path into that folder. Otherwise
+    // (the part begins with "\", or with the name of an entry there) its "\" separate
+    // folders, as in a path written on Windows.
+    fs::path resolved = path[0] == '/' ? fs::path("/") : fs::path();
+    size_t start = path[0] == '/' ? 1 : 0;
+    bool found = true;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) {
+            if (end == path.size() && resolved.has_filename()) resolved /= "";
+            continue;
+        }
+        const size_t slash = part.find('\\');
+        if (!found || slash == std::string::npos) {
+            const auto match = found ? FindNameInFolder(resolved, part) : std::nullopt;
+            found = match.has_value();
+            resolved /= match ? *match : part;
+        } else if (const auto match = FindNameInFolder(resolved, part)) {
+            resolved /= *match;
+        } else if (slash != 0 && !FindNameInFolder(resolved, part.substr(0, slash))) {
+            found = false;
+            resolved /= part;
+        } else {
+            std::string pieces = NativePath(part);
+            if (!resolved.empty()) pieces.erase(0, pieces.find_first_not_of('/'));
+            const fs::path windows = ResolveNative(resolved / pieces);
+            found = Exists(windows);
+            resolved = windows;
+        }
+        if (end == path.size()) break;
+    }
     return resolved;
 }
 

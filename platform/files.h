@@ -1,11 +1,11 @@
 #pragma once
 // Files and folders at the file-system boundary.
 //
-// The program keeps Windows paths ("C:\data\a.Jdt", "\" as separator) in its data and texts.
-// They are turned into native paths only here: "\" becomes "/", a leading drive "X:" is
-// dropped (the path is then taken from the root), and each part of the path that does not exist
-// as written is looked up case-insensitively in its folder, since the names were written for a
-// file system that ignores letter case.
+// The program keeps Windows paths ("C:\data\a.Jdt", "\" as separator) as data files written on
+// Windows hold them. They are turned into native paths only here: "\" becomes "/", a leading
+// drive "X:" is dropped (the path is then taken from the root), and each part of the path that
+// does not exist as written is looked up case-insensitively in its folder, since the names were
+// written for a file system that ignores letter case.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,6 +20,11 @@ std::string FoldCase(const std::string& text);
 std::string NativePath(const std::string& path);
 // The native path with each existing part matched without regard to ASCII letter case. Parts
 // from the first one that cannot be found on are kept as written (for files to be created).
+// A "\" is a separator in a path from a Windows drive ("C:\...") and in a path without "/";
+// between two "/" it is a character of the name (a Linux name, from a command line or a folder
+// listing), unless the folder holds no entry of that name and the part begins with "\" or
+// with the name of an entry of the folder: such a part is a Windows path joined to a folder
+// of the program's (a relative path read from a data file written on Windows).
 std::filesystem::path ResolvePath(const std::string& path);
 // The name as the folder lists it: `name` itself when it exists, else the first (in sorted
 // order) entry that equals it without regard to ASCII letter case; nothing when none does.

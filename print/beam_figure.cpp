@@ -318,7 +318,7 @@ void WriteBeamFigure(int16_t loadCount, int16_t kind, int16_t direction, int16_t
     table.BeamFigureLines[static_cast<size_t>(n)] = reportLine;
     table.BeamFigureCount = core::ToShort(static_cast<double>(n) + 1);
 
-    const std::string folder = core::app().WorkFolder;
+    const std::string folder = core::WorkFilesFolder();
     const std::string name = "hr" + core::FormatInteger(n) + ".WMF";
     const std::string recording = folder + "$" + name;
     const std::string placeable = folder + name;

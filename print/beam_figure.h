@@ -2,8 +2,8 @@
 // The small elevation of a designed beam beside its report text: the beam as a bar with its
 // supports, distributed loads as rows of half-circles, point loads as arrows "P1", "P2", ...
 // and dimension lines with the lengths in centimetres. One drawing, two renderings: a figure
-// file "hr<n>.WMF" in the working folder for a report written to the work files, and the
-// same figure straight on the printer in a printed report.
+// file "hr<n>.WMF" in the work folder (core::WorkFilesFolder) for a report written to the work
+// files, and the same figure straight on the printer in a printed report.
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +33,7 @@ BeamFigureTable& beamFigureTable();
 //   dimension line nor partial lengths).
 
 // Takes the next figure number n, notes reportLine (the report line the figure's top edge
-// lies on) for it and writes "hr<n>.WMF" in the working folder: a placeable metafile whose
+// lies on) for it and writes "hr<n>.WMF" in the work folder: a placeable metafile whose
 // picture spans x -20..220 and y -120..120 in figure units (the beam from 0 to 200 on y 0),
 // with no pen nor font of its own. A figure that cannot be written leaves no file of its
 // number and a Warning line in the message log naming it; the report goes on.

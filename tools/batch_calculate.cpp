@@ -27,8 +27,10 @@
 // calculation fails with an Error line naming the output and the reason, counted as stopped,
 // and the batch goes on with the next file. Exit status 0 when every file was calculated to its
 // end (also when the folder holds none), 1 when a file was refused or its calculation stopped
-// or left an output unwritten, the folder could not be listed to its end, or the program could
-// not start; 2 for a wrong command line.
+// or left an output unwritten, the folder is missing or no folder, could not be listed to its
+// end or its outdata/ was refused (a symbolic link, a folder of another user's or one others may
+// write: nothing is calculated then), or the program could not start; 2 for a wrong command line
+// (as sub_calculate).
 #include <QApplication>
 #include <sys/resource.h>
 
@@ -49,9 +51,9 @@
 #include "app/window_frame.h"
 #include "calc/driver/batch_runs.h"
 #include "platform/printable_name.h"
+#include "platform/private_folder.h"
 #include "platform/run_end.h"
 #include "platform/ui.h"
-#include "tools/private_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -87,29 +89,33 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A signal ends the batch promptly with 128 + the signal, and takes away what it made: the
-    // private folder, the program's work files in the folder and the temporary files of the
-    // outputs it was writing (each output keeps what it held, or what was last written whole).
-    // The folder is made and its tidy armed with the signals held, and the tidy stays armed
+    // private folder (the program's work files and figures with it) and the temporary files
+    // of the outputs it was writing (each output keeps what it held, or what was last written
+    // whole). The folder is made and its tidy armed with the signals held, and the tidy stays armed
     // to the end, while the folder is removed too.
-    std::unique_ptr<tools::PrivateFolder> ownFolder;
+    std::unique_ptr<platform::PrivateFolder> ownFolder;
     {
         const platform::SignalsHeld held;
-        ownFolder = std::make_unique<tools::PrivateFolder>(kTool);
-        platform::RunTidy tidy = app::RunLeftovers(folder.string());
-        if (!ownFolder->Path().empty()) tidy.folders.push_back(ownFolder->Path().string());
+        ownFolder = std::make_unique<platform::PrivateFolder>(std::string(kTool) + ".");
+        platform::RunTidy tidy;
+        if (!ownFolder->Path().empty()) tidy.folders.push_back(ownFolder->Path());
         platform::EndRunOnSignals(std::move(tidy), kTool);
     }
-    const tools::PrivateFolder& own = *ownFolder;
+    const platform::PrivateFolder& own = *ownFolder;
+    const fs::path ownPath = own.Path();
     if (own.Path().empty()) {
         std::cerr << "batch_calculate: cannot make a private folder in the temporary folder ("
                   << platform::PrintableLine(own.Why()) << ")\n";
         return 1;
     }
-    const fs::path program = own.Path() / "program";
+    const fs::path program = ownPath / "program";
     fs::create_directories(program, ec);
-    fs::create_directories(own.Path() / "settings", ec);
-    fs::create_directories(own.Path() / "runtime", ec);
-    fs::permissions(own.Path() / "runtime", fs::perms::owner_all, ec);
+    fs::create_directories(ownPath / "settings", ec);
+    fs::create_directories(ownPath / "runtime", ec);
+    fs::permissions(ownPath / "runtime", fs::perms::owner_all, ec);
+    // The program's own work folder (its work files and figures) is made in the temporary
+    // folder: inside the private folder, which goes with everything in it.
+    fs::create_directories(ownPath / "temporary", ec);
     const fs::path runner = fs::read_symlink("/proc/self/exe", ec).parent_path();
     for (const char* name : app::RequiredFileNames()) {
         std::error_code copyError;
@@ -122,8 +128,9 @@ int main(int argc, char** argv) {
         if (fs::exists(runner / "tmlsub", linkError))
             fs::create_symlink(runner / "tmlsub", program / "tmlsub", linkError);
     }
-    ::setenv("XDG_CONFIG_HOME", (own.Path() / "settings").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (own.Path() / "runtime").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (ownPath / "settings").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (ownPath / "runtime").c_str(), 1);
+    ::setenv("TMPDIR", (ownPath / "temporary").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     int qtArgc = 1;
@@ -155,6 +162,13 @@ int main(int argc, char** argv) {
               << " ms, peak memory " << PeakKb() << " KB (" << startKb
               << " KB when the batch began)" << std::endl;
 
+    if (!run.outputFault.empty()) {
+        std::cerr << app::FileMessageLine(
+                         kTool, run.outputFolder,
+                         "refused: " + run.outputFault + "; no data file was calculated")
+                  << "\n";
+        return 1;
+    }
     int calculated = 0, stopped = 0, refused = 0;
     if (!run.listingFault.empty()) {
         std::cerr << app::FileMessageLine(kTool, folder.string(),

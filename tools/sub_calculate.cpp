@@ -28,8 +28,8 @@
 //   sub_calculate: <n> data files: <c> calculated, <l> calculated with members left out,
 //   <k> not calculated
 // Exit status 0 when every file was calculated to its end with every member (also when the
-// folder holds none), 1 otherwise, when the folder could not be listed to its end or when the
-// start fails, 2 for a wrong command line.
+// folder holds none), 1 otherwise, when the folder is missing or no folder, could not be listed
+// to its end or when the start fails, 2 for a wrong command line (as batch_calculate).
 #include <algorithm>
 #include <csignal>
 #include <cctype>
@@ -45,6 +45,7 @@
 #include "core/message_log.h"
 #include "platform/data_folder.h"
 #include "platform/printable_name.h"
+#include "platform/private_folder.h"
 #include "platform/replacing_write.h"
 #include "platform/run_end.h"
 #include "platform/ui.h"
@@ -54,7 +55,6 @@
 #include "sub/shell/sub_file.h"
 #include "sub/shell/sub_settings.h"
 #include "sub/shell/sub_startup.h"
-#include "tools/private_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     const fs::path folder = fs::absolute(argv[1], ec);
     if (ec || !fs::is_directory(folder, ec)) {
-        std::cerr << "sub_calculate: no folder " << platform::PrintableName(argv[1]) << "\n";
-        return 2;
+        std::cerr << "sub_calculate: " << platform::PrintableName(argv[1]) << ": not a folder\n";
+        return 1;
     }
     // A signal ends the run promptly with 128 + the signal, and takes away what it made: the
     // working folder, and the temporary files of the report and message log of the data file
@@ -106,15 +106,15 @@ int main(int argc, char** argv) {
     // The folder is made and its tidy armed with the signals held, and the tidy stays armed
     // to the end, while the folder is removed too.
     std::vector<std::string> names;
-    std::unique_ptr<tools::PrivateFolder> own;
+    std::unique_ptr<platform::PrivateFolder> own;
     {
         const platform::SignalsHeld held;
-        own = std::make_unique<tools::PrivateFolder>("sub_calculate");
+        own = std::make_unique<platform::PrivateFolder>("sub_calculate.");
         platform::RunTidy tidy;
-        if (!own->Path().empty()) tidy.folders.push_back(own->Path().string());
+        if (!own->Path().empty()) tidy.folders.push_back(own->Path());
         platform::EndRunOnSignals(std::move(tidy), "sub_calculate");
     }
-    const tools::PrivateFolder& work = *own;
+    const platform::PrivateFolder& work = *own;
     if (work.Path().empty()) {
         std::cerr << "sub_calculate: cannot make a working folder in the temporary folder ("
                   << platform::PrintableLine(work.Why()) << ")\n";
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     StderrUi& ui = *ownUi;
     platform::SetUi(std::move(ownUi));
     sub::ResetSubState();
-    core::app().WorkFolder = work.Path().string() + "/";
+    core::app().WorkFolder = work.Path() + "/";
     core::app().AppFolder = fs::canonical("/proc/self/exe", ec).parent_path().string() + "/";
     sub::LoadSubSettings();
     if (!sub::InitSubApplication("")) return 1;

@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/message_form_qt.h"
 #include "app/qt_support_qt.h"
@@ -47,6 +48,11 @@ struct NoDialogs : app::HookedFileCommandHost {
         return std::nullopt;
     }
 };
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class MainFormQt : public ::testing::Test {
   protected:
@@ -376,11 +382,18 @@ TEST_F(MainFormQt, CancelInTheSaveQuestionKeepsEverythingOpen) {
     EXPECT_EQ(settingsSaved, 0);
 }
 
+// The close takes away the program's own work folder with the work files the window wrote
+// there; the user's files in the working folder stay, whatever they are called.
 TEST_F(MainFormQt, ClosingSavesPlacementAndSettingsAndDeletesTheWorkFiles) {
     modified = true;
-    for (const char* name : {"PRINT.TMP", "PRINTK.TMP", "HR12.WMF", "house.Jdt"}) {
-        std::ofstream(work_ / name) << "x";
-    }
+    const fs::path own = work_ / "own";
+    fs::create_directories(own);
+    core::app().OwnWorkFolder = own.string() + "/";
+    app::shell().workFiles = app::MakeWorkFilePaths(core::app().OwnWorkFolder);
+    for (const char* name : {"PRINT.TMP", "PRINTK.TMP", "hr12.WMF"})
+        std::ofstream(own / name) << "x";
+    for (const char* name : {"PRINT.TMP", "MESSAGE.TMP", "HR12.WMF", "house.Jdt"})
+        std::ofstream(work_ / name) << "the user's";
     app::MessageForm* messages = form_->ShowMessageWindow(false, false);
     messages->SetMessageText("  |行1\r\n");
     QSignalSpy unloaded(form_.get(), &app::MainForm::unloaded);
@@ -388,11 +401,10 @@ TEST_F(MainFormQt, ClosingSavesPlacementAndSettingsAndDeletesTheWorkFiles) {
     EXPECT_TRUE(form_->close());
     EXPECT_EQ(unloaded.count(), 1);
     EXPECT_EQ(settingsSaved, 1);
-    EXPECT_FALSE(fs::exists(work_ / "PRINT.TMP"));
-    EXPECT_FALSE(fs::exists(work_ / "PRINTK.TMP"));
-    EXPECT_FALSE(fs::exists(work_ / "HR12.WMF"));
-    EXPECT_FALSE(fs::exists(work_ / "MESSAGE.TMP"));  // written by the window, then removed
-    EXPECT_TRUE(fs::exists(work_ / "house.Jdt"));
+    // MESSAGE.TMP was written there by the window as it closed, and went with the folder.
+    EXPECT_FALSE(fs::exists(own));
+    for (const char* name : {"PRINT.TMP", "MESSAGE.TMP", "HR12.WMF", "house.Jdt"})
+        EXPECT_EQ(ReadText(work_ / name), "the user's") << name;
     bool main = false;
     for (const auto& [index, p] : placements) {
         if (index != 0) continue;

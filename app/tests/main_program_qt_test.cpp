@@ -103,7 +103,14 @@ TEST_F(StartQt, StartsWithTheFileOfTheCommandLineAndShowsTheBar) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], (std::pair<std::string, bool>{(prog_ / "house.Jdt").string(), true}));
     EXPECT_EQ(core::app().WorkFolder, prog_.string() + "/");
-    EXPECT_EQ(app::shell().workFiles.messageFilePath, prog_.string() + "/MESSAGE.TMP");
+    // The work files go to a folder of the program's own, made for it alone.
+    const std::string own = core::app().OwnWorkFolder;
+    EXPECT_EQ(fs::path(own).parent_path().filename().string().rfind("tml-work-", 0), 0u) << own;
+    EXPECT_EQ(own.rfind(prog_.string(), 0), std::string::npos) << own;
+    struct stat st {};
+    ASSERT_EQ(::stat(own.c_str(), &st), 0) << own;
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(app::shell().workFiles.messageFilePath, own + "MESSAGE.TMP");
 }
 
 TEST_F(StartQt, StartReadsTheSampleThroughTheDataFileLayer) {

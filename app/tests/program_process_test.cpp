@@ -54,6 +54,13 @@ using filetest::ReadAll;
 
 using apptest::WaitUntil;
 
+std::set<std::string> FolderNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 // A run this test starts itself rather than through QProcess, which takes in a process's end
 // on its own: here the end is looked at before it is taken in, while the run's counts of what
 // it read and wrote are still there (platformtest::IoOf). Its error output goes to a file.
@@ -318,10 +325,12 @@ pid_t PidIn(const fs::path& file) {
     return pid;
 }
 
+// The window keeps its work files in a folder of its own, which goes with it; files of the
+// user's in the working folder named like them stay as they were.
 TEST_F(ProgramProcesses, OpensTheFileOfItsCommandLineAndClosesDeletingItsWorkFiles) {
     for (const char* name :
-         {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP"}) {
-        std::ofstream(dir_ / name) << "left over\r\n";
+         {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP", "hr0.WMF"}) {
+        std::ofstream(dir_ / name) << "the user's\r\n";
     }
     QProcess* program = Start({QString::fromStdString((dir_ / "house.Jdt").string())});
     ASSERT_TRUE(WaitUntil(
@@ -331,11 +340,15 @@ TEST_F(ProgramProcesses, OpensTheFileOfItsCommandLineAndClosesDeletingItsWorkFil
     EXPECT_EQ(ReadAll(dir_ / "LASTDIR.TDF"), dir_.string() + "/\r\n\r\n");
     EXPECT_EQ(program->state(), QProcess::Running);
 
+    const std::set<std::string> temporary = FolderNames(dir_ / "tmp");
+    ASSERT_EQ(temporary.size(), 1u);
+    EXPECT_EQ(temporary.begin()->rfind("tml-work-", 0), 0u) << *temporary.begin();
     EXPECT_EQ(Close(program), 128 + SIGTERM);
     for (const char* name :
-         {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP"}) {
-        EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+         {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP", "hr0.WMF"}) {
+        EXPECT_EQ(ReadAll(dir_ / name), "the user's\r\n") << name;
     }
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
     EXPECT_FALSE(fs::exists(Socket()));
     // The main window was shown as a bar: normal state, and no taller than a bar (twips).
     const std::string settings = Settings();
@@ -749,10 +762,13 @@ TEST_F(ProgramProcesses, ACommandLineRunBesideAWindowCalculatesItsOwnFileAndLeav
     ASSERT_TRUE(WaitUntil(
         [&] { return fs::exists(Socket()) && FirstRecentFileIs(dir_ / "house.Jdt"); }, 20000))
         << window->readAllStandardError().toStdString();
-    // The window's work files, as a calculation there leaves them.
+    // Files named as the work files, beside the data.
     const char* workFiles[] = {"PRINT.TMP",   "PRINTT.TMP", "PRINTU.TMP",
                                "MESSAGE.TMP", "PRINTK.TMP", "hr0.WMF"};
     for (const char* name : workFiles) std::ofstream(dir_ / name) << "the window's\r\n";
+    // The window's own work folder.
+    const std::set<std::string> windowsOwn = FolderNames(dir_ / "tmp");
+    ASSERT_EQ(windowsOwn.size(), 1u);
 
     for (const char* sw : {"/R-", "/R+"}) {
         SCOPED_TRACE(sw);
@@ -768,7 +784,7 @@ TEST_F(ProgramProcesses, ACommandLineRunBesideAWindowCalculatesItsOwnFileAndLeav
         EXPECT_TRUE(fs::exists(dir_ / "penthouse.JDO"));
         for (const char* name : workFiles)
             EXPECT_EQ(ReadAll(dir_ / name), "the window's\r\n") << name;
-        EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+        EXPECT_EQ(FolderNames(dir_ / "tmp"), windowsOwn);
         EXPECT_EQ(window->state(), QProcess::Running);
     }
     // The window's project is still the house: its settings at its end say so.
@@ -1217,6 +1233,26 @@ TEST_F(ProgramProcesses, ACommandLineRunOfAnOlderFileEndsWithTheClosingLine) {
     EXPECT_EQ(said.substr(said.size() - closing.size()), closing) << said;
 }
 
+// A data file named on the command line is a Linux name: a "\\" in it is a character of the
+// name, so the file is read and its output written beside it under its own name, given with
+// its folder or alone.
+TEST_F(ProgramProcesses, ACommandLineRunTakesABackslashAsACharacterOfTheName) {
+    fs::copy_file(dir_ / "house.Jdt", dir_ / "a\\house.Jdt");
+    for (const QString& named : {QStringLiteral("a\\house.Jdt"),
+                                 QString::fromStdString((dir_ / "a\\house.Jdt").string())}) {
+        SCOPED_TRACE(named.toStdString());
+        fs::remove(dir_ / "a\\house.JDO");
+        QProcess* run = Start({"/R-", named});
+        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+        const std::string said = run->readAllStandardError().toStdString();
+        EXPECT_EQ(run->exitCode(), 0) << said;
+        EXPECT_NE(said.find("終了しました。"), std::string::npos) << said;
+        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n");
+        EXPECT_EQ(ReadAll(dir_ / "a\\house.JDO").substr(0, 10), "Z02I100SD3");
+        EXPECT_FALSE(fs::exists(dir_ / "a"));
+    }
+}
+
 // A project that cannot be calculated (a new one: no storey has a member) stops at its checks:
 // "AutoCal.end" gets the 0 of an ended run, but the exit status and the messages tell that the
 // calculation did not reach its end; the work files go with the program.
@@ -1232,40 +1268,23 @@ TEST_F(ProgramProcesses, ACommandLineRunThatStopsSaysSoAndFails) {
     EXPECT_FALSE(fs::exists(dir_ / "PRINT.TMP"));
 }
 
-// A run whose calculation output cannot be written (a folder of its name beside the data file,
-// a data file whose name holds "\", so that the output's folder does not exist) asks nothing and
-// ends: the log names the file and the reason, "AutoCal.end" is not the 0 of a finished run and
-// the exit status tells the failure. What stood in the output's place is untouched.
+// A run whose calculation output cannot be written (a folder of its name beside the data file)
+// asks nothing and ends: the log names the file and the reason, "AutoCal.end" is not the 0 of a
+// finished run and the exit status tells the failure. What stood in the output's place is
+// untouched.
 TEST_F(ProgramProcesses, ACommandLineRunThatCannotWriteItsOutputEndsAndFails) {
     fs::create_directories(dir_ / "house.JDO" / "inside");
-    fs::copy_file(dir_ / "penthouse.Jdt", dir_ / "a\\b.Jdt");
-    struct Case {
-        std::string data, output, reason;
-    };
-    const Case cases[] = {
-        {"house.Jdt", "house.JDO", "Is a directory"},
-        {"a\\b.Jdt", "a\\b.JDO", "No such file or directory"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.data);
-        fs::remove(dir_ / "AutoCal.end");
-        QProcess* run = Start({"/R-", QString::fromStdString((dir_ / c.data).string())});
-        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
-        const std::string said = run->readAllStandardError().toStdString();
-        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
-        EXPECT_NE(run->exitCode(), 0);
-        // The log's lines are printed as names are: a backslash doubled.
-        std::string printed;
-        for (const char ch : (dir_ / c.output).string())
-            printed += ch == '\\' ? "\\\\" : std::string(1, ch);
-        EXPECT_NE(said.find("tml:     Error!    計算結果ファイルに書き込めません（" + c.reason +
-                            "）: " + printed + "\n"),
-                  std::string::npos)
-            << said;
-        EXPECT_EQ(said.find("終了しました。"), std::string::npos) << said;
-    }
+    QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "house.Jdt").string())});
+    ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+    const std::string said = run->readAllStandardError().toStdString();
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
+    EXPECT_NE(run->exitCode(), 0);
+    EXPECT_NE(said.find("tml:     Error!    計算結果ファイルに書き込めません（Is a directory）: " +
+                        (dir_ / "house.JDO").string() + "\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("終了しました。"), std::string::npos) << said;
     EXPECT_TRUE(fs::exists(dir_ / "house.JDO" / "inside"));
-    EXPECT_FALSE(fs::exists(dir_ / "a"));
 }
 
 }  // namespace

@@ -78,19 +78,24 @@ class WorkFolderTest : public ::testing::Test {
     fs::path dir_;
 };
 
-TEST_F(WorkFolderTest, ShutdownDeletesTheWorkFilesAndFiguresOnly) {
-    for (const char* name :
-         {"HR001.WMF", "hr2.wmf", "HR.WMF", "HRX.EMF", "XHR1.WMF", "PRINT.TMP", "PRINTT.TMP",
-          "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP", "house.Jdt", "LASTDIR.TDF"}) {
+// The end takes away the program's own work folder with all it holds, and nothing else: the
+// user's files beside it, whatever their names, stay, and a link inside is removed, never
+// followed.
+TEST_F(WorkFolderTest, TheEndRemovesTheOwnWorkFolderAndNothingElse) {
+    for (const char* name : {"HR001.WMF", "hr-photo.wmf", "PRINT.TMP", "MESSAGE.TMP", "house.Jdt"})
         Touch(name);
-    }
-    fs::create_directory(dir_ / "HRdir.WMF");
-    const int deleted = app::DeleteWorkFiles(Folder(), app::MakeWorkFilePaths(Folder()));
-    EXPECT_EQ(deleted, 8);
-    EXPECT_EQ(Names(), (std::set<std::string>{"HRX.EMF", "XHR1.WMF", "house.Jdt", "LASTDIR.TDF",
-                                              "HRdir.WMF"}));
-    // A second shutdown finds nothing to delete and does not fail.
-    EXPECT_EQ(app::DeleteWorkFiles(Folder(), app::MakeWorkFilePaths(Folder())), 0);
+    const fs::path own = dir_ / "tml-work-abc123";
+    fs::create_directories(own);
+    for (const char* name : {"PRINT.TMP", "PRINTT.TMP", "hr0.WMF", "$hr0.WMF"})
+        std::ofstream(own / name) << "work";
+    fs::create_directory_symlink(dir_, own / "link");
+    const std::set<std::string> users = {"HR001.WMF", "hr-photo.wmf", "PRINT.TMP", "MESSAGE.TMP",
+                                         "house.Jdt"};
+    EXPECT_TRUE(app::RemoveOwnWorkFolder(own.string() + "/"));
+    EXPECT_EQ(Names(), users);
+    // A program part without a folder of its own removes nothing.
+    EXPECT_TRUE(app::RemoveOwnWorkFolder(""));
+    EXPECT_EQ(Names(), users);
 }
 
 TEST_F(WorkFolderTest, AutoCalEndHoldsTheCodeAsItsOnlyLine) {

@@ -75,7 +75,7 @@ void LogWorkFileFailure(const std::string& path) {
 }  // namespace
 
 std::string BeamWorkFilePath() {
-    return core::app().WorkFolder + "PRINTU.TMP";
+    return core::WorkFilesFolder() + "PRINTU.TMP";
 }
 
 std::string BeamWorkFileHead(int16_t level) {

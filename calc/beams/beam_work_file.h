@@ -1,8 +1,8 @@
 #pragma once
-// The beam work file "PRINTU.TMP" of the working folder: after every design pass each design
-// beam is checked once more, its results go into its design record with the check flags, and
-// its results are written as a group of 13 lines under the head line of its level. The output
-// file copies the work file unchanged; the beam results CSV reads it back from there.
+// The beam work file "PRINTU.TMP" of the work folder (core::WorkFilesFolder): after every design
+// pass each design beam is checked once more, its results go into its design record with the check
+// flags, and its results are written as a group of 13 lines under the head line of its level. The
+// output file copies the work file unchanged; the beam results CSV reads it back from there.
 //
 // Layout: for each level 0..8 a head line ":WHARI<code>" (code 0..4, 11..14 as the project
 // data file numbers levels), a line with the level's design-beam count, then per beam:
@@ -34,7 +34,7 @@ constexpr int16_t kTimberMinDepth = 0x10;  // shallower than its timber kind all
 constexpr int16_t kTimberMaxDepth = 0x20;  // deeper than its timber kind allows
 }  // namespace beam_check_flag
 
-// "PRINTU.TMP" in the working folder.
+// "PRINTU.TMP" in the work folder.
 std::string BeamWorkFilePath();
 
 // Copies the results of the beam just checked (the current beam block) into its design record

@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
 #include <random>
 #include <system_error>
 
 #include "calc/driver/driver_state.h"
+#include "calc/driver/general_check.h"
 #include "calc/driver/run_sequence.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
@@ -14,6 +17,8 @@
 #include "datafile/read_file.h"
 #include "datafile/write_file.h"
 #include "platform/data_folder.h"
+#include "platform/output_folder.h"
+#include "platform/private_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,19 +26,7 @@ namespace calc {
 
 namespace {
 
-// The output folder, created when missing and emptied of its files; neither step stops the
-// batch when it fails.
-std::string PrepareOutputFolder(const std::string& workFolder) {
-    const std::string out = workFolder + "outdata/";
-    std::error_code ec;
-    fs::create_directory(out, ec);
-    for (fs::directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code removeError;
-        if (it->is_regular_file(removeError)) fs::remove(it->path(), removeError);
-    }
-    return out;
-}
-
+// The shuffled list of data files of the folder.
 std::vector<std::string> ShuffledDataFiles(const std::string& workFolder) {
     std::vector<std::string> files = ListDataFiles(workFolder);
     if (!files.empty()) {
@@ -49,19 +42,55 @@ std::string WithoutExtension(const std::string& name) {
     return fs::path(name).stem().string();
 }
 
-void DeleteFigureFiles(const std::string& workFolder) {
-    std::error_code ec;
-    for (fs::directory_iterator it(workFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::string ext = it->path().extension().string();
-        for (char& c : ext)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (name.size() >= 2 && (name[0] == 'H' || name[0] == 'h') &&
-            (name[1] == 'R' || name[1] == 'r') && ext == ".WMF") {
-            std::error_code removeError;
-            fs::remove(it->path(), removeError);
-        }
+// Where the outputs of a file are made before they take their place in the output folder: a
+// private folder of the batch's, in the program's own work folder (or the temporary folder
+// for a part of the program run without a start), which goes when the batch ends.
+// The outputs are made there under one fixed stem, whatever the data file is called: a name
+// of the folder listing may hold any character but "/" (a "\\" among them), and reaches the
+// output folder only through its open folder, never as part of a path.
+struct OutputStage {
+    platform::PrivateFolder folder{"batch-", core::app().OwnWorkFolder};
+    std::string Path(const std::string& extension) const {
+        return folder.Path() + "/file" + extension;
     }
+};
+
+// The output folder opened for the batch, or nothing after the refusal was told (a link, a
+// folder of another user's or one others may write: the batch then writes nothing).
+std::unique_ptr<platform::OutputFolder> OpenOutputFolder(const std::string& workFolder) {
+    auto out = std::make_unique<platform::OutputFolder>(workFolder, "outdata");
+    if (out->IsOpen()) return out;
+    const std::string path = out->Path().substr(0, out->Path().size() - 1);
+    batchWorkFileHooks().outputFolderRefused(path, out->Why());
+    return nullptr;
+}
+
+// Whether the stage was made; when not, the batch writes nothing, as for a refused folder.
+bool StageMade(const OutputStage& stage, const platform::OutputFolder& out) {
+    if (!stage.folder.Path().empty()) return true;
+    batchWorkFileHooks().outputFolderRefused(
+        out.Path().substr(0, out.Path().size() - 1),
+        "no folder to make the outputs in can be made (" + stage.folder.Why() + ")");
+    return false;
+}
+
+// Puts the outputs a file's run made (those of the `extensions` found in the stage) into the
+// output folder as `stem` + extension; each that cannot be placed is an Error line of the
+// file's message log. False when one could not be placed.
+bool PlaceOutputs(platform::OutputFolder& out, const OutputStage& stage, const std::string& stem,
+                  std::initializer_list<const char*> extensions) {
+    bool placed = true;
+    for (const char* extension : extensions) {
+        std::error_code ec;
+        if (!fs::is_regular_file(stage.Path(extension), ec)) continue;
+        const std::string name = stem + extension;
+        std::string error;
+        if (out.CopyIn(stage.Path(extension), name, error)) continue;
+        placed = false;
+        core::AddMessageLine(std::string(kErrorPrefix) + "計算結果ファイルに書き込めません（" +
+                             error + "）: " + out.Path() + name);
+    }
+    return placed;
 }
 
 // The busy pointer and the data writer's check mode for the length of a batch.
@@ -99,37 +128,66 @@ void BatchCalculate() {
     auto& d = driver();
     BatchScope scope;
     const std::string workFolder = core::app().WorkFolder;
-    const std::string out = PrepareOutputFolder(workFolder);
+    const std::unique_ptr<platform::OutputFolder> out = OpenOutputFolder(workFolder);
+    if (!out) return;
+    const OutputStage stage;
+    if (!StageMade(stage, *out)) return;
     // The project reset before each file starts the driver afresh; the mode stays the batch's.
     const int16_t mode = d.CalcMode;
+    std::string last;
     for (const std::string& file : ShuffledDataFiles(workFolder)) {
-        batchWorkFileHooks().batchFileStarts(workFolder + file);
+        workFiles.batchFileStarts(workFolder + file);
+        const std::string stem = WithoutExtension(file);
+        last = stem;
+        // The outputs of this file are replaced: none of an earlier batch stays beside the
+        // new ones.
+        for (const char* extension : {".out", ".mes", ".JDO", ".JDN"})
+            out->RemoveEntry(stem + extension);
         const bool read = datafile::ResetAndReadDataFile(workFolder + file) == 0;
-        const std::string base = out + WithoutExtension(file);
-        const std::string messagePath = base + ".mes";
-        workFiles.useWorkFilePaths(base + ".out", messagePath);
+        const std::string messagePath = stage.Path(".mes");
+        workFiles.useWorkFilePaths(stage.Path(".out"), messagePath);
         d.CalcMode = mode;
-        d.ResultDataPath = base + ".JDO";
-        d.NValueResultPath = base + ".JDN";
+        d.ResultDataPath = stage.Path(".JDO");
+        d.NValueResultPath = stage.Path(".JDN");
         if (!read) continue;
         core::ClearCalcMessages();
         RunBatchFileCalculation();
+        const bool placed = PlaceOutputs(*out, stage, stem, {".out", ".JDO", ".JDN"});
         core::WriteMessageLogFile(messagePath, core::app().MessageText);
         core::workWindowHooks().UnloadWindow(core::WorkWindow::MessageForm);
+        const bool logPlaced = PlaceOutputs(*out, stage, stem, {".mes"});
+        workFiles.batchFileEnds(placed && logPlaced);
+        for (const char* extension : {".out", ".mes", ".JDO", ".JDN"}) {
+            std::error_code ec;
+            fs::remove(stage.Path(extension), ec);
+        }
     }
-    DeleteFigureFiles(workFolder);
+    // The paths are left on the last file's outputs in the output folder.
+    if (!last.empty()) {
+        workFiles.useWorkFilePaths(out->Path() + last + ".out", out->Path() + last + ".mes");
+        d.ResultDataPath = out->Path() + last + ".JDO";
+        d.NValueResultPath = out->Path() + last + ".JDN";
+    }
 }
 
 void BatchExportCedxm() {
     BatchScope scope;
     const std::string workFolder = core::app().WorkFolder;
-    const std::string out = PrepareOutputFolder(workFolder);
+    const std::unique_ptr<platform::OutputFolder> out = OpenOutputFolder(workFolder);
+    if (!out) return;
+    const OutputStage stage;
+    if (!StageMade(stage, *out)) return;
     for (const std::string& file : ShuffledDataFiles(workFolder)) {
         batchWorkFileHooks().batchFileStarts(workFolder + file);
-        const std::string target = out + WithoutExtension(file) + ".XML";
+        const std::string stem = WithoutExtension(file);
+        out->RemoveEntry(stem + ".XML");
+        const std::string target = stage.Path(".XML");
         batchWorkFileHooks().useWorkFilePaths(target, "");
         if (datafile::ResetAndReadDataFile(workFolder + file) != 0) continue;
         cedxmExportHooks().exportCedxm(target);
+        batchWorkFileHooks().batchFileEnds(PlaceOutputs(*out, stage, stem, {".XML"}));
+        std::error_code ec;
+        fs::remove(target, ec);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "calc/members/beam_loads.h"
 #include "calc/members/member_checks.h"
 #include "calc/nvalue/nvalue_output.h"
+#include "platform/ui.h"
 #include "calc/nvalue/nvalue_run.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "core/app_state.h"
@@ -118,7 +119,14 @@ CommandLineRunHooks DefaultCommandLineRunHooks() {
 
 BatchWorkFileHooks DefaultBatchWorkFileHooks() {
     return {.useWorkFilePaths = [](const std::string&, const std::string&) {},
-            .batchFileStarts = [](const std::string&) {}};
+            .batchFileStarts = [](const std::string&) {},
+            .batchFileEnds = [](bool) {},
+            .outputFolderRefused =
+                [](const std::string& folder, const std::string& why) {
+                    platform::ui().MessageBox(folder + ": " + why, core::app().ProductName,
+                                              platform::BoxButtons::Ok,
+                                              platform::BoxIcon::Critical);
+                }};
 }
 
 CedxmExportHooks DefaultCedxmExportHooks() {

@@ -111,6 +111,11 @@ struct BatchWorkFileHooks {
         useWorkFilePaths;
     // The data file the batch takes up next, told before it is read.
     std::function<void(const std::string& dataPath)> batchFileStarts;
+    // The file read and its run over: whether each output it made took its place.
+    std::function<void(bool outputsPlaced)> batchFileEnds;
+    // The output folder refused (or no place for the outputs could be made), with why: the
+    // batch takes up no file. By default a box says so.
+    std::function<void(const std::string& folder, const std::string& why)> outputFolderRefused;
 };
 BatchWorkFileHooks& batchWorkFileHooks();
 

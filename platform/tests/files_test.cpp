@@ -56,6 +56,33 @@ TEST_F(FilesBoundary, LooksNamesUpWithoutRegardToCase) {
     EXPECT_EQ(platform::ResolvePath(base + "\\none\\New.Jdt"), dir_ / "none" / "New.Jdt");
 }
 
+// A "\\" between two "/" is a character of a Linux name, unless the part reads as a Windows path
+// into the folder (it begins with an entry's name, and no entry holds the whole part); a path
+// from a drive, or one without "/", is a Windows path.
+TEST_F(FilesBoundary, ABackslashIsACharacterOfALinuxName) {
+    std::ofstream(dir_ / "Work" / "a\\b.Jdt") << "x";
+    const std::string work = (dir_ / "Work").string();
+    struct Case {
+        std::string path;
+        fs::path resolved;
+    };
+    const Case cases[] = {
+        // Names of the folder listing, the one there and one to be made beside it.
+        {work + "/a\\b.Jdt", dir_ / "Work" / "a\\b.Jdt"},
+        {work + "/A\\B.jdt", dir_ / "Work" / "a\\b.Jdt"},
+        {work + "/x\\y.JDO", dir_ / "Work" / "x\\y.JDO"},
+        {work + "/x\\y\\", dir_ / "Work" / "x\\y\\"},
+        // A relative Windows path joined to a folder of the program's.
+        {work + "/sub\\plan.jdt", dir_ / "Work" / "Sub" / "plan.jdt"},
+        {work + "/..\\Work\\PLAN.JDT", dir_ / "Work" / ".." / "Work" / "Plan.Jdt"},
+        {dir_.string() + "\\WORK\\plan.JDT", dir_ / "Work" / "Plan.Jdt"},
+        // Windows paths through and through.
+        {"C:\\no such root\\a\\b.Jdt", fs::path("/no such root/a/b.Jdt")},
+        {"\\no such root\\x", fs::path("/no such root/x")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::ResolvePath(c.path), c.resolved) << c.path;
+}
+
 TEST_F(FilesBoundary, DocumentsAndTempFolders) {
     std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     std::string savedDocs =

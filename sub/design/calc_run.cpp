@@ -23,6 +23,8 @@
 #include "platform/data_folder.h"
 #include "platform/printable_name.h"
 #include "platform/files.h"
+#include "platform/output_folder.h"
+#include "platform/private_folder.h"
 #include "sub/design/design_steps.h"
 #include "sub/design/input_checks.h"
 #include "sub/design/member_design.h"
@@ -43,31 +45,6 @@ namespace {
 
 void ScrollToEnd() {
     if (auto& scroll = subRunHooks().scrollMessagesToEnd) scroll();
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// The names of the files in `folder` whose lower-cased name matches: `prefix` at the start
-// and `suffix` at the end.
-std::vector<std::string> FilesNamed(const std::string& folder, const std::string& prefix,
-                                    const std::string& suffix) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(platform::ResolvePath(folder), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        const std::string name = it->path().filename().string();
-        const std::string lower = Lower(name);
-        if (lower.size() >= prefix.size() + suffix.size() && lower.rfind(prefix, 0) == 0 &&
-            lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0)
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 void RemoveFile(const std::string& path) {
@@ -255,14 +232,27 @@ void CalculateCurrentData() {
 
 bool BatchCalculateJ2d() {
     SubShell& shell = subShell();
-    shell.CheckMode = -1;
     const std::string work = core::app().WorkFolder;
-    const std::string outFolder = work + "outdata/";
-    {
-        std::error_code ec;
-        fs::create_directories(platform::ResolvePath(outFolder), ec);
-        for (const std::string& name : FilesNamed(outFolder, "", "")) RemoveFile(outFolder + name);
+    // "outdata/" is used only as it was opened: never through a link, only a folder of the
+    // user's own that no one else may write, and each output is removed and written through
+    // the open folder, so that whoever else may write the working folder can lead neither a
+    // removal nor a write elsewhere. Each file's outputs are made in a private folder first,
+    // under one fixed stem, and each then takes its place whole.
+    platform::OutputFolder out(work, "outdata");
+    if (!out.IsOpen()) {
+        const std::string folder = out.Path().substr(0, out.Path().size() - 1);
+        std::cerr << "tmlsub: " << platform::PrintableName(folder) << ": refused: " << out.Why()
+                  << "; no data file was calculated\n";
+        return false;
     }
+    const platform::PrivateFolder stage("tmlsub-batch-");
+    if (stage.Path().empty()) {
+        std::cerr << "tmlsub: no folder to make the outputs in can be made (" << stage.Why()
+                  << "); no data file was calculated\n";
+        return false;
+    }
+    const std::string staged = stage.Path() + "/file.";
+    shell.CheckMode = -1;
     // The data files as the folder runners list them. A case twin (whose outputs would take an
     // earlier file's names), a file named ".J2d" alone and what is no regular file are passed
     // over, each named on standard error with its reason, as the runners name them.
@@ -302,10 +292,28 @@ bool BatchCalculateJ2d() {
         else
             DefaultCloseMessageWindow();
     };
+    // The outputs a file's run made take their place; one that cannot is named.
+    auto place = [&](const std::string& stem) {
+        for (const char* extension : {"j2o", "mes"}) {
+            std::error_code ec;
+            if (!fs::is_regular_file(staged + extension, ec)) continue;
+            std::string error;
+            if (!out.CopyIn(staged + extension, stem + extension, error)) {
+                std::cerr << "tmlsub: " << platform::PrintableName(out.Path() + stem + extension)
+                          << ": cannot be written (" << error << ")\n";
+                whole = false;
+            }
+            fs::remove(staged + extension, ec);
+        }
+    };
+    // The member figures the batch drew, by number: only those are removed at its end.
+    int16_t figures = 0;
     for (const std::string& name : names) {
         const std::string stem = name.substr(0, name.size() - 3);
-        shell.ResultFilePath = outFolder + stem + "j2o";
-        shell.MessageTempFile = outFolder + stem + "mes";
+        // Only this file's earlier outputs are replaced.
+        for (const char* extension : {"j2o", "mes"}) out.RemoveEntry(stem + extension);
+        shell.ResultFilePath = staged + "j2o";
+        shell.MessageTempFile = staged + "mes";
         ResetSubData();
         if (ReadSubDataFile(work + name) != 0) {
             // Its message log holds the refusal; nothing is calculated.
@@ -314,15 +322,21 @@ bool BatchCalculateJ2d() {
             ClearMessages();
             AppendMessage("    Error!    " + name + " を読めません。");
             closeMessages();
+            place(stem);
             whole = false;
             continue;
         }
         ClearMessages();
         CalculateAll();
         closeMessages();
+        place(stem);
+        figures = std::max(figures, subRun().MetafileCount);
     }
-    // The member figures of this program only: the main program's share the folder.
-    for (const std::string& name : FilesNamed(work, "hs", ".wmf")) RemoveFile(work + name);
+    for (int16_t k = 0; k < figures; ++k) {
+        const std::string name = "hs" + core::FormatInteger(k) + ".WMF";
+        RemoveFile(work + name);
+        RemoveFile(work + "$" + name);
+    }
     shell.CheckMode = 0;
     return whole;
 }

@@ -68,6 +68,21 @@ class BatchRunnerProcess : public toolprocess::ToolProcess {
     }
 };
 
+// Files of the user's beside the data, named as the program names its work files and figures.
+const char* const kUsersFilesNamedLikeWorkFiles[] = {"PRINT.TMP",   "PRINTT.TMP", "PRINTU.TMP",
+                                                     "MESSAGE.TMP", "PRINTK.TMP", "hr0.WMF",
+                                                     "$hr0.WMF",    "HR001.WMF",  "hr-photo.wmf"};
+
+void WriteUsersFiles(const fs::path& folder) {
+    for (const char* name : kUsersFilesNamedLikeWorkFiles)
+        std::ofstream(folder / name) << "the user's " << name;
+}
+
+void ExpectUsersFilesKept(const fs::path& folder) {
+    for (const char* name : kUsersFilesNamedLikeWorkFiles)
+        EXPECT_EQ(filetest::ReadAll(folder / name), std::string("the user's ") + name) << name;
+}
+
 TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOutputs) {
     const fs::path in = dir_ / "in";
     fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "good.Jdt");
@@ -286,39 +301,128 @@ TEST_F(BatchRunnerProcess, AFolderOfGoodFilesEndsWithZero) {
               std::string::npos);
 }
 
-// Outputs that cannot be written (a folder in the place of one file's .JDO, a data file whose
-// name holds "\", so that its output's folder does not exist) ask nothing: each such file
-// counts as stopped with the file and the reason in its message log, the batch goes on with
-// the others, ends, and its exit status tells the failure.
+// The user's files beside the data keep their names and contents whatever they are called,
+// among them the names of the program's work files and figures; a data file whose name holds
+// "\\" is a file of that name, calculated into outputs of its name.
+TEST_F(BatchRunnerProcess, TheUsersFilesStayAndABackslashIsACharacterOfAName) {
+    const fs::path in = dir_ / "in";
+    const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt";
+    for (const char* name : {"a\\b.Jdt", "\\c.Jdt"}) fs::copy_file(sample, in / name);
+    WriteUsersFiles(in);
+    const std::set<std::string> before = FolderNames(in);
+
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 0) << out << err;
+    EXPECT_NE(out.find("batch_calculate: 2 data files: 2 calculated, 0 stopped, 0 refused\n"),
+              std::string::npos)
+        << out;
+    ExpectUsersFilesKept(in);
+    std::set<std::string> expected = before;
+    expected.insert("outdata");
+    EXPECT_EQ(FolderNames(in), expected);
+    EXPECT_EQ(FolderNames(in / "outdata"),
+              (std::set<std::string>{"a\\b.out", "a\\b.mes", "a\\b.JDO", "\\c.out", "\\c.mes",
+                                     "\\c.JDO"}));
+    for (const char* stem : {"a\\b", "\\c"})
+        EXPECT_EQ(filetest::ReadAll(in / "outdata" / (std::string(stem) + ".JDO")).substr(0, 10),
+                  "Z02I100SD3")
+            << stem;
+    EXPECT_TRUE(FolderNames(dir_ / "tmp").empty());
+}
+
+// In a data folder another user may write, that user has put "outdata" there: a link to a
+// folder of the runner's, or a folder of their own. The batch refuses it with the reason and
+// 1, calculates nothing, and removes and writes nothing there nor where the link leads.
+TEST_F(BatchRunnerProcess, AnOutdataOfAnotherUsersMakingIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user can act here only for root";
+    const toolprocess::ClosedReader other = toolprocess::ReaderOfClosedEntries();
+    if (!other.asNobody) GTEST_SKIP() << other.why;
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "a.Jdt");
+    fs::permissions(in, fs::perms::all);
+    const fs::path mine = dir_ / "mine";
+    fs::create_directories(mine);
+    for (const char* name : {"a.out", "a.JDO", "notes.txt"})
+        std::ofstream(mine / name) << "the runner's " << name;
+    struct Case {
+        const char* what;
+        QStringList command;  // run as the other user
+        std::string reason;
+    };
+    const QString outdata = QString::fromStdString((in / "outdata").string());
+    const Case cases[] = {
+        {"a link to the runner's folder",
+         {"ln", "-s", QString::fromStdString(mine.string()), outdata},
+         "is a symbolic link"},
+        {"a folder of the other user's",
+         {"mkdir", "-m", "0755", outdata},
+         "belongs to another user (uid 65534)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(in / "outdata");
+        QProcess maker;
+        maker.start(other.prefix[0], other.prefix.mid(1) + c.command);
+        ASSERT_TRUE(maker.waitForFinished(10000));
+        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+
+        std::string out, err;
+        EXPECT_EQ(Run(out, err), 1) << out << err;
+        EXPECT_NE(
+            err.find("batch_calculate: " + (in / "outdata").string() + ": refused: " + c.reason),
+            std::string::npos)
+            << err;
+        EXPECT_NE(err.find("no data file was calculated\n"), std::string::npos) << err;
+        EXPECT_EQ(FolderNames(mine), (std::set<std::string>{"a.out", "a.JDO", "notes.txt"}));
+        for (const char* name : {"a.out", "a.JDO", "notes.txt"})
+            EXPECT_EQ(filetest::ReadAll(mine / name), std::string("the runner's ") + name);
+        EXPECT_EQ(FolderNames(in), (std::set<std::string>{"a.Jdt", "outdata"}));
+        if (!fs::is_symlink(in / "outdata")) EXPECT_TRUE(FolderNames(in / "outdata").empty());
+        EXPECT_TRUE(FolderNames(dir_ / "tmp").empty());
+    }
+}
+
+// A folder that is not there is the same fault to both folder runners: each names it and ends
+// with 1, making nothing.
+TEST_F(BatchRunnerProcess, BothFolderRunnersEndAMissingFolderWithOne) {
+    for (const fs::path& tool : {runner_, runner_.parent_path() / "sub_calculate"}) {
+        SCOPED_TRACE(tool.filename().string());
+        ASSERT_TRUE(fs::exists(tool));
+        QProcess p;
+        p.setWorkingDirectory(QString::fromStdString(dir_.string()));
+        p.start(QString::fromStdString(tool.string()), {"no such folder"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const std::string err = p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
+        EXPECT_EQ(p.exitCode(), 1) << err;
+        EXPECT_EQ(err, tool.filename().string() + ": no such folder: not a folder\n");
+        EXPECT_EQ(FolderNames(dir_), (std::set<std::string>{"in", "tmp"}));
+    }
+}
+
+// An output that cannot be written (a folder in the place of one file's .JDO) asks nothing:
+// the file counts as stopped with the file and the reason in its message log, the batch goes
+// on with the others, ends, and its exit status tells the failure.
 TEST_F(BatchRunnerProcess, OutputsThatCannotBeWrittenFailTheirFileAndTheBatchGoesOn) {
     const fs::path in = dir_ / "in";
     const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt";
-    for (const char* name : {"good.Jdt", "blocked.Jdt", "a\\b.Jdt"})
-        fs::copy_file(sample, in / name);
+    for (const char* name : {"good.Jdt", "blocked.Jdt"}) fs::copy_file(sample, in / name);
     fs::create_directories(in / "outdata" / "blocked.JDO" / "inside");
 
     std::string out, err;
     EXPECT_EQ(Run(out, err), 1) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 3 data files: 1 calculated, 2 stopped, 0 refused\n"),
+    EXPECT_NE(out.find("batch_calculate: 2 data files: 1 calculated, 1 stopped, 0 refused\n"),
               std::string::npos)
         << out;
     const std::string folder = in.string() + "/";
-    struct Case {
-        std::string stem, reason;
-    };
-    for (const Case& c :
-         {Case{"blocked", "Is a directory"}, Case{"a\\b", "No such file or directory"}}) {
-        SCOPED_TRACE(c.stem);
-        EXPECT_NE(err.find("batch_calculate: " + folder + toolprocess::Escaped(c.stem) +
-                           ".Jdt: the calculation stopped"),
-                  std::string::npos)
-            << err;
-        EXPECT_NE(
-            MessageLog(c.stem).find("    Error!    計算結果ファイルに書き込めません（" + c.reason +
-                                    "）: " + folder + "outdata/" + c.stem + ".JDO\r\n"),
-            std::string::npos)
-            << MessageLog(c.stem);
-    }
+    EXPECT_NE(err.find("batch_calculate: " + folder + "blocked.Jdt: the calculation stopped"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(MessageLog("blocked").find(
+                  "    Error!    計算結果ファイルに書き込めません（Is a directory）: " + folder +
+                  "outdata/blocked.JDO\r\n"),
+              std::string::npos)
+        << MessageLog("blocked");
     EXPECT_NE(MessageLog("good").find("終了しました。"), std::string::npos);
     EXPECT_EQ(filetest::ReadAll(in / "outdata" / "good.JDO").substr(0, 10), "Z02I100SD3");
     EXPECT_TRUE(fs::exists(in / "outdata" / "blocked.JDO" / "inside"));
@@ -335,6 +439,7 @@ TEST_F(BatchRunnerProcess, ASignalEndsTheBatchPromptlyAndLeavesNothingOfItsOwn) 
     const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt";
     for (int k = 0; k < 12; ++k) fs::copy_file(sample, in / ("house" + std::to_string(k) + ".Jdt"));
     std::ofstream(in / "notes.txt") << "the user's\n";
+    WriteUsersFiles(in);
     const std::set<std::string> before = FolderNames(in);
 
     QProcess p;
@@ -359,6 +464,7 @@ TEST_F(BatchRunnerProcess, ASignalEndsTheBatchPromptlyAndLeavesNothingOfItsOwn) 
     expected.insert("outdata");
     EXPECT_EQ(FolderNames(in), expected);
     EXPECT_EQ(filetest::ReadAll(in / "notes.txt"), "the user's\n");
+    ExpectUsersFilesKept(in);
     for (const std::string& name : FolderNames(in / "outdata")) {
         EXPECT_FALSE(toolprocess::LeftByARun(name)) << name;
         EXPECT_EQ(outputsAtTheRequest.count(name), 1u) << name << " was made after the signal";
@@ -393,20 +499,24 @@ TEST_F(BatchRunnerProcess, UnderNohupAHangUpDoesNotEndTheBatch) {
 }
 
 // A batch signalled at the moments a signal at random meets once in a hundred runs (forced by
-// a preloaded library): as the temporary file of an output is locked, before the batch has
-// listed it, and as its private folder is removed at the end. Each time it ends with 128 +
-// the signal and its line, and leaves nothing of its own beside the outputs written whole.
+// a preloaded library): as the copy it made of an output is removed once the output has taken
+// its place, and as its private folder is removed at the end. Each time it ends with 128 + the
+// signal and its line, and leaves nothing of its own beside the outputs written whole; the
+// user's files beside the data stay, whatever they are called.
 TEST_F(BatchRunnerProcess, ABatchSignalledAtAnyMomentLeavesNothingOfItsOwn) {
     if (platformtest::SignalMomentLibrary().empty())
         GTEST_SKIP() << "the preloaded signal library is not built beside the tests";
     const fs::path in = dir_ / "in";
     fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "a.Jdt");
+    WriteUsersFiles(in);
+    std::set<std::string> expected = FolderNames(in);
+    expected.insert("outdata");
     struct Case {
         const char* moment;
         platformtest::SignalMoment signal;
     };
     const Case cases[] = {
-        {"an output's temporary file locked", {"locked:outdata/.a.out", SIGTERM}},
+        {"a placed output's made copy removed", {"removing:/file.out", SIGTERM}},
         {"its private folder removed", {"removing:TARMELIN_V7.ini", SIGINT}},
     };
     for (const Case& c : cases) {
@@ -422,7 +532,8 @@ TEST_F(BatchRunnerProcess, ABatchSignalledAtAnyMomentLeavesNothingOfItsOwn) {
         EXPECT_NE(err.find(platformtest::RunEndedLine("batch_calculate", c.signal.signal)),
                   std::string::npos)
             << err;
-        EXPECT_EQ(FolderNames(in), (std::set<std::string>{"a.Jdt", "outdata"}));
+        EXPECT_EQ(FolderNames(in), expected);
+        ExpectUsersFilesKept(in);
         for (const std::string& name : FolderNames(in / "outdata"))
             EXPECT_FALSE(toolprocess::LeftByARun(name)) << name;
         EXPECT_EQ(FolderNames(dir_ / "tmp"), std::set<std::string>{}) << err;

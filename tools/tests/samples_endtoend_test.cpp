@@ -262,9 +262,9 @@ void WriteUpwardLoadsVariant(const fs::path& target) {
     });
 }
 
-// The file being calculated, by the output path the batch set for it.
+// The file being calculated: the project the batch read.
 std::string CurrentRunName() {
-    return fs::path(calc::driver().ResultDataPath).stem().string();
+    return fs::path(core::app().CurrentDataPath).stem().string();
 }
 
 // Wraps the report writers whose failed checks are counted, to note the count and the log

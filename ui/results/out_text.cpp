@@ -478,7 +478,7 @@ void OutTextView::DrawFigureOverlays() {
     const int32_t low = Px(static_cast<double>(v) - q - 1),
                   high = Px(static_cast<double>(q) + v + 1);
     const float x0 = static_cast<float>(Px(-charWidth_ * static_cast<float>(hValue_)));
-    const std::string& work = core::app().WorkFolder;
+    const std::string& work = core::WorkFilesFolder();
     const print::BeamFigureTable& beams = print::beamFigureTable();
     for (int16_t k = 0;
          k < beams.BeamFigureCount && static_cast<size_t>(k) < beams.BeamFigureLines.size(); ++k) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -64,6 +65,12 @@ class BatchRuns : public ::testing::Test {
     void CopySample(const std::string& sample, const std::string& name) {
         fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / sample, folder / name);
     }
+    static std::set<std::string> FolderNames(const fs::path& path) {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(path))
+            names.insert(e.path().filename().string());
+        return names;
+    }
     std::set<std::string> Outputs() const {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(folder / "outdata"))
@@ -79,8 +86,12 @@ TEST_F(BatchRuns, CalculatesTheGoodFileAndSkipsTheBadOne) {
     std::ofstream(folder / "bad.Jdt") << "this is no project file\r\n";
     std::ofstream(folder / "notes.txt") << "not a data file\r\n";
     fs::create_directories(folder / "outdata");
-    std::ofstream(folder / "outdata" / "stale.mes") << "from an earlier batch";
-    std::ofstream(folder / "HR001.WMF") << "figure";
+    // The outputs of the files the batch takes up are replaced; what else the folder holds, and
+    // the user's files beside the data named like the program's work files, stay.
+    std::ofstream(folder / "outdata" / "good.out") << "from an earlier batch";
+    std::ofstream(folder / "outdata" / "bad.JDO") << "from an earlier batch";
+    std::ofstream(folder / "outdata" / "other.mes") << "of a file no longer there";
+    std::ofstream(folder / "HR001.WMF") << "the user's";
     // Each file is told before it is read, so that what its reading says belongs to it.
     std::vector<std::string> started;
     std::string startedWhenCalculated;
@@ -102,20 +113,69 @@ TEST_F(BatchRuns, CalculatesTheGoodFileAndSkipsTheBadOne) {
     EXPECT_EQ(startedWhenCalculated, folder.string() + "/good.Jdt");
 
     EXPECT_EQ(calculated, std::vector<std::string>{"山田邸新築工事"});
-    EXPECT_EQ(Outputs(), std::set<std::string>{"good.mes"});
+    EXPECT_EQ(Outputs(), (std::set<std::string>{"good.mes", "other.mes"}));
     const std::string messages = core::Cp932ToUtf8(ReadAll(folder / "outdata" / "good.mes"));
     EXPECT_NE(messages.find("一般事項入力のチェックを行います。"), std::string::npos);
     EXPECT_NE(messages.find("not implemented: "), std::string::npos) << messages;
     EXPECT_EQ(unloads, 1);
-    EXPECT_FALSE(fs::exists(folder / "HR001.WMF"));
+    EXPECT_EQ(ReadAll(folder / "HR001.WMF"), "the user's");
     EXPECT_FALSE(datafile::checkMode());
     EXPECT_EQ(core::app().BusyCount, 0);
     // The result paths point at the outputs of the last file handled.
     const std::string out = folder.string() + "/outdata/";
     EXPECT_TRUE(calc::driver().ResultDataPath == out + "good.JDO" ||
                 calc::driver().ResultDataPath == out + "bad.JDO");
-    EXPECT_EQ(std::set<std::string>(reportPaths.begin(), reportPaths.end()),
-              (std::set<std::string>{out + "good.out", out + "bad.out"}));
+    EXPECT_TRUE(reportPaths.back() == out + "good.out" || reportPaths.back() == out + "bad.out");
+    // While a file is calculated its outputs are made elsewhere, never beside the data.
+    for (size_t i = 0; i + 1 < reportPaths.size(); ++i)
+        EXPECT_EQ(reportPaths[i].rfind(folder.string() + "/", 0), std::string::npos)
+            << reportPaths[i];
+}
+
+// An output folder that is a link, or that others may write, is refused: nothing is read,
+// calculated, removed or written, and the refusal is told with its reason.
+TEST_F(BatchRuns, AnOutputFolderThatIsALinkOrOpenToOthersIsRefused) {
+    CopySample("two_storey_house.Jdt", "a.Jdt");
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "a.out") << "kept";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a link", [&] { fs::create_directory_symlink(elsewhere, folder / "outdata"); },
+         "is a symbolic link"},
+        {"a folder others may write",
+         [&] {
+             fs::create_directories(folder / "outdata");
+             fs::permissions(folder / "outdata", fs::perms::all);
+         },
+         "may be written by others (mode 0777)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder / "outdata");
+        c.make();
+        std::vector<std::string> refusals, started;
+        calc::batchWorkFileHooks().outputFolderRefused = [&](const std::string& path,
+                                                             const std::string& why) {
+            refusals.push_back(path + ": " + why);
+        };
+        calc::batchWorkFileHooks().batchFileStarts = [&](const std::string& path) {
+            started.push_back(path);
+        };
+        calc::BatchCalculate();
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_EQ(refusals[0].rfind(folder.string() + "/outdata: " + c.reason, 0), 0u)
+            << refusals[0];
+        EXPECT_TRUE(started.empty());
+        EXPECT_EQ(ReadAll(elsewhere / "a.out"), "kept");
+        EXPECT_EQ(FolderNames(elsewhere), std::set<std::string>{"a.out"});
+        EXPECT_EQ(core::app().BusyCount, 0);
+        EXPECT_FALSE(datafile::checkMode());
+    }
 }
 
 TEST_F(BatchRuns, AnEmptyFolderGetsAnEmptyOutputFolder) {
@@ -136,17 +196,24 @@ TEST_F(BatchRuns, TheDataWriterIsInCheckModeDuringTheBatch) {
     EXPECT_FALSE(datafile::checkMode());
 }
 
-TEST_F(BatchRuns, ExportWritesOneDocumentPerReadableFile) {
+// One document per readable file, each placed whole in the output folder under the data
+// file's name (a "\\" in it is a character of the name); nothing else is left beside the data.
+TEST_F(BatchRuns, ExportPlacesOneDocumentPerReadableFile) {
     CopySample("two_storey_house.Jdt", "one.JDT");
-    CopySample("three_storey_penthouse.Jdt", "two.Jdt");
-    std::vector<std::string> targets;
+    CopySample("three_storey_penthouse.Jdt", "t\\wo.Jdt");
+    std::ofstream(folder / "bad.Jdt") << "this is no project file\r\n";
+    std::vector<std::string> projects;
     calc::cedxmExportHooks().exportCedxm = [&](const std::string& target) {
-        targets.push_back(target);
+        projects.push_back(core::general().ProjectTexts[0]);
+        std::ofstream(target) << "<document of " << core::general().ProjectTexts[0] << ">";
     };
     calc::BatchExportCedxm();
-    std::sort(targets.begin(), targets.end());
-    const std::string out = folder.string() + "/outdata/";
-    EXPECT_EQ(targets, (std::vector<std::string>{out + "one.XML", out + "two.XML"}));
+    ASSERT_EQ(projects.size(), 2u);
+    EXPECT_EQ(Outputs(), (std::set<std::string>{"one.XML", "t\\wo.XML"}));
+    EXPECT_EQ(ReadAll(folder / "outdata" / "one.XML"), "<document of 山田邸新築工事>");
+    EXPECT_NE(ReadAll(folder / "outdata" / "t\\wo.XML"), ReadAll(folder / "outdata" / "one.XML"));
+    EXPECT_EQ(FolderNames(folder),
+              (std::set<std::string>{"one.JDT", "t\\wo.Jdt", "bad.Jdt", "outdata"}));
 }
 
 // The list grows with the folder: more files than the old fixed list held are all listed.

@@ -313,11 +313,13 @@ TEST_F(SubCalculationRun, PrintingWritesNothingToDiskAndACancelIsSilent) {
     core::app().PrintMode = 0;
 }
 
+// The batch's own member figures go at its end, by the numbers it drew; files of the user's in
+// the working folder named like figures (the main program's too) stay.
 TEST_F(SubCalculationRun, TheBatchRunsEveryDataFileAndLeavesTheMainProgramsFigures) {
     AddRafterAndSill();
     for (std::string name : {Work() + "a.j2d", Work() + "B.J2D"})
         ASSERT_TRUE(sub::SaveSubDataFile(name));
-    for (const char* figure : {"hr0.WMF", "hs1.WMF", "HS2.wmf"})
+    for (const char* figure : {"hr0.WMF", "hs-photo.wmf", "HS99.wmf"})
         std::ofstream(Work() + figure) << "x";
     // Case twins: the first in name order is calculated, the later one (a member more) passed
     // over, so the outputs they would share are the first one's.
@@ -342,10 +344,55 @@ TEST_F(SubCalculationRun, TheBatchRunsEveryDataFileAndLeavesTheMainProgramsFigur
     ASSERT_GE(report.size(), 3u);
     EXPECT_EQ(report[2], "Check Mode");
     EXPECT_NE(FileLines(Work() + "outdata/B.mes").back().find("終了しました。"), std::string::npos);
-    EXPECT_TRUE(fs::exists(Work() + "hr0.WMF"));
-    EXPECT_FALSE(fs::exists(Work() + "hs1.WMF"));
-    EXPECT_FALSE(fs::exists(Work() + "HS2.wmf"));
+    for (const char* figure : {"hr0.WMF", "hs-photo.wmf", "HS99.wmf"})
+        EXPECT_TRUE(fs::exists(Work() + figure)) << figure;
+    for (const auto& entry : fs::directory_iterator(Work())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.rfind("hs", 0) == 0 && name != "hs-photo.wmf") << name;
+        EXPECT_NE(name.rfind("$hs", 0), 0u) << name;
+    }
     EXPECT_EQ(sub::subShell().CheckMode, 0);
+}
+
+// An "outdata" that is a link (here to a folder of the user's own) or that others may write is
+// refused with the reason: nothing is calculated, removed or written, there or where it leads.
+TEST_F(SubCalculationRun, TheBatchRefusesAnOutdataThatIsALinkOrOpenToOthers) {
+    AddRafterAndSill();
+    std::string data = Work() + "a.J2d";
+    ASSERT_TRUE(sub::SaveSubDataFile(data));
+    const fs::path mine = fs::path(Work()) / "mine";
+    fs::create_directories(mine);
+    std::ofstream(mine / "a.j2o") << "the user's";
+    const fs::path outdata = fs::path(Work()) / "outdata";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a link", [&] { fs::create_directory_symlink(mine, outdata); }, "is a symbolic link"},
+        {"open to others",
+         [&] {
+             fs::create_directory(outdata);
+             fs::permissions(outdata, fs::perms::all);
+         },
+         "may be written by others (mode 0777)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(outdata);
+        c.make();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(sub::BatchCalculateJ2d());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("tmlsub: " + outdata.string() + ": refused: " + c.said, 0), 0u)
+            << said;
+        EXPECT_EQ(FileLines((mine / "a.j2o").string()), Lines{"the user's"});
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(mine)) names.insert(e.path().filename());
+        EXPECT_EQ(names, std::set<std::string>{"a.j2o"});
+        if (!fs::is_symlink(outdata)) EXPECT_TRUE(fs::is_empty(outdata));
+    }
 }
 
 // What the batch does not calculate is named on standard error with its reason, as the folder
