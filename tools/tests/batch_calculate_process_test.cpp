@@ -476,13 +476,13 @@ TEST_F(BatchRunnerProcess, ASignalEndsTheBatchPromptlyAndLeavesNothingOfItsOwn) 
 }
 
 // A batch started as nohup starts it (SIGHUP ignored) goes on through a hang-up that comes as
-// its first output is written, and ends as any batch does.
+// its first output has taken its place, and ends as any batch does.
 TEST_F(BatchRunnerProcess, UnderNohupAHangUpDoesNotEndTheBatch) {
     if (platformtest::SignalMomentLibrary().empty())
         GTEST_SKIP() << "the preloaded signal library is not built beside the tests";
     const fs::path in = dir_ / "in";
     fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "a.Jdt");
-    auto variables = platformtest::SignalMomentVariables({"locked:outdata/.a.out", SIGHUP});
+    auto variables = platformtest::SignalMomentVariables({"removing:/file.out", SIGHUP});
     variables.emplace_back("SIGNAL_MOMENT_SENT", (dir_ / "sent").string());
     QProcess p;
     p.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
