@@ -279,8 +279,10 @@ void OrderFloorPanelOutlines() {
     const auto& places = sections().FloorPanelPlaces;
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         core::FloorPanelRecord& p = plan.FloorPanelTable[k];
-        const int16_t n = std::clamp<int16_t>(p.VertexCount, 0, 5);
-        if (geometry::OrderPanelOutline(p.VertexX, p.VertexY, n) != 0) continue;
+        int16_t n = std::clamp<int16_t>(p.VertexCount, 0, 5);
+        const int16_t order = geometry::OrderPanelOutline(p.VertexX, p.VertexY, n);
+        if (n < p.VertexCount) p.VertexCount = n;  // a repeated corner dropped
+        if (order != 0) continue;
         const std::size_t place =
             static_cast<std::size_t>(k) < places.size() ? places[static_cast<std::size_t>(k)] : 0;
         throw SectionReadError(std::string(kBadFormatText) + " floor panel " +

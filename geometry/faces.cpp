@@ -82,6 +82,29 @@ SegmentMeeting MeetingOf(const Segment& a, const Segment& b) {
     return m;
 }
 
+// The network point (grid indices times `scale`) nearest to where the lines of two segments of
+// grid indices meet, halves rounded up; worked exactly, so it is the same point whichever
+// segment comes first. The lines must meet (not parallel).
+Point NearestNetworkPoint(const Segment& a, const Segment& b, int32_t scale) {
+    const int64_t rx = int64_t(a.end.x) - a.start.x, ry = int64_t(a.end.y) - a.start.y;
+    const int64_t sx = int64_t(b.end.x) - b.start.x, sy = int64_t(b.end.y) - b.start.y;
+    int64_t den = rx * sy - ry * sx;
+    const int64_t qx = int64_t(b.start.x) - a.start.x, qy = int64_t(b.start.y) - a.start.y;
+    int64_t t = qx * sy - qy * sx;
+    if (den < 0) {
+        den = -den;
+        t = -t;
+    }
+    auto nearest = [den](int64_t numerator) {  // numerator / den rounded, halves up
+        const int64_t twice = 2 * numerator + den, d = 2 * den;
+        int64_t q = twice / d;
+        if (twice % d != 0 && twice < 0) --q;
+        return static_cast<int32_t>(q);
+    };
+    return {nearest((int64_t(a.start.x) * den + rx * t) * scale),
+            nearest((int64_t(a.start.y) * den + ry * t) * scale)};
+}
+
 // Whether two segments of grid indices lie on one straight line.
 bool OnOneLine(const Segment& a, const Segment& b) {
     const int64_t rx = int64_t(a.end.x) - a.start.x, ry = int64_t(a.end.y) - a.start.y;
@@ -334,10 +357,6 @@ std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& r
     std::vector<PolygonHead> regions;
     for (const PolygonHead& ring : outer) regions.push_back(NewPolygonSet(ring));
     for (PolygonHead hole : holes) {
-        if (regions.empty()) {
-            FreePolygon(hole);  // nothing to lie in
-            continue;
-        }
         // The hole lies in the smallest outer ring it has a vertex inside and none outside:
         // a hole pinched to its region's outline at a vertex has that vertex on the ring, and
         // a test of it alone found no ring.
@@ -357,6 +376,12 @@ std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& r
                 found = true;
             }
         }
+        if (!found) {
+            // Faces are traced from one planar network: every inner ring lies in a face.
+            ReportInternalError(geometry_errors::kRingInNoRegion);
+            FreePolygon(hole);
+            continue;
+        }
         AppendToSet(regions[owner], hole);
     }
     for (PolygonHead& region : regions) UpdateSetBounds(region);
@@ -374,26 +399,22 @@ std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network) {
 void NodeNetworkCrossings(NetworkSegments& network) {
     const std::vector<Segment>& w = network.segments;
     const size_t n = w.size();
-    std::vector<bool> crossing(n, false);
     auto oblique = [](const Segment& s) { return s.start.x != s.end.x && s.start.y != s.end.y; };
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i + 1; j < n && !crossing[i]; ++j) {
-            if (crossing[j]) continue;
+    // Crossings between grid points call for the finer network.
+    bool between = false;
+    for (size_t i = 0; i < n && !between; ++i) {
+        for (size_t j = i + 1; j < n && !between; ++j) {
             const SegmentMeeting m = MeetingOf(w[i], w[j]);
-            if (!m.meets || m.node) continue;
-            if (oblique(w[j])) {
-                crossing[j] = true;
-            } else if (oblique(w[i])) {
-                crossing[i] = true;
-            }
+            between = m.meets && !m.node;
         }
     }
-    // The grid points inside each kept segment where another kept one meets it.
+    const int32_t scale = between ? kNetworkFineScale : 1;
+    auto up = [scale](const Point& p) { return Point{p.x * scale, p.y * scale}; };
+    // The points inside each segment (network units) where another one meets it.
     std::vector<std::vector<Point>> cuts(n);
+    std::vector<NetworkCrossing> crossings;
     for (size_t i = 0; i < n; ++i) {
-        if (crossing[i]) continue;
         for (size_t j = i + 1; j < n; ++j) {
-            if (crossing[j]) continue;
             if (OnOneLine(w[i], w[j])) {
                 // A member on another's line: each is cut at the other's ends inside it, so
                 // the stretch they share is one piece of each (grid-line members are mostly
@@ -401,25 +422,29 @@ void NodeNetworkCrossings(NetworkSegments& network) {
                 // roof beam cut where its joist span changes).
                 for (const auto& [k, other] : {std::pair{i, j}, std::pair{j, i}})
                     for (const Point& p : {w[other].start, w[other].end})
-                        if (StrictlyInside(w[k], p)) cuts[k].push_back(p);
+                        if (StrictlyInside(w[k], p)) cuts[k].push_back(up(p));
                 continue;
             }
             const SegmentMeeting m = MeetingOf(w[i], w[j]);
-            if (!m.meets || !m.node) continue;
+            if (!m.meets) continue;
+            if (m.node) {
+                for (size_t k : {i, j})
+                    if (m.point != w[k].start && m.point != w[k].end)
+                        cuts[k].push_back(up(m.point));
+                continue;
+            }
+            const Point at = NearestNetworkPoint(w[i], w[j], scale);
             for (size_t k : {i, j})
-                if (m.point != w[k].start && m.point != w[k].end) cuts[k].push_back(m.point);
+                if (at != up(w[k].start) && at != up(w[k].end)) cuts[k].push_back(at);
+            const bool listed = std::any_of(crossings.begin(), crossings.end(),
+                                            [&at](const NetworkCrossing& c) { return c.at == at; });
+            if (!listed) crossings.push_back({at, w[i], w[j]});
         }
     }
     NetworkSegments out;
-    out.crossing = std::move(network.crossing);
-    out.crossingSources = std::move(network.crossingSources);
+    std::vector<bool> obliquePiece;
     for (size_t i = 0; i < n; ++i) {
-        const Segment& s = w[i];
-        if (crossing[i]) {
-            out.crossing.push_back(s);
-            out.crossingSources.push_back(network.sources[i]);
-            continue;
-        }
+        const Segment s{up(w[i].start), up(w[i].end)};
         std::vector<Point>& at = cuts[i];
         // Along the segment from its start; every cut lies on it.
         auto along = [&s](const Point& p) {
@@ -432,10 +457,12 @@ void NodeNetworkCrossings(NetworkSegments& network) {
         for (const Point& p : at) {
             out.segments.push_back({from, p});
             out.sources.push_back(network.sources[i]);
+            obliquePiece.push_back(oblique(w[i]));
             from = p;
         }
         out.segments.push_back({from, s.end});
         out.sources.push_back(network.sources[i]);
+        obliquePiece.push_back(oblique(w[i]));
     }
     // A stretch two members share is kept once. Of oblique members the first keeps it; of
     // grid-line members the last, the one the floor division's support matrix holds there
@@ -447,12 +474,12 @@ void NodeNetworkCrossings(NetworkSegments& network) {
         for (size_t j = i + 1; j < out.segments.size() && !repeated[i]; ++j) {
             const Segment& b = out.segments[j];
             if (repeated[j] || !(b == a || (b.start == a.end && b.end == a.start))) continue;
-            repeated[oblique(a) ? j : i] = true;
+            repeated[obliquePiece[i] ? j : i] = true;
         }
     }
     NetworkSegments kept;
-    kept.crossing = std::move(out.crossing);
-    kept.crossingSources = std::move(out.crossingSources);
+    kept.scale = scale;
+    kept.crossings = std::move(crossings);
     for (size_t i = 0; i < out.segments.size(); ++i) {
         if (repeated[i]) continue;
         kept.segments.push_back(out.segments[i]);

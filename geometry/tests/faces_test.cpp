@@ -244,7 +244,7 @@ TEST_F(BeamFaces, AStretchTwoMembersShareIsOneSegment) {
         geometry::NodeNetworkCrossings(network);
         EXPECT_EQ(network.segments, c.noded);
         EXPECT_EQ(network.sources, c.nodedSources);
-        EXPECT_TRUE(network.crossing.empty());
+        EXPECT_EQ(network.scale, 1);
     }
 }
 
@@ -333,7 +333,7 @@ TEST_F(BeamFaces, RegionsAreTheFacesOfTheNetwork) {
         input.designBeams = c.beams;
         geometry::NetworkSegments network;
         const auto regions = geometry::BuildOutlineRegions(1, input, network);
-        EXPECT_TRUE(network.crossing.empty());
+        EXPECT_EQ(network.scale, 1);
         double total = 0;
         for (const PolygonHead& region : regions) {
             const double area = geometry::PolygonSetArea(region) * 1e12;
@@ -433,12 +433,20 @@ TEST_F(BeamFaces, NestedRingsAndRegions) {
     const PolygonHead hole = Ring({{3, 3}, {3, 4}, {4, 4}, {4, 3}});
     const PolygonHead stray = Ring({{20, 20}, {20, 21}, {21, 21}, {21, 20}});
     const PolygonHead flat = Ring({{0, 0}, {5, 0}, {9, 0}});
-    const auto regions = geometry::GroupRingsIntoRegions({big, hole, small, stray, flat});
+    std::vector<int16_t> errors;
+    std::vector<PolygonHead> regions;
+    {
+        geometry::InternalErrorCapture capture;
+        regions = geometry::GroupRingsIntoRegions({big, hole, small, stray, flat});
+        errors = capture.Take();
+    }
+    // A hole that lies in no ring is an internal error, and no region loses its area.
+    EXPECT_EQ(errors, std::vector<int16_t>{geometry::geometry_errors::kRingInNoRegion});
     ASSERT_EQ(regions.size(), 2u);
     const auto first = MembersOf(regions[0]);
     const auto second = MembersOf(regions[1]);
-    ASSERT_EQ(first.size(), 2u);  // the stray hole goes to the first outer ring
-    EXPECT_EQ(first[1].First, stray.First);
+    EXPECT_EQ(first.size(), 1u);
+    EXPECT_DOUBLE_EQ(geometry::PolygonSetArea(regions[0]), geometry::PolygonArea(big));
     ASSERT_EQ(second.size(), 2u);  // the hole goes to the smallest ring around it
     EXPECT_EQ(second[1].First, hole.First);
     EXPECT_EQ(regions[1].XMax, 6);

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -223,14 +222,13 @@ class ObliqueShapesTest : public polytest::PolyFixture {
         std::vector<int16_t> roofRefs(1, 0);
         int16_t roofCount = 0;
         core::ClearCalcMessages();
-        const auto start = std::chrono::steady_clock::now();
-        const int16_t errors = calc::DividePanelPartitions(f.level, roofEdges, roofRefs, roofCount);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        int16_t errors = 0;
+        const uint64_t work = polytest::VerticesTakenBy(
+            [&] { errors = calc::DividePanelPartitions(f.level, roofEdges, roofRefs, roofCount); });
         const int partsBefore =
             ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
         EXPECT_EQ(errors, 0);
-        EXPECT_LT(seconds, 1.0);
+        EXPECT_LT(work, polytest::kPanelDivisionWork);
         const auto lines = plantest::LogLines();
         EXPECT_TRUE(lines.empty())
             << lines.size() << " lines, the first: " << (lines.empty() ? "" : lines[0]);
@@ -1139,10 +1137,8 @@ TEST(ObliqueHousesTest, EveryLevelsLoadAreasAddUpToItsPanelsCellsAndEaves) {
         calc::ResetFloorCellAreas();
         calc::ResetLoadPathTables();
         core::ClearCalcMessages();
-        const auto start = std::chrono::steady_clock::now();
-        calc::DistributeFloorLoads();
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                  1.0);
+        EXPECT_LT(polytest::VerticesTakenBy([] { calc::DistributeFloorLoads(); }),
+                  polytest::kHouseDivisionWork);
         EXPECT_EQ(calc::driver().FloorDivisionAbort, 0);
         for (const auto& l : plantest::LogLines())
             if (l.find("Error") != std::string::npos) ADD_FAILURE() << l;
