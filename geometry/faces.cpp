@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/plan.h"
@@ -103,6 +104,27 @@ Point NearestNetworkPoint(const Segment& a, const Segment& b, int32_t scale) {
     };
     return {nearest((int64_t(a.start.x) * den + rx * t) * scale),
             nearest((int64_t(a.start.y) * den + ry * t) * scale)};
+}
+
+// A segment's ends, the smaller (X, then Y) first.
+std::tuple<int32_t, int32_t, int32_t, int32_t> EndsKey(const Segment& s) {
+    const bool turned = s.end.x < s.start.x || (s.end.x == s.start.x && s.end.y < s.start.y);
+    const Point& a = turned ? s.end : s.start;
+    const Point& b = turned ? s.start : s.end;
+    return {a.x, a.y, b.x, b.y};
+}
+
+// The crossing at `at` of two segments, the one whose ends come first (EndsKey) first.
+NetworkCrossing OrderedCrossing(const Point& at, const Segment& a, const Segment& b) {
+    return EndsKey(b) < EndsKey(a) ? NetworkCrossing{at, b, a} : NetworkCrossing{at, a, b};
+}
+
+// The order in which crossings at one point stand for it: a pair with a member along a grid
+// line first (the floor division keeps that one straight through the point), then by ends.
+auto CrossingKey(const NetworkCrossing& c) {
+    auto alongGrid = [](const Segment& s) { return s.start.x == s.end.x || s.start.y == s.end.y; };
+    const int along = int(alongGrid(c.first)) + int(alongGrid(c.second));
+    return std::tuple{-along, EndsKey(c.first), EndsKey(c.second)};
 }
 
 // Whether two segments of grid indices lie on one straight line.
@@ -436,9 +458,17 @@ void NodeNetworkCrossings(NetworkSegments& network) {
             const Point at = NearestNetworkPoint(w[i], w[j], scale);
             for (size_t k : {i, j})
                 if (at != up(w[k].start) && at != up(w[k].end)) cuts[k].push_back(at);
-            const bool listed = std::any_of(crossings.begin(), crossings.end(),
-                                            [&at](const NetworkCrossing& c) { return c.at == at; });
-            if (!listed) crossings.push_back({at, w[i], w[j]});
+            // Where more than two members cross at one point, the pair that stands for it is
+            // the first by CrossingKey, not the first the list gives.
+            NetworkCrossing crossing = OrderedCrossing(at, w[i], w[j]);
+            const auto listed =
+                std::find_if(crossings.begin(), crossings.end(),
+                             [&at](const NetworkCrossing& c) { return c.at == at; });
+            if (listed == crossings.end()) {
+                crossings.push_back(crossing);
+            } else if (CrossingKey(crossing) < CrossingKey(*listed)) {
+                *listed = crossing;
+            }
         }
     }
     NetworkSegments out;

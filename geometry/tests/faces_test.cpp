@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "geometry/outlines.h"
 #include "geometry/point_tests.h"
@@ -11,6 +12,7 @@
 namespace geometry_test {
 namespace {
 
+using geometry::Point;
 using geometry::Segment;
 
 class BeamFaces : public PlanGeometryTest {
@@ -246,6 +248,39 @@ TEST_F(BeamFaces, AStretchTwoMembersShareIsOneSegment) {
         EXPECT_EQ(network.sources, c.nodedSources);
         EXPECT_EQ(network.scale, 1);
     }
+}
+
+// Members crossing between grid points are all cut at one network point, the nearest to the
+// crossing, and the crossing is listed once, by the pair that stands for it (one along a grid
+// line first, then the least by ends) whatever order the list gives the members in.
+TEST_F(BeamFaces, MembersCrossingBetweenGridPointsAreCutAtOnePointInAnyOrder) {
+    const Segment a{{1, 1}, {3, 2}}, b{{1, 2}, {3, 1}}, c{{2, 0}, {2, 3}};
+    const int32_t s = geometry::kNetworkFineScale;
+    const Point at{2 * s, 3 * s / 2};  // (X2, Y1.5)
+    std::vector<Segment> members{a, b, c};
+    std::sort(members.begin(), members.end(), [](const Segment& l, const Segment& r) {
+        return std::tie(l.start.x, l.start.y, l.end.x, l.end.y) <
+               std::tie(r.start.x, r.start.y, r.end.x, r.end.y);
+    });
+    do {
+        geometry::NetworkSegments network;
+        network.segments = members;
+        network.sources = {0, 1, 2};
+        geometry::NodeNetworkCrossings(network);
+        EXPECT_EQ(network.scale, s);
+        ASSERT_EQ(network.crossings.size(), 1u);
+        EXPECT_EQ(network.crossings[0].at, at);
+        EXPECT_EQ(network.crossings[0].first, a);
+        EXPECT_EQ(network.crossings[0].second, c);
+        // Each member in two pieces meeting there.
+        ASSERT_EQ(network.segments.size(), 6u);
+        for (const Segment& piece : network.segments)
+            EXPECT_TRUE(piece.start == at || piece.end == at);
+    } while (std::next_permutation(members.begin(), members.end(),
+                                   [](const Segment& l, const Segment& r) {
+                                       return std::tie(l.start.x, l.start.y, l.end.x, l.end.y) <
+                                              std::tie(r.start.x, r.start.y, r.end.x, r.end.y);
+                                   }));
 }
 
 // Every region is a face of the network: no member bounding faces runs through it, and
