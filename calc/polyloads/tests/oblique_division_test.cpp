@@ -675,6 +675,54 @@ TEST_F(ObliqueCrossingTest, ATriangleWhoseOwnSideACrossingBeamMeetsBetweenGridPo
     }
 }
 
+// A two-way strip X1-X8 x Y2-Y3 crossed by three obliques: two from its corner (X1, Y2) to
+// (X7, Y3) and (X8, Y3), at a small angle to each other, and one from (X3, Y3) to (X5, Y2)
+// crossing both between grid points. On the roof level as on a floor level, with all three
+// or any two of them, the strip is divided whole and once, each oblique taking a share.
+TEST_F(ObliqueCrossingTest, ATwoWayStripCrossedByThreeObliquesIsDividedWhole) {
+    const Member obliques[] = {{1, 2, 7, 3}, {1, 2, 8, 3}, {3, 3, 5, 2}};
+    const struct {
+        const char* what;
+        int16_t level, kind;
+        std::vector<int> used;
+    } cases[] = {
+        {"a roof, all three", 6, core::floor_kind::kRoof, {0, 1, 2}},
+        {"a roof, the two from the corner", 6, core::floor_kind::kRoof, {0, 1}},
+        {"a roof, the first and the crossing one", 6, core::floor_kind::kRoof, {0, 2}},
+        {"a roof, the second and the crossing one", 6, core::floor_kind::kRoof, {1, 2}},
+        {"a floor, all three", 1, core::floor_kind::kFloor, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const int16_t level = c.level;
+        AddDesignBeam(level, 1, 2, 8, 2);
+        AddDesignBeam(level, 8, 2, 8, 3);
+        AddDesignBeam(level, 1, 3, 8, 3);
+        AddDesignBeam(level, 1, 2, 1, 3);
+        std::vector<int16_t> refs;
+        for (int k : c.used) {
+            const Member& m = obliques[k];
+            refs.push_back(AddDesignBeam(level, m.x1, m.y1, m.x2, m.y2));
+        }
+        BuildMatrix();
+        plantest::AddPolygonPanel(level, c.kind, {{1, 2}, {8, 2}, {8, 3}, {1, 3}}, 2);
+        std::vector<Segment> roofEdges(1);
+        std::vector<int16_t> roofRefs(1, 0);
+        int16_t roofCount = 0;
+        core::ClearCalcMessages();
+        EXPECT_EQ(calc::DividePanelPartitions(level, roofEdges, roofRefs, roofCount), 0);
+        EXPECT_TRUE(plantest::LogLines().empty())
+            << (plantest::LogLines().empty() ? "" : plantest::LogLines()[0]);
+        const auto [sum, unionArea] =
+            LoadAreasOf([level](const calc::LoadAreaRecord& r) { return r.Level == level; });
+        const double area = 7 * kGrid * kGrid;
+        EXPECT_NEAR(sum, area, 1e-4);
+        EXPECT_NEAR(unionArea, area, 1e-4);
+        for (int16_t ref : refs) EXPECT_GT(MemberArea(level, ref), 1e-3) << ref;
+    }
+}
+
 // A panel whose outline gives a corner twice, as a file may write it ("5  2 1  2 1  6 1  6 7  2
 // 7"), is the panel with that corner once: read in the reader's way, it divides as the panel
 // written once does, wherever the repeat stands and however the plan is mirrored.
