@@ -11,8 +11,8 @@
 #include "datafile/section_io.h"
 #include "datafile/member_sections.h"
 #include "datafile/section_state.h"
-#include "geometry/grid_positions.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/plan_polygons.h"
 
 namespace datafile {
 

@@ -32,8 +32,8 @@
 #include "datafile/tests/file_test_util.h"
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
-#include "geometry/grid_positions.h"
-#include "geometry/outlines.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/storey_outlines.h"
 #include "tools/tests/tool_process.h"
 
 namespace {

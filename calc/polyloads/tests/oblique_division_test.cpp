@@ -26,9 +26,9 @@
 #include "datafile/tests/sample_houses.h"
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
-#include "geometry/grid_positions.h"
-#include "geometry/outlines.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/storey_outlines.h"
+#include "plan_geometry/plan_polygons.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "geometry/boolean.h"
-#include "geometry/grid_positions.h"
-#include "geometry/outlines.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/storey_outlines.h"
+#include "plan_geometry/plan_polygons.h"
 
 namespace oblique_shapes {
 

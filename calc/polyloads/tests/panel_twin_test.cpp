@@ -38,8 +38,8 @@
 #include "datafile/tests/sample_houses.h"
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
-#include "geometry/grid_positions.h"
-#include "geometry/outlines.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/storey_outlines.h"
 #include "geometry/polygon.h"
 #include "geometry/polygon_set.h"
 

@@ -30,7 +30,7 @@
 #include "core/run_error.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 #include "geometry/polygon_set.h"
 
 namespace polytest {

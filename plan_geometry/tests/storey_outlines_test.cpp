@@ -1,11 +1,12 @@
 #include "geometry/outlines.h"
+#include "plan_geometry/storey_outlines.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "geometry/point_tests.h"
-#include "geometry/tests/plan_fixture.h"
+#include "plan_geometry/tests/plan_fixture.h"
 
 namespace geometry_test {
 namespace {
@@ -193,7 +194,7 @@ TEST_F(TraceContour, TakesTheRightmostTurnAroundTheOutside) {
     std::vector<Segment> list{{{1, 1}, {2, 1}}, {{2, 1}, {2, 2}}, {{2, 2}, {1, 2}},
                               {{1, 2}, {1, 1}}, {{2, 1}, {3, 1}}, {{3, 1}, {3, 2}},
                               {{3, 2}, {2, 2}}};
-    const PolygonHead set = geometry::TraceContour(list, geometry::kContourGridIndices);
+    const PolygonHead set = geometry::TraceContour(list);
     const auto rings = MembersOf(set);
     ASSERT_EQ(rings.size(), 1u);
     EXPECT_EQ(geometry::RingVertices(rings[0]),
@@ -204,7 +205,7 @@ TEST_F(TraceContour, TakesTheRightmostTurnAroundTheOutside) {
 TEST_F(TraceContour, ZeroLengthSegmentIsReportedDroppedAndTheTraceGoesOn) {
     std::vector<Segment> list{
         {{1, 1}, {1, 1}}, {{1, 1}, {2, 1}}, {{2, 1}, {2, 2}}, {{2, 2}, {1, 2}}, {{1, 2}, {1, 1}}};
-    const PolygonHead set = geometry::TraceContour(list, geometry::kContourGridIndices);
+    const PolygonHead set = geometry::TraceContour(list);
     EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(9997)});
     const auto rings = MembersOf(set);
     ASSERT_EQ(rings.size(), 1u);
@@ -214,7 +215,7 @@ TEST_F(TraceContour, ZeroLengthSegmentIsReportedDroppedAndTheTraceGoesOn) {
 
 TEST_F(TraceContour, ZeroLengthSegmentAloneEndsTheTrace) {
     std::vector<Segment> list{{{4, 4}, {4, 4}}};
-    EXPECT_EQ(geometry::TraceContour(list, geometry::kContourGridIndices).First, -1);
+    EXPECT_EQ(geometry::TraceContour(list).First, -1);
     EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(9997)});
     EXPECT_TRUE(list.empty());
 }
@@ -284,7 +285,7 @@ TEST_F(TraceContour, OnlyOuterContoursAreOutlines) {
         SCOPED_TRACE(c.what);
         SetUp();
         std::vector<Segment> list = c.list;
-        const PolygonHead set = geometry::TraceContour(list, geometry::kContourGridIndices);
+        const PolygonHead set = geometry::TraceContour(list);
         std::vector<std::vector<Point>> rings;
         for (const PolygonHead& m : MembersOf(set)) rings.push_back(geometry::RingVertices(m));
         EXPECT_EQ(rings, c.rings);

@@ -1,4 +1,4 @@
-#include "geometry/faces.h"
+#include "plan_geometry/beam_network.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "geometry/outlines.h"
 #include "geometry/point_tests.h"
-#include "geometry/tests/plan_fixture.h"
+#include "plan_geometry/tests/plan_fixture.h"
 
 namespace geometry_test {
 namespace {

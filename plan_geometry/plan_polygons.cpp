@@ -1,4 +1,4 @@
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "core/run_error.h"
 #include "geometry/point_tests.h"
-#include "geometry/tests/plan_fixture.h"
+#include "plan_geometry/tests/plan_fixture.h"
 
 namespace geometry_test {
 namespace {
