@@ -6,16 +6,22 @@
 
 #include "calc/polyloads/support_matrix.h"
 #include "core/plan.h"
+#include "geometry/faces.h"
+#include "geometry/polygon.h"
 #include "geometry/polygon_set.h"
 
 namespace calc {
 
 namespace {
 
+// The listed crossing at the network point p. The network cuts members only at grid points
+// and at the crossings it lists, so a point that is neither is an internal error, never a
+// point at the origin.
 const NetworkLattice::Crossing* CrossingAt(const NetworkLattice& lattice,
                                            const geometry::Point& p) {
     for (const NetworkLattice::Crossing& c : lattice.Crossings)
         if (c.at == p) return &c;
+    geometry::ReportInternalError(geometry::geometry_errors::kCrossingUnplaced);
     return nullptr;
 }
 
