@@ -14,7 +14,7 @@
 #include "core/plan.h"
 #include "edit/edit_hooks.h"
 #include "edit/grid_edit.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "ui/planedit/grid_edit_state.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planedit/plan_editor_qt.h"

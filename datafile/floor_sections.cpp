@@ -12,8 +12,8 @@
 #include "datafile/section_layouts.h"
 #include "datafile/member_sections.h"
 #include "datafile/section_state.h"
-#include "geometry/grid_positions.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/plan_polygons.h"
 
 namespace datafile {
 
@@ -281,8 +281,10 @@ void OrderFloorPanelOutlines() {
     const auto& places = sections().FloorPanelPlaces;
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         core::FloorPanelRecord& p = plan.FloorPanelTable[k];
-        const int16_t n = std::clamp<int16_t>(p.VertexCount, 0, 5);
-        if (geometry::OrderPanelOutline(p.VertexX, p.VertexY, n) != 0) continue;
+        int16_t n = std::clamp<int16_t>(p.VertexCount, 0, 5);
+        const int16_t order = geometry::OrderPanelOutline(p.VertexX, p.VertexY, n);
+        if (n < p.VertexCount) p.VertexCount = n;  // a repeated corner dropped
+        if (order != 0) continue;
         const std::size_t place =
             static_cast<std::size_t>(k) < places.size() ? places[static_cast<std::size_t>(k)] : 0;
         throw SectionReadError(std::string(kBadFormatText) + " 多角形床 " + std::to_string(k + 1) +

@@ -30,8 +30,8 @@ void WriteJoistDirectionSection(int16_t level);
 void ReadFloorPanelSection();
 // After the whole file is read: every floor panel's corners in the plan editor's order
 // (counter-clockwise from the lowest corner, geometry::OrderPanelOutline), whichever way the
-// file lists them. A panel that crosses itself refuses the file (SectionReadError naming its
-// line; the read channel must still be open).
+// file lists them, a corner given twice in a row once. A panel that crosses itself refuses the file
+// (SectionReadError naming its line; the read channel must still be open).
 void OrderFloorPanelOutlines();
 void WriteFloorPanelSection();
 

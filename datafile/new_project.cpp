@@ -14,7 +14,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/grid_lines.h"
 #include "datafile/section_order.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 
 namespace datafile {
 

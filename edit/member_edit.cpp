@@ -12,7 +12,7 @@
 #include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "core/plan.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 #include "geometry/point_tests.h"
 
 namespace core {

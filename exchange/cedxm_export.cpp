@@ -20,7 +20,7 @@
 #include "core/plan.h"
 #include "datafile/write_file.h"
 #include "edit/member_edit.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 
 namespace exchange {
 

@@ -25,7 +25,7 @@
 #include "edit/member_edit.h"
 #include "edit/occupancy.h"
 #include "exchange/cedxm_settings.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 

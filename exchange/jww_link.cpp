@@ -26,7 +26,7 @@
 #include "datafile/new_project.h"
 #include "edit/occupancy.h"
 #include "exchange/jww_reader.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "platform/ui.h"

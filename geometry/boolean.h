@@ -24,10 +24,6 @@ constexpr int16_t kFromSecond = 2;
 // thousandths of a unit (half a millimetre).
 constexpr int32_t kSplitTolerance = 500000;
 
-// How far (units, in each coordinate) a vertex where several separately constructed and
-// rounded lines meet may lie off the point it stands for.
-constexpr int64_t kConstructedVertexReach = 16;
-
 // The crossing test of the splitting set to `value` (-1 tolerant, 0 exact) while the scope
 // lives; the value it found is put back when it ends.
 class IntersectionTestScope {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <unordered_map>
 
-#include "core/plan.h"
 #include "geometry/lines.h"
 #include "geometry/outlines.h"
 #include "geometry/point_tests.h"
@@ -14,42 +14,6 @@
 namespace geometry {
 
 namespace {
-
-// Roof framing levels lie above the storey levels 1-4.
-constexpr int16_t kHighestStoreyLevel = 4;
-
-constexpr int16_t kEndMark = 1;
-constexpr int16_t kColumnMark = 2;
-
-// Smaller index first along a grid line, so the cut can walk upward.
-MemberEnds Ordered(MemberEnds m) {
-    if ((m.StartX == m.EndX && m.StartY > m.EndY) || (m.StartY == m.EndY && m.StartX > m.EndX)) {
-        std::swap(m.StartX, m.EndX);
-        std::swap(m.StartY, m.EndY);
-    }
-    return m;
-}
-
-bool ZeroLength(const MemberEnds& m) {
-    return m.StartX == m.EndX && m.StartY == m.EndY;
-}
-
-// The pieces of a member along a grid line: a node after the start ends a piece when
-// `ends(node)` says so; the end node always does.
-template <typename EndsFn, typename SourceFn>
-void SplitAlongLine(const MemberEnds& m, EndsFn ends, SourceFn source, NetworkSegments& out) {
-    const bool alongY = m.StartX == m.EndX;
-    Point from{m.StartX, m.StartY};
-    const int32_t first = alongY ? m.StartY : m.StartX, last = alongY ? m.EndY : m.EndX;
-    for (int32_t k = first + 1; k <= last; ++k) {
-        const Point node = alongY ? Point{m.StartX, k} : Point{k, m.StartY};
-        if (k == last || ends(node)) {
-            out.segments.push_back({from, node});
-            out.sources.push_back(source(node));
-            from = node;
-        }
-    }
-}
 
 // Where two segments of grid indices meet, when they meet at one point: whether that point
 // is a grid point, and the point when it is.
@@ -82,6 +46,50 @@ SegmentMeeting MeetingOf(const Segment& a, const Segment& b) {
     return m;
 }
 
+// The network point (grid indices times `scale`) nearest to where the lines of two segments of
+// grid indices meet, halves rounded up; worked exactly, so it is the same point whichever
+// segment comes first. The lines must meet (not parallel).
+Point NearestNetworkPoint(const Segment& a, const Segment& b, int32_t scale) {
+    const int64_t rx = int64_t(a.end.x) - a.start.x, ry = int64_t(a.end.y) - a.start.y;
+    const int64_t sx = int64_t(b.end.x) - b.start.x, sy = int64_t(b.end.y) - b.start.y;
+    int64_t den = rx * sy - ry * sx;
+    const int64_t qx = int64_t(b.start.x) - a.start.x, qy = int64_t(b.start.y) - a.start.y;
+    int64_t t = qx * sy - qy * sx;
+    if (den < 0) {
+        den = -den;
+        t = -t;
+    }
+    auto nearest = [den](int64_t numerator) {  // numerator / den rounded, halves up
+        const int64_t twice = 2 * numerator + den, d = 2 * den;
+        int64_t q = twice / d;
+        if (twice % d != 0 && twice < 0) --q;
+        return static_cast<int32_t>(q);
+    };
+    return {nearest((int64_t(a.start.x) * den + rx * t) * scale),
+            nearest((int64_t(a.start.y) * den + ry * t) * scale)};
+}
+
+// A segment's ends, the smaller (X, then Y) first.
+std::tuple<int32_t, int32_t, int32_t, int32_t> EndsKey(const Segment& s) {
+    const bool turned = s.end.x < s.start.x || (s.end.x == s.start.x && s.end.y < s.start.y);
+    const Point& a = turned ? s.end : s.start;
+    const Point& b = turned ? s.start : s.end;
+    return {a.x, a.y, b.x, b.y};
+}
+
+// The crossing at `at` of two segments, the one whose ends come first (EndsKey) first.
+NetworkCrossing OrderedCrossing(const Point& at, const Segment& a, const Segment& b) {
+    return EndsKey(b) < EndsKey(a) ? NetworkCrossing{at, b, a} : NetworkCrossing{at, a, b};
+}
+
+// The order in which crossings at one point stand for it: a pair with a member along a grid
+// line first (the floor division keeps that one straight through the point), then by ends.
+auto CrossingKey(const NetworkCrossing& c) {
+    auto alongGrid = [](const Segment& s) { return s.start.x == s.end.x || s.start.y == s.end.y; };
+    const int along = int(alongGrid(c.first)) + int(alongGrid(c.second));
+    return std::tuple{-along, EndsKey(c.first), EndsKey(c.second)};
+}
+
 // Whether two segments of grid indices lie on one straight line.
 bool OnOneLine(const Segment& a, const Segment& b) {
     const int64_t rx = int64_t(a.end.x) - a.start.x, ry = int64_t(a.end.y) - a.start.y;
@@ -104,7 +112,7 @@ bool StrictlyInside(const Segment& s, const Point& p) {
 std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
     // Outer contours of the network, in grid indices.
     std::vector<Segment> copy = w;
-    PolygonHead contours = TraceContour(copy, kContourGridIndices);
+    PolygonHead contours = TraceContour(copy);
     std::vector<bool> contour(w.size(), false);
     std::vector<PolygonHead> rings;
     PolygonHead m;
@@ -147,81 +155,10 @@ std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
     return edges;
 }
 
-std::vector<PolygonHead> NetworkFaces(const NetworkSegments& network) {
-    return TraceFaces(DirectedEdges(PruneDanglingSegments(network.segments)));
-}
-
 }  // namespace
 
-NetworkSegments CollectBeamSegments(int16_t level, int16_t slab, const BeamNetworkInput& input) {
-    const auto& plan = core::plan();
-    std::vector<MemberEnds> members;
-    if (slab == 0) {
-        members = input.designBeams;
-    } else if (level == 0) {
-        const auto& beams = plan.BeamTable[0];
-        for (int16_t e = 0; e < plan.BeamCount[0]; ++e)
-            if (beams[e].Kind == core::beam_kind::kSill)
-                members.push_back({beams[e].StartX, beams[e].EndX, beams[e].StartY, beams[e].EndY});
-    }
-    const bool roof = level > kHighestStoreyLevel;
-    std::vector<MemberEnds> dummies;
-    if (roof) {
-        const auto& beams = plan.BeamTable[level];
-        for (int16_t e = 0; e < plan.BeamCount[level]; ++e)
-            if (beams[e].Kind == core::beam_kind::kDummyRoof)
-                dummies.push_back({beams[e].StartX, beams[e].EndX, beams[e].StartY, beams[e].EndY});
-    }
-
-    NodeMarks marks = NewNodeMarks();
-    for (const auto* list : {&members, &dummies}) {
-        for (const MemberEnds& m : *list) {
-            marks(m.StartX, m.StartY) = kEndMark;
-            marks(m.EndX, m.EndY) = kEndMark;
-        }
-    }
-    const auto& columns = plan.ColumnTable[level];
-    for (int16_t e = 0; e < plan.ColumnCount[level]; ++e)
-        if (columns[e].Deleted == 0) marks(columns[e].X, columns[e].Y) = kColumnMark;
-    auto marked = [&marks](const Point& p) { return marks(p.x, p.y) != 0; };
-
-    NetworkSegments out;
-    for (size_t n = 0; n < members.size(); ++n) {
-        const MemberEnds m = Ordered(members[n]);
-        if (ZeroLength(m)) continue;  // a member of no length bounds no face
-        const int16_t source = static_cast<int16_t>(n);
-        if (m.StartX != m.EndX && m.StartY != m.EndY) {
-            out.segments.push_back({{m.StartX, m.StartY}, {m.EndX, m.EndY}});
-            out.sources.push_back(source);
-            continue;
-        }
-        SplitAlongLine(
-            m, marked, [source](const Point&) { return source; }, out);
-    }
-
-    auto span = [&input](int32_t hx, int32_t hy) -> int16_t {
-        return input.joistSpan ? input.joistSpan(hx, hy) : 0;
-    };
-    for (const MemberEnds& raw : dummies) {
-        const MemberEnds m = Ordered(raw);
-        if (ZeroLength(m)) continue;
-        if (m.StartX != m.EndX && m.StartY != m.EndY) {
-            NoOpHook(hook_markers::kUnexpected);
-            continue;
-        }
-        const bool alongY = m.StartX == m.EndX;
-        // The joist spans at the middles of the grid intervals just before and after a node.
-        auto before = [&](const Point& node) {
-            return alongY ? span(2 * node.x, 2 * node.y - 1) : span(2 * node.x - 1, 2 * node.y);
-        };
-        auto after = [&](const Point& node) {
-            return alongY ? span(2 * node.x, 2 * node.y + 1) : span(2 * node.x + 1, 2 * node.y);
-        };
-        SplitAlongLine(
-            m, [&](const Point& node) { return marked(node) || before(node) != after(node); },
-            before, out);
-    }
-    return out;
+std::vector<PolygonHead> NetworkFaces(const NetworkSegments& network) {
+    return TraceFaces(DirectedEdges(PruneDanglingSegments(network.segments)));
 }
 
 std::vector<PolygonHead> TraceFaces(const std::vector<Segment>& edges) {
@@ -334,10 +271,6 @@ std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& r
     std::vector<PolygonHead> regions;
     for (const PolygonHead& ring : outer) regions.push_back(NewPolygonSet(ring));
     for (PolygonHead hole : holes) {
-        if (regions.empty()) {
-            FreePolygon(hole);  // nothing to lie in
-            continue;
-        }
         // The hole lies in the smallest outer ring it has a vertex inside and none outside:
         // a hole pinched to its region's outline at a vertex has that vertex on the ring, and
         // a test of it alone found no ring.
@@ -357,43 +290,37 @@ std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& r
                 found = true;
             }
         }
+        if (!found) {
+            // Faces are traced from one planar network: every inner ring lies in a face.
+            ReportInternalError(geometry_errors::kRingInNoRegion);
+            FreePolygon(hole);
+            continue;
+        }
         AppendToSet(regions[owner], hole);
     }
     for (PolygonHead& region : regions) UpdateSetBounds(region);
     return regions;
 }
 
-std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network) {
-    network = CollectBeamSegments(level, 1, BeamNetworkInput{});
-    std::vector<PolygonHead> rings = NetworkFaces(network);
-    for (PolygonHead& ring : rings) RemoveCollinearVertices(ring);
-    DropNestedRings(rings);
-    return rings;
-}
-
 void NodeNetworkCrossings(NetworkSegments& network) {
     const std::vector<Segment>& w = network.segments;
     const size_t n = w.size();
-    std::vector<bool> crossing(n, false);
     auto oblique = [](const Segment& s) { return s.start.x != s.end.x && s.start.y != s.end.y; };
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i + 1; j < n && !crossing[i]; ++j) {
-            if (crossing[j]) continue;
+    // Crossings between grid points call for the finer network.
+    bool between = false;
+    for (size_t i = 0; i < n && !between; ++i) {
+        for (size_t j = i + 1; j < n && !between; ++j) {
             const SegmentMeeting m = MeetingOf(w[i], w[j]);
-            if (!m.meets || m.node) continue;
-            if (oblique(w[j])) {
-                crossing[j] = true;
-            } else if (oblique(w[i])) {
-                crossing[i] = true;
-            }
+            between = m.meets && !m.node;
         }
     }
-    // The grid points inside each kept segment where another kept one meets it.
+    const int32_t scale = between ? kNetworkFineScale : 1;
+    auto up = [scale](const Point& p) { return Point{p.x * scale, p.y * scale}; };
+    // The points inside each segment (network units) where another one meets it.
     std::vector<std::vector<Point>> cuts(n);
+    std::vector<NetworkCrossing> crossings;
     for (size_t i = 0; i < n; ++i) {
-        if (crossing[i]) continue;
         for (size_t j = i + 1; j < n; ++j) {
-            if (crossing[j]) continue;
             if (OnOneLine(w[i], w[j])) {
                 // A member on another's line: each is cut at the other's ends inside it, so
                 // the stretch they share is one piece of each (grid-line members are mostly
@@ -401,25 +328,37 @@ void NodeNetworkCrossings(NetworkSegments& network) {
                 // roof beam cut where its joist span changes).
                 for (const auto& [k, other] : {std::pair{i, j}, std::pair{j, i}})
                     for (const Point& p : {w[other].start, w[other].end})
-                        if (StrictlyInside(w[k], p)) cuts[k].push_back(p);
+                        if (StrictlyInside(w[k], p)) cuts[k].push_back(up(p));
                 continue;
             }
             const SegmentMeeting m = MeetingOf(w[i], w[j]);
-            if (!m.meets || !m.node) continue;
+            if (!m.meets) continue;
+            if (m.node) {
+                for (size_t k : {i, j})
+                    if (m.point != w[k].start && m.point != w[k].end)
+                        cuts[k].push_back(up(m.point));
+                continue;
+            }
+            const Point at = NearestNetworkPoint(w[i], w[j], scale);
             for (size_t k : {i, j})
-                if (m.point != w[k].start && m.point != w[k].end) cuts[k].push_back(m.point);
+                if (at != up(w[k].start) && at != up(w[k].end)) cuts[k].push_back(at);
+            // Where more than two members cross at one point, the pair that stands for it is
+            // the first by CrossingKey, not the first the list gives.
+            NetworkCrossing crossing = OrderedCrossing(at, w[i], w[j]);
+            const auto listed =
+                std::find_if(crossings.begin(), crossings.end(),
+                             [&at](const NetworkCrossing& c) { return c.at == at; });
+            if (listed == crossings.end()) {
+                crossings.push_back(crossing);
+            } else if (CrossingKey(crossing) < CrossingKey(*listed)) {
+                *listed = crossing;
+            }
         }
     }
     NetworkSegments out;
-    out.crossing = std::move(network.crossing);
-    out.crossingSources = std::move(network.crossingSources);
+    std::vector<bool> obliquePiece;
     for (size_t i = 0; i < n; ++i) {
-        const Segment& s = w[i];
-        if (crossing[i]) {
-            out.crossing.push_back(s);
-            out.crossingSources.push_back(network.sources[i]);
-            continue;
-        }
+        const Segment s{up(w[i].start), up(w[i].end)};
         std::vector<Point>& at = cuts[i];
         // Along the segment from its start; every cut lies on it.
         auto along = [&s](const Point& p) {
@@ -432,10 +371,12 @@ void NodeNetworkCrossings(NetworkSegments& network) {
         for (const Point& p : at) {
             out.segments.push_back({from, p});
             out.sources.push_back(network.sources[i]);
+            obliquePiece.push_back(oblique(w[i]));
             from = p;
         }
         out.segments.push_back({from, s.end});
         out.sources.push_back(network.sources[i]);
+        obliquePiece.push_back(oblique(w[i]));
     }
     // A stretch two members share is kept once. Of oblique members the first keeps it; of
     // grid-line members the last, the one the floor division's support matrix holds there
@@ -447,25 +388,18 @@ void NodeNetworkCrossings(NetworkSegments& network) {
         for (size_t j = i + 1; j < out.segments.size() && !repeated[i]; ++j) {
             const Segment& b = out.segments[j];
             if (repeated[j] || !(b == a || (b.start == a.end && b.end == a.start))) continue;
-            repeated[oblique(a) ? j : i] = true;
+            repeated[obliquePiece[i] ? j : i] = true;
         }
     }
     NetworkSegments kept;
-    kept.crossing = std::move(out.crossing);
-    kept.crossingSources = std::move(out.crossingSources);
+    kept.scale = scale;
+    kept.crossings = std::move(crossings);
     for (size_t i = 0; i < out.segments.size(); ++i) {
         if (repeated[i]) continue;
         kept.segments.push_back(out.segments[i]);
         kept.sources.push_back(out.sources[i]);
     }
     network = std::move(kept);
-}
-
-std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInput& input,
-                                             NetworkSegments& network) {
-    network = CollectBeamSegments(level, 0, input);
-    NodeNetworkCrossings(network);
-    return GroupRingsIntoRegions(NetworkFaces(network));
 }
 
 }  // namespace geometry

@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "core/numbers.h"
-#include "core/plan.h"
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
 #include "geometry/polygon_set.h"
@@ -93,11 +92,6 @@ bool AllOnOneLine(const std::vector<Point>& points) {
                                __int128(int64_t(b.y) - a.y) * (int64_t(c.x) - a.x);
         return cross == 0;
     });
-}
-
-Point ScaledGridPoint(const Point& g) {
-    const core::GridPoint& p = core::plan().GridPointsScaled(g.x, g.y);
-    return {p.x, p.y};
 }
 
 bool AlongGridLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -201,13 +195,6 @@ TraceResult TraceOnce(const std::vector<Segment>& list) {
 
 }  // namespace
 
-NodeMarks NewNodeMarks() {
-    NodeMarks marks;
-    const int16_t maxGrid = core::plan().MaxGrid;
-    marks.Dimension(maxGrid, maxGrid);
-    return marks;
-}
-
 void NoOpHook(int32_t marker) {
     auto& observer = pools().HookObserver;
     if (observer) observer(marker);
@@ -254,39 +241,6 @@ std::vector<Segment> SplitWallAtNodes(const NodeMarks& marks, int32_t x1, int32_
     return pieces;
 }
 
-int32_t CollectWallSegments(int16_t storey, std::vector<Segment>& list, int16_t oblique) {
-    const auto& plan = core::plan();
-    list.clear();
-    NodeMarks marks = NewNodeMarks();
-    const auto& walls = plan.WallTable[storey];
-    const int16_t wallCount = plan.WallCount[storey - 1];
-    const auto& bearing = plan.BearingWallTable[storey];
-    const int16_t bearingCount = plan.BearingWallCount[storey - 1];
-    auto takesPart = [oblique](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        return oblique != 0 || AlongGridLine(x1, y1, x2, y2);
-    };
-    for (int16_t e = 0; e < wallCount; ++e) {
-        const core::WallRecord& w = walls[e];
-        if (w.PartitionFlag == 1 && takesPart(w.X1, w.Y1, w.X2, w.Y2)) {
-            marks(w.X1, w.Y1) = 1;
-            marks(w.X2, w.Y2) = 1;
-        }
-    }
-    auto append = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        if (!takesPart(x1, y1, x2, y2)) return;
-        for (const Segment& s : SplitWallAtNodes(marks, x1, y1, x2, y2, oblique)) list.push_back(s);
-    };
-    for (int16_t e = 0; e < bearingCount; ++e) {
-        const core::BearingWallRecord& w = bearing[e];
-        append(w.X1, w.Y1, w.X2, w.Y2);
-    }
-    for (int16_t e = 0; e < wallCount; ++e) {
-        const core::WallRecord& w = walls[e];
-        append(w.X1, w.Y1, w.X2, w.Y2);
-    }
-    return static_cast<int32_t>(list.size());
-}
-
 std::vector<Segment> PruneDanglingSegments(const std::vector<Segment>& list) {
     std::unordered_map<uint64_t, int32_t> degree;
     for (const Segment& s : list) {
@@ -315,7 +269,7 @@ std::vector<Segment> PruneDanglingSegments(const std::vector<Segment>& list) {
     return kept;
 }
 
-PolygonHead TraceContour(std::vector<Segment>& list, int16_t mode) {
+PolygonHead TraceContour(std::vector<Segment>& list, const GridPlacer& place) {
     PolygonHead set;
     list = WithoutRepeats(SplitCollinearOverlaps(list));
     // Each round takes a ring's segments or drops one segment, so the rounds end.
@@ -329,10 +283,10 @@ PolygonHead TraceContour(std::vector<Segment>& list, int16_t mode) {
             continue;
         }
         std::vector<Point> points = trace.ring;
-        if (mode == kContourPolygonUnits)
-            for (Point& p : points) p = ScaledGridPoint(p);
+        if (place)
+            for (Point& p : points) p = place(p);
         PolygonHead ring = NewClosedPolygon(points);
-        if (mode == kContourPolygonUnits) RemoveCollinearVertices(ring);
+        if (place) RemoveCollinearVertices(ring);
         const bool enclosesNothing = AllOnOneLine(points);
         if (enclosesNothing) {
             // All on one line: it encloses nothing and is no outline. Its segments still
@@ -350,9 +304,7 @@ PolygonHead TraceContour(std::vector<Segment>& list, int16_t mode) {
         // at twice its size.
         std::vector<bool> gone(list.size(), false);
         for (size_t i : trace.ringSegments) gone[i] = true;
-        auto units = [mode](const Point& g) {
-            return mode == kContourPolygonUnits ? ScaledGridPoint(g) : g;
-        };
+        auto units = [&place](const Point& g) { return place ? place(g) : g; };
         std::vector<Point> twice = points;
         for (Point& p : twice) p = {2 * p.x, 2 * p.y};
         PolygonHead doubled = enclosesNothing ? PolygonHead{} : NewClosedPolygon(twice);
@@ -372,36 +324,6 @@ PolygonHead TraceContour(std::vector<Segment>& list, int16_t mode) {
     }
     UpdateSetBounds(set);
     return set;
-}
-
-void ClassifyColumnsByOutline(int16_t storey) {
-    auto& plan = core::plan();
-    const PolygonHead outline = pools().StoreyOutlines.at(storey - 1);
-    auto& columns = plan.ColumnTable[storey];
-    for (int16_t e = 0; e < plan.ColumnCount[storey]; ++e) {
-        core::ColumnRecord& column = columns[e];
-        const int16_t r = PointInPolygonSet(ScaledGridPoint({column.X, column.Y}), outline);
-        column.OutlinePosition = r == 1 ? kInsideOutline : (r == 0 ? kOnOutline : kOutsideOutline);
-    }
-}
-
-void BuildStoreyOutlines(int16_t oblique) {
-    const auto& plan = core::plan();
-    auto& outlines = pools().StoreyOutlines;
-    for (PolygonHead& slot : outlines) {
-        if (slot.First != -1) FreePolygonSet(slot);
-        slot = PolygonHead{};
-    }
-    std::vector<Segment> list;
-    const int16_t top = plan.TopStorey;
-    for (int16_t storey = plan.LowestStorey; storey <= top; ++storey) {
-        // Only storeys 1-4 have walls and an outline slot.
-        if (storey < core::kFirstStorey || storey > core::kLastStorey) continue;
-        CollectWallSegments(storey, list, oblique);
-        outlines[storey - 1] = TraceContour(list, kContourPolygonUnits);
-        ClassifyColumnsByOutline(storey);
-        NoOpHook(storey);
-    }
 }
 
 }  // namespace geometry

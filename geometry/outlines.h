@@ -1,10 +1,10 @@
 #pragma once
-// Storey outlines: the outer contour of each storey's wall network, traced on the grid and
-// kept as a polygon set in polygon units, and the class of every column of the storey against
-// it (inside, on, outside). The contour tracing is shared with the beam-network faces and the
-// diagonal-wall transformation. Segments here are always grid-line indices: x the index of
-// an X grid line, y that of a Y grid line.
+// Contours of segment networks on the grid: the outer contour of each separate network, the
+// segments on cycles, walls cut at marked nodes. The storey outlines, the beam-network faces
+// and the diagonal-wall transformation trace with it. Segments here are always grid-line
+// indices: x the index of an X grid line, y that of a Y grid line.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +16,6 @@ namespace geometry {
 
 // Marks per grid node (0..MaxGrid) x (0..MaxGrid); any non-zero mark cuts a member there.
 using NodeMarks = core::Table<int16_t, 2>;
-
-// A node-mark matrix sized from the plan's grid, all clear.
-NodeMarks NewNodeMarks();
 
 namespace geometry_errors {
 constexpr int16_t kTraceReturnedAtOnce = 9997;  // a contour trace closed on fewer than 3 points
@@ -45,20 +42,6 @@ std::string FormatSingleSpaced(float value);
 // FormatSingleSpaced(value) added to the end of `out`.
 void AppendSingleSpaced(std::string& out, float value);
 
-// Outline classes of ColumnRecord::OutlinePosition.
-constexpr int16_t kInsideOutline = 0;
-constexpr int16_t kOnOutline = 1;
-constexpr int16_t kOutsideOutline = 2;
-
-// Rebuilds the outline of every storey from LowestStorey up to TopStorey and classifies their
-// columns; storeys outside 1-4 have no slot and are passed over. With `oblique` set, walls
-// off the grid lines take part too.
-void BuildStoreyOutlines(int16_t oblique);
-
-// The wall segments of a storey (bearing walls first, then walls, both in table order), each
-// wall cut at the end nodes of the partition walls. `list` is emptied first; returns the count.
-int32_t CollectWallSegments(int16_t storey, std::vector<Segment>& list, int16_t oblique);
-
 // One wall cut at the marked nodes strictly between its ends. A wall along a grid line may
 // be given either way round (it is cut from its smaller index up); a wall of zero length, or
 // an oblique one without `oblique`, gives no pieces.
@@ -69,18 +52,15 @@ std::vector<Segment> SplitWallAtNodes(const NodeMarks& marks, int32_t x1, int32_
 // with an end met by no other segment are removed until none is left.
 std::vector<Segment> PruneDanglingSegments(const std::vector<Segment>& list);
 
-// Contour modes.
-constexpr int16_t kContourPolygonUnits = 0;  // rings through GridPointsScaled, simplified
-constexpr int16_t kContourGridIndices = 1;   // rings in grid indices as traced
+// Where a contour's rings are placed: the point of each grid index.
+using GridPlacer = std::function<Point(const Point&)>;
 
 // The outer contours of a segment network as a polygon set, one counter-clockwise ring per
 // separate network; what lies inside another's ring goes with it (so there are no holes),
 // members running across the inside from one point of the ring to another too. On
 // return `list` holds the segments left over after the last contour. Segments repeated in the
-// list are traced once.
-PolygonHead TraceContour(std::vector<Segment>& list, int16_t mode);
-
-// Writes OutlinePosition of every column of the storey against the storey's outline.
-void ClassifyColumnsByOutline(int16_t storey);
+// list are traced once. The rings are in grid indices as traced; with `place`, at the points
+// it gives, collinear vertices removed.
+PolygonHead TraceContour(std::vector<Segment>& list, const GridPlacer& place = {});
 
 }  // namespace geometry

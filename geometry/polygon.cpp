@@ -199,6 +199,7 @@ void ResetVertexPool() {
 
 int32_t AllocVertex() {
     auto& g = pools();
+    ++g.VerticesTaken;
     return AllocNode(g.VertexPool, g.VertexFree);
 }
 

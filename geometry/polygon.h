@@ -55,6 +55,10 @@ struct GeometryPools {
     // rebuilt by every calculation; emptied with the pools, whose nodes they use.
     std::array<PolygonHead, 4> StoreyOutlines{};
 
+    // Vertex nodes taken since the program started (AllocVertex), never reset: the work the
+    // polygon code has done, which a test bounds.
+    uint64_t VerticesTaken = 0;
+
     // Diagnostic observer of the marker hook (see NoOpHook); empty in the program.
     std::function<void(int32_t)> HookObserver;
 };

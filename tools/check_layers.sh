@@ -16,6 +16,7 @@ LAYERS=(
   "platform"
   "core"
   "geometry"
+  "plan_geometry"
   "edit"
   "datafile"
   "report_engine"

@@ -79,8 +79,8 @@
 #include "datafile/write_file.h"
 #include "edit/member_edit.h"
 #include "edit/occupancy.h"
-#include "geometry/grid_positions.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/plan_polygons.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "datafile/sub_file_path.h"
 #include "datafile/tests/file_test_util.h"
 #include "datafile/write_file.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/ui.h"
 #include "report_engine/line_engine.h"
 #include "ui/general/beam_material_qt.h"

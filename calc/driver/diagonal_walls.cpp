@@ -16,6 +16,7 @@
 #include "core/sorting.h"
 #include "geometry/lines.h"
 #include "geometry/outlines.h"
+#include "plan_geometry/storey_outlines.h"
 #include "geometry/polygon_set.h"
 #include "report_engine/line_engine.h"
 
@@ -210,7 +211,7 @@ int16_t TransformDiagonalWalls() {
         if (!DiagonalStoreyInTables(s)) continue;
         geometry::CollectWallSegments(s, segments, core::kYes);
         outlines[static_cast<size_t>(s - 1)] =
-            geometry::TraceContour(segments, geometry::kContourPolygonUnits);
+            geometry::TraceContour(segments, geometry::ScaledGridPoint);
     }
     const ColumnExtents extents = ComputeColumnExtents();
 

@@ -41,8 +41,8 @@
 #include "core/run_error.h"
 #include "datafile/output_file.h"
 #include "datafile/write_file.h"
-#include "geometry/grid_positions.h"
-#include "geometry/outlines.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/storey_outlines.h"
 #include "report_engine/run_services.h"
 
 namespace calc {

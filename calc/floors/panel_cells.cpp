@@ -5,7 +5,7 @@
 
 #include "core/plan.h"
 #include "geometry/boolean.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 #include "geometry/point_tests.h"
 #include "geometry/polygon_set.h"
 #include "report_engine/line_engine.h"

@@ -12,6 +12,7 @@
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
 #include "geometry/polygon_set.h"
+#include "geometry/rounding.h"
 
 namespace calc {
 
@@ -26,11 +27,12 @@ constexpr double kParabolaMinDistance = 3;
 // How far the midline of parallel supports reaches past the polygon's box.
 constexpr int32_t kMidlineMargin = 10;
 // An end of a segment this near (in each coordinate) to where two lines cross is at the
-// crossing: a piece ending at a rounded point has its direction off by the rounding, and its
-// line meets another a few units from where the member's own line does.
-constexpr double kCrossingReach = 16;
-// A point this near to a line (units) lies on it, as a rounded crossing on a member does.
-constexpr double kRunReach = 2;
+// crossing: a piece of a member ending where another crosses it between grid points ends at
+// the rounded crossing, and its line meets the other's beside it.
+constexpr double kCrossingReach = geometry::kRoundedPointReach;
+// A point this near to a line (units) lies on it: the joint of a member cut at a rounded
+// crossing is that far off the line through the member's ends.
+constexpr double kRunReach = geometry::kRoundedPointReach;
 
 Point RoundedPoint(double x, double y) {
     return {core::ToLong(x), core::ToLong(y)};

@@ -11,7 +11,7 @@
 #include "core/member_kinds.h"
 #include "core/plan.h"
 #include "geometry/boolean.h"
-#include "geometry/outlines.h"
+#include "plan_geometry/storey_outlines.h"
 
 namespace calc {
 

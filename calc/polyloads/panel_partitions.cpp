@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 #include "calc/beams/design_records.h"
@@ -21,9 +22,9 @@
 #include "core/member_kinds.h"
 #include "core/plan.h"
 #include "geometry/boolean.h"
-#include "geometry/faces.h"
+#include "plan_geometry/beam_network.h"
 #include "geometry/lines.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 #include "geometry/point_tests.h"
 #include "geometry/polygon_set.h"
 #include "geometry/predicates.h"
@@ -71,17 +72,56 @@ float PartitionOverlapArea(const PolygonHead& a, const PolygonHead& b, int16_t m
     return area;
 }
 
-// The edges 1..Count mapped through the axis positions of their grid lines (bends left out).
-PolygonHead PartitionOnAxes(const PartitionEdges& edges) {
+// The partition's ring edges mapped through the axis positions of their grid lines (bends left
+// out): the edges 1..Count, or where the network is finer the region's rings on the lattice.
+PolygonHead PartitionOnAxes(const PartitionEdges& edges, const PolygonHead& regionGrid,
+                            const NetworkLattice& lattice) {
     const auto& plan = core::plan();
     std::vector<Segment> axes;
-    for (int32_t i = 1; i <= edges.Count; ++i) {
-        const Segment& g = edges.GridEdges[i];
-        axes.push_back(
-            {{plan.GridPositionsScaled(0, g.start.x), plan.GridPositionsScaled(1, g.start.y)},
-             {plan.GridPositionsScaled(0, g.end.x), plan.GridPositionsScaled(1, g.end.y)}});
+    if (lattice.Scale == 1) {
+        for (int32_t i = 1; i <= edges.Count; ++i) {
+            const Segment& g = edges.GridEdges[i];
+            axes.push_back(
+                {{plan.GridPositionsScaled(0, g.start.x), plan.GridPositionsScaled(1, g.start.y)},
+                 {plan.GridPositionsScaled(0, g.end.x), plan.GridPositionsScaled(1, g.end.y)}});
+        }
+        return geometry::ChainEdgesIntoPolygons(axes);
+    }
+    PolygonHead ring;
+    for (int16_t r = geometry::BeginSet(regionGrid, ring); r == 0 && ring.First != -1;
+         r = geometry::NextInSet(ring)) {
+        if (geometry::PolygonArea(ring) == 0) continue;
+        const std::vector<Point> v = geometry::RingVertices(ring);
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            const Segment s{LatticeAxisPoint(lattice, v[k]),
+                            LatticeAxisPoint(lattice, v[(k + 1) % v.size()])};
+            if (s.start != s.end) axes.push_back(s);
+        }
     }
     return geometry::ChainEdgesIntoPolygons(axes);
+}
+
+// The region (network points) in polygon units.
+PolygonHead RegionInPolygonUnits(const PolygonHead& regionGrid, const NetworkLattice& lattice) {
+    PolygonHead region;
+    if (lattice.Scale == 1) {
+        geometry::PolygonSetFromGrid(region, regionGrid);
+        return region;
+    }
+    PolygonHead ring;
+    for (int16_t r = geometry::BeginSet(regionGrid, ring); r == 0 && ring.First != -1;
+         r = geometry::NextInSet(ring)) {
+        std::vector<Point> points = geometry::RingVertices(ring);
+        for (Point& p : points) p = LatticePolygonPoint(lattice, p);
+        const PolygonHead mapped = geometry::NewClosedPolygon(points);
+        if (region.First == -1) {
+            region = geometry::NewPolygonSet(mapped);
+        } else {
+            geometry::AppendToSet(region, mapped);
+        }
+    }
+    if (region.First != -1) geometry::UpdateSetBounds(region);
+    return region;
 }
 
 PolygonHead PartitionFromEdges(const PartitionEdges& edges) {
@@ -114,8 +154,8 @@ int16_t SettleAutoKind(int16_t level, const PolygonHead& partition, bool& mixed)
 // Members of the level lying inside the region (their midpoint strictly inside) join the
 // partition's edges.
 void AddInteriorMembers(const PolygonHead& regionGrid, const std::vector<Segment>& segments,
-                        const std::vector<int16_t>& refs, PartitionEdges& edges) {
-    const auto& plan = core::plan();
+                        const std::vector<int16_t>& refs, const NetworkLattice& lattice,
+                        PartitionEdges& edges) {
     PolygonHead scaled;
     geometry::ScalePolygonSet(scaled, regionGrid, 10);
     for (std::size_t k = 0; k < segments.size(); ++k) {
@@ -123,181 +163,16 @@ void AddInteriorMembers(const PolygonHead& regionGrid, const std::vector<Segment
         const Point mid{static_cast<int32_t>((int64_t(s.start.x) + s.end.x) * 10 / 2),
                         static_cast<int32_t>((int64_t(s.start.y) + s.end.y) * 10 / 2)};
         if (geometry::PointInPolygonSet(mid, scaled) != 1) continue;
-        const auto& a = plan.GridPointsScaled(s.start.x, s.start.y);
-        const auto& b = plan.GridPointsScaled(s.end.x, s.end.y);
+        const Point a = LatticePolygonPoint(lattice, s.start);
+        const Point b = LatticePolygonPoint(lattice, s.end);
         if (a.x == b.x && a.y == b.y) continue;
-        edges.Edges.push_back({{a.x, a.y}, {b.x, b.y}});
-        edges.GridEdges.push_back(s);
+        edges.Edges.push_back({a, b});
+        edges.GridEdges.push_back(
+            {LatticeGridIndex(lattice, s.start), LatticeGridIndex(lattice, s.end)});
         edges.MemberRefs.push_back(refs[k]);
         ++edges.Count;
     }
     ReleasePolygonSet(scaled);
-}
-
-// A place where a segment is cut: the fraction along it and the point.
-struct SegmentCut {
-    double t;
-    Point at;
-};
-
-// The parts of the segment a-b (polygon units) lying inside the partition, as fractions of
-// its length with their end points: every crossing with a ring edge cuts it (at the crossing
-// of the two lines), and a part whose middle lies strictly inside is kept, touching parts
-// joined.
-std::vector<std::pair<SegmentCut, SegmentCut>> PartsInside(const Segment& ab,
-                                                           const PolygonHead& partition) {
-    std::vector<SegmentCut> cuts{{0.0, ab.start}, {1.0, ab.end}};
-    PolygonHead ring;
-    for (int16_t r = geometry::BeginSet(partition, ring); r == 0 && ring.First != -1;
-         r = geometry::NextInSet(ring)) {
-        const std::vector<Point> v = geometry::RingVertices(ring);
-        for (std::size_t k = 0; k < v.size(); ++k) {
-            const Segment edge{v[k], v[(k + 1) % v.size()]};
-            double t = 0, u = 0;
-            if (geometry::LineMeetingFractions(ab, edge, t, u)) {
-                if (u < 0 || u > 1) continue;
-                Point at;
-                if (t > 0 && t < 1 && MemberCrossingPoint(edge, ab, at)) cuts.push_back({t, at});
-                continue;
-            }
-            // Parallel: an edge on the segment's line cuts it at its ends.
-            if (geometry::QorAnaccw64(ab.start, ab.end, edge.start) != 0) continue;
-            const double rx = double(ab.end.x) - ab.start.x, ry = double(ab.end.y) - ab.start.y;
-            for (const Point& e : {edge.start, edge.end})
-                cuts.push_back(
-                    {((double(e.x) - ab.start.x) * rx + (double(e.y) - ab.start.y) * ry) /
-                         (rx * rx + ry * ry),
-                     e});
-        }
-    }
-    std::sort(cuts.begin(), cuts.end(),
-              [](const SegmentCut& l, const SegmentCut& r) { return l.t < r.t; });
-    std::vector<std::pair<SegmentCut, SegmentCut>> parts;
-    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-        SegmentCut c0 = cuts[k], c1 = cuts[k + 1];
-        if (c0.t <= 0) c0 = {0.0, ab.start};
-        if (c1.t >= 1) c1 = {1.0, ab.end};
-        if (c1.t <= c0.t) continue;
-        if (geometry::PointInPolygonSet(geometry::PointAlong(ab, (c0.t + c1.t) / 2), partition) !=
-            1)
-            continue;
-        if (!parts.empty() && parts.back().second.t == c0.t) {
-            parts.back().second = c1;
-        } else {
-            parts.emplace_back(c0, c1);
-        }
-    }
-    return parts;
-}
-
-// Two points a unit or two apart, as two roundings of one crossing can be, are one point.
-bool CloseTo(const Point& a, const Point& b) {
-    return std::abs(int64_t(a.x) - b.x) <= 2 && std::abs(int64_t(a.y) - b.y) <= 2;
-}
-
-// Where the point p lies inside the segment s (off its ends, within a unit or two of its
-// line, as a rounded crossing does): the fraction along s, else a negative value.
-double FractionInside(const Segment& s, const Point& p) {
-    const double rx = double(s.end.x) - s.start.x, ry = double(s.end.y) - s.start.y;
-    const double len = rx * rx + ry * ry;
-    if (len == 0 || CloseTo(p, s.start) || CloseTo(p, s.end)) return -1;
-    const double qx = double(p.x) - s.start.x, qy = double(p.y) - s.start.y;
-    const double off = qx * ry - qy * rx;
-    if (off * off > 4 * len) return -1;
-    const double t = (qx * rx + qy * ry) / len;
-    return t > 0 && t < 1 ? t : -1;
-}
-
-// Every edge from `first` on (the crossing pieces) meets the others end to end: an edge is
-// cut where a piece ends on it or crosses it, and a piece where an edge ends on it or crosses
-// it, so that each piece of a support has one region. A cut where an edge ends keeps that
-// end's grid point (a piece ending at a grid point on an edge between two of its grid points
-// meets it at a node, as the member it is a piece of does); the others lie between grid points.
-void CutAtCrossingPieces(int32_t first, PartitionEdges& edges) {
-    struct Cut {
-        double t;
-        Point at, grid;
-    };
-    const Point off{-1, -1};
-    const int32_t n = edges.Count;
-    std::vector<std::vector<Cut>> cuts(static_cast<std::size_t>(n) + 1);
-    for (int32_t i = 1; i <= n; ++i) {
-        for (int32_t j = std::max(i + 1, first); j <= n; ++j) {
-            const Segment& a = edges.Edges[i];
-            const Segment& b = edges.Edges[j];
-            const Segment& ga = edges.GridEdges[i];
-            const Segment& gb = edges.GridEdges[j];
-            for (const auto& [p, grid] : {std::pair{b.start, gb.start}, std::pair{b.end, gb.end}}) {
-                const double t = FractionInside(a, p);
-                if (t > 0) cuts[i].push_back({t, p, grid});
-            }
-            for (const auto& [p, grid] : {std::pair{a.start, ga.start}, std::pair{a.end, ga.end}}) {
-                const double t = FractionInside(b, p);
-                if (t > 0) cuts[j].push_back({t, p, grid});
-            }
-            double t = 0, u = 0;
-            if (!geometry::LineMeetingFractions(a, b, t, u)) continue;
-            if (t <= 0 || t >= 1 || u <= 0 || u >= 1) continue;
-            // Two members crossing inside the partition are both cut at one rounded point. A
-            // crossing within a unit or two of an end of either is that end, which the cuts
-            // above have: a second cut beside it would leave a unit-long edge that meets
-            // nothing.
-            const Point x = geometry::PointAlong(a, t);
-            if (CloseTo(x, a.start) || CloseTo(x, a.end) || CloseTo(x, b.start) ||
-                CloseTo(x, b.end))
-                continue;
-            if (FractionInside(a, x) > 0) cuts[i].push_back({t, x, off});
-            if (FractionInside(b, x) > 0) cuts[j].push_back({u, x, off});
-        }
-    }
-    PartitionEdges out;
-    out.Edges.resize(1);
-    out.GridEdges.resize(1);
-    out.MemberRefs.resize(1);
-    for (int32_t i = 1; i <= n; ++i) {
-        auto& at = cuts[static_cast<std::size_t>(i)];
-        std::sort(at.begin(), at.end(), [](const Cut& l, const Cut& r) { return l.t < r.t; });
-        Point from = edges.Edges[i].start;
-        Point gridFrom = edges.GridEdges[i].start;
-        auto append = [&](const Point& to, const Point& gridTo) {
-            if (CloseTo(to, from)) return;
-            out.Edges.push_back({from, to});
-            out.GridEdges.push_back({gridFrom, gridTo});
-            out.MemberRefs.push_back(edges.MemberRefs[i]);
-            ++out.Count;
-            from = to;
-            gridFrom = gridTo;
-        };
-        for (const Cut& cut : at) append(cut.at, cut.grid);
-        append(edges.Edges[i].end, edges.GridEdges[i].end);
-        if (i == edges.OuterCount) out.OuterCount = out.Count;
-    }
-    edges = std::move(out);
-}
-
-// The pieces of the crossing members that lie in the partition join its edges as members
-// inside it. A piece's grid ends are the member's where it ends with the member, else (-1,
-// -1): a point between grid points.
-void AddCrossingPieces(const PolygonHead& partition, const std::vector<Segment>& crossing,
-                       const std::vector<int16_t>& refs, PartitionEdges& edges) {
-    const auto& plan = core::plan();
-    const int32_t first = edges.Count + 1;
-    for (std::size_t k = 0; k < crossing.size(); ++k) {
-        const Segment& g = crossing[k];
-        const auto& pa = plan.GridPointsScaled(g.start.x, g.start.y);
-        const auto& pb = plan.GridPointsScaled(g.end.x, g.end.y);
-        const Segment ab{{pa.x, pa.y}, {pb.x, pb.y}};
-        if (ab.start == ab.end) continue;
-        for (const auto& [c0, c1] : PartsInside(ab, partition)) {
-            if (c0.at == c1.at) continue;
-            const Point off{-1, -1};
-            edges.Edges.push_back({c0.at, c1.at});
-            edges.GridEdges.push_back({c0.t <= 0 ? g.start : off, c1.t >= 1 ? g.end : off});
-            edges.MemberRefs.push_back(refs[k]);
-            ++edges.Count;
-        }
-    }
-    if (edges.Count >= first) CutAtCrossingPieces(first, edges);
 }
 
 void AppendRoofEdges(const PartitionEdges& edges, std::vector<Segment>& roofEdges,
@@ -310,6 +185,49 @@ void AppendRoofEdges(const PartitionEdges& edges, std::vector<Segment>& roofEdge
         roofEdgeRefs[at] = edges.MemberRefs[i];
         ++roofEdgeCount;
     }
+}
+
+// A member of grid indices in polygon units, and on the grid axes (bends left out).
+Segment PolygonUnitSegment(const Segment& g) {
+    const auto& plan = core::plan();
+    const auto& a = plan.GridPointsScaled(g.start.x, g.start.y);
+    const auto& b = plan.GridPointsScaled(g.end.x, g.end.y);
+    return {{a.x, a.y}, {b.x, b.y}};
+}
+
+Segment AxisSegment(const Segment& g) {
+    const auto& plan = core::plan();
+    return {{plan.GridPositionsScaled(0, g.start.x), plan.GridPositionsScaled(1, g.start.y)},
+            {plan.GridPositionsScaled(0, g.end.x), plan.GridPositionsScaled(1, g.end.y)}};
+}
+
+// Whether a comes before b, each with its ends in order: so the crossing of two members is
+// worked the same way whichever of them the table holds first.
+bool SegmentBefore(Segment a, Segment b) {
+    auto ordered = [](Segment& s) {
+        if (s.end.x < s.start.x || (s.end.x == s.start.x && s.end.y < s.start.y))
+            std::swap(s.start, s.end);
+    };
+    ordered(a);
+    ordered(b);
+    auto key = [](const Segment& s) { return std::tuple{s.start.x, s.start.y, s.end.x, s.end.y}; };
+    return key(a) < key(b);
+}
+
+Point CrossingOn(const geometry::NetworkCrossing& crossing, Segment (*place)(const Segment&)) {
+    // A member along a grid line stays straight through the crossing (the other bends by less
+    // than a unit); of two oblique ones the one whose ends come first does.
+    auto alongGrid = [](const Segment& s) { return s.start.x == s.end.x || s.start.y == s.end.y; };
+    Segment keep = crossing.first, other = crossing.second;
+    const bool swap =
+        alongGrid(other) != alongGrid(keep) ? alongGrid(other) : SegmentBefore(other, keep);
+    if (swap) std::swap(keep, other);
+    Point p;
+    if (!MemberCrossingPoint(place(keep), place(other), p)) {
+        // The network met the two members here, so their lines meet.
+        geometry::ReportInternalError(geometry::geometry_errors::kCrossingUnplaced);
+    }
+    return p;
 }
 
 }  // namespace
@@ -356,16 +274,14 @@ bool MemberCrossingPoint(const geometry::Segment& keep, const geometry::Segment&
 std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
                                                        std::vector<geometry::Segment>& segments,
                                                        std::vector<int16_t>& refs) {
-    std::vector<Segment> crossing;
-    std::vector<int16_t> crossingRefs;
-    return LevelOutlineRegions(level, segments, refs, crossing, crossingRefs);
+    NetworkLattice lattice;
+    return LevelOutlineRegions(level, segments, refs, lattice);
 }
 
 std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
                                                        std::vector<geometry::Segment>& segments,
                                                        std::vector<int16_t>& refs,
-                                                       std::vector<geometry::Segment>& crossing,
-                                                       std::vector<int16_t>& crossingRefs) {
+                                                       NetworkLattice& lattice) {
     const auto& design = beamDesign();
     const auto& plan = core::plan();
     geometry::BeamNetworkInput input;
@@ -394,13 +310,14 @@ std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
         geometry::BuildOutlineRegions(level, input, network);
     segments = std::move(network.segments);
     refs = std::move(network.sources);
-    crossing = std::move(network.crossing);
-    crossingRefs = std::move(network.crossingSources);
     // The base level has no dummy roof beams: every piece names its place in the list.
-    if (sills) {
+    if (sills)
         for (int16_t& ref : refs) ref = memberRefs[static_cast<std::size_t>(ref)];
-        for (int16_t& ref : crossingRefs) ref = memberRefs[static_cast<std::size_t>(ref)];
-    }
+    lattice = NetworkLattice{};
+    lattice.Scale = network.scale;
+    for (const geometry::NetworkCrossing& c : network.crossings)
+        lattice.Crossings.push_back(
+            {c.at, CrossingOn(c, PolygonUnitSegment), CrossingOn(c, AxisSegment)});
     return regions;
 }
 
@@ -418,10 +335,10 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
         ReportUndividedPartition(level, x, y, codes.front());
         ++errors;
     };
-    std::vector<Segment> segments, crossing;
-    std::vector<int16_t> refs, crossingRefs;
-    std::vector<PolygonHead> regions =
-        LevelOutlineRegions(level, segments, refs, crossing, crossingRefs);
+    std::vector<Segment> segments;
+    std::vector<int16_t> refs;
+    NetworkLattice lattice;
+    std::vector<PolygonHead> regions = LevelOutlineRegions(level, segments, refs, lattice);
     OrderRegionsAsPartitions(regions);
 
     std::vector<LevelPanel> panels;
@@ -436,8 +353,7 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
     reportInternalErrors(-1, -1);
     bool anyBroken = false;
     for (PolygonHead& regionGrid : regions) {
-        PolygonHead region;
-        geometry::PolygonSetFromGrid(region, regionGrid);
+        PolygonHead region = RegionInPolygonUnits(regionGrid, lattice);
         // Panels met by the region: the first sets the kind and direction, the others must agree.
         PolygonHead panelUnion;
         bool met = false;
@@ -468,8 +384,8 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
             if (record.FloorKind != kind || record.JoistDirection != direction) error = true;
         }
         ReleasePolygonSet(region);
-        const auto x = static_cast<int16_t>(regionGrid.XMin);
-        const auto y = static_cast<int16_t>(regionGrid.YMin);
+        const auto x = static_cast<int16_t>(regionGrid.XMin / lattice.Scale);
+        const auto y = static_cast<int16_t>(regionGrid.YMin / lattice.Scale);
         if (!met) {
             reportInternalErrors(x, y);
             ReleasePolygonSet(regionGrid);
@@ -481,8 +397,8 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
         auto broken = [] { return geometry::InternalErrorPending(); };
         if (!error && !broken()) {
             PartitionEdges edges;
-            RegionEdges(level, regionGrid, segments, refs, edges);
-            PolygonHead axes = PartitionOnAxes(edges);
+            RegionEdges(level, regionGrid, segments, refs, lattice, edges);
+            PolygonHead axes = PartitionOnAxes(edges, regionGrid, lattice);
             const auto whole = static_cast<float>(PartitionSetArea(axes));
             const float covered =
                 PartitionOverlapArea(axes, panelUnion, geometry::kBooleanIntersection);
@@ -495,8 +411,7 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
                 if (broken()) error = false;
                 if (IsRoofKind(kind))
                     AppendRoofEdges(edges, roofEdges, roofEdgeRefs, roofEdgeCount);
-                AddInteriorMembers(regionGrid, segments, refs, edges);
-                AddCrossingPieces(partition, crossing, crossingRefs, edges);
+                AddInteriorMembers(regionGrid, segments, refs, lattice, edges);
                 if (IsFloorKind(kind)) AddToLevelFloorArea(level, partition);
                 const double before = LoadAreaTotal(level);
                 const int32_t abortsBefore = driver().FloorDivisionAbort;

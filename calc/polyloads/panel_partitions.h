@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/polyloads/division_region_edges.h"
 #include "geometry/polygon.h"
 
 namespace calc {
@@ -16,14 +17,13 @@ namespace calc {
 std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
                                                        std::vector<geometry::Segment>& segments,
                                                        std::vector<int16_t>& refs);
-// The same, with the oblique members that cross another member between grid points, whole,
-// and their references: they bound no region, and every region they run through carries the
-// piece of them that lies in it.
+// The same in the points of `lattice`, which it fills: where two members cross between grid
+// points the regions and segments are in its finer points, and both members bound the regions
+// on their sides.
 std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
                                                        std::vector<geometry::Segment>& segments,
                                                        std::vector<int16_t>& refs,
-                                                       std::vector<geometry::Segment>& crossing,
-                                                       std::vector<int16_t>& crossingRefs);
+                                                       NetworkLattice& lattice);
 
 // Where the lines of `keep` and `other` meet, worked exactly, so that the crossing of two
 // members is one point whichever stretches of them, in whichever direction, it is worked from:

@@ -12,7 +12,7 @@
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "geometry/boolean.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 #include "geometry/polygon_set.h"
 
 namespace calc {

@@ -17,6 +17,7 @@
 #include "geometry/boolean.h"
 #include "geometry/constructions.h"
 #include "geometry/lines.h"
+#include "geometry/rounding.h"
 #include "geometry/point_tests.h"
 #include "geometry/polygon_set.h"
 

@@ -12,7 +12,7 @@
 #include "core/plan.h"
 #include "datafile/write_file.h"
 #include "exchange/tests/cedxm_fixture.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 
 namespace {
 

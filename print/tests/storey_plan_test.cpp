@@ -8,7 +8,7 @@
 
 #include "calc/polyloads/polygon_loads.h"
 #include "core/levels.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/ui.h"
 #include "print/tests/storey_plan_fixture.h"
 

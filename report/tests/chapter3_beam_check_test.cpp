@@ -22,7 +22,7 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/text.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "report/chapter3.h"
 #include "report_engine/line_engine.h"
 #include "report/tests/chapter3_fixture.h"

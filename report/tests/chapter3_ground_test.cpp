@@ -14,7 +14,7 @@
 #include "core/levels.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "core/summary_data.h"

@@ -22,7 +22,7 @@
 #include "core/summary_data.h"
 #include "datafile/file_channel.h"
 #include "datafile/output_file.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "report/tests/chapter1_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 #include "edit/occupancy.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "tools/tests/tool_process.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/plan.h"
 #include "core/settings_store.h"
 #include "core/typed_numbers.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/ui.h"
 #include "ui/general/page_support.h"
 

@@ -8,7 +8,7 @@
 #include "core/typed_numbers.h"
 #include "core/plan.h"
 #include "core/text.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/ui.h"
 #include "ui/general/general_form.h"
 #include "ui/general/page_support.h"

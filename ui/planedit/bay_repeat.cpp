@@ -8,7 +8,7 @@
 #include "edit/edit_hooks.h"
 #include "edit/member_edit.h"
 #include "edit/occupancy.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/ui.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planview/plan_window.h"

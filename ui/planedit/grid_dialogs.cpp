@@ -13,7 +13,7 @@
 #include "core/typed_numbers.h"
 #include "edit/edit_hooks.h"
 #include "edit/grid_edit.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/ui.h"
 #include "ui/planedit/grid_edit_state.h"
 #include "ui/planedit/grid_purge.h"

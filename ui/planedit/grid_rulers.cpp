@@ -13,7 +13,7 @@
 #include "core/text.h"
 #include "core/typed_numbers.h"
 #include "platform/ui.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "ui/planedit/grid_dialogs.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planedit/plan_scopes.h"

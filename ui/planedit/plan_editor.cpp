@@ -19,7 +19,7 @@
 #include "edit/member_edit.h"
 #include "edit/occupancy.h"
 #include "edit/place_refusal.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/ui.h"
 #include "ui/planedit/plan_scopes.h"
 #include "ui/planview/beam_drawing.h"

@@ -10,7 +10,7 @@
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "edit/member_edit.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 #include "geometry/point_tests.h"
 #include "geometry/polygon.h"
 #include "platform/ui.h"

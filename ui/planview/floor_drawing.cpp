@@ -6,7 +6,7 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "geometry/constructions.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 #include "ui/planview/member_drawing.h"
 #include "ui/planview/plan_coords.h"
 #include "ui/planview/plan_surface.h"

@@ -17,7 +17,7 @@
 #include "core/general_items.h"
 #include "core/message_log.h"
 #include "core/plan.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "geometry/polygon_set.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "calc/polyloads/polygon_loads.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/ui.h"
 
 namespace {

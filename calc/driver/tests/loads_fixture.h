@@ -12,7 +12,7 @@
 #include "calc/beams/load_paths.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/grid_positions.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/storey_extents.h"
 #include "calc/driver/wall_force_tracing.h"

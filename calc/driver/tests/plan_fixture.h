@@ -21,8 +21,8 @@
 #include "core/levels.h"
 #include "core/message_log.h"
 #include "core/plan.h"
-#include "geometry/grid_positions.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/plan_polygons.h"
 #include "platform/ui.h"
 
 namespace plantest {

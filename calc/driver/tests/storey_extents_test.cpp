@@ -9,7 +9,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/driver/tests/plan_fixture.h"
 #include "core/plan.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 
 namespace {
 

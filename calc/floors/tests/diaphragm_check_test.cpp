@@ -15,7 +15,7 @@
 #include "core/member_kinds.h"
 #include "datafile/output_file.h"
 #include "calc/driver/driver_state.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/general_items.h"
 #include "core/general_prep.h"
 #include "core/plan.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 #include "report_engine/line_engine.h"
 
 namespace floorstest {

@@ -17,7 +17,7 @@
 #include "calc/loads/floor_totals.h"
 #include "core/general_items.h"
 #include "core/plan.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "core/plan.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "calc/loads/tests/union_area.h"
 
 namespace {

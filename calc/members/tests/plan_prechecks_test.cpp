@@ -9,7 +9,7 @@
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "core/text.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 
 namespace {
 

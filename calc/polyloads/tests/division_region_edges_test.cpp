@@ -6,6 +6,7 @@
 
 #include "calc/polyloads/division_region_edges.h"
 #include "calc/polyloads/tests/poly_fixture.h"
+#include "geometry/faces.h"
 
 namespace {
 
@@ -112,6 +113,27 @@ TEST_F(RegionEdgesTest, RegionsOfManyRingsAreListedWhole) {
     EXPECT_EQ(e.OuterCount, 4);
     EXPECT_EQ(e.Count, 4 + 1600);
     EXPECT_EQ(e.GridEdges[e.Count], (Segment{{41, 40}, {40, 40}}));
+}
+
+// A network point of the finer lattice maps to its grid point's position or to its listed
+// crossing; one that is neither (the network cuts members nowhere else) is an internal error,
+// never a point at the origin.
+TEST_F(RegionEdgesTest, LatticePointsMapToGridPointsOrTheirCrossing) {
+    calc::NetworkLattice lattice;
+    lattice.Scale = geometry::kNetworkFineScale;
+    const int32_t s = lattice.Scale;
+    lattice.Crossings.push_back({{2 * s, 3 * s / 2}, {1234, 5678}, {4321, 8765}});
+    std::vector<int16_t> errors;
+    {
+        geometry::InternalErrorCapture capture;
+        EXPECT_EQ(calc::LatticePolygonPoint(lattice, {2 * s, 3 * s}), Scaled({2, 3}));
+        EXPECT_EQ(calc::LatticePolygonPoint(lattice, {2 * s, 3 * s / 2}), (Point{1234, 5678}));
+        EXPECT_EQ(calc::LatticeAxisPoint(lattice, {2 * s, 3 * s / 2}), (Point{4321, 8765}));
+        EXPECT_TRUE(capture.Take().empty());
+        calc::LatticePolygonPoint(lattice, {2 * s + 1, 3 * s / 2});
+        errors = capture.Take();
+    }
+    EXPECT_EQ(errors, std::vector<int16_t>{geometry::geometry_errors::kCrossingUnplaced});
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "calc/polyloads/joist_partitions.h"
 #include "calc/polyloads/tests/poly_fixture.h"
-#include "geometry/outlines.h"
+#include "plan_geometry/storey_outlines.h"
 
 namespace {
 

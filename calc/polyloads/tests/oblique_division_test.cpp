@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -27,9 +26,9 @@
 #include "datafile/tests/sample_houses.h"
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
-#include "geometry/grid_positions.h"
-#include "geometry/outlines.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/storey_outlines.h"
+#include "plan_geometry/plan_polygons.h"
 
 namespace {
 
@@ -390,11 +389,10 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
             } else {
                 Panel(1, 1, 5, 4, core::floor_kind::kFloor, direction);
             }
-            const auto start = std::chrono::steady_clock::now();
-            EXPECT_EQ(Divide(), 0);
-            EXPECT_LT(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                1.0);
+            int16_t errors = 0;
+            EXPECT_LT(polytest::VerticesTakenBy([&errors] { errors = Divide(); }),
+                      polytest::kPanelDivisionWork);
+            EXPECT_EQ(errors, 0);
             EXPECT_TRUE(plantest::LogLines().empty())
                 << (plantest::LogLines().empty() ? "" : plantest::LogLines()[0]);
             EXPECT_EQ(calc::driver().FloorDivisionAbort, 0);
@@ -579,11 +577,203 @@ TEST_F(ObliqueCrossingTest, TheDiagonalCarriesTheShareItsRegionsGiveIt) {
     }
 }
 
+// The two diagonals of the block X1-X3 x Y4-Y5 (g = 0.91 m a side, joists along X), crossing at
+// (X2, Y4.5), cut it into four triangles, each divided on its own. Half spacing h = 0.1515 m.
+// The lower and upper triangles (base 2g, height g/2) are as wide as 2g - 4y at a height y
+// above their base: a span X1-X2 of Y4 takes the strip g h - h^2 = 0.11491 m2, the whole Y5
+// 2 g h - 2 h^2 = 0.22982 m2. The left and right triangles (g^2 / 2 each) are shared at the
+// middle of every joist: X1 and X3 take g^2 / 4 = 0.20703 m2 each, and so does the pair of
+// diagonals; each diagonal also takes half of what the strips leave of the lower and upper
+// triangles: g^2 / 4 + g^2 / 2 - (2 g h - 2 h^2) = 0.39125 m2. Mirrored in X or Y, or with the
+// rows the other way round, every member keeps its share.
+TEST_F(ObliqueCrossingTest, TheCrossedDiagonalsOfABlockTakeTheirStripsShares) {
+    const double g = kGrid, h = 0.1515;
+    const double span = g * h - h * h, whole = 2 * g * h - 2 * h * h, side = g * g / 4;
+    const double diagonal = g * g / 4 + g * g / 2 - whole;
+    struct Role {
+        Member m;
+        double area;
+    };
+    const std::vector<Role> roles = {
+        {{1, 4, 2, 4}, span},     {{2, 4, 3, 4}, span}, {{1, 5, 3, 5}, whole},
+        {{1, 4, 1, 5}, side},     {{3, 4, 3, 5}, side}, {{1, 4, 3, 5}, diagonal},
+        {{1, 5, 3, 4}, diagonal},
+    };
+    struct Variant {
+        const char* what;
+        bool mirrorX, mirrorY, reversed;
+        int16_t direction;
+    };
+    const Variant variants[] = {
+        {"as drawn", false, false, false, 0},
+        {"mirrored in X", true, false, false, 0},
+        {"mirrored in Y", false, true, false, 0},
+        {"rows the other way round", false, false, true, 0},
+        {"mirrored in X and Y, rows the other way round", true, true, true, 0},
+        // The same block with joists along Y is the one above turned a quarter.
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.what);
+        SetUp();
+        core::general().JoistSpacing = 0.303f;
+        auto x = [&v](int16_t at) { return static_cast<int16_t>(v.mirrorX ? 4 - at : at); };
+        auto y = [&v](int16_t at) { return static_cast<int16_t>(v.mirrorY ? 9 - at : at); };
+        std::vector<std::size_t> order(roles.size());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            order[k] = v.reversed ? order.size() - 1 - k : k;
+        std::vector<int16_t> refs(roles.size());
+        for (std::size_t k : order) {
+            const Member& m = roles[k].m;
+            refs[k] = AddDesignBeam(1, x(m.x1), y(m.y1), x(m.x2), y(m.y2));
+        }
+        BuildMatrix();
+        Panel(1, 4, 3, 5, core::floor_kind::kCeiling, v.direction);  // its own mirror image
+        EXPECT_EQ(Divide(), 0);
+        EXPECT_TRUE(plantest::LogLines().empty())
+            << (plantest::LogLines().empty() ? "" : plantest::LogLines()[0]);
+        double total = 0;
+        for (std::size_t k = 0; k < roles.size(); ++k) {
+            EXPECT_NEAR(MemberArea(1, refs[k]), roles[k].area, 1e-4) << "member " << k;
+            total += MemberArea(1, refs[k]);
+        }
+        EXPECT_NEAR(total, 2 * g * g, 1e-4);
+    }
+}
+
+// A triangle bounded by a beam on X2 and two obliques, (X2,Y1)-(X4,Y3) and (X4,Y3)-(X2,Y6),
+// with a beam on X3 from Y1 to Y6 meeting the first oblique at the grid point (X3, Y2) and
+// crossing the second between grid points, at (X3, Y4.5): the members enclose the panel, and
+// it is divided whole, each of its members taking a share, however its joists run.
+TEST_F(ObliqueCrossingTest, ATriangleWhoseOwnSideACrossingBeamMeetsBetweenGridPointsIsDivided) {
+    for (int16_t direction : {0, 1, 2}) {
+        SCOPED_TRACE(DirectionName(direction));
+        SetUp();
+        const int16_t x2 = AddDesignBeam(1, 2, 1, 2, 6);
+        const int16_t lower = AddDesignBeam(1, 2, 1, 4, 3);
+        const int16_t upper = AddDesignBeam(1, 4, 3, 2, 6);
+        const int16_t x3 = AddDesignBeam(1, 3, 1, 3, 6);
+        BuildMatrix();
+        auto& plan = core::plan();
+        geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
+        auto& p = plan.FloorPanelTable[plan.FloorPanelCount++];
+        p = core::FloorPanelRecord{};
+        p.Level = 1;
+        p.FloorKind = core::floor_kind::kFloor;
+        p.JoistDirection = direction;
+        p.VertexCount = 3;
+        p.VertexX = {2, 4, 2, 0, 0};
+        p.VertexY = {1, 3, 6, 0, 0};
+        EXPECT_EQ(Divide(), 0);
+        EXPECT_TRUE(plantest::LogLines().empty())
+            << (plantest::LogLines().empty() ? "" : plantest::LogLines()[0]);
+        const auto [sum, unionArea] =
+            LoadAreasOf([](const calc::LoadAreaRecord& r) { return r.Level == 1; });
+        const double area = 5 * kGrid * kGrid;  // half of 2 x 5 cells
+        EXPECT_NEAR(sum, area, 1e-4);
+        EXPECT_NEAR(unionArea, area, 1e-4);
+        for (int16_t ref : {x2, lower, upper, x3}) EXPECT_GT(MemberArea(1, ref), 0.1) << ref;
+    }
+}
+
+// A two-way strip X1-X8 x Y2-Y3 crossed by three obliques: two from its corner (X1, Y2) to
+// (X7, Y3) and (X8, Y3), at a small angle to each other, and one from (X3, Y3) to (X5, Y2)
+// crossing both between grid points. On the roof level as on a floor level, with all three
+// or any two of them, the strip is divided whole and once, each oblique taking a share.
+TEST_F(ObliqueCrossingTest, ATwoWayStripCrossedByThreeObliquesIsDividedWhole) {
+    const Member obliques[] = {{1, 2, 7, 3}, {1, 2, 8, 3}, {3, 3, 5, 2}};
+    const struct {
+        const char* what;
+        int16_t level, kind;
+        std::vector<int> used;
+    } cases[] = {
+        {"a roof, all three", 6, core::floor_kind::kRoof, {0, 1, 2}},
+        {"a roof, the two from the corner", 6, core::floor_kind::kRoof, {0, 1}},
+        {"a roof, the first and the crossing one", 6, core::floor_kind::kRoof, {0, 2}},
+        {"a roof, the second and the crossing one", 6, core::floor_kind::kRoof, {1, 2}},
+        {"a floor, all three", 1, core::floor_kind::kFloor, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const int16_t level = c.level;
+        AddDesignBeam(level, 1, 2, 8, 2);
+        AddDesignBeam(level, 8, 2, 8, 3);
+        AddDesignBeam(level, 1, 3, 8, 3);
+        AddDesignBeam(level, 1, 2, 1, 3);
+        std::vector<int16_t> refs;
+        for (int k : c.used) {
+            const Member& m = obliques[k];
+            refs.push_back(AddDesignBeam(level, m.x1, m.y1, m.x2, m.y2));
+        }
+        BuildMatrix();
+        plantest::AddPolygonPanel(level, c.kind, {{1, 2}, {8, 2}, {8, 3}, {1, 3}}, 2);
+        std::vector<Segment> roofEdges(1);
+        std::vector<int16_t> roofRefs(1, 0);
+        int16_t roofCount = 0;
+        core::ClearCalcMessages();
+        EXPECT_EQ(calc::DividePanelPartitions(level, roofEdges, roofRefs, roofCount), 0);
+        EXPECT_TRUE(plantest::LogLines().empty())
+            << (plantest::LogLines().empty() ? "" : plantest::LogLines()[0]);
+        const auto [sum, unionArea] =
+            LoadAreasOf([level](const calc::LoadAreaRecord& r) { return r.Level == level; });
+        const double area = 7 * kGrid * kGrid;
+        EXPECT_NEAR(sum, area, 1e-4);
+        EXPECT_NEAR(unionArea, area, 1e-4);
+        for (int16_t ref : refs) EXPECT_GT(MemberArea(level, ref), 1e-3) << ref;
+    }
+}
+
+// A panel whose outline gives a corner twice, as a file may write it ("5  2 1  2 1  6 1  6 7  2
+// 7"), is the panel with that corner once: read in the reader's way, it divides as the panel
+// written once does, wherever the repeat stands and however the plan is mirrored.
+TEST_F(ObliqueCrossingTest, APanelGivingACornerTwiceIsThePanelWithItOnce) {
+    const std::vector<std::pair<int16_t, int16_t>> corners = {{2, 1}, {6, 1}, {6, 7}, {2, 7}};
+    for (int16_t direction : {0, 1, 2}) {
+        for (int mirror = 0; mirror < 3; ++mirror) {  // as drawn, in X, in Y
+            auto place = [mirror](std::pair<int16_t, int16_t> c) {
+                if (mirror == 1) c.first = static_cast<int16_t>(8 - c.first);
+                if (mirror == 2) c.second = static_cast<int16_t>(8 - c.second);
+                return c;
+            };
+            // The member areas with the outline given as `outline`, read as the reader does.
+            auto divide = [&](const std::vector<std::pair<int16_t, int16_t>>& outline) {
+                SetUp();
+                BeamRing(2, 1, 6, 7);
+                BuildMatrix();
+                std::vector<std::pair<int16_t, int16_t>> placed;
+                for (const auto& c : outline) placed.push_back(place(c));
+                core::FloorPanelRecord& r =
+                    plantest::AddPolygonPanel(1, core::floor_kind::kCeiling, placed, direction);
+                geometry::OrderPanelOutline(r.VertexX, r.VertexY, r.VertexCount);
+                EXPECT_EQ(r.VertexCount, 4);
+                EXPECT_EQ(Divide(), 0);
+                EXPECT_TRUE(plantest::LogLines().empty())
+                    << (plantest::LogLines().empty() ? "" : plantest::LogLines()[0]);
+                std::vector<double> areas;
+                for (int16_t ref = 0; ref < 4; ++ref) areas.push_back(MemberArea(1, ref));
+                return areas;
+            };
+            const std::vector<double> once = divide(corners);
+            for (std::size_t twice = 0; twice < corners.size(); ++twice) {
+                SCOPED_TRACE(std::string(DirectionName(direction)) + ", mirror " +
+                             std::to_string(mirror) + ", corner " + std::to_string(twice) +
+                             " twice");
+                std::vector<std::pair<int16_t, int16_t>> outline = corners;
+                outline.insert(outline.begin() + static_cast<std::ptrdiff_t>(twice),
+                               corners[twice]);
+                const std::vector<double> areas = divide(outline);
+                for (std::size_t k = 0; k < areas.size(); ++k)
+                    EXPECT_NEAR(areas[k], once[k], 1e-9) << "member " << k;
+            }
+        }
+    }
+}
+
 // A whole house: two storeys on grid lines 1-7 both ways (columns on the odd lines), the roof
 // of storey 2 one panel over (1,1)-(7,7) on its framing level 6, on dummy roof beams round it
 // and along Y3 and Y5, crossed by oblique roof beams that meet the dummy ones between grid
-// points. The floor division of
-// every level carries every panel, cell and eave once, within a second, with no Error line.
+// points. The floor division of every level carries every panel, cell and eave once, with no
+// Error line and a bounded work.
 class ObliqueHouseTest : public ::testing::Test {
   protected:
     filetest::ModelFixture fixture;
@@ -683,11 +873,8 @@ TEST_F(ObliqueHouseTest, EveryLevelsLoadAreasAddUpToItsPanelsCellsAndEaves) {
             calc::ResetFloorCellAreas();
             calc::ResetLoadPathTables();
             core::ClearCalcMessages();
-            const auto start = std::chrono::steady_clock::now();
-            calc::DistributeFloorLoads();
-            EXPECT_LT(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                1.0);
+            EXPECT_LT(polytest::VerticesTakenBy([] { calc::DistributeFloorLoads(); }),
+                      polytest::kHouseDivisionWork);
             EXPECT_EQ(calc::driver().FloorDivisionAbort, 0);
             for (const auto& l : plantest::LogLines()) ADD_FAILURE() << l;
 

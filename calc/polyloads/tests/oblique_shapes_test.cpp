@@ -26,9 +26,9 @@
 #include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "geometry/boolean.h"
-#include "geometry/grid_positions.h"
-#include "geometry/outlines.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/storey_outlines.h"
+#include "plan_geometry/plan_polygons.h"
 
 namespace oblique_shapes {
 
@@ -230,11 +230,14 @@ class ObliqueShapesTest : public polytest::PolyFixture {
         int16_t roofCount = 0;
         core::ClearCalcMessages();
         const uint64_t routedBefore = geometry::SplitPiecesRouted();
-        const int16_t errors = calc::DividePanelPartitions(f.level, roofEdges, roofRefs, roofCount);
+        int16_t errors = 0;
+        const uint64_t work = polytest::VerticesTakenBy(
+            [&] { errors = calc::DividePanelPartitions(f.level, roofEdges, roofRefs, roofCount); });
         const uint64_t routed = geometry::SplitPiecesRouted() - routedBefore;
         const int partsBefore =
             ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
         EXPECT_EQ(errors, 0);
+        EXPECT_LT(work, polytest::kPanelDivisionWork);
         EXPECT_LT(routed, kMostPiecesRouted);
         const auto lines = plantest::LogLines();
         EXPECT_TRUE(lines.empty())
@@ -1126,7 +1129,8 @@ TEST(ObliqueHousesTest, EveryLevelsLoadAreasAddUpToItsPanelsCellsAndEaves) {
         calc::ResetLoadPathTables();
         core::ClearCalcMessages();
         const uint64_t routedBefore = geometry::SplitPiecesRouted();
-        calc::DistributeFloorLoads();
+        EXPECT_LT(polytest::VerticesTakenBy([] { calc::DistributeFloorLoads(); }),
+                  polytest::kHouseDivisionWork);
         EXPECT_LT(geometry::SplitPiecesRouted() - routedBefore, kMostPiecesRoutedInAHouse);
         EXPECT_EQ(calc::driver().FloorDivisionAbort, 0);
         for (const auto& l : plantest::LogLines())

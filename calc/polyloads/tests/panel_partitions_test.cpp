@@ -11,8 +11,8 @@
 #include "calc/polyloads/load_areas.h"
 #include "calc/polyloads/panel_partitions.h"
 #include "calc/polyloads/tests/poly_fixture.h"
-#include "geometry/grid_positions.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/plan_polygons.h"
 #include "platform/ui.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <fstream>
@@ -39,8 +38,8 @@
 #include "datafile/tests/sample_houses.h"
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
-#include "geometry/grid_positions.h"
-#include "geometry/outlines.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/storey_outlines.h"
 #include "geometry/polygon.h"
 #include "geometry/polygon_set.h"
 
@@ -455,9 +454,9 @@ TEST(PanelTwin, APanelWithAMemberOverAnothersStretchIsDividedAsItsGridCellTwin) 
             ASSERT_EQ(grid.aborts, 0) << Lines(grid.log);
             BuildHouse(twin, true, direction);
             const uint64_t before = geometry::InternalErrorsReported();
-            const auto started = std::chrono::steady_clock::now();
-            const Division panels = Divide(folder, overlap.members);
-            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+            Division panels;
+            EXPECT_LT(polytest::VerticesTakenBy([&] { panels = Divide(folder, overlap.members); }),
+                      polytest::kHouseDivisionWork);
             EXPECT_EQ(panels.aborts, 0) << Lines(panels.log);
             EXPECT_EQ(geometry::InternalErrorsReported(), before);
             EXPECT_TRUE(panels.boxes.empty()) << Lines(panels.boxes);

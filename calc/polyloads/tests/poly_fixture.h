@@ -30,7 +30,7 @@
 #include "core/run_error.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 #include "geometry/polygon_set.h"
 
 namespace polytest {
@@ -53,6 +53,21 @@ std::pair<double, double> LoadAreasOf(Take take) {
     const double unionArea = united.First == -1 ? 0 : geometry::PolygonSetArea(united);
     calc::ReleasePolygonSet(united);
     return {sum, unionArea};
+}
+
+// Bounds on the vertex nodes one division takes: of one level's panels, and of every level of
+// a house. The framings of these tests take up to about 17,000 and 23,000.
+constexpr uint64_t kPanelDivisionWork = 100000;
+constexpr uint64_t kHouseDivisionWork = 200000;
+
+// The vertex nodes the polygon code takes while `work` runs: the work of a division, which a
+// test bounds (a cutting that does not settle, or one piece cut again and again, takes nodes
+// without end).
+template <typename Work>
+uint64_t VerticesTakenBy(Work work) {
+    const uint64_t before = geometry::pools().VerticesTaken;
+    work();
+    return geometry::pools().VerticesTaken - before;
 }
 
 // The number an environment variable holds, or `otherwise` when it is unset or empty: the

@@ -29,9 +29,9 @@
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 #include "geometry/boolean.h"
-#include "geometry/grid_positions.h"
-#include "geometry/outlines.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/grid_positions.h"
+#include "plan_geometry/storey_outlines.h"
+#include "plan_geometry/plan_polygons.h"
 #include "geometry/polygon_set.h"
 
 namespace {

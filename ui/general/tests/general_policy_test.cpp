@@ -6,7 +6,7 @@
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "datafile/tests/file_test_util.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "ui/general/general_form.h"
 #include "ui/general/tests/form_test_util.h"
 #include "ui/general/grid_editor.h"

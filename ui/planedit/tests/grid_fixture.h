@@ -16,7 +16,7 @@
 #include "datafile/new_project.h"
 #include "edit/edit_hooks.h"
 #include "exchange/exchange_state.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/printer_surface.h"
 #include "platform/ui.h"
 #include "ui/planedit/grid_edit_state.h"

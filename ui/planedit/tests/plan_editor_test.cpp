@@ -17,7 +17,7 @@
 #include "core/plan.h"
 #include "datafile/new_project.h"
 #include "edit/edit_hooks.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/printer_surface.h"
 #include "platform/ui.h"
 #include "core/run_error.h"

@@ -14,7 +14,7 @@
 #include "core/levels.h"
 #include "core/plan.h"
 #include "datafile/new_project.h"
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 #include "platform/printer_surface.h"
 #include "platform/ui.h"
 #include "ui/planview/plan_coords.h"

@@ -1,4 +1,4 @@
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "core/numbers.h"
 #include "core/run_error.h"
 #include "core/plan.h"
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 
 namespace geometry {
 

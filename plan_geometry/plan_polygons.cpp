@@ -1,4 +1,4 @@
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,10 +169,32 @@ void StartAtCorner(std::span<int16_t> xs, std::span<int16_t> ys, int count, int 
     }
 }
 
+// Drops each corner at the grid position of the one before it (the last one's before the
+// first): a side of no length is none. Left as it is when fewer than 3 corners would remain;
+// the slots freed at the end are set to 0.
+void DropRepeatedCorners(std::span<int16_t> xs, std::span<int16_t> ys, int16_t& count) {
+    const std::vector<Point> v = OutlineCorners(xs, ys, count);
+    std::vector<int> kept;
+    for (int k = 0; k < count; ++k) {
+        const Point& before = v[(k + count - 1) % count];
+        if (v[k].x != before.x || v[k].y != before.y) kept.push_back(k);
+    }
+    if (kept.size() < 3 || kept.size() == size_t(count)) return;
+    std::vector<int16_t> oldX(xs.begin(), xs.begin() + count);
+    std::vector<int16_t> oldY(ys.begin(), ys.begin() + count);
+    for (int i = 0; i < count; ++i) {
+        const bool inUse = i < static_cast<int>(kept.size());
+        xs[i] = inUse ? oldX[kept[i]] : 0;
+        ys[i] = inUse ? oldY[kept[i]] : 0;
+    }
+    count = static_cast<int16_t>(kept.size());
+}
+
 }  // namespace
 
-int16_t OrderPanelOutline(std::span<int16_t> xs, std::span<int16_t> ys, int16_t count) {
+int16_t OrderPanelOutline(std::span<int16_t> xs, std::span<int16_t> ys, int16_t& count) {
     if (count < 3 || xs.size() < size_t(count) || ys.size() < size_t(count)) return -1;
+    DropRepeatedCorners(xs, ys, count);
     const std::vector<Point> v = OutlineCorners(xs, ys, count);
     // The sides between distinct corners, in order: a corner given twice in a row is one.
     std::vector<Segment> sides;

@@ -5,11 +5,11 @@
 
 #include <random>
 
-#include "geometry/faces.h"
+#include "plan_geometry/beam_network.h"
 #include "geometry/lines.h"
-#include "geometry/outlines.h"
+#include "plan_geometry/storey_outlines.h"
 #include "geometry/point_tests.h"
-#include "geometry/tests/plan_fixture.h"
+#include "plan_geometry/tests/plan_fixture.h"
 
 namespace geometry_test {
 namespace {

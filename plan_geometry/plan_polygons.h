@@ -39,11 +39,12 @@ int16_t PolygonFromGridLists(std::span<int16_t> xs, std::span<int16_t> ys, int16
 
 // Puts a panel outline of grid points read from a file in the order the plan editor gives
 // one (PolygonFromGridLists): counter-clockwise by the grid positions, from the lowest corner
-// (the smallest Y position, then the smallest X). -1 when done, the lists rewritten; an outline
-// without area keeps its direction and starts at its lowest corner; fewer than 3 corners are
-// left as they are. 0 when the outline crosses itself (two sides that are not neighbours have a
-// point in common; a corner given twice in a row counts once): the lists are not changed.
-int16_t OrderPanelOutline(std::span<int16_t> xs, std::span<int16_t> ys, int16_t count);
+// (the smallest Y position, then the smallest X). A corner at the position of the one before
+// it is dropped first (a side of no length is none; `count` becomes the corners left, unless
+// fewer than 3 would be). -1 when done, the lists rewritten; an outline without area keeps its
+// direction and starts at its lowest corner; fewer than 3 corners are left as they are. 0 when
+// the outline crosses itself (two sides that are not neighbours have a point in common).
+int16_t OrderPanelOutline(std::span<int16_t> xs, std::span<int16_t> ys, int16_t& count);
 
 // Makes FloorPanelTable hold entries up to `count`: the capacity grows by 20 until it
 // reaches the count (at most 32767), keeping the entries.

@@ -1,4 +1,4 @@
-#include "geometry/plan_polygons.h"
+#include "plan_geometry/plan_polygons.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "core/run_error.h"
 #include "geometry/point_tests.h"
-#include "geometry/tests/plan_fixture.h"
+#include "plan_geometry/tests/plan_fixture.h"
 
 namespace geometry_test {
 namespace {
@@ -132,6 +132,51 @@ TEST_F(PlanPolygons, OutlineCheckOfTheEditor) {
     }
     std::vector<int16_t> five{1, 2, 3, 4, 5};
     EXPECT_EQ(geometry::PolygonFromGridLists(five, five, 5), 0);
+}
+
+// A file's panel outline: a corner given twice in a row is one corner, wherever the repeat
+// stands; the outline is then put counter-clockwise from its lowest corner.
+TEST_F(PlanPolygons, AFilesOutlineGivesEachCornerOnce) {
+    struct Case {
+        const char* what;
+        std::vector<int16_t> xs, ys;
+        int16_t count;
+        std::vector<int16_t> xsAfter, ysAfter;
+    } const cases[] = {
+        {"the first corner twice",
+         {2, 2, 6, 6, 2},
+         {1, 1, 1, 7, 7},
+         4,
+         {2, 6, 6, 2, 0},
+         {1, 1, 7, 7, 0}},
+        {"the last corner at the first one's place",
+         {2, 6, 6, 2, 2},
+         {1, 1, 7, 7, 1},
+         4,
+         {2, 6, 6, 2, 0},
+         {1, 1, 7, 7, 0}},
+        {"a clockwise outline with a corner twice",
+         {2, 2, 2, 6, 6},
+         {1, 7, 7, 7, 1},
+         4,
+         {2, 6, 6, 2, 0},
+         {1, 1, 7, 7, 0}},
+        {"a triangle with two corners twice",
+         {1, 1, 3, 3, 1},
+         {1, 1, 1, 1, 3},
+         3,
+         {1, 3, 1, 0, 0},
+         {1, 1, 3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int16_t> xs = c.xs, ys = c.ys;
+        int16_t count = static_cast<int16_t>(xs.size());
+        EXPECT_EQ(geometry::OrderPanelOutline(xs, ys, count), -1);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(xs, c.xsAfter);
+        EXPECT_EQ(ys, c.ysAfter);
+    }
 }
 
 TEST_F(PlanPolygons, PanelTableGrowsInStepsKeepingEntries) {

@@ -1,4 +1,4 @@
-#include "geometry/grid_positions.h"
+#include "plan_geometry/grid_positions.h"
 
 #include <gtest/gtest.h>
 
