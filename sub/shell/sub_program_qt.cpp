@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "app/guarded_application_qt.h"
 #include "app/handed_files_qt.h"
@@ -83,8 +84,24 @@ SubStartOutcome::~SubStartOutcome() {
         if (core::app().OwnWorkFolder == ownWorkFolder) core::app().OwnWorkFolder.clear();
     }
 }
-SubStartOutcome::SubStartOutcome(SubStartOutcome&&) noexcept = default;
-SubStartOutcome& SubStartOutcome::operator=(SubStartOutcome&&) noexcept = default;
+// The folder has one owner: a moved outcome gives it up, and an outcome given another start's
+// removes its own first.
+SubStartOutcome::SubStartOutcome(SubStartOutcome&& other) noexcept
+    : goOn(other.goOn),
+      exitCode(other.exitCode),
+      server(std::move(other.server)),
+      window(std::move(other.window)),
+      ownWorkFolder(std::exchange(other.ownWorkFolder, {})) {}
+SubStartOutcome& SubStartOutcome::operator=(SubStartOutcome&& other) noexcept {
+    if (this == &other) return *this;
+    { const SubStartOutcome former(std::move(*this)); }
+    goOn = other.goOn;
+    exitCode = other.exitCode;
+    server = std::move(other.server);
+    window = std::move(other.window);
+    ownWorkFolder = std::exchange(other.ownWorkFolder, {});
+    return *this;
+}
 
 QString SubInstanceServerName() {
     return platform::SingleInstanceServerName(platform::SingleInstanceSocketName("tmlsub"));

@@ -780,6 +780,18 @@ TEST_F(SubWindowTest, TheEndRemovesItsOwnWorkFolderAndNoFileOfTheUsers) {
     EXPECT_TRUE(fs::exists(work_ / "two_storey_house.J2O"));
 }
 
+// A start's outcome owns its work folder: replaced by another, it takes the folder away.
+TEST_F(SubWindowTest, AReplacedStartRemovesItsWorkFolder) {
+    Start();
+    const std::string own = core::app().OwnWorkFolder;
+    ASSERT_FALSE(own.empty());
+    ASSERT_TRUE(fs::is_directory(own));
+    core::app().DataModified = 0;
+    started_ = sub::SubStartOutcome{};
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(own).parent_path())));
+    EXPECT_EQ(core::app().OwnWorkFolder, "");
+}
+
 TEST_F(SubWindowTest, TheMessageWindowFitsOnTheScreenAndTheMainWindowComesBackWhereItWasClosed) {
     core::app().RememberWindowSizes = 0;
     sub::SubMainWindow& w = Start();
@@ -900,9 +912,11 @@ TEST(SubProgramProcesses, TwoStartsAtTheSameMomentEndAsOneProgramWithBothFiles) 
                 << WindowTestBytes(dir / "LASTDIRs.TDF");
             EXPECT_EQ(starts[1 - handed]->state(), QProcess::Running);
         }
+        // Asked to end, a window takes its work folder with it; killed, it could not.
         for (auto& p : starts) {
             if (p->state() != QProcess::NotRunning) {
-                p->kill();
+                p->terminate();
+                if (!p->waitForFinished(20000)) p->kill();
                 p->waitForFinished(5000);
             }
         }
