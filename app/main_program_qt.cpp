@@ -254,10 +254,7 @@ bool FileExists(const std::string& path) {
 // from then on takes it away. A window takes its folder away as it shuts down.
 std::string MakeOwnWorkFolder(const std::string& temporaryFolder, bool commandLineRun,
                               std::string& why) {
-    if (!commandLineRun) {
-        const std::string folder = platform::MakePrivateFolder("tml-work-", why, temporaryFolder);
-        return folder.empty() ? folder : WithTrailingSlash(folder);
-    }
+    if (!commandLineRun) return MakeWindowWorkFolder("tml-work-", temporaryFolder, why);
     const platform::SignalsHeld held;
     const std::string folder = platform::MakePrivateFolder("tml-run-", why, temporaryFolder);
     if (folder.empty()) return {};

@@ -6,6 +6,7 @@
 #include "datafile/number_form.h"
 #include "datafile/open_save.h"
 #include "platform/files.h"
+#include "platform/private_folder.h"
 #include "platform/replacing_write.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +27,12 @@ Placement PlacementAtClose(const Placement& saved, int16_t state, const WindowRe
     p.state = state;
     if (state == kStateNormal) p.rect = now;
     return p;
+}
+
+std::string MakeWindowWorkFolder(const std::string& prefix, const std::string& temporaryFolder,
+                                 std::string& why) {
+    const std::string folder = platform::MakePrivateFolder(prefix, why, temporaryFolder);
+    return folder.empty() ? folder : WithTrailingSlash(folder);
 }
 
 bool RemoveOwnWorkFolder(const std::string& ownWorkFolder) {

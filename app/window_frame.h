@@ -33,6 +33,13 @@ FollowAction WorkWindowsFollow(int16_t newState, int16_t lastState);
 // normal window, so a minimised or maximised window keeps its last normal position and size.
 Placement PlacementAtClose(const Placement& saved, int16_t state, const WindowRect& now);
 
+// A window program's own work folder: "<prefix>XXXXXX" made new and private (mode 0700, by
+// platform::MakePrivateFolder) in `temporaryFolder`, so that no file of the user's, whatever
+// its name, is written over or taken away by a work file. Given with a final "/"; empty with
+// the reason in `why` when it cannot be made.
+std::string MakeWindowWorkFolder(const std::string& prefix, const std::string& temporaryFolder,
+                                 std::string& why);
+
 // The end of the program's work files: its own work folder (core::AppState::OwnWorkFolder),
 // which it made for itself, with all it holds (the work files, the figures). Nothing outside
 // it is touched: a file of the user's stays whatever it is called. Failures are ignored (what

@@ -332,10 +332,11 @@ bool BatchCalculateJ2d() {
         place(stem);
         figures = std::max(figures, subRun().MetafileCount);
     }
+    const std::string& figureFolder = core::WorkFilesFolder();
     for (int16_t k = 0; k < figures; ++k) {
         const std::string name = "hs" + core::FormatInteger(k) + ".WMF";
-        RemoveFile(work + name);
-        RemoveFile(work + "$" + name);
+        RemoveFile(figureFolder + name);
+        RemoveFile(figureFolder + "$" + name);
     }
     shell.CheckMode = 0;
     return whole;

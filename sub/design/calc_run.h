@@ -12,12 +12,13 @@ void RunDesignSteps();
 void CalculateCurrentData();
 // Every "*.j2d" of the work folder (any letter case; `platform::ListDataFolder`'s data files,
 // so of names that differ only in letter case the first), in random order, into "outdata/"
-// with its ".mes" messages; the member figures "hs*.WMF" of the work folder are removed
-// afterwards. What it does not calculate is named on standard error ("tmlsub: <name>: <why>",
-// the name's control characters escaped), as the folder runners name it: each entry the
-// listing passes over with its reason (a case twin, a file named ".J2d" alone, no regular
-// file, unreadable), each data file the reader refuses (its ".mes" then holds the refusal), and
-// a folder that could not be listed to its end. True when there was nothing of the kind.
+// with its ".mes" messages; the member figures it drew ("hs<n>.WMF" of the work files' folder,
+// core::WorkFilesFolder) are removed afterwards, by number. What it does not calculate is named on
+// standard error ("tmlsub: <name>: <why>", the name's control characters escaped), as the folder
+// runners name it: each entry the listing passes over with its reason (a case twin, a file named
+// ".J2d" alone, no regular file, unreadable), each data file the reader refuses (its ".mes" then
+// holds the refusal), and a folder that could not be listed to its end. True when there was nothing
+// of the kind.
 bool BatchCalculateJ2d();
 // Clears the run state, the print items, the report engine and the step table (tests).
 void ResetSubRunState();

@@ -46,7 +46,7 @@ std::string WriteFigure(const std::function<void(platform::PrinterSurface&)>& dr
     SubRunState& r = subRun();
     const int16_t n = r.MetafileCount;
     r.MetafileCount = core::ToShort(static_cast<int32_t>(n) + 1);
-    const std::string folder = core::app().WorkFolder;
+    const std::string folder = core::WorkFilesFolder();
     const std::string name = "hs" + core::FormatInteger(n);
     const std::string recording = folder + "$" + name + ".WMF";
     const std::string placeable = folder + name + ".WMF";

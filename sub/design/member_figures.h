@@ -1,8 +1,8 @@
 #pragma once
 // The member figures of a report written to file: small metafiles "hs<n>.WMF" in the work
-// folder (placeable form), recorded in a 240 × 240 window with its origin at (-20, -120), with
-// no pen nor font of their own. Each returns the figure name "hs<n>", or "" when the figure
-// could not be written (a Warning line names it; no file of it stays behind).
+// files' folder (core::WorkFilesFolder; placeable form), recorded in a 240 × 240 window with its
+// origin at (-20, -120), with no pen nor font of their own. Each returns the figure name "hs<n>",
+// or "" when the figure could not be written (a Warning line names it; no file of it stays behind).
 #include <cstdint>
 #include <string>
 

@@ -45,7 +45,7 @@ void CloseReportChannel() {
 
 std::string ViewerFilePath() {
     const std::string& path = subShell().PrintTempFile;
-    return path.empty() ? core::app().WorkFolder + "prints.tmp" : path;
+    return path.empty() ? core::WorkFilesFolder() + "prints.tmp" : path;
 }
 
 // The viewer's copy of the report: the lines after the first one beginning "::", less every

@@ -284,7 +284,7 @@ void SubOutTextView::DrawViewerFigures() {
         const std::string& name = r.FigureNames[i];
         const bool calculated = core::UpperCase(name.substr(0, 2)) == "HS";
         const std::string path =
-            (calculated ? core::app().WorkFolder : core::app().AppFolder) + name + ".WMF";
+            (calculated ? core::WorkFilesFolder() : core::app().AppFolder) + name + ".WMF";
         const print::PlayRect box{x, lineHeight_ * static_cast<float>(line - v_), 24 * cellWidth_,
                                   12 * lineHeight_};
         if (ui::results::DrawViewerFigure(canvas_, path, box, kBackground))

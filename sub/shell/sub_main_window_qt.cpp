@@ -466,7 +466,7 @@ void SubMainWindow::Unload() {
     unloaded_ = true;
     auto step = [](const std::function<void()>& f) { app::RunClosingStep("tmlsub", f); };
     // The work windows first: the message window keeps its text in "messages.tmp" as it
-    // closes, and that file goes below with the others.
+    // closes, and that file goes below with the program's own work folder.
     step([&] {
         if (auto& close = subInputWindowHooks().closeInputWindows) close();
         if (messages_) messages_->close();
@@ -485,9 +485,7 @@ void SubMainWindow::Unload() {
         saved.State = now.state;
     });
     step([] { SaveSubSettings(); });
-    step([] {
-        if (!core::app().WorkFolder.empty()) DeleteSubWorkFiles(core::app().WorkFolder);
-    });
+    step([] { app::RemoveOwnWorkFolder(core::app().OwnWorkFolder); });
     emit unloaded();
 }
 

@@ -7,12 +7,15 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <clocale>
+#include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "app/guarded_application_qt.h"
 #include "app/handed_files_qt.h"
 #include "app/main_program_qt.h"
 #include "app/qt_support_qt.h"
+#include "app/window_frame.h"
 #include "platform/single_instance.h"
 #include "platform/single_instance_qt.h"
 #include "app/startup.h"
@@ -74,9 +77,31 @@ void CatchEndRequests() {
 }  // namespace
 
 SubStartOutcome::SubStartOutcome() = default;
-SubStartOutcome::~SubStartOutcome() = default;
-SubStartOutcome::SubStartOutcome(SubStartOutcome&&) noexcept = default;
-SubStartOutcome& SubStartOutcome::operator=(SubStartOutcome&&) noexcept = default;
+SubStartOutcome::~SubStartOutcome() {
+    window.reset();
+    if (!ownWorkFolder.empty()) {
+        app::RemoveOwnWorkFolder(ownWorkFolder);
+        if (core::app().OwnWorkFolder == ownWorkFolder) core::app().OwnWorkFolder.clear();
+    }
+}
+// The folder has one owner: a moved outcome gives it up, and an outcome given another start's
+// removes its own first.
+SubStartOutcome::SubStartOutcome(SubStartOutcome&& other) noexcept
+    : goOn(other.goOn),
+      exitCode(other.exitCode),
+      server(std::move(other.server)),
+      window(std::move(other.window)),
+      ownWorkFolder(std::exchange(other.ownWorkFolder, {})) {}
+SubStartOutcome& SubStartOutcome::operator=(SubStartOutcome&& other) noexcept {
+    if (this == &other) return *this;
+    { const SubStartOutcome former(std::move(*this)); }
+    goOn = other.goOn;
+    exitCode = other.exitCode;
+    server = std::move(other.server);
+    window = std::move(other.window);
+    ownWorkFolder = std::exchange(other.ownWorkFolder, {});
+    return *this;
+}
 
 QString SubInstanceServerName() {
     return platform::SingleInstanceServerName(platform::SingleInstanceSocketName("tmlsub"));
@@ -138,6 +163,23 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
     if (!passedOver.empty())
         std::cerr << app::WorkFolderPassedOverText("tmlsub", a.AppFolder, passedOver, a.WorkFolder)
                   << "\n";
+    // The report's text, the message file and the member figures live in a folder of the
+    // program's own, which goes at its end: no file of the user's in the working folder,
+    // whatever its name, is written over or taken away.
+    std::string folderWhy;
+    out.ownWorkFolder = app::MakeWindowWorkFolder(
+        "tmlsub-work-", app::SpoolTempFolder(std::getenv("TMPDIR")), folderWhy);
+    if (out.ownWorkFolder.empty()) {
+        std::cerr << "tmlsub: no work folder of the program's own can be made ("
+                  << platform::PrintableLine(folderWhy) << ")\n";
+        platform::ui().MessageBox("作業ファイルのフォルダを作成できません。（" + folderWhy + "）",
+                                  kProgramTitle, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Critical);
+        out.server.reset();
+        out.exitCode = 1;
+        return out;
+    }
+    a.OwnWorkFolder = out.ownWorkFolder;
 
     out.window = std::make_unique<SubMainWindow>();
     SubMainWindow& w = *out.window;

@@ -40,6 +40,8 @@ struct SubStartOutcome {
     int exitCode = 0;
     std::unique_ptr<platform::SingleInstanceServer> server;
     std::unique_ptr<SubMainWindow> window;
+    // The program's own work folder (core::AppState::OwnWorkFolder), removed with it.
+    std::string ownWorkFolder;
     SubStartOutcome();
     ~SubStartOutcome();
     SubStartOutcome(SubStartOutcome&&) noexcept;

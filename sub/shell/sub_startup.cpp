@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 #include "core/app_state.h"
 #include "core/paths.h"
@@ -15,8 +13,6 @@
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_file.h"
 #include "sub/shell/sub_main_form.h"
-
-namespace fs = std::filesystem;
 
 namespace sub {
 
@@ -62,8 +58,8 @@ bool InitSubApplication(const std::string& path, const SubStartChecks& checks) {
     a.ReportFontGothic = "ＭＳ ゴシック";
     a.ReportFontMincho = "ＭＳ 明朝";
     auto& shell = subShell();
-    shell.PrintTempFile = a.WorkFolder + "prints.tmp";
-    shell.MessageTempFile = a.WorkFolder + "messages.tmp";
+    shell.PrintTempFile = core::WorkFilesFolder() + "prints.tmp";
+    shell.MessageTempFile = core::WorkFilesFolder() + "messages.tmp";
     shell.TempDrive = platform::TempFolder();
 
     const std::string missing = FirstMissingTemplate(a.AppFolder);
@@ -100,25 +96,6 @@ app::WindowRect SubMainWindowPlacement(const app::WindowRect& saved, const app::
         if (r.top < 0 || r.top > screenHeight - 100) r.top = 0;
     }
     return r;
-}
-
-int DeleteSubWorkFiles(const std::string& workFolder) {
-    int deleted = 0;
-    std::error_code ec;
-    const fs::path folder = platform::ResolvePath(workFolder);
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fileEc;
-        if (!it->is_regular_file(fileEc)) continue;
-        const std::string name = core::UpperCase(it->path().filename().string());
-        if (name.size() >= 6 && name.compare(0, 2, "HS") == 0 &&
-            name.compare(name.size() - 4, 4, ".WMF") == 0)
-            if (fs::remove(it->path(), fileEc)) ++deleted;
-    }
-    for (const char* file : {"prints.tmp", "messages.tmp"}) {
-        std::error_code fileEc;
-        if (fs::remove(folder / file, fileEc)) ++deleted;
-    }
-    return deleted;
 }
 
 void MakeSlabTemplates() {

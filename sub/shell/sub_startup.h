@@ -33,7 +33,8 @@ constexpr uint64_t kSubMinimumFreeBytes = 4000000;
 // (the first missing one is told), the free space of the work folder and the decimal symbol
 // (each failure shows its error box and gives false: the program ends), clears the window
 // flags, fills the tables and opens `path` (with the work windows the options ask for) or a
-// new data set. core::app().AppFolder and WorkFolder must be set.
+// new data set. core::app().AppFolder and WorkFolder must be set; the temporary files go into
+// core::WorkFilesFolder() (the program's own work folder once the start has made it).
 bool InitSubApplication(const std::string& path,
                         const SubStartChecks& checks = DefaultSubStartChecks());
 
@@ -41,10 +42,6 @@ bool InitSubApplication(const std::string& path,
 app::WindowRect SubMainWindowPlacement(const app::WindowRect& saved, const app::WindowRect& current,
                                        bool shiftHeld, bool rememberSizes, int32_t screenWidth,
                                        int32_t screenHeight, bool hasVirtualScreen);
-
-// The end of the program: every "hs*.WMF" of the work folder (any letter case), "prints.tmp"
-// and "messages.tmp"; failures are ignored. Gives the number of files deleted.
-int DeleteSubWorkFiles(const std::string& workFolder);
 
 // The test menu's "make meta": the four slab templates into the program folder.
 void MakeSlabTemplates();

@@ -28,9 +28,10 @@ constexpr int kLimitMs = 60000;
 
 using apptest::WaitUntil;
 
-// The work files a session of the program leaves in its work folder until it ends: the report
-// text, the message text and the member figures.
-const char* const kWorkFiles[] = {"prints.tmp", "messages.tmp", "hs0.WMF", "hs1.WMF", "hs2.WMF"};
+// Files of the user's in the working folder named as the program's work files are (the report
+// text, the message text, the member figures) or nearly so.
+const char* const kUsersFiles[] = {"prints.tmp", "messages.tmp", "hs0.WMF", "HS12.wmf",
+                                   "hs-photo.wmf"};
 
 class SubProgramProcess : public ::testing::Test {
   protected:
@@ -44,6 +45,7 @@ class SubProgramProcess : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "run");
         fs::create_directories(dir_ / "config");
+        fs::create_directories(dir_ / "tmp");
         ::chmod((dir_ / "run").c_str(), 0700);
         fs::copy_file(built / "tmlsub", dir_ / "tmlsub");
         for (const auto& entry : fs::directory_iterator(built)) {
@@ -61,6 +63,7 @@ class SubProgramProcess : public ::testing::Test {
     void StartWithABox(QProcess& p, const platformtest::SignalMoment& signal, int ignored = 0) {
         fs::rename(dir_ / "TARUKI2.WMF", dir_ / "aside.WMF");
         QProcessEnvironment env = apptest::OwnProgramEnvironment(dir_);
+        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
         for (const auto& [name, value] : platformtest::SignalMomentVariables(signal))
             env.insert(QString::fromStdString(name), QString::fromStdString(value));
         env.insert("SIGNAL_MOMENT_SENT", QString::fromStdString((dir_ / "sent").string()));
@@ -83,12 +86,13 @@ class SubProgramProcess : public ::testing::Test {
 };
 
 // SIGTERM or SIGINT with a box open ends the program at once with 128 + the signal and the
-// line naming it; the closing steps have run without a question: the socket and the work files
-// are gone, the settings written.
+// line naming it; the closing steps have run without a question: the socket and the program's
+// own work folder are gone, the settings written, and the user's files named like work files
+// are there as they were.
 TEST_F(SubProgramProcess, ASignalWithABoxOpenEndsTheProgramAndLeavesNothingOfItsOwn) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
-        for (const char* name : kWorkFiles) std::ofstream(dir_ / name) << "left by a session\n";
+        for (const char* name : kUsersFiles) std::ofstream(dir_ / name) << "the user's\n";
         fs::remove(dir_ / "sent");
         QProcess p;
         ASSERT_NO_FATAL_FAILURE(StartWithABox(p, {"box:", signal}));
@@ -102,7 +106,12 @@ TEST_F(SubProgramProcess, ASignalWithABoxOpenEndsTheProgramAndLeavesNothingOfIts
                             platformtest::SignalWord(signal) + ")\n"),
                   std::string::npos)
             << said;
-        for (const char* name : kWorkFiles) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+        for (const char* name : kUsersFiles) {
+            std::ifstream in(dir_ / name);
+            std::string line;
+            EXPECT_TRUE(std::getline(in, line) && line == "the user's") << name;
+        }
+        EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the own work folder stayed";
         EXPECT_FALSE(fs::exists(fs::symlink_status(Socket()))) << said;
         EXPECT_FALSE(fs::is_empty(dir_ / "config")) << "the settings were not written";
     }

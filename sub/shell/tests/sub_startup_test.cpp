@@ -150,19 +150,6 @@ TEST_F(SubStartupTest, MainWindowPlacement) {
             << c.what;
 }
 
-TEST_F(SubStartupTest, TheEndRemovesTheFiguresAndTheTemporaryFilesOnly) {
-    for (const char* name : {"hs1.WMF", "HS22.wmf", "Hs.Wmf", "prints.tmp", "messages.tmp",
-                             "BETA0.WMF", "hs1.txt", "house.J2d"})
-        subtest::PutFile(dir_->path() / name, "x");
-    EXPECT_EQ(sub::DeleteSubWorkFiles(folder_), 5);
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir_->path()))
-        left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"BETA0.WMF", "house.J2d", "hs1.txt"}));
-    EXPECT_EQ(sub::DeleteSubWorkFiles(folder_ + "gone/"), 0);
-}
-
 TEST_F(SubStartupTest, MenusAndToolbarAsData) {
     sub::SubMenuState s;
     sub::ApplySubStartupMenus(s);

@@ -735,29 +735,61 @@ TEST_F(SubWindowTest, AHandedFileWaitsUntilTheMendedBoxIsConfirmed) {
     EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
 }
 
-TEST_F(SubWindowTest, TheEndRemovesTheFiguresAndTheTemporaryFiles) {
+// The report's text, the message file and the member figures live in a private folder of the
+// program's own, which its end removes; the user's files in the working folder named like them
+// are neither written over nor taken away, and the viewer draws the figures the run made.
+TEST_F(SubWindowTest, TheEndRemovesItsOwnWorkFolderAndNoFileOfTheUsers) {
+    const std::vector<std::string> users = {"hs0.WMF",  "HS12.wmf",   "hs-photo.wmf",
+                                            "$hs1.WMF", "prints.tmp", "messages.tmp"};
+    for (const std::string& name : users) std::ofstream(work_ / name) << "the user's " << name;
     sub::SubMainWindow& w = Start({sample_.string()});
+    std::string ownText = core::app().OwnWorkFolder;
+    ASSERT_FALSE(ownText.empty());
+    if (ownText.back() == '/') ownText.pop_back();
+    const fs::path own = ownText;
+    EXPECT_NE(fs::weakly_canonical(own), fs::weakly_canonical(work_));
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
     QTest::keyClick(&w, Qt::Key_F5);
-    ASSERT_TRUE(apptest::WaitFor([&] { return fs::exists(work_ / "prints.tmp"); }));
-    bool figures = false;
-    for (const auto& e : fs::directory_iterator(work_))
-        figures = figures || e.path().filename().string().rfind("hs", 0) == 0;
-    EXPECT_TRUE(figures);
+    ASSERT_TRUE(apptest::WaitFor([&] { return fs::exists(own / "prints.tmp"); }));
+    EXPECT_TRUE(fs::exists(own / "hs0.WMF"));
+
+    w.ToolbarButton(13)->trigger();
+    auto* viewer = dynamic_cast<sub::SubOutTextWindow*>(w.ResultViewer());
+    ASSERT_NE(viewer, nullptr);
+    viewer->resize(900, 700);
+    sub::SubOutTextView& view = viewer->View();
+    bool sawCalculated = false;
+    for (int32_t v = 1; v <= view.LineCount() && !sawCalculated; v += 10) {
+        view.SetTopLine(v);
+        for (const auto& path : view.FiguresDrawn())
+            sawCalculated = sawCalculated || fs::path(path).parent_path() == own;
+    }
+    EXPECT_TRUE(sawCalculated);
     w.MessageWindow()->close();  // its text goes to "messages.tmp"
-    EXPECT_TRUE(fs::exists(work_ / "messages.tmp"));
-    // A cancelled save question keeps the program.
+    EXPECT_TRUE(fs::exists(own / "messages.tmp"));
+    // A cancelled save question keeps the program and its work files.
     core::app().DataModified = -1;
     platform::headless()->QueueAnswer(platform::BoxAnswer::Cancel);
     EXPECT_FALSE(w.close());
+    EXPECT_TRUE(fs::exists(own / "prints.tmp"));
     core::app().DataModified = 0;
     EXPECT_TRUE(w.close());
-    for (const auto& e : fs::directory_iterator(work_)) {
-        const std::string name = e.path().filename().string();
-        EXPECT_NE(name.rfind("hs", 0), 0u) << name;
-        EXPECT_NE(name, "prints.tmp");
-        EXPECT_NE(name, "messages.tmp");
-    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(own)));
+    for (const std::string& name : users)
+        EXPECT_EQ(WindowTestBytes(work_ / name), "the user's " + name) << name;
     EXPECT_TRUE(fs::exists(work_ / "two_storey_house.J2O"));
+}
+
+// A start's outcome owns its work folder: replaced by another, it takes the folder away.
+TEST_F(SubWindowTest, AReplacedStartRemovesItsWorkFolder) {
+    Start();
+    const std::string own = core::app().OwnWorkFolder;
+    ASSERT_FALSE(own.empty());
+    ASSERT_TRUE(fs::is_directory(own));
+    core::app().DataModified = 0;
+    started_ = sub::SubStartOutcome{};
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(own).parent_path())));
+    EXPECT_EQ(core::app().OwnWorkFolder, "");
 }
 
 TEST_F(SubWindowTest, TheMessageWindowFitsOnTheScreenAndTheMainWindowComesBackWhereItWasClosed) {
@@ -880,9 +912,11 @@ TEST(SubProgramProcesses, TwoStartsAtTheSameMomentEndAsOneProgramWithBothFiles) 
                 << WindowTestBytes(dir / "LASTDIRs.TDF");
             EXPECT_EQ(starts[1 - handed]->state(), QProcess::Running);
         }
+        // Asked to end, a window takes its work folder with it; killed, it could not.
         for (auto& p : starts) {
             if (p->state() != QProcess::NotRunning) {
-                p->kill();
+                p->terminate();
+                if (!p->waitForFinished(20000)) p->kill();
                 p->waitForFinished(5000);
             }
         }
