@@ -1,0 +1,283 @@
+// A one-way ceiling block cut by its two diagonals, through the whole program: a one-storey
+// house on grid lines 1-5 both ways (910 mm) whose only ceiling is one polygon panel over the
+// block X1-X3 x Y4-Y5 on level 1, joists along X (spacing 303 mm), with the two oblique beams
+// (X1,Y4)-(X3,Y5) and (X1,Y5)-(X3,Y4) crossing at (X2, Y4.5); columns stand under every end of
+// them and at (X2, Y4), so that Y4 is two design beams. The roof lies in cells on the
+// roof-framing level, so the ceiling lines of the level-1 beams are the block's alone.
+//
+// Worked from the strips (g = 0.91 m, half spacing h = 0.1515 m): the diagonals cut the block
+// into four triangles. The lower and upper ones are 2g - 4y wide at a height y above their base,
+// so a span X1-X2 of Y4 takes g h - h^2 = 0.115 m2 and the whole Y5 2 g h - 2 h^2 = 0.230 m2;
+// the joists of the left and right ones end on X1 and X3 and on the diagonals, X1 and X3 taking
+// g^2 / 4 = 0.207 m2 each; each diagonal takes g^2 / 4 and half of what the strips leave of the
+// lower and upper triangles, 0.391 m2 (1.656 m2 in all). The batch prints these in section
+// 3.1.2, and prints them again, on the mirrored members, for the house mirrored in X, in Y and
+// in both, built by the same steps with every grid index turned.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "core/cp932.h"
+#include "core/plan.h"
+#include "datafile/tests/file_test_util.h"
+#include "datafile/tests/sample_houses.h"
+#include "datafile/versions.h"
+#include "datafile/write_file.h"
+#include "edit/member_edit.h"
+#include "plan_geometry/plan_polygons.h"
+#include "tools/tests/tool_process.h"
+
+namespace fs = std::filesystem;
+
+namespace ceiling_block {
+
+using samples::S;
+
+// How the house is turned: grid index i becomes 6 - i where mirrored (lines 1-5).
+struct Turn {
+    bool x = false, y = false;
+    int X(int i) const { return x ? 6 - i : i; }
+    int Y(int j) const { return y ? 6 - j : j; }
+};
+
+// A beam stored as the file holds an oblique one: its ends from the smaller X.
+void AddObliqueBeam(int level, int ax, int ay, int bx, int by) {
+    if (bx < ax) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    auto& plan = core::plan();
+    int16_t& count = plan.BeamCount[level];
+    auto& table = plan.BeamTable[level];
+    if (table.UpperBound() < count) table.Redimension(count + 20);
+    table[count++] = core::NewBeam(core::Piece{S(ax), S(bx), S(ay), S(by)},
+                                   core::given_beam_kind::kSecondary, 1, 105, 180, "");
+}
+
+void BuildCeilingBlockHouse(const Turn& t) {
+    using namespace core::given_beam_kind;
+    filetest::ResetModel();
+    samples::StartProject(1, false);
+    samples::CommonItems("天井の区画", "東京都江東区", 1);
+    auto& g = core::general();
+    g.EaveHeight = 3.4f;
+    g.MaxHeight = 4.2f;
+    const samples::HouseShape house{1, 5, 1, 5};
+    samples::AreaItems(house, 1);
+    samples::Foundation(house);
+
+    // Storey 1: columns every 1820 mm and under the ends of the diagonals and at (X2, Y4),
+    // bearing walls on the outline, girders every 1820 mm and joist beams on Y2 and Y4.
+    for (int x : {1, 3, 5})
+        for (int y : {1, 3, 5}) {
+            const bool corner = x != 3 && y != 3;
+            samples::AddColumn(1, t.X(x), t.Y(y), corner ? 120 : 105, 0);
+        }
+    for (const auto& [x, y] : {std::pair{1, 4}, {2, 4}, {3, 4}})
+        samples::AddColumn(1, t.X(x), t.Y(y), 105, 0);
+    for (int y : {1, 5})
+        for (int x : {1, 3})
+            samples::AddBearingWall(1, t.X(x), t.Y(y), t.X(x + 2), t.Y(y), 2.5f, 0,
+                                    "構造用合板 t9");
+    // The columns on X1 part its wall there.
+    for (const auto& [x, y0, y1] :
+         {std::tuple{1, 1, 3}, {1, 3, 4}, {1, 4, 5}, {5, 1, 3}, {5, 3, 5}})
+        samples::AddBearingWall(1, t.X(x), t.Y(y0), t.X(x), t.Y(y1), 0.0f,
+                                core::EncodeBracingCode(3, 3), "筋かい 45×90 たすき");
+    for (int y : {1, 3, 5})
+        for (int x : {1, 3})
+            samples::AddBeam(1, t.X(x), t.Y(y), t.X(x + 2), t.Y(y), kGeneral, 105, 210);
+    for (int x : {1, 3, 5})
+        for (int y : {1, 3})
+            samples::AddBeam(1, t.X(x), t.Y(y), t.X(x), t.Y(y + 2), kGeneral, 105, 0);
+    for (int y : {2, 4}) samples::AddBeam(1, t.X(1), t.Y(y), t.X(5), t.Y(y), kSecondary, 105, 180);
+    AddObliqueBeam(1, t.X(1), t.Y(4), t.X(3), t.Y(5));
+    AddObliqueBeam(1, t.X(1), t.Y(5), t.X(3), t.Y(4));
+
+    // The roof: struts and purlins, the roof cells on the roof-framing level, bounded there by
+    // dummy roof beams on the outline drawn from strut to strut.
+    samples::RoofFraming(5, house);
+    for (int y : {1, 5}) samples::AddBeam(5, 1, y, 5, y, kDummyRoof, 0, 0);
+    for (int x : {1, 5})
+        for (int y = 1; y < 5; ++y) samples::AddBeam(5, x, y, x, y + 1, kDummyRoof, 0, 0);
+    samples::AddOutline(1, house);
+    samples::FillFloorCells(0, house, core::floor_kind::kFloor, false);
+    samples::FillFloorCells(5, house, core::floor_kind::kRoof, false);
+
+    // The ceiling block, its corners from the lowest, counter-clockwise.
+    auto& plan = core::plan();
+    geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
+    core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
+    p = core::FloorPanelRecord{};
+    p.Level = 1;
+    p.FloorKind = core::floor_kind::kCeiling;
+    p.JoistDirection = core::joist_direction::kHorizontal;
+    p.ShearStrength = -1;
+    const int x0 = std::min(t.X(1), t.X(3)), x1 = std::max(t.X(1), t.X(3));
+    const int y0 = std::min(t.Y(4), t.Y(5)), y1 = std::max(t.Y(4), t.Y(5));
+    p.VertexCount = 4;
+    p.VertexX = {S(x0), S(x1), S(x1), S(x0), 0};
+    p.VertexY = {S(y0), S(y0), S(y1), S(y1), 0};
+
+    samples::HouseDesign design;
+    design.floorShear = 3530;
+    design.roofShear = 1370;
+    samples::DesignItems(house, 1, false, design);
+}
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// The cells of a table row, split at its column rules.
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    const std::string rule = "│";
+    size_t start = 0;
+    for (size_t at = line.find(rule); at != std::string::npos; at = line.find(rule, start)) {
+        cells.push_back(line.substr(start, at - start));
+        start = at + rule.size();
+    }
+    cells.push_back(line.substr(start));
+    return cells;
+}
+
+// The ceiling areas the vertical-load tables of section 3.1.2 print, by table title and member
+// (its mark lines joined by single spaces): the area after "×" of each ceiling line.
+std::map<std::string, std::vector<std::string>> CeilingAreas(const std::string& report) {
+    const std::string text = core::Cp932ToUtf8(report);
+    const size_t a = text.find("3.1.2. ");
+    const size_t b = text.find("3.2. ", a == std::string::npos ? 0 : a);
+    struct Block {
+        std::string title, mark;
+        std::vector<std::string> areas;
+    };
+    std::vector<Block> blocks;
+    std::string title;
+    if (a != std::string::npos && b != std::string::npos) {
+        for (const std::string& raw : toolprocess::LinesOf(text.substr(a, b - a))) {
+            std::string line = raw;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const std::vector<std::string> cells = Cells(line);
+            if (cells.size() == 1) {
+                if (line.find("┌") == std::string::npos && line.find("└") == std::string::npos &&
+                    line.find("├") == std::string::npos && !Trim(line).empty())
+                    title = Trim(line);
+                continue;
+            }
+            if (cells.size() < 5) continue;
+            const std::string number = Trim(cells[1]);
+            if (number == "番号" || (number.empty() && Trim(cells[3]).empty())) continue;
+            if (!number.empty()) blocks.push_back({title, "", {}});
+            if (blocks.empty()) continue;
+            Block& block = blocks.back();
+            // The mark column holds the grid names, one or two a line, padded with spaces.
+            std::string mark = cells[2];
+            for (size_t at = mark.find("  "); at != std::string::npos; at = mark.find("  "))
+                mark.erase(at, 1);
+            mark = Trim(mark);
+            if (!mark.empty()) block.mark += (block.mark.empty() ? "" : " ") + mark;
+            if (Trim(cells[3]) != "天井") continue;
+            const std::string load = cells[4];
+            const size_t times = load.find("×");
+            block.areas.push_back(times == std::string::npos
+                                      ? load
+                                      : Trim(load.substr(times + std::string("×").size())));
+        }
+    }
+    std::map<std::string, std::vector<std::string>> areas;
+    for (const Block& block : blocks)
+        if (!block.areas.empty())
+            for (const std::string& area : block.areas)
+                areas[block.title + ": " + block.mark].push_back(area);
+    return areas;
+}
+
+class CeilingBlock : public toolprocess::ToolProcess {
+  protected:
+    void SetUp() override { PrepareTool("batch_calculate", "tml_ceiling_block"); }
+};
+
+TEST_F(CeilingBlock, TheCrossedDiagonalsOfABlockPrintTheStripsSharesMirroredToo) {
+    const struct {
+        const char* name;
+        Turn turn;
+    } houses[] = {
+        {"drawn", {false, false}},
+        {"mirrored_x", {true, false}},
+        {"mirrored_y", {false, true}},
+        {"mirrored_xy", {true, true}},
+    };
+    filetest::ModelFixture model;
+    for (const auto& h : houses) {
+        BuildCeilingBlockHouse(h.turn);
+        std::ofstream(dir_ / "in" / (std::string(h.name) + ".Jdt"), std::ios::binary)
+            << core::Utf8ToCp932(
+                   datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    }
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(dir_.string()));
+    p.start(QString::fromStdString(runner_.string()), {QStringLiteral("in")});
+    ASSERT_TRUE(p.waitForFinished(120000));  // a guard against a run that never ends
+    const std::string out = p.readAllStandardOutput().toStdString();
+    const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << out << err;
+    EXPECT_NE(out.find("4 data files: 4 calculated, 0 stopped, 0 refused"), std::string::npos)
+        << out << err;
+
+    // The block's members as drawn, each with the area worked above, in m2 to the printed
+    // three places.
+    const struct {
+        int x1, y1, x2, y2;
+        const char* area;
+    } members[] = {
+        {1, 4, 2, 4, "0.115"}, {2, 4, 3, 4, "0.115"}, {1, 5, 3, 5, "0.230"}, {1, 4, 1, 5, "0.207"},
+        {3, 4, 3, 5, "0.207"}, {1, 4, 3, 5, "0.391"}, {1, 5, 3, 4, "0.391"},
+    };
+    for (const auto& h : houses) {
+        SCOPED_TRACE(h.name);
+        // The member's mark as the tables print it: the line, then the ends across it; an
+        // oblique member by its two ends, the one of the smaller X first.
+        std::map<std::string, std::vector<std::string>> want;
+        for (const auto& m : members) {
+            int x1 = h.turn.X(m.x1), y1 = h.turn.Y(m.y1), x2 = h.turn.X(m.x2), y2 = h.turn.Y(m.y2);
+            if (std::pair{x2, y2} < std::pair{x1, y1}) {
+                std::swap(x1, x2);
+                std::swap(y1, y2);
+            }
+            const auto n = [](int i) { return std::to_string(i); };
+            const std::string mark = y1 == y2 ? "Y" + n(y1) + " X" + n(x1) + " X" + n(x2)
+                                     : x1 == x2
+                                         ? "X" + n(x1) + " Y" + n(y1) + " Y" + n(y2)
+                                         : "X" + n(x1) + " Y" + n(y1) + " X" + n(x2) + " Y" + n(y2);
+            want["小屋梁: " + mark].push_back(m.area);
+        }
+        const fs::path outputs = dir_ / "in" / "outdata";
+        EXPECT_EQ(CeilingAreas(filetest::ReadAll(outputs / (std::string(h.name) + ".out"))), want);
+        const std::string log =
+            core::Cp932ToUtf8(filetest::ReadAll(outputs / (std::string(h.name) + ".mes")));
+        EXPECT_NE(log.find("終了しました。"), std::string::npos) << log;
+        EXPECT_EQ(log.find("区画の荷重を分割できません"), std::string::npos) << log;
+        EXPECT_EQ(log.find("致命的エラー"), std::string::npos) << log;
+    }
+}
+
+}  // namespace ceiling_block
