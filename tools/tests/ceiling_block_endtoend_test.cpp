@@ -12,7 +12,9 @@
 // g^2 / 4 = 0.207 m2 each; each diagonal takes g^2 / 4 and half of what the strips leave of the
 // lower and upper triangles, 0.391 m2 (1.656 m2 in all). The batch prints these in section
 // 3.1.2, and prints them again, on the mirrored members, for the house mirrored in X, in Y and
-// in both, built by the same steps with every grid index turned.
+// in both, built by the same steps with every grid index turned; and for the panel written with
+// one corner twice (drawn and mirrored), whose edge of no length is no edge of the block. The
+// diaphragm verdicts of a storey ceiled over one block alone are not what is looked at here.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -64,7 +66,7 @@ void AddObliqueBeam(int level, int ax, int ay, int bx, int by) {
                                    core::given_beam_kind::kSecondary, 1, 105, 180, "");
 }
 
-void BuildCeilingBlockHouse(const Turn& t) {
+void BuildCeilingBlockHouse(const Turn& t, int repeated) {
     using namespace core::given_beam_kind;
     filetest::ResetModel();
     samples::StartProject(1, false);
@@ -114,7 +116,8 @@ void BuildCeilingBlockHouse(const Turn& t) {
     samples::FillFloorCells(0, house, core::floor_kind::kFloor, false);
     samples::FillFloorCells(5, house, core::floor_kind::kRoof, false);
 
-    // The ceiling block, its corners from the lowest, counter-clockwise.
+    // The ceiling block, its corners from the lowest, counter-clockwise; where `repeated` is a
+    // corner's index, that corner is written twice, an edge of no length the division drops.
     auto& plan = core::plan();
     geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
     core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
@@ -125,9 +128,14 @@ void BuildCeilingBlockHouse(const Turn& t) {
     p.ShearStrength = -1;
     const int x0 = std::min(t.X(1), t.X(3)), x1 = std::max(t.X(1), t.X(3));
     const int y0 = std::min(t.Y(4), t.Y(5)), y1 = std::max(t.Y(4), t.Y(5));
-    p.VertexCount = 4;
-    p.VertexX = {S(x0), S(x1), S(x1), S(x0), 0};
-    p.VertexY = {S(y0), S(y0), S(y1), S(y1), 0};
+    std::vector<std::pair<int, int>> corners = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    if (repeated >= 0)
+        corners.insert(corners.begin() + repeated, corners[static_cast<size_t>(repeated)]);
+    p.VertexCount = static_cast<int16_t>(corners.size());
+    for (size_t v = 0; v < corners.size(); ++v) {
+        p.VertexX[v] = S(corners[v].first);
+        p.VertexY[v] = S(corners[v].second);
+    }
 
     samples::HouseDesign design;
     design.floorShear = 3530;
@@ -214,15 +222,19 @@ TEST_F(CeilingBlock, TheCrossedDiagonalsOfABlockPrintTheStripsSharesMirroredToo)
     const struct {
         const char* name;
         Turn turn;
+        int repeated = -1;
     } houses[] = {
         {"drawn", {false, false}},
         {"mirrored_x", {true, false}},
         {"mirrored_y", {false, true}},
         {"mirrored_xy", {true, true}},
+        {"first_corner_twice", {false, false}, 0},
+        {"mirrored_x_third_corner_twice", {true, false}, 2},
+        {"mirrored_y_last_corner_twice", {false, true}, 3},
     };
     filetest::ModelFixture model;
     for (const auto& h : houses) {
-        BuildCeilingBlockHouse(h.turn);
+        BuildCeilingBlockHouse(h.turn, h.repeated);
         std::ofstream(dir_ / "in" / (std::string(h.name) + ".Jdt"), std::ios::binary)
             << core::Utf8ToCp932(
                    datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
@@ -240,7 +252,7 @@ TEST_F(CeilingBlock, TheCrossedDiagonalsOfABlockPrintTheStripsSharesMirroredToo)
     const std::string out = p.readAllStandardOutput().toStdString();
     const std::string err = p.readAllStandardError().toStdString();
     EXPECT_EQ(p.exitCode(), 0) << out << err;
-    EXPECT_NE(out.find("4 data files: 4 calculated, 0 stopped, 0 refused"), std::string::npos)
+    EXPECT_NE(out.find("7 data files: 7 calculated, 0 stopped, 0 refused"), std::string::npos)
         << out << err;
 
     // The block's members as drawn, each with the area worked above, in m2 to the printed
