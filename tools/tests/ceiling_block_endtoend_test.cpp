@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,67 @@ void BuildCeilingBlockHouse(const Turn& t, int repeated) {
     samples::DesignItems(house, 1, false, design);
 }
 
+// A one-storey house on grid lines 1-9 by 1-7 with its roof in cells on the storey level but
+// for a two-way roof panel over the strip X1-X8 x Y2-Y3 on the roof-framing level, crossed
+// there by the oblique beams (X1,Y2)-(X7,Y3) and (X1,Y2)-(X8,Y3), at a small angle to each
+// other, and (X3,Y3)-(X5,Y2), which crosses both between grid points; the strip is bounded by
+// the purlins on Y2 and Y3, a dummy roof beam on X1 and a beam on X8 on struts of their own, and
+// the storey under the strip has a two-way ceiling in cells from X1 to X9. `obliques` picks the
+// oblique beams.
+constexpr std::array<std::array<int, 4>, 3> kStripObliques = {
+    {{1, 2, 7, 3}, {1, 2, 8, 3}, {3, 3, 5, 2}}};
+
+void BuildRoofStripHouse(const std::vector<int>& obliques) {
+    using namespace core::given_beam_kind;
+    filetest::ResetModel();
+    samples::StartProject(1, false);
+    samples::CommonItems("屋根の帯", "東京都江東区", 1);
+    auto& g = core::general();
+    g.EaveHeight = 3.4f;
+    g.MaxHeight = 4.9f;
+    const samples::HouseShape house{1, 9, 1, 7};
+    samples::AreaItems(house, 1);
+    samples::Foundation(house);
+    samples::Storey(1, house, false, 210);
+    // Roof framing: struts every 1820 mm and at the strip's end on X8, purlins from strut to
+    // strut along X, the ridge on Y4.
+    for (int y = 2; y <= 6; ++y) {
+        std::vector<int> struts = {1, 3, 5, 7, 9};
+        if (y <= 3) struts.insert(struts.begin() + 4, 8);
+        for (int x : struts) samples::AddColumn(5, x, y, 90, 0);
+        for (size_t k = 0; k + 1 < struts.size(); ++k)
+            samples::AddBayBeam(5, struts[k], y, struts[k + 1], y, y == 4 ? kGeneral : kSecondary,
+                                105, y == 4 ? 150 : 105);
+    }
+    samples::AddBeam(5, 8, 2, 8, 3, kSecondary, 105, 105);
+    samples::AddBeam(5, 1, 2, 1, 3, kDummyRoof, 0, 0);
+    const int ends[][4] = {{1, 2, 7, 3}, {1, 2, 8, 3}, {3, 3, 5, 2}};
+    for (int k : obliques) AddObliqueBeam(5, ends[k][0], ends[k][1], ends[k][2], ends[k][3]);
+    samples::AddOutline(1, house);
+    samples::FillFloorCells(0, house, core::floor_kind::kFloor, false);
+    samples::FillFloorCells(1, house, core::floor_kind::kRoofCeiling, false);
+    auto& plan = core::plan();
+    for (int x = 1; x < 9; ++x) {
+        core::JoistPanelCell& cell = plan.JoistPanelGrid(1, x, 2);
+        cell.FloorCode = core::floor_kind::kCeiling | core::joist_direction::kNone;
+        cell.ShearStrength = -1;
+    }
+    geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
+    core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
+    p = core::FloorPanelRecord{};
+    p.Level = 5;
+    p.FloorKind = core::floor_kind::kRoof;
+    p.JoistDirection = core::joist_direction::kNone;
+    p.ShearStrength = -1;
+    p.VertexCount = 4;
+    p.VertexX = {1, 8, 8, 1, 0};
+    p.VertexY = {2, 2, 3, 3, 0};
+    samples::HouseDesign design;
+    design.floorShear = 3530;
+    design.roofShear = 1370;
+    samples::DesignItems(house, 1, false, design);
+}
+
 std::string Trim(const std::string& s) {
     const size_t a = s.find_first_not_of(' ');
     if (a == std::string::npos) return "";
@@ -162,9 +224,11 @@ std::vector<std::string> Cells(const std::string& line) {
     return cells;
 }
 
-// The ceiling areas the vertical-load tables of section 3.1.2 print, by table title and member
-// (its mark lines joined by single spaces): the area after "×" of each ceiling line.
-std::map<std::string, std::vector<std::string>> CeilingAreas(const std::string& report) {
+// The areas the vertical-load tables of section 3.1.2 print for the load `item` ("天井", "屋根"),
+// by table title and member (its mark lines joined by single spaces): the area after "×" of
+// each line of that item.
+std::map<std::string, std::vector<std::string>> PrintedAreas(const std::string& report,
+                                                             const std::string& item = "天井") {
     const std::string text = core::Cp932ToUtf8(report);
     const size_t a = text.find("3.1.2. ");
     const size_t b = text.find("3.2. ", a == std::string::npos ? 0 : a);
@@ -197,7 +261,7 @@ std::map<std::string, std::vector<std::string>> CeilingAreas(const std::string& 
                 mark.erase(at, 1);
             mark = Trim(mark);
             if (!mark.empty()) block.mark += (block.mark.empty() ? "" : " ") + mark;
-            if (Trim(cells[3]) != "天井") continue;
+            if (Trim(cells[3]) != item) continue;
             const std::string load = cells[4];
             const size_t times = load.find("×");
             block.areas.push_back(times == std::string::npos
@@ -216,6 +280,44 @@ std::map<std::string, std::vector<std::string>> CeilingAreas(const std::string& 
 class CeilingBlock : public toolprocess::ToolProcess {
   protected:
     void SetUp() override { PrepareTool("batch_calculate", "tml_ceiling_block"); }
+    // The model written as the data file `name` in the folder "in".
+    void Write(const std::string& name) {
+        std::ofstream(dir_ / "in" / (name + ".Jdt"), std::ios::binary) << core::Utf8ToCp932(
+            datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    }
+    // The batch run over the folder "in", as a user starts it; its summary line, "" (with a
+    // failure) when it did not end.
+    std::string RunBatch() {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QString::fromStdString(dir_.string()));
+        p.start(QString::fromStdString(runner_.string()), {QStringLiteral("in")});
+        if (!p.waitForFinished(120000)) {  // a guard against a run that never ends
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the batch did not end";
+            return "";
+        }
+        const std::string out = p.readAllStandardOutput().toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << out << p.readAllStandardError().toStdString();
+        return out;
+    }
+    std::string Output(const std::string& name, const char* extension) {
+        const std::string text = filetest::ReadAll(dir_ / "in" / "outdata" / (name + extension));
+        return std::string(extension) == ".mes" ? core::Cp932ToUtf8(text) : text;
+    }
+    // The log of a calculation that ran to its end with no stop.
+    void ExpectCalculatedToTheEnd(const std::string& name) {
+        const std::string log = Output(name, ".mes");
+        EXPECT_NE(log.find("終了しました。"), std::string::npos) << log;
+        EXPECT_EQ(log.find("区画の荷重を分割できません"), std::string::npos) << log;
+        EXPECT_EQ(log.find("を囲む部材がありません"), std::string::npos) << log;
+        EXPECT_EQ(log.find("致命的エラー"), std::string::npos) << log;
+    }
 };
 
 TEST_F(CeilingBlock, TheCrossedDiagonalsOfABlockPrintTheStripsSharesMirroredToo) {
@@ -235,25 +337,10 @@ TEST_F(CeilingBlock, TheCrossedDiagonalsOfABlockPrintTheStripsSharesMirroredToo)
     filetest::ModelFixture model;
     for (const auto& h : houses) {
         BuildCeilingBlockHouse(h.turn, h.repeated);
-        std::ofstream(dir_ / "in" / (std::string(h.name) + ".Jdt"), std::ios::binary)
-            << core::Utf8ToCp932(
-                   datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+        Write(h.name);
     }
-
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(dir_.string()));
-    p.start(QString::fromStdString(runner_.string()), {QStringLiteral("in")});
-    ASSERT_TRUE(p.waitForFinished(120000));  // a guard against a run that never ends
-    const std::string out = p.readAllStandardOutput().toStdString();
-    const std::string err = p.readAllStandardError().toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << out << err;
-    EXPECT_NE(out.find("7 data files: 7 calculated, 0 stopped, 0 refused"), std::string::npos)
-        << out << err;
+    EXPECT_NE(RunBatch().find("7 data files: 7 calculated, 0 stopped, 0 refused"),
+              std::string::npos);
 
     // The block's members as drawn, each with the area worked above, in m2 to the printed
     // three places.
@@ -282,13 +369,44 @@ TEST_F(CeilingBlock, TheCrossedDiagonalsOfABlockPrintTheStripsSharesMirroredToo)
                                          : "X" + n(x1) + " Y" + n(y1) + " X" + n(x2) + " Y" + n(y2);
             want["小屋梁: " + mark].push_back(m.area);
         }
-        const fs::path outputs = dir_ / "in" / "outdata";
-        EXPECT_EQ(CeilingAreas(filetest::ReadAll(outputs / (std::string(h.name) + ".out"))), want);
-        const std::string log =
-            core::Cp932ToUtf8(filetest::ReadAll(outputs / (std::string(h.name) + ".mes")));
-        EXPECT_NE(log.find("終了しました。"), std::string::npos) << log;
-        EXPECT_EQ(log.find("区画の荷重を分割できません"), std::string::npos) << log;
-        EXPECT_EQ(log.find("致命的エラー"), std::string::npos) << log;
+        EXPECT_EQ(PrintedAreas(Output(h.name, ".out")), want);
+        ExpectCalculatedToTheEnd(h.name);
+    }
+}
+
+TEST_F(CeilingBlock, ATwoWayRoofStripCrossedByThreeObliquesIsCalculated) {
+    const struct {
+        const char* name;
+        std::vector<int> obliques;
+    } houses[] = {
+        {"three", {0, 1, 2}},
+        {"two_from_the_corner", {0, 1}},
+        {"first_and_crossing", {0, 2}},
+        {"second_and_crossing", {1, 2}},
+    };
+    filetest::ModelFixture model;
+    for (const auto& h : houses) {
+        BuildRoofStripHouse(h.obliques);
+        Write(h.name);
+    }
+    const std::string summary = RunBatch();
+    EXPECT_NE(summary.find("4 data files: 4 calculated, 0 stopped, 0 refused"), std::string::npos)
+        << summary;
+    for (const auto& h : houses) {
+        SCOPED_TRACE(h.name);
+        ExpectCalculatedToTheEnd(h.name);
+        // Each oblique beam takes a share of the roof on the roof-framing level's beams.
+        const auto roof = PrintedAreas(Output(h.name, ".out"), "屋根");
+        for (int k : h.obliques) {
+            const auto [x1, y1, x2, y2] = kStripObliques[k];
+            const std::string mark = "１階屋根梁: X" + std::to_string(x1) + " Y" +
+                                     std::to_string(y1) + " X" + std::to_string(x2) + " Y" +
+                                     std::to_string(y2);
+            const auto it = roof.find(mark);
+            ASSERT_NE(it, roof.end()) << mark;
+            ASSERT_EQ(it->second.size(), 1u) << mark;
+            EXPECT_GT(std::stod(it->second[0]), 0.1) << mark;
+        }
     }
 }
 
