@@ -15,6 +15,12 @@
 // in both, built by the same steps with every grid index turned; and for the panel written with
 // one corner twice (drawn and mirrored), whose edge of no length is no edge of the block. The
 // diaphragm verdicts of a storey ceiled over one block alone are not what is looked at here.
+//
+// A two-way roof strip crossed by three oblique beams, two from one corner at a small angle to
+// each other and one crossing both between grid points, is calculated to the end, with all
+// three and with any two of them, each oblique beam taking a share of the roof; and so is a
+// triangle of roof bounded by a beam and two oblique beams, one of which a beam across the
+// triangle crosses between grid points, whichever way its joists run, all of its area printed.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -39,8 +45,6 @@
 #include "edit/member_edit.h"
 #include "plan_geometry/plan_polygons.h"
 #include "tools/tests/tool_process.h"
-
-namespace fs = std::filesystem;
 
 namespace ceiling_block {
 
@@ -199,6 +203,48 @@ void BuildRoofStripHouse(const std::vector<int>& obliques) {
     p.VertexCount = 4;
     p.VertexX = {1, 8, 8, 1, 0};
     p.VertexY = {2, 2, 3, 3, 0};
+    samples::HouseDesign design;
+    design.floorShear = 3530;
+    design.roofShear = 1370;
+    samples::DesignItems(house, 1, false, design);
+}
+
+// A one-storey house on grid lines 1-5 by 1-7 with its roof in cells on the storey level and a
+// raised roof over the triangle (X2,Y1)-(X4,Y3)-(X2,Y6) on the roof-framing level, joists
+// `direction`: the triangle is bounded there by a beam on X2 and the oblique beams
+// (X2,Y1)-(X4,Y3) and (X4,Y3)-(X2,Y6), and a beam on X3 from Y1 to Y6 meets the first at the
+// grid point (X3, Y2) and crosses the second between grid points, at (X3, Y4.5).
+void BuildRaisedTriangleHouse(int16_t direction) {
+    using namespace core::given_beam_kind;
+    filetest::ResetModel();
+    samples::StartProject(1, false);
+    samples::CommonItems("越屋根の三角形", "東京都江東区", 1);
+    auto& g = core::general();
+    g.EaveHeight = 3.4f;
+    g.MaxHeight = 4.9f;
+    const samples::HouseShape house{1, 5, 1, 7};
+    samples::AreaItems(house, 1);
+    samples::Foundation(house);
+    samples::Storey(1, house, false, 210);
+    for (const auto& [x, y] : {std::pair{2, 1}, {3, 1}, {4, 3}, {2, 6}, {3, 6}})
+        samples::AddColumn(5, x, y, 90, 0);
+    for (int x : {2, 3}) samples::AddBeam(5, x, 1, x, 6, kGeneral, 105, 150);
+    AddObliqueBeam(5, 2, 1, 4, 3);
+    AddObliqueBeam(5, 4, 3, 2, 6);
+    samples::AddOutline(1, house);
+    samples::FillFloorCells(0, house, core::floor_kind::kFloor, false);
+    samples::FillFloorCells(1, house, core::floor_kind::kRoofCeiling, false);
+    auto& plan = core::plan();
+    geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
+    core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
+    p = core::FloorPanelRecord{};
+    p.Level = 5;
+    p.FloorKind = core::floor_kind::kRoof;
+    p.JoistDirection = direction;
+    p.ShearStrength = -1;
+    p.VertexCount = 3;
+    p.VertexX = {2, 4, 2, 0, 0};
+    p.VertexY = {1, 3, 6, 0, 0};
     samples::HouseDesign design;
     design.floorShear = 3530;
     design.roofShear = 1370;
@@ -406,6 +452,45 @@ TEST_F(CeilingBlock, ATwoWayRoofStripCrossedByThreeObliquesIsCalculated) {
             ASSERT_NE(it, roof.end()) << mark;
             ASSERT_EQ(it->second.size(), 1u) << mark;
             EXPECT_GT(std::stod(it->second[0]), 0.1) << mark;
+        }
+    }
+}
+
+TEST_F(CeilingBlock, ATriangleWhoseOwnSideABeamCrossesBetweenGridPointsIsCalculated) {
+    const struct {
+        const char* name;
+        int16_t direction;
+    } houses[] = {
+        {"along_x", core::joist_direction::kHorizontal},
+        {"along_y", core::joist_direction::kVertical},
+        {"two_way", core::joist_direction::kNone},
+    };
+    filetest::ModelFixture model;
+    for (const auto& h : houses) {
+        BuildRaisedTriangleHouse(h.direction);
+        Write(h.name);
+    }
+    const std::string summary = RunBatch();
+    EXPECT_NE(summary.find("3 data files: 3 calculated, 0 stopped, 0 refused"), std::string::npos)
+        << summary;
+    for (const auto& h : houses) {
+        SCOPED_TRACE(h.name);
+        ExpectCalculatedToTheEnd(h.name);
+        // The triangle's members each take a share, and together all of it: half of 2 x 5
+        // cells, 4.141 m2, to the rounding of the printed areas.
+        double total = 0;
+        for (const auto& [member, printed] : PrintedAreas(Output(h.name, ".out"), "屋根"))
+            if (member.rfind("１階屋根梁: ", 0) == 0 || member.rfind("１階束: ", 0) == 0)
+                for (const std::string& a : printed) total += std::stod(a);
+        EXPECT_NEAR(total, 5 * 0.91 * 0.91, 0.005);
+        const auto roof = PrintedAreas(Output(h.name, ".out"), "屋根");
+        for (const char* mark : {"１階屋根梁: X2 Y1 Y6", "１階屋根梁: X3 Y1 Y6",
+                                 "１階屋根梁: X2 Y1 X4 Y3", "１階屋根梁: X2 Y6 X4 Y3"}) {
+            const auto it = roof.find(mark);
+            ASSERT_NE(it, roof.end()) << mark;
+            double area = 0;
+            for (const std::string& a : it->second) area += std::stod(a);
+            EXPECT_GT(area, 0.1) << mark;
         }
     }
 }
