@@ -32,6 +32,7 @@
 #include "platform/ui.h"
 #include "print/sub_files.h"
 #include "sub/shell/sub_data.h"
+#include "sub/shell/sub_file.h"
 #include "sub/shell/sub_import.h"
 #include "tools/tests/program_folder.h"
 
