@@ -10,6 +10,9 @@ cpus=${1:-0,1}
 head=$(git -C "$root" rev-parse HEAD)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tml_ci.XXXXXX")
+# mktemp makes the folder 0700; a CI checkout can be entered by every user, and the tests that
+# run a tool as the user nobody (when they run as root) need to reach their folders below it.
+chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT
 git clone -q --no-local "$root" "$work/tml"
 git -C "$work/tml" checkout -q --detach "$head"
