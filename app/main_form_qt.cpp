@@ -32,6 +32,7 @@
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/command_error.h"
+#include "core/paths.h"
 #include "core/run_error.h"
 #include "core/typed_numbers.h"
 #include "platform/printable_name.h"
@@ -168,10 +169,8 @@ void MainForm::RegisterOwnCommands() {
         request.title = "PDFファイルに印刷";
         request.filter = "PDF File(*.pdf)|*.pdf|";
         request.defaultExtension = "pdf";
-        const std::size_t cut = offered.find_last_of("\\/");
-        request.initialFolder =
-            cut == std::string::npos ? std::string() : offered.substr(0, cut + 1);
-        request.fileName = cut == std::string::npos ? offered : offered.substr(cut + 1);
+        request.fileName = core::FileNamePart(offered);
+        request.initialFolder = offered.substr(0, offered.size() - request.fileName.size());
         return files_.ShowSaveDialog(request).value_or(std::string());
     };
     print::InstallPrinterSetupDialog(this);

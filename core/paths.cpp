@@ -46,6 +46,12 @@ bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// A path holding "/" and no drive is native: its "\" are characters of its names.
+bool IsNativePath(const std::string& path) {
+    const bool drive = path.size() >= 2 && path[1] == ':' && IsLetter(path[0]);
+    return !drive && path.find('/') != std::string::npos;
+}
+
 std::string FoldCase(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -104,6 +110,7 @@ bool IsUsableFileNameBase(const std::string& candidate) {
 }  // namespace
 
 std::string FolderPart(const std::string& path) {
+    if (IsNativePath(path)) return path.substr(0, path.rfind('/') + 1);
     size_t end = EndOfLast(path, {"\\", "/", "＼"});
     if (end != std::string::npos) return path.substr(0, end);
     if (path.size() >= 2 && path[1] == ':' && static_cast<unsigned char>(path[0]) < 0x80) {
@@ -113,6 +120,7 @@ std::string FolderPart(const std::string& path) {
 }
 
 std::string FileNamePart(const std::string& path) {
+    if (IsNativePath(path)) return path.substr(path.rfind('/') + 1);
     size_t end = EndOfLast(path, {"\\", "/"});
     return end == std::string::npos ? path : path.substr(end);
 }

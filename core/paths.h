@@ -2,9 +2,10 @@
 // Paths, files and folders.
 //
 // Paths are Windows paths as the program stores them ("\" as separator, an optional drive
-// letter and ":"); on this system "/" separates as well, since native paths reach the program
-// from the command line, file dialogs and the documents folder. The file system is reached
-// through platform/files.h, which converts a path at that boundary.
+// letter and ":") or native paths, which reach the program from the command line, file dialogs,
+// folder listings and the documents folder. A path holding "/" and no drive is native, and its
+// "\" are characters of names. The file system is reached through platform/files.h, which
+// converts a path at that boundary.
 #include <cstdint>
 #include <string>
 
@@ -13,9 +14,10 @@
 namespace core {
 
 // Up to and including the last "\" (or full-width "＼", or "/"); "C:abc" gives "C:\"; otherwise
-// the path unchanged.
+// the path unchanged. In a native path (one holding "/" and no drive) only "/" separates.
 std::string FolderPart(const std::string& path);
-// After the last "\" (or "/"); the whole path when it has none.
+// After the last "\" (or "/"); the whole path when it has none. In a native path only after
+// the last "/".
 std::string FileNamePart(const std::string& path);
 // Before the last "." (or full-width "．"), searched in the whole path; the whole path when it
 // has none.

@@ -27,21 +27,15 @@ std::string SubPathKey(const std::string& text) {
     return key;
 }
 
-bool SubPathIsAbsolute(const std::string& path) {
-    if (SubPathSeparator(path[0])) return true;
-    if (path.size() < 2 || path[1] != ':') return false;
-    const char d = path[0];
-    return (d >= 'A' && d <= 'Z') || (d >= 'a' && d <= 'z');
-}
-
 }  // namespace
 
 std::string SubFilePath(int16_t mode, const std::string& path, const std::string& folder) {
     if (path.empty() || (mode != 1 && mode != 2)) return {};
     if (folder.empty()) return path;
+    // A stored relative path was written with "\"; joined to a native folder it is made native.
+    if (mode == 1) return platform::JoinWindowsPath(folder, path);
     std::string base = folder;
     if (!SubPathSeparator(base.back())) base += base.find('\\') != std::string::npos ? '\\' : '/';
-    if (mode == 1) return SubPathIsAbsolute(path) ? path : base + path;
     if (path.size() > base.size() &&
         SubPathKey(path).compare(0, base.size(), SubPathKey(base)) == 0)
         return path.substr(base.size());
@@ -63,8 +57,8 @@ std::string NameAsOnDisk(const std::string& path, const std::string& folder) {
 
 std::string ProjectFolder() {
     const std::string& data = core::app().CurrentDataPath;
-    const std::size_t at = data.find_last_of("\\/");
-    return at == std::string::npos ? std::string() : data.substr(0, at + 1);
+    const std::string name = core::FileNamePart(data);
+    return name.size() == data.size() ? std::string() : data.substr(0, data.size() - name.size());
 }
 
 }  // namespace datafile

@@ -8,8 +8,9 @@
 namespace datafile {
 
 // Mode 1: a relative path (one beginning neither with a separator nor with a drive "X:") gets
-// the folder in front, so that a path below the folder ("sub\x.J2O") is found there as well;
-// any other path comes back unchanged. Mode 2: a path inside the folder comes back without
+// the folder in front, so that a path below the folder ("sub\x.J2O") is found there as well,
+// in native form when the folder is native (platform::JoinWindowsPath); any other path comes
+// back unchanged. Mode 2: a path inside the folder comes back without
 // the folder; any other path unchanged. An empty path, and any other mode, give the empty
 // text; an empty folder leaves the path as it is.
 std::string SubFilePath(int16_t mode, const std::string& path, const std::string& folder);

@@ -104,46 +104,24 @@ fs::path ResolveNative(const fs::path& native) {
 }  // namespace
 
 fs::path ResolvePath(const std::string& path) {
-    // A path from a Windows drive is a Windows path through and through.
-    if (HasDrive(path) || path.find('\\') == std::string::npos)
+    // A path from a Windows drive, or one without any "/", is a Windows path; any other is a
+    // native one, whose "\" are characters of its names.
+    if (HasDrive(path) || path.find('/') == std::string::npos)
         return ResolveNative(NativePath(path));
-    // A part holding "\" is a name of its own (a Linux name may hold any character but "/")
-    // when the folder holds an entry of that name, or when what stands before its first "\"
-    // is no entry of the folder: then it cannot be a Windows path into that folder. Otherwise
-    // (the part begins with "\", or with the name of an entry there) its "\" separate
-    // folders, as in a path written on Windows.
-    fs::path resolved = path[0] == '/' ? fs::path("/") : fs::path();
-    size_t start = path[0] == '/' ? 1 : 0;
-    bool found = true;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string part = path.substr(start, end - start);
-        start = end + 1;
-        if (part.empty()) {
-            if (end == path.size() && resolved.has_filename()) resolved /= "";
-            continue;
-        }
-        const size_t slash = part.find('\\');
-        if (!found || slash == std::string::npos) {
-            const auto match = found ? FindNameInFolder(resolved, part) : std::nullopt;
-            found = match.has_value();
-            resolved /= match ? *match : part;
-        } else if (const auto match = FindNameInFolder(resolved, part)) {
-            resolved /= *match;
-        } else if (slash != 0 && !FindNameInFolder(resolved, part.substr(0, slash))) {
-            found = false;
-            resolved /= part;
-        } else {
-            std::string pieces = NativePath(part);
-            if (!resolved.empty()) pieces.erase(0, pieces.find_first_not_of('/'));
-            const fs::path windows = ResolveNative(resolved / pieces);
-            found = Exists(windows);
-            resolved = windows;
-        }
-        if (end == path.size()) break;
-    }
-    return resolved;
+    return ResolveNative(path);
+}
+
+std::string JoinWindowsPath(const std::string& folder, const std::string& relative) {
+    if (folder.empty() || relative.empty() || HasDrive(relative) || relative[0] == '\\' ||
+        relative[0] == '/')
+        return relative;
+    const bool native = folder.find('/') != std::string::npos;
+    std::string joined = folder;
+    if (joined.back() != '/' && joined.back() != '\\') joined += native ? '/' : '\\';
+    if (!native) return joined + relative;
+    std::string tail = relative;
+    std::replace(tail.begin(), tail.end(), '\\', '/');
+    return joined + tail;
 }
 
 std::string DocumentsFolder() {

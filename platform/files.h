@@ -2,10 +2,12 @@
 // Files and folders at the file-system boundary.
 //
 // The program keeps Windows paths ("C:\data\a.Jdt", "\" as separator) as data files written on
-// Windows hold them. They are turned into native paths only here: "\" becomes "/", a leading
-// drive "X:" is dropped (the path is then taken from the root), and each part of the path that
-// does not exist as written is looked up case-insensitively in its folder, since the names were
-// written for a file system that ignores letter case.
+// Windows hold them, beside native paths from the command line, dialogs and folder listings.
+// Which one a path is follows from where it came from: a Windows path is turned into a native
+// one here ("\" becomes "/", a leading drive "X:" is dropped and the path is then taken from the
+// root), and a relative one read from a file written on Windows when it is joined to a native
+// folder. Each part of a path that does not exist as written is looked up case-insensitively in
+// its folder, since the names were written for a file system that ignores letter case.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,12 +22,16 @@ std::string FoldCase(const std::string& text);
 std::string NativePath(const std::string& path);
 // The native path with each existing part matched without regard to ASCII letter case. Parts
 // from the first one that cannot be found on are kept as written (for files to be created).
-// A "\" is a separator in a path from a Windows drive ("C:\...") and in a path without "/";
-// between two "/" it is a character of the name (a Linux name, from a command line or a folder
-// listing), unless the folder holds no entry of that name and the part begins with "\" or
-// with the name of an entry of the folder: such a part is a Windows path joined to a folder
-// of the program's (a relative path read from a data file written on Windows).
+// A path from a Windows drive ("C:\...") or one without any "/" is a Windows path ("\" its
+// separator); any other path is a native one, where "\" is a character of a name (a Linux name
+// may hold any character but "/"). A relative path read from a file written on Windows is made
+// native where it is joined to a folder (JoinWindowsPath), never guessed here.
 std::filesystem::path ResolvePath(const std::string& path);
+// `relative`, a path read from a file written on Windows, joined to `folder`: in native form
+// when the folder is a native path (holds "/"), else with "\". A path from a drive or the root
+// ("\..." or "/...") is no relative path and comes back as it stands; so does any path when
+// the folder is empty.
+std::string JoinWindowsPath(const std::string& folder, const std::string& relative);
 // The name as the folder lists it: `name` itself when it exists, else the first (in sorted
 // order) entry that equals it without regard to ASCII letter case; nothing when none does.
 std::optional<std::string> FindNameInFolder(const std::filesystem::path& folder,

@@ -1235,21 +1235,34 @@ TEST_F(ProgramProcesses, ACommandLineRunOfAnOlderFileEndsWithTheClosingLine) {
 
 // A data file named on the command line is a Linux name: a "\\" in it is a character of the
 // name, so the file is read and its output written beside it under its own name, given with
-// its folder or alone.
+// its folder or alone, and also when a folder beside it bears the name's first part: the
+// user's files in that folder stay as they were.
 TEST_F(ProgramProcesses, ACommandLineRunTakesABackslashAsACharacterOfTheName) {
     fs::copy_file(dir_ / "house.Jdt", dir_ / "a\\house.Jdt");
-    for (const QString& named : {QStringLiteral("a\\house.Jdt"),
-                                 QString::fromStdString((dir_ / "a\\house.Jdt").string())}) {
-        SCOPED_TRACE(named.toStdString());
-        fs::remove(dir_ / "a\\house.JDO");
-        QProcess* run = Start({"/R-", named});
-        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
-        const std::string said = run->readAllStandardError().toStdString();
-        EXPECT_EQ(run->exitCode(), 0) << said;
-        EXPECT_NE(said.find("終了しました。"), std::string::npos) << said;
-        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n");
-        EXPECT_EQ(ReadAll(dir_ / "a\\house.JDO").substr(0, 10), "Z02I100SD3");
-        EXPECT_FALSE(fs::exists(dir_ / "a"));
+    const std::string usersOutput = "the user's own house.JDO";
+    for (const bool folderBeside : {false, true}) {
+        if (folderBeside) {
+            fs::create_directories(dir_ / "a");
+            std::ofstream(dir_ / "a" / "house.JDO", std::ios::binary) << usersOutput;
+        }
+        for (const QString& named : {QStringLiteral("a\\house.Jdt"),
+                                     QString::fromStdString((dir_ / "a\\house.Jdt").string())}) {
+            SCOPED_TRACE(named.toStdString() + (folderBeside ? " beside a folder a" : ""));
+            fs::remove(dir_ / "a\\house.JDO");
+            QProcess* run = Start({"/R-", named});
+            ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+            const std::string said = run->readAllStandardError().toStdString();
+            EXPECT_EQ(run->exitCode(), 0) << said;
+            EXPECT_NE(said.find("終了しました。"), std::string::npos) << said;
+            EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n");
+            EXPECT_EQ(ReadAll(dir_ / "a\\house.JDO").substr(0, 10), "Z02I100SD3");
+            if (folderBeside) {
+                EXPECT_EQ(FolderNames(dir_ / "a"), std::set<std::string>{"house.JDO"});
+                EXPECT_EQ(ReadAll(dir_ / "a" / "house.JDO"), usersOutput);
+            } else {
+                EXPECT_FALSE(fs::exists(dir_ / "a"));
+            }
+        }
     }
 }
 

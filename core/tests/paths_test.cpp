@@ -25,8 +25,10 @@ TEST(PathTexts, SplitWindowsPaths) {
         {"C:\\a.b\\c", "C:\\a.b\\", "c", "C:\\a", ".b\\c"},
         {"C:\\data\\a", "C:\\data\\", "a", "C:\\data\\a", ""},
         {"木造＼計画．Jdt", "木造＼", "木造＼計画．Jdt", "木造＼計画", "．Jdt"},
-        {"/home/u/Documents\\TARMELIN\\x.jdt", "/home/u/Documents\\TARMELIN\\", "x.jdt",
-         "/home/u/Documents\\TARMELIN\\x", ".jdt"},
+        // A native path: its "\\" are characters of the name.
+        {"/home/u/a\\b.Jdt", "/home/u/", "a\\b.Jdt", "/home/u/a\\b", ".Jdt"},
+        {"/home/u/\\c.Jdt", "/home/u/", "\\c.Jdt", "/home/u/\\c", ".Jdt"},
+        {"C:/data\\a.Jdt", "C:/data\\", "a.Jdt", "C:/data\\a", ".Jdt"},
         {"/home/u/a.jdt", "/home/u/", "a.jdt", "/home/u/a", ".jdt"},
     };
     for (const auto& c : cases) {
@@ -105,11 +107,12 @@ class FilesTest : public ::testing::Test {
 TEST_F(FilesTest, FolderExists) {
     EXPECT_FALSE(core::FolderExists(""));
     EXPECT_TRUE(core::FolderExists(dir_.string()));
-    EXPECT_TRUE(core::FolderExists(dir_.string() + "\\Data\\"));
-    EXPECT_TRUE(core::FolderExists(dir_.string() + "\\DATA"));  // letter case is ignored
-    EXPECT_FALSE(core::FolderExists(dir_.string() + "\\Missing"));
+    EXPECT_TRUE(core::FolderExists(dir_.string() + "/Data/"));
+    EXPECT_TRUE(core::FolderExists(dir_.string() + "/DATA"));            // letter case is ignored
+    EXPECT_TRUE(core::FolderExists("C:" + dir_.string() + "\\DATA\\"));  // a Windows path
+    EXPECT_FALSE(core::FolderExists(dir_.string() + "/Missing"));
     Write(dir_ / "file.txt", "x");
-    EXPECT_FALSE(core::FolderExists(dir_.string() + "\\file.txt"));
+    EXPECT_FALSE(core::FolderExists(dir_.string() + "/file.txt"));
 }
 
 TEST_F(FilesTest, FreeDiskSpace) {
@@ -123,16 +126,18 @@ TEST_F(FilesTest, FreeDiskSpace) {
 
 TEST_F(FilesTest, LongPathNameGivesTheNameOnDisk) {
     Write(dir_ / "Data" / "Plan.Jdt", "x");
-    EXPECT_EQ(core::LongPathName(dir_.string() + "\\data\\PLAN.JDT"),
+    EXPECT_EQ(core::LongPathName(dir_.string() + "/data/PLAN.JDT"),
               (dir_ / "Data" / "Plan.Jdt").string());
-    EXPECT_EQ(core::LongPathName(dir_.string() + "\\data\\other.jdt"), "");
+    EXPECT_EQ(core::LongPathName("C:" + dir_.string() + "\\data\\PLAN.JDT"),
+              (dir_ / "Data" / "Plan.Jdt").string());
+    EXPECT_EQ(core::LongPathName(dir_.string() + "/data/other.jdt"), "");
     EXPECT_EQ(core::LongPathName(""), "");
 }
 
 TEST_F(FilesTest, DeleteFileChecked) {
     fs::path file = dir_ / "Data" / "Old.bak";
     Write(file, "x");
-    EXPECT_EQ(core::DeleteFileChecked(dir_.string() + "\\data\\old.BAK"), 0);
+    EXPECT_EQ(core::DeleteFileChecked(dir_.string() + "/data/old.BAK"), 0);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(core::DeleteFileChecked(file.string()), 0);  // missing: no failure, no box
     EXPECT_TRUE(Shown().empty());
@@ -158,11 +163,13 @@ TEST_F(FilesTest, ShellFileOperationCopies) {
     Write(dir_ / "b.Jdt", "two");
     Write(dir_ / "c.txt", "three");
     fs::create_directories(dir_ / "Backup");
-    std::string base = dir_.string() + "\\";
+    std::string base = dir_.string() + "/";
     EXPECT_EQ(core::ShellFileOperation(0, base + "A.jdt", base + "backup", 0), 0);
     EXPECT_EQ(Read(dir_ / "Backup" / "a.Jdt"), "one");
     Write(dir_ / "a.Jdt", "changed");
-    EXPECT_EQ(core::ShellFileOperation(0, base + "a.Jdt", base + "Backup\\", 0), 0);
+    // A backup folder written on Windows.
+    EXPECT_EQ(core::ShellFileOperation(0, base + "a.Jdt", "C:" + dir_.string() + "\\BACKUP\\", 0),
+              0);
     EXPECT_EQ(Read(dir_ / "Backup" / "a.Jdt"), "changed");  // replaced
     EXPECT_EQ(core::ShellFileOperation(0, base + "*.jdt", base + "Data", 0), 0);
     EXPECT_TRUE(fs::exists(dir_ / "Data" / "a.Jdt"));
@@ -171,7 +178,7 @@ TEST_F(FilesTest, ShellFileOperationCopies) {
     EXPECT_EQ(core::ShellFileOperation(0, base + "b.Jdt", base + "copy.Jdt", 0), 0);
     EXPECT_EQ(Read(dir_ / "copy.Jdt"), "two");
     EXPECT_EQ(core::ShellFileOperation(0, base + "none.Jdt", base + "Data", 0), 2);
-    EXPECT_EQ(core::ShellFileOperation(0, base + "a.Jdt", base + "Nowhere\\x.Jdt", 0), 3);
+    EXPECT_EQ(core::ShellFileOperation(0, base + "a.Jdt", base + "Nowhere/x.Jdt", 0), 3);
 }
 
 TEST(SpecialFolders, DocumentsFolder) {

@@ -49,16 +49,21 @@ TEST_F(FilesBoundary, LooksNamesUpWithoutRegardToCase) {
     EXPECT_EQ(platform::FindNameInFolder(dir_ / "Missing", "x"), std::nullopt);
 
     std::string base = dir_.string();
-    EXPECT_EQ(platform::ResolvePath(base + "\\WORK\\plan.JDT"), dir_ / "Work" / "Plan.Jdt");
-    EXPECT_EQ(platform::ResolvePath(base + "\\work\\SUB\\"), dir_ / "Work" / "Sub" / "");
+    EXPECT_EQ(platform::ResolvePath(base + "/WORK/plan.JDT"), dir_ / "Work" / "Plan.Jdt");
+    EXPECT_EQ(platform::ResolvePath(base + "/work/SUB/"), dir_ / "Work" / "Sub" / "");
     // A file to be created keeps its own name in the folder found on disk.
-    EXPECT_EQ(platform::ResolvePath(base + "\\work\\New.Jdt"), dir_ / "Work" / "New.Jdt");
-    EXPECT_EQ(platform::ResolvePath(base + "\\none\\New.Jdt"), dir_ / "none" / "New.Jdt");
+    EXPECT_EQ(platform::ResolvePath(base + "/work/New.Jdt"), dir_ / "Work" / "New.Jdt");
+    EXPECT_EQ(platform::ResolvePath(base + "/none/New.Jdt"), dir_ / "none" / "New.Jdt");
+    // A Windows path written below a folder of the program's, made native where it is joined.
+    EXPECT_EQ(platform::ResolvePath(platform::JoinWindowsPath(base, "WORK\\sub\\")),
+              dir_ / "Work" / "Sub" / "");
+    EXPECT_EQ(platform::ResolvePath(platform::JoinWindowsPath(base + "/", "work\\New.Jdt")),
+              dir_ / "Work" / "New.Jdt");
 }
 
-// A "\\" between two "/" is a character of a Linux name, unless the part reads as a Windows path
-// into the folder (it begins with an entry's name, and no entry holds the whole part); a path
-// from a drive, or one without "/", is a Windows path.
+// A "\\" in a path holding "/" is a character of a Linux name, whatever the folder holds: a
+// folder named as the part before the "\\" does not make it a Windows path. A path from a
+// drive, or one without "/", is a Windows path.
 TEST_F(FilesBoundary, ABackslashIsACharacterOfALinuxName) {
     std::ofstream(dir_ / "Work" / "a\\b.Jdt") << "x";
     const std::string work = (dir_ / "Work").string();
@@ -67,20 +72,46 @@ TEST_F(FilesBoundary, ABackslashIsACharacterOfALinuxName) {
         fs::path resolved;
     };
     const Case cases[] = {
-        // Names of the folder listing, the one there and one to be made beside it.
+        // Names of the folder listing, the one there and ones to be made beside it.
         {work + "/a\\b.Jdt", dir_ / "Work" / "a\\b.Jdt"},
         {work + "/A\\B.jdt", dir_ / "Work" / "a\\b.Jdt"},
         {work + "/x\\y.JDO", dir_ / "Work" / "x\\y.JDO"},
         {work + "/x\\y\\", dir_ / "Work" / "x\\y\\"},
-        // A relative Windows path joined to a folder of the program's.
-        {work + "/sub\\plan.jdt", dir_ / "Work" / "Sub" / "plan.jdt"},
-        {work + "/..\\Work\\PLAN.JDT", dir_ / "Work" / ".." / "Work" / "Plan.Jdt"},
-        {dir_.string() + "\\WORK\\plan.JDT", dir_ / "Work" / "Plan.Jdt"},
+        // Beside a folder named as the first part ("Sub"), to be made or found.
+        {work + "/sub\\plan.jdt", dir_ / "Work" / "sub\\plan.jdt"},
+        {work + "/Sub\\plan.JDO", dir_ / "Work" / "Sub\\plan.JDO"},
+        {work + "/\\plan.jdt", dir_ / "Work" / "\\plan.jdt"},
+        {work + "/..\\Work\\PLAN.JDT", dir_ / "Work" / "..\\Work\\PLAN.JDT"},
         // Windows paths through and through.
         {"C:\\no such root\\a\\b.Jdt", fs::path("/no such root/a/b.Jdt")},
+        {"C:" + work + "/sub\\plan.jdt", dir_ / "Work" / "Sub" / "plan.jdt"},
         {"\\no such root\\x", fs::path("/no such root/x")},
+        {"a\\b.Jdt", fs::path("a/b.Jdt")},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::ResolvePath(c.path), c.resolved) << c.path;
+}
+
+// A relative path from a file written on Windows joined to a folder: native below a native
+// folder, kept Windows below a Windows one; a path from a drive or the root stays as it is.
+TEST(JoinWindowsPath, MakesTheRelativePartNativeBelowANativeFolder) {
+    struct Case {
+        std::string folder, relative, joined;
+    };
+    const Case cases[] = {
+        {"/home/u/data", "sub\\a.J2O", "/home/u/data/sub/a.J2O"},
+        {"/home/u/data/", "..\\b\\a.J2O", "/home/u/data/../b/a.J2O"},
+        {"/home/u/data/", "a.J2O", "/home/u/data/a.J2O"},
+        {"C:\\data", "sub\\a.J2O", "C:\\data\\sub\\a.J2O"},
+        {"C:\\data\\", "a.J2O", "C:\\data\\a.J2O"},
+        {"/home/u/data/", "C:\\x\\a.J2O", "C:\\x\\a.J2O"},
+        {"/home/u/data/", "\\x\\a.J2O", "\\x\\a.J2O"},
+        {"/home/u/data/", "/srv/a.J2O", "/srv/a.J2O"},
+        {"", "sub\\a.J2O", "sub\\a.J2O"},
+        {"/home/u/data/", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::JoinWindowsPath(c.folder, c.relative), c.joined)
+            << c.folder << " + " << c.relative;
 }
 
 TEST_F(FilesBoundary, DocumentsAndTempFolders) {

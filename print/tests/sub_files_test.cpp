@@ -18,6 +18,7 @@
 #include "datafile/read_file.h"
 #include "datafile/section_state.h"
 #include "datafile/write_file.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "platform/tests/heap_peak.h"
 #include "print/tests/sub_link_fixture.h"
@@ -44,7 +45,8 @@ TEST(SubFilePath, StoredAndWorkingForms) {
         {1, "x.J2O", "C:\\A\\B", "C:\\A\\B\\x.J2O"},
         // below the folder: completed too, not left to the working folder
         {1, "sub/x.J2O", "/A/B", "/A/B/sub/x.J2O"},
-        {1, "sub\\x.J2O", "/A/B", "/A/B/sub\\x.J2O"},
+        {1, "sub\\x.J2O", "/A/B", "/A/B/sub/x.J2O"},  // written on Windows, made native
+        {1, "sub\\x.J2O", "C:\\A\\B", "C:\\A\\B\\sub\\x.J2O"},
         {1, "/D/x.J2O", "/A/B", "/D/x.J2O"},
         {1, "\\D\\x.J2O", "/A/B", "\\D\\x.J2O"},
         {1, "D:\\x.J2O", "/A/B", "D:\\x.J2O"},
@@ -70,6 +72,22 @@ std::vector<std::string> ResultFile(const std::vector<std::string>& body) {
 }
 
 class SubFileStatus : public SubLinkFixture {};
+
+// A reference written on Windows ("sub\\PLAN.j2o", relative to the project's folder) is found
+// below the folder of the project, in the letter case on disk; a project whose own name holds
+// "\\" beside a folder of its first part has the folder it lies in as its folder.
+TEST_F(SubFileStatus, AReferenceWrittenOnWindowsIsFoundBelowTheProjectsFolder) {
+    Write("Sub/Plan.J2O", {"data"});
+    std::filesystem::create_directories(dir_ / "a");
+    for (const std::string& project : {In("house.Jdt"), In("a\\house.Jdt")}) {
+        SCOPED_TRACE(project);
+        core::app().CurrentDataPath = project;
+        EXPECT_EQ(datafile::ProjectFolder(), dir_.string() + "/");
+        EXPECT_EQ(platform::ResolvePath(print::LinkedFilePath("sub\\PLAN.j2o")),
+                  dir_ / "Sub" / "Plan.J2O");
+        EXPECT_EQ(print::NameAsOnDisk("sub\\PLAN.j2o", datafile::ProjectFolder()), "sub\\Plan.J2O");
+    }
+}
 
 std::string SampleProjectBytes(const std::string& name) {
     std::ifstream in(std::string(TML_SOURCE_DIR) + "/samples/" + name, std::ios::binary);

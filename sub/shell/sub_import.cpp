@@ -436,9 +436,9 @@ std::string ImportPathFromText(const std::string& text) {
     std::string path = core::StripLineBreaks(text);
     if (path.empty()) return path;
     if (path.find('.') == std::string::npos) path += ".JDT";
-    const bool absolute = path[0] == '/' || path[0] == '\\' || (path.size() >= 2 && path[1] == ':');
-    if (!absolute) path = DataFolder() + path;
-    return path;
+    // The box shows the stored path, written with "\"; joined to the data folder it is made
+    // native there.
+    return platform::JoinWindowsPath(DataFolder(), path);
 }
 
 void ImportDialog::Activate() {

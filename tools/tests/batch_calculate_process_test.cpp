@@ -303,12 +303,19 @@ TEST_F(BatchRunnerProcess, AFolderOfGoodFilesEndsWithZero) {
 
 // The user's files beside the data keep their names and contents whatever they are called,
 // among them the names of the program's work files and figures; a data file whose name holds
-// "\\" is a file of that name, calculated into outputs of its name.
+// "\\" is a file of that name, calculated into outputs of its name, also beside a folder that
+// bears the name's first part (the user's files there, and in such a folder of outdata, stay).
 TEST_F(BatchRunnerProcess, TheUsersFilesStayAndABackslashIsACharacterOfAName) {
     const fs::path in = dir_ / "in";
     const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt";
     for (const char* name : {"a\\b.Jdt", "\\c.Jdt"}) fs::copy_file(sample, in / name);
     WriteUsersFiles(in);
+    const std::set<std::string> usersOutputs = {"b.JDO", "b.out", "b.mes", "b.JDN"};
+    for (const fs::path& folder : {in / "a", in / "outdata" / "a"}) {
+        fs::create_directories(folder);
+        for (const std::string& name : usersOutputs)
+            std::ofstream(folder / name, std::ios::binary) << "the user's " << name;
+    }
     const std::set<std::string> before = FolderNames(in);
 
     std::string out, err;
@@ -321,8 +328,13 @@ TEST_F(BatchRunnerProcess, TheUsersFilesStayAndABackslashIsACharacterOfAName) {
     expected.insert("outdata");
     EXPECT_EQ(FolderNames(in), expected);
     EXPECT_EQ(FolderNames(in / "outdata"),
-              (std::set<std::string>{"a\\b.out", "a\\b.mes", "a\\b.JDO", "\\c.out", "\\c.mes",
+              (std::set<std::string>{"a", "a\\b.out", "a\\b.mes", "a\\b.JDO", "\\c.out", "\\c.mes",
                                      "\\c.JDO"}));
+    for (const fs::path& folder : {in / "a", in / "outdata" / "a"}) {
+        EXPECT_EQ(FolderNames(folder), usersOutputs) << folder;
+        for (const std::string& name : usersOutputs)
+            EXPECT_EQ(filetest::ReadAll(folder / name), "the user's " + name) << folder / name;
+    }
     for (const char* stem : {"a\\b", "\\c"})
         EXPECT_EQ(filetest::ReadAll(in / "outdata" / (std::string(stem) + ".JDO")).substr(0, 10),
                   "Z02I100SD3")

@@ -5,6 +5,7 @@
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
+#include "core/paths.h"
 #include "core/typed_numbers.h"
 #include "core/text.h"
 #include "platform/ui.h"
@@ -300,8 +301,9 @@ ZoneFileRequest ZoneFileDialogRequest() {
     request.flags = 4101;
     request.filterIndex = 1;
     const std::string& path = core::app().CurrentDataPath;
-    const auto slash = path.find_last_of("/\\");
-    const std::string folder = slash == std::string::npos ? path : path.substr(0, slash + 1);
+    const std::string name = core::FileNamePart(path);
+    const std::string folder =
+        name.size() == path.size() ? path : path.substr(0, path.size() - name.size());
     request.initialFolder = folder == "無題" || folder.empty() ? core::app().WorkFolder : folder;
     return request;
 }

@@ -740,6 +740,7 @@ TEST_F(SubImport, ThePathBoxShowsAndTakesPathsInTheWorkFolder) {
         {"", ""},
         {"house", work + "house.JDT"},
         {"sub/house.Jdt", work + "sub/house.Jdt"},
+        {"sub\\house.Jdt", work + "sub/house.Jdt"},  // as a file written on Windows holds it
         {"/data/house", "/data/house.JDT"},
         {"C:\\data\\house.Jdt", "C:\\data\\house.Jdt"},
         {"ho\r\nuse.Jdt", work + "house.Jdt"},

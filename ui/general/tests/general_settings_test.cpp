@@ -166,6 +166,8 @@ TEST_F(SettingsFormTest, ZoneFileButtons) {
     EXPECT_EQ(core::app().DataModified, -1);
     core::app().CurrentDataPath = "/projects/house.Jdt";
     EXPECT_EQ(uigeneral::ZoneFileDialogRequest().initialFolder, "/projects/");
+    core::app().CurrentDataPath = "/projects/a\\house.Jdt";  // "\\" a character of the name
+    EXPECT_EQ(uigeneral::ZoneFileDialogRequest().initialFolder, "/projects/");
     // A backup file and a cancel change nothing.
     for (const char* refused : {"/data/zone/b.bak", "/data/zone/b.BaK"}) {
         Settle();
