@@ -389,7 +389,9 @@ TEST_F(BatchRunnerProcess, AnOutdataOfAnotherUsersMakingIsRefused) {
         for (const char* name : {"a.out", "a.JDO", "notes.txt"})
             EXPECT_EQ(filetest::ReadAll(mine / name), std::string("the runner's ") + name);
         EXPECT_EQ(FolderNames(in), (std::set<std::string>{"a.Jdt", "outdata"}));
-        if (!fs::is_symlink(in / "outdata")) EXPECT_TRUE(FolderNames(in / "outdata").empty());
+        if (!fs::is_symlink(in / "outdata")) {
+            EXPECT_TRUE(FolderNames(in / "outdata").empty());
+        }
         EXPECT_TRUE(FolderNames(dir_ / "tmp").empty());
     }
 }

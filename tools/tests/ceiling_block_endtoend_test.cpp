@@ -71,6 +71,32 @@ void AddObliqueBeam(int level, int ax, int ay, int bx, int by) {
                                    core::given_beam_kind::kSecondary, 1, 105, 180, "");
 }
 
+// Adds a polygon panel of `kind` on `level`, its corners (grid indices) in the order given.
+void AddPanel(int16_t level, int16_t kind, int16_t direction,
+              const std::vector<std::pair<int, int>>& corners) {
+    auto& plan = core::plan();
+    geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
+    core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
+    p = core::FloorPanelRecord{};
+    p.Level = level;
+    p.FloorKind = kind;
+    p.JoistDirection = direction;
+    p.ShearStrength = -1;
+    p.VertexCount = static_cast<int16_t>(corners.size());
+    for (size_t v = 0; v < corners.size(); ++v) {
+        p.VertexX[v] = S(corners[v].first);
+        p.VertexY[v] = S(corners[v].second);
+    }
+}
+
+// The design items of a one-storey house of these tests.
+void DesignOneStorey(const samples::HouseShape& house) {
+    samples::HouseDesign design;
+    design.floorShear = 3530;
+    design.roofShear = 1370;
+    samples::DesignItems(house, 1, false, design);
+}
+
 void BuildCeilingBlockHouse(const Turn& t, int repeated) {
     using namespace core::given_beam_kind;
     filetest::ResetModel();
@@ -123,29 +149,13 @@ void BuildCeilingBlockHouse(const Turn& t, int repeated) {
 
     // The ceiling block, its corners from the lowest, counter-clockwise; where `repeated` is a
     // corner's index, that corner is written twice, an edge of no length the division drops.
-    auto& plan = core::plan();
-    geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
-    core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
-    p = core::FloorPanelRecord{};
-    p.Level = 1;
-    p.FloorKind = core::floor_kind::kCeiling;
-    p.JoistDirection = core::joist_direction::kHorizontal;
-    p.ShearStrength = -1;
     const int x0 = std::min(t.X(1), t.X(3)), x1 = std::max(t.X(1), t.X(3));
     const int y0 = std::min(t.Y(4), t.Y(5)), y1 = std::max(t.Y(4), t.Y(5));
     std::vector<std::pair<int, int>> corners = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     if (repeated >= 0)
         corners.insert(corners.begin() + repeated, corners[static_cast<size_t>(repeated)]);
-    p.VertexCount = static_cast<int16_t>(corners.size());
-    for (size_t v = 0; v < corners.size(); ++v) {
-        p.VertexX[v] = S(corners[v].first);
-        p.VertexY[v] = S(corners[v].second);
-    }
-
-    samples::HouseDesign design;
-    design.floorShear = 3530;
-    design.roofShear = 1370;
-    samples::DesignItems(house, 1, false, design);
+    AddPanel(1, core::floor_kind::kCeiling, core::joist_direction::kHorizontal, corners);
+    DesignOneStorey(house);
 }
 
 // A one-storey house on grid lines 1-9 by 1-7 with its roof in cells on the storey level but
@@ -193,20 +203,9 @@ void BuildRoofStripHouse(const std::vector<int>& obliques) {
         cell.FloorCode = core::floor_kind::kCeiling | core::joist_direction::kNone;
         cell.ShearStrength = -1;
     }
-    geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
-    core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
-    p = core::FloorPanelRecord{};
-    p.Level = 5;
-    p.FloorKind = core::floor_kind::kRoof;
-    p.JoistDirection = core::joist_direction::kNone;
-    p.ShearStrength = -1;
-    p.VertexCount = 4;
-    p.VertexX = {1, 8, 8, 1, 0};
-    p.VertexY = {2, 2, 3, 3, 0};
-    samples::HouseDesign design;
-    design.floorShear = 3530;
-    design.roofShear = 1370;
-    samples::DesignItems(house, 1, false, design);
+    AddPanel(5, core::floor_kind::kRoof, core::joist_direction::kNone,
+             {{1, 2}, {8, 2}, {8, 3}, {1, 3}});
+    DesignOneStorey(house);
 }
 
 // A one-storey house on grid lines 1-5 by 1-7 with its roof in cells on the storey level and a
@@ -234,21 +233,8 @@ void BuildRaisedTriangleHouse(int16_t direction) {
     samples::AddOutline(1, house);
     samples::FillFloorCells(0, house, core::floor_kind::kFloor, false);
     samples::FillFloorCells(1, house, core::floor_kind::kRoofCeiling, false);
-    auto& plan = core::plan();
-    geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
-    core::FloorPanelRecord& p = plan.FloorPanelTable[plan.FloorPanelCount++];
-    p = core::FloorPanelRecord{};
-    p.Level = 5;
-    p.FloorKind = core::floor_kind::kRoof;
-    p.JoistDirection = direction;
-    p.ShearStrength = -1;
-    p.VertexCount = 3;
-    p.VertexX = {2, 4, 2, 0, 0};
-    p.VertexY = {1, 3, 6, 0, 0};
-    samples::HouseDesign design;
-    design.floorShear = 3530;
-    design.roofShear = 1370;
-    samples::DesignItems(house, 1, false, design);
+    AddPanel(5, core::floor_kind::kRoof, direction, {{2, 1}, {4, 3}, {2, 6}});
+    DesignOneStorey(house);
 }
 
 std::string Trim(const std::string& s) {

@@ -349,9 +349,11 @@ TEST_F(DivisionInvariance, MirroredAndReorderedHousesGiveEveryMemberItsArea) {
                     const double other = it == got.end() ? 0 : it->second;
                     EXPECT_NEAR(other, area, kRoundingArea) << Name(place);
                 }
-                for (const auto& [place, area] : got)
-                    if (want.count(place) == 0)
+                for (const auto& [place, area] : got) {
+                    if (want.count(place) == 0) {
                         EXPECT_NEAR(area, 0, kRoundingArea) << Name(place) << " (new)";
+                    }
+                }
             }
         }
     }
