@@ -26,23 +26,6 @@ class NetworkFacesTest : public GeometryTest {
     }
     std::vector<int32_t> markers_;
 
-    // Each ring's vertices turned to start at its lowest (y, then x) vertex, rings ordered by
-    // that vertex, so tests do not depend on where a walk began.
-    static std::vector<std::vector<Point>> Normalised(const std::vector<PolygonHead>& rings) {
-        std::vector<std::vector<Point>> out;
-        auto lower = [](const Point& a, const Point& b) {
-            return a.y != b.y ? a.y < b.y : a.x < b.x;
-        };
-        for (const PolygonHead& ring : rings) {
-            std::vector<Point> v = geometry::RingVertices(ring);
-            std::rotate(v.begin(), std::min_element(v.begin(), v.end(), lower), v.end());
-            out.push_back(v);
-        }
-        std::sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
-            return lower(a.front(), b.front()) || (a.front() == b.front() && a.size() < b.size());
-        });
-        return out;
-    }
     using Vertices = std::vector<Point>;
 };
 

@@ -3,10 +3,15 @@
 // internal-error boxes, plus small builders for rings and sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "geometry/polygon.h"
+#include "geometry/predicates.h"
 #include "geometry/polygon_set.h"
 #include "platform/ui.h"
 
@@ -49,6 +54,23 @@ class GeometryTest : public ::testing::Test {
             members.push_back(m);
         return members;
     }
+    // Each ring's vertices turned to start at its lowest (y, then x) vertex, rings ordered by
+    // that vertex, so tests do not depend on where a walk began.
+    static std::vector<std::vector<Point>> Normalised(const std::vector<PolygonHead>& rings) {
+        std::vector<std::vector<Point>> out;
+        auto lower = [](const Point& a, const Point& b) {
+            return a.y != b.y ? a.y < b.y : a.x < b.x;
+        };
+        for (const PolygonHead& ring : rings) {
+            std::vector<Point> v = geometry::RingVertices(ring);
+            std::rotate(v.begin(), std::min_element(v.begin(), v.end(), lower), v.end());
+            out.push_back(v);
+        }
+        std::sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
+            return lower(a.front(), b.front()) || (a.front() == b.front() && a.size() < b.size());
+        });
+        return out;
+    }
     // Every node of a polygon's chain, read with the vertex walk.
     static std::vector<Point> Walk(const PolygonHead& polygon) {
         std::vector<Point> points;
@@ -63,5 +85,18 @@ class GeometryTest : public ::testing::Test {
 constexpr int32_t kMetre = 1000000;
 // The metre again, short enough for coordinates written as 2 * m.
 constexpr int32_t m = kMetre;
+
+// The boxes as segments, each counter-clockwise from its lower left corner.
+inline std::vector<geometry::Segment> BoxSegments(
+    std::initializer_list<std::array<int32_t, 4>> boxes) {
+    std::vector<geometry::Segment> list;
+    for (const auto& [x0, y0, x1, y1] : boxes) {
+        list.push_back({{x0, y0}, {x1, y0}});
+        list.push_back({{x1, y0}, {x1, y1}});
+        list.push_back({{x1, y1}, {x0, y1}});
+        list.push_back({{x0, y1}, {x0, y0}});
+    }
+    return list;
+}
 
 }  // namespace geometry_test

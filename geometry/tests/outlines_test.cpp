@@ -58,18 +58,6 @@ TEST_F(TraceContour, ZeroLengthSegmentAloneEndsTheTrace) {
     EXPECT_TRUE(list.empty());
 }
 
-// The boxes as segments, each counter-clockwise from its lower left corner.
-std::vector<Segment> BoxSegments(std::initializer_list<std::array<int32_t, 4>> boxes) {
-    std::vector<Segment> list;
-    for (const auto& [x0, y0, x1, y1] : boxes) {
-        list.push_back({{x0, y0}, {x1, y0}});
-        list.push_back({{x1, y0}, {x1, y1}});
-        list.push_back({{x1, y1}, {x0, y1}});
-        list.push_back({{x0, y1}, {x0, y0}});
-    }
-    return list;
-}
-
 // A plus of five 2 x 2 rooms: the middle room's four corners are corners of the outline and
 // its walls run across the inside from one of them to the next.
 const std::vector<Point> kCrossOutline{{1, 3}, {3, 3}, {3, 1}, {5, 1}, {5, 3}, {7, 3},

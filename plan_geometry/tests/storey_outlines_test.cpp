@@ -180,18 +180,6 @@ TEST_F(StoreyOutlines, PartitionEndsSplitWallsAlongBothAxes) {
 const std::vector<Point> kCrossOutline{{1, 3}, {3, 3}, {3, 1}, {5, 1}, {5, 3}, {7, 3},
                                        {7, 5}, {5, 5}, {5, 7}, {3, 7}, {3, 5}, {1, 5}};
 
-// The boxes as segments, each counter-clockwise from its lower left corner.
-std::vector<Segment> BoxSegments(std::initializer_list<std::array<int32_t, 4>> boxes) {
-    std::vector<Segment> list;
-    for (const auto& [x0, y0, x1, y1] : boxes) {
-        list.push_back({{x0, y0}, {x1, y0}});
-        list.push_back({{x1, y0}, {x1, y1}});
-        list.push_back({{x1, y1}, {x0, y1}});
-        list.push_back({{x0, y1}, {x0, y0}});
-    }
-    return list;
-}
-
 // Two-storey buildings: the ground storey's outline and the upper storey's, and the columns
 // of each storey against its own outline.
 TEST_F(StoreyOutlines, LShapedTwoStoreyPlan) {
