@@ -321,13 +321,7 @@ class CeilingBlock : public toolprocess::ToolProcess {
     // failure) when it did not end.
     std::string RunBatch() {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(QString::fromStdString(dir_.string()));
-        p.start(QString::fromStdString(runner_.string()), {QStringLiteral("in")});
+        StartOnIn(p);
         if (!p.waitForFinished(120000)) {  // a guard against a run that never ends
             p.kill();
             p.waitForFinished();

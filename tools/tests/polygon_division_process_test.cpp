@@ -100,13 +100,7 @@ TEST_F(PolygonDivisionProcess, APartitionWithAWallInsideIsCalculated) {
     }
 
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(dir_.string()));
-    p.start(QString::fromStdString(runner_.string()), {QStringLiteral("in")});
+    StartOnIn(p);
     // Only a guard against a run that never ends (the division that ran away took some 20 s to
     // exhaust 1.6 GB); the runner's own work on both files is well under a second.
     const bool ended = p.waitForFinished(120000);

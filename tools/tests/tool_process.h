@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringList>
 #include <chrono>
@@ -257,6 +258,17 @@ class ToolProcess : public ::testing::Test {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "in");
         std::filesystem::create_directories(dir_ / "tmp");
+    }
+    // Starts the tool on the folder "in", from the test's folder, with "tmp" its temporary
+    // folder and no display.
+    void StartOnIn(QProcess& p) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QString::fromStdString(dir_.string()));
+        p.start(QString::fromStdString(runner_.string()), {QStringLiteral("in")});
     }
     // The folder stays for reading when a check failed.
     void TearDown() override {
