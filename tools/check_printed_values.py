@@ -33,6 +33,11 @@ NUM = r'(-?\d+\.\d+)'
 NUMBER = re.compile(NUM)
 
 
+def heading(lines, title):
+    """The index of the first line that ends with the heading `title`, or None."""
+    return next((i for i, l in enumerate(lines) if l.strip().endswith(title)), None)
+
+
 def decimals(text):
     return len(text.split('.')[1]) if '.' in text else 0
 
@@ -68,7 +73,7 @@ def overturning_text(lines, faults):
     """The overturning check's lines: each value against its quotes. Returns the building weight
     W, ΣＭE and ΣＭW per direction as printed."""
     found = {}
-    start = next((i for i, l in enumerate(lines) if l.strip().endswith('転倒モーメントによる短期接地圧の検定')), None)
+    start = heading(lines, '転倒モーメントによる短期接地圧の検定')
     if start is None:
         return found
     total = None
@@ -130,7 +135,7 @@ def overturning_text(lines, faults):
 def overturning_tables(lines):
     """The two overturning tables: {case: {direction: (half weight, [shear per storey, top
     first], moment)}} and the weight line's terms (a, b, c) when it has them."""
-    start = next((i for i, l in enumerate(lines) if l.strip().endswith('転倒の検討')), None)
+    start = heading(lines, '転倒の検討')
     tables = {}
     breakdown = None
     if start is None:
@@ -164,7 +169,7 @@ def overturning_tables(lines):
 
 def wind_table(lines):
     """The wind table's ΣwQi per direction (sense → or ↑), storeys top first."""
-    start = next((i for i, l in enumerate(lines) if l.strip().endswith('風圧力の算定')), None)
+    start = heading(lines, '風圧力の算定')
     out = {}
     if start is None:
         return out
@@ -187,7 +192,7 @@ def wind_table(lines):
 
 def seismic_table(lines):
     """The seismic table's ΣWi and eQi per storey mark, in order (top first)."""
-    start = next((i for i, l in enumerate(lines) if l.strip().endswith('地震力の算定')), None)
+    start = heading(lines, '地震力の算定')
     weights, shears = [], []
     if start is None:
         return weights, shears
@@ -290,7 +295,7 @@ def rigidity_tables(lines, faults):
 
 def section_lines(lines, title):
     """The lines of the section whose heading ends with title, up to the next numbered heading."""
-    start = next((i for i, l in enumerate(lines) if l.strip().endswith(title)), None)
+    start = heading(lines, title)
     if start is None:
         return []
     out = []
@@ -354,7 +359,7 @@ def weight_sums(lines, faults):
 
 def seismic_strengths(lines):
     """The seismic table's ΣPi: {(storey, direction, sense): value}."""
-    start = next((i for i, l in enumerate(lines) if l.strip().endswith('地震力の算定')), None)
+    start = heading(lines, '地震力の算定')
     out = {}
     if start is None:
         return out
