@@ -3,6 +3,7 @@
 #include "platform/printable_name.h"
 #include "platform/replacing_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
