@@ -369,8 +369,8 @@ void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode) {
     // along a side, a spike the cutting made there and back along a side) are decided
     // together instead: each operand's pieces there bound one side of it, or none, and
     // then the edge lies inside the operand on both sides or on neither; the result's side
-    // of the edge follows, and one piece is kept, or none. No piece is matched twice (one
-    // matched twice was taken out of a point without a piece into it to go with it).
+    // of the edge follows, and one piece is kept, or none. No piece is matched twice, so
+    // every point keeps as many kept pieces into it as out of it, which the chaining needs.
     std::vector<int16_t>& marks = work.marks;
     marks.assign(pieces.size(), kUndecided);
     std::vector<char>& together = work.together;

@@ -159,31 +159,6 @@ void SnapToPoint(PolygonHead& piece, const Point& point, int64_t reach) {
     piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
 }
 
-void SnapOntoVerticesOf(PolygonHead& piece, const PolygonHead& set, int64_t reach) {
-    if (piece.First == -1 || set.First == -1) return;
-    std::vector<Point> targets;
-    PolygonHead m;
-    for (int16_t rc = geometry::BeginSet(set, m); rc == 0 && m.First != -1;
-         rc = geometry::NextInSet(m))
-        for (const Point& v : geometry::RingVertices(m)) targets.push_back(v);
-    std::vector<Point> kept;
-    bool moved = false;
-    for (Point v : geometry::RingVertices(piece)) {
-        for (const Point& t : targets)
-            if (v != t && std::llabs(int64_t(v.x) - t.x) <= reach &&
-                std::llabs(int64_t(v.y) - t.y) <= reach) {
-                v = t;
-                moved = true;
-                break;
-            }
-        if (kept.empty() || kept.back() != v) kept.push_back(v);
-    }
-    if (!moved) return;
-    while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
-    geometry::FreePolygon(piece);
-    piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
-}
-
 int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r,
                    std::vector<PolygonHead>& out, bool strip, bool keepAll, bool bothDirections) {
     const double angleQ = geometry::SegmentAngle(q.start, q.end);

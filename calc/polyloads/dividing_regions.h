@@ -88,12 +88,4 @@ geometry::PolygonHead CopyFirstMember(const geometry::PolygonHead& set);
 // it, and the repeats that leaves dropped (nothing left when fewer than three remain).
 void SnapToPoint(geometry::PolygonHead& piece, const geometry::Point& point, int64_t reach);
 
-// The piece with each vertex within `reach` units (in each coordinate) of a vertex of the set
-// moved onto it, and the repeats that leaves dropped (nothing left when fewer than three
-// remain). Two cuts of one point made by different lines, each rounded its own way, leave
-// vertices of two neighbouring pieces a unit or two apart, and a boolean operation of the two
-// then loses all but a sliver of one.
-void SnapOntoVerticesOf(geometry::PolygonHead& piece, const geometry::PolygonHead& set,
-                        int64_t reach);
-
 }  // namespace calc

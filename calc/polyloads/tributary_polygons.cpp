@@ -264,8 +264,8 @@ class OneWayDivision {
         geometry::RemoveCollinearVertices(quad);
         // A slab a unit wide (from a crossing rounded a unit off a grid line to the line) can
         // have its two edges at one point on both its sides: the piece between them has fewer
-        // than three vertices and holds nothing, and cutting it away from the rest was an
-        // internal error.
+        // than three vertices and holds nothing, so it is no region and is not cut away from
+        // the rest.
         if (geometry::RingVertices(quad).size() < 3) {
             if (quad.First != -1) geometry::FreePolygon(quad);
             return;

@@ -85,8 +85,8 @@ PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
 
 // The parts of a region split along a line, each given to the member on the side its
 // centroid lies. A line through a thin region's vertex can leave a part of a vertex or two,
-// which holds nothing and which the union with the member's other areas cannot take (it
-// came back empty, and the member's areas were lost).
+// which holds nothing: it is freed, never united with the member's other areas, which the
+// union with a ring of fewer than three vertices would leave empty.
 void AddSplitParts(int16_t level, int16_t member, const PolygonHead& parts, int16_t floorKind) {
     std::vector<PolygonHead> polygons;
     PolygonHead p;
@@ -120,10 +120,10 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         const bool inside = c > nb;
         // An edge of the outline carries what lies on its inner side, the left: the partition
         // can come back round beyond its line (a member ending inside, a notch), and what lies
-        // there within its strip is reached round other edges' ends, not across this one. The
-        // strip of both sides kept such a part where no rival reached it (a rival parallel and
-        // running the same way gives nothing), and the larger of the region's rings was that
-        // part, in place of the edge's own.
+        // there within its strip is reached round other edges' ends, not across this one. So
+        // the strip is cut to the inner side first: a part beyond the line that no rival
+        // reaches (a rival parallel and running the same way takes nothing) never becomes the
+        // edge's region in place of its own.
         PolygonHead strip = geometry::ClipToSegmentStrip(sc, box);
         if (!inside && strip.First != -1) {
             PolygonHead inner;
@@ -241,8 +241,8 @@ double DistanceToRing(const PolygonHead& ring, const Point& p) {
 // holding something, as a copy. Where the corner's perpendiculars and parabolas meet the
 // cuts of crossing members, a ring of no area can come first; and parts of the
 // partition far from the corner that its cuts do not reach are other supports' (their
-// regions have them). The first ring was taken, and a sliver there left the corner's region
-// to no member.
+// regions have them). Taking the nearest ring that holds something gives the corner its own
+// region whatever order the rings come in.
 PolygonHead RingNearestTo(const PolygonHead& set, const Point& corner) {
     PolygonHead ring, best;
     double bestDistance = 0;
@@ -288,8 +288,8 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
         {
             // A parabola can end on an edge a unit from where a perpendicular above crossed it
             // (at a point as far from the corner as from two edges); the tolerant crossing test
-            // takes that unit of overlap along the edge for a crossing and leaves nothing of
-            // the region.
+            // would take that unit of overlap along the edge for a crossing and leave nothing
+            // of the region, so these cuts are tested exactly.
             const geometry::IntersectionTestScope exact(0);
             for (int32_t j = 1; j <= n && v.First != -1; ++j) {
                 const Segment& sj = merged[j];
@@ -318,8 +318,8 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
                     // A corner beyond the line of an edge of the outline (where a member runs
                     // on past a grid point the outline turns at, and ends at a column inside)
                     // is no nearer than the edge to any point of the edge's strip on the
-                    // inner side: the strip behind the member was left to the corner, over
-                    // the edge's own region, and the corner's region near its point lost.
+                    // inner side: that strip is taken out of the corner's region and stays
+                    // the edge's.
                     PolygonHead strip = geometry::ClipToSegmentStrip(sj, box);
                     PolygonHead behind;
                     if (strip.First != -1)

@@ -2,11 +2,11 @@
 // batch runner as a user starts it: two storeys on grid lines 1-7 both ways (910 mm), the level-2
 // ceiling one two-way panel over (1,1)-(7,7) (or the rectangle (1,1)-(7,5) as two triangles
 // sharing a diagonal), level-2 beams along Y1, Y3, Y5, Y7 and X1, X7, and a bearing wall of
-// storey 2 on X6 from Y3 to Y4 inside the partition between Y3 and Y5. The division of that
-// partition once cut its edges at points beside them and split the pieces again and again,
-// until it stopped the run or memory ran out. Both files now calculate, each with the message
-// log of its grid-cell twin (the same ceiling as cells with two-way joists); the panels'
-// division against their grid twins is checked member by member in the polygon-load tests.
+// storey 2 on X6 from Y3 to Y4 inside the partition between Y3 and Y5: the wall's end inside
+// the partition makes many cuts near each other. Both files calculate to their end, each with
+// the message log of its grid-cell twin (the same ceiling as cells with two-way joists); the
+// panels' division against their grid twins is checked member by member in the polygon-load
+// tests.
 #include <gtest/gtest.h>
 
 #include <QProcess>

@@ -119,8 +119,8 @@ TEST_F(BeamReactionsTest, BeamRestingOnAnotherIsHandledFirst) {
 }
 
 // Two overlapping collinear beams carrying 1000 N each: each holds the other's end inside its
-// range, so neither can hand its reaction on first. Handing them in table order lost what the
-// second gave the first; instead both are named and the run stops.
+// range, so neither can hand its reaction on first. No order of handing on keeps what each
+// gives the other: both are named and the run stops.
 TEST_F(BeamReactionsTest, BeamsRestingOnEachOtherInARingStopTheRun) {
     AddColumn(1, 1, 2);
     AddColumn(1, 5, 2);

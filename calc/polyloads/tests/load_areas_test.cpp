@@ -110,7 +110,7 @@ TEST_F(LoadAreasTest, AreaWithoutAMemberStopsTheDivisionAndIsNamed) {
                                              "床 (0.83m2) を支える部材が有りません。"));
 }
 
-// A set of more polygons than a floor division used to keep gives the member every one of them.
+// A set of many more polygons than a member's usual areas gives the member every one of them.
 TEST_F(LoadAreasTest, EveryPolygonOfALargeSetReachesTheMember) {
     AddColumn(1, 2, 2);
     BuildMatrix();

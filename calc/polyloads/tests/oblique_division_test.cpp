@@ -50,6 +50,8 @@ double MemberArea(int16_t level, int16_t ref) {
         .first;
 }
 
+struct CrossingCase;
+
 class ObliqueCrossingTest : public polytest::PolyFixture {
   protected:
     void SetUp() override {
@@ -88,307 +90,328 @@ class ObliqueCrossingTest : public polytest::PolyFixture {
     // Divides `count` framings drawn at random from `seed` (below), each carried two ways or
     // one way; with `sharing`, each beam along a grid line has another over a stretch of it.
     void CheckRandomFramings(uint32_t seed, int count, bool twoWay, bool sharing = false);
+    static std::vector<int16_t> FrameCrossing(const CrossingCase& c, int16_t direction);
 };
 
 const char* DirectionName(int16_t direction) {
     return direction == 0 ? "joists along X" : (direction == 1 ? "joists along Y" : "two-way");
 }
 
+// The framings of the 4 x 3 cell rectangle (3.64 m x 2.73 m) with a beam on each side, crossed
+// as a designer draws it (below).
+struct CrossingCase {
+    const char* what;
+    std::vector<Member> members;  // beyond the ring
+    std::vector<std::pair<int16_t, int16_t>> columns;
+    std::vector<bool> oblique;  // of each member, whether it must carry (its own area > 0)
+    bool l = false;             // the L of (1,1)-(5,3) and (1,3)-(3,5) instead of the rectangle
+    bool large = false;         // the 6 x 5 cell rectangle (1,1)-(7,6) instead
+    // Instead, a panel of these corners (counter-clockwise) with a beam along each side,
+    // of this kind.
+    std::vector<std::pair<int16_t, int16_t>> corners = {};
+    int16_t kind = core::floor_kind::kFloor;
+};
+const CrossingCase kCrossingCases[] = {
+    {"outline to outline, corner to corner", {{1, 1, 5, 4}}, {}, {true}},
+    {"outline to outline, side to side", {{1, 2, 5, 3}}, {}, {true}},
+    {"across a beam between grid points", {{1, 2, 5, 3}, {3, 1, 3, 4}}, {}, {true, true}},
+    {"ending at a column inside", {{1, 1, 4, 3}}, {{4, 3}}, {true}},
+    {"ending at a column inside, across a beam",
+     {{1, 1, 4, 3}, {3, 1, 3, 4}},
+     {{4, 3}},
+     {true, true}},
+    {"two crossing each other", {{1, 1, 5, 4}, {1, 4, 5, 1}}, {}, {true, true}},
+    {"two crossing each other on a beam",
+     {{1, 1, 5, 4}, {1, 4, 5, 1}, {3, 1, 3, 4}},
+     {},
+     {true, true, true}},
+    {"three crossing each other apart",
+     {{1, 1, 5, 4}, {1, 4, 5, 1}, {1, 2, 5, 3}},
+     {},
+     {true, true, true}},
+    {"an L, across a beam between grid points past its inner corner",
+     {{1, 4, 5, 2}, {3, 1, 3, 3}},
+     {},
+     {true, true},
+     true},
+    {"an island of beams, cut on its diagonal by an oblique beam through two of its corners",
+     {{3, 3, 5, 3}, {5, 3, 5, 4}, {5, 4, 3, 4}, {3, 4, 3, 3}, {1, 2, 7, 5}},
+     {},
+     {false, false, false, false, true},
+     false,
+     true},
+    {"a beam ending on an oblique one at a grid point",
+     {{1, 1, 6, 6}, {3, 1, 3, 3}},
+     {},
+     {true, false},
+     false,
+     true},
+    {"two beams crossing at a grid point with no column, and an oblique beam across them",
+     {{1, 3, 7, 3}, {4, 1, 4, 6}, {1, 5, 7, 2}},
+     {},
+     {true, true, true},
+     false,
+     true},
+    {"two oblique beams sharing a stretch of one line",
+     {{1, 1, 5, 5}, {3, 3, 6, 6}},
+     {},
+     {true, false},
+     false,
+     true},
+    {"two oblique beams crossing, each from the outline to a column inside",
+     {{2, 4, 3, 1}, {3, 5, 2, 1}},
+     {{2, 4}, {3, 5}},
+     {true, true},
+     false,
+     true},
+    {"an oblique beam from a column inside across two that meet inside",
+     {{1, 3, 6, 4}, {4, 5, 5, 1}, {6, 4, 2, 1}},
+     {{4, 5}},
+     {true, true, true},
+     false,
+     true},
+    {"an oblique beam ending at a column inside across another",
+     {{1, 6, 7, 1}, {2, 1, 5, 4}},
+     {{5, 4}},
+     {true, true},
+     false,
+     true},
+    {"an oblique beam from a column inside to a corner of the outline",
+     {{4, 4, 7, 6}},
+     {{4, 4}},
+     {true},
+     false,
+     true},
+    {"an oblique beam from a corner to the end of a beam inside, with no column there",
+     {{2, 5, 4, 5}, {2, 1, 2, 6}, {7, 1, 4, 5}},
+     {},
+     {false, false, true},
+     false,
+     true},
+    {"an oblique beam from the outline across another, ending at a grid point on a third",
+     {{2, 6, 7, 1}, {1, 1, 6, 2}, {3, 1, 4, 4}},
+     {},
+     {true, true, true},
+     false,
+     true},
+    {"two oblique beams from the outline to the outline crossing near one's end",
+     {{6, 1, 7, 5}, {3, 1, 7, 4}},
+     {},
+     {true, true},
+     false,
+     true},
+    {"two beams over one stretch, from the outline to the end of an oblique beam",
+     {{5, 6, 5, 5}, {5, 5, 5, 6}, {2, 4, 5, 5}},
+     {{2, 4}},
+     {false, false, true},
+     false,
+     true},
+    {"a chain of beams inside bending by less than 45 degrees at a grid point",
+     {{5, 5, 7, 5}, {2, 3, 4, 4}, {5, 5, 4, 4}},
+     {{2, 3}},
+     {true, true, true},
+     false,
+     true},
+    {"two oblique beams across a third, one from a column inside, each beam's crossing "
+     "with the third rounded off its line",
+     {{1, 5, 6, 1}, {1, 4, 7, 3}, {3, 3, 4, 6}},
+     {{3, 3}},
+     {true, true, true},
+     false,
+     true},
+    {"two oblique beams meeting at a grid point inside, a third from a column inside across "
+     "one of them to the other's end on the outline",
+     {{1, 3, 4, 5}, {4, 5, 2, 1}, {5, 5, 1, 3}},
+     {{5, 5}},
+     {true, true, true},
+     false,
+     true},
+    {"an oblique beam from a column inside across another",
+     {{2, 3, 7, 2}, {3, 1, 5, 6}},
+     {{2, 3}},
+     {true, true},
+     false,
+     true},
+    {"two oblique beams from the outline, one from a column inside across the other",
+     {{6, 6, 1, 2}, {6, 5, 1, 4}},
+     {{6, 5}},
+     {true, true},
+     false,
+     true},
+    {"two oblique beams crossing, one ending at a corner of the outline",
+     {{5, 6, 7, 2}, {7, 6, 4, 1}},
+     {},
+     {true, true},
+     false,
+     true},
+    {"an oblique beam ending at a grid point on another, which runs on across a beam",
+     {{6, 1, 6, 6}, {6, 2, 7, 2}, {2, 1, 5, 4}, {1, 2, 7, 5}},
+     {},
+     {false, false, true, true},
+     false,
+     true},
+    {"two oblique beams from a column inside, one to the end of a beam inside with no "
+     "column there, and a third across it",
+     {{6, 4, 7, 4}, {2, 5, 6, 4}, {1, 6, 7, 3}, {6, 1, 2, 5}},
+     {{2, 5}},
+     {false, true, true, true},
+     false,
+     true},
+    {"two oblique beams from a column inside, one across a beam along the grid, and an "
+     "oblique beam ending on that beam",
+     {{4, 1, 4, 6}, {5, 4, 7, 5}, {5, 4, 1, 1}, {1, 2, 4, 4}},
+     {{5, 4}},
+     {false, true, true, true},
+     false,
+     true},
+    {"an oblique beam from a column inside across one from the outline to the outline",
+     {{4, 1, 1, 5}, {3, 3, 6, 1}},
+     {{3, 3}},
+     {true, true},
+     false,
+     true},
+    {"two oblique beams crossing in a triangle, one from side to side",
+     {{3, 3, 4, 5}, {5, 5, 3, 4}},
+     {{3, 3}, {4, 5}, {5, 5}, {3, 4}},
+     {true, true},
+     false,
+     false,
+     {{2, 3}, {5, 3}, {5, 6}}},
+    {"two oblique beams crossing in a triangle, each from the outline to the outline",
+     {{4, 7, 6, 4}, {6, 3, 5, 6}},
+     {{4, 7}, {6, 4}, {6, 3}, {5, 6}},
+     {true, true},
+     false,
+     false,
+     {{6, 7}, {2, 7}, {6, 3}}},
+    {"two oblique beams crossing in a triangular ceiling",
+     {{7, 9, 6, 7}, {9, 5, 6, 8}},
+     {{7, 9}, {6, 7}, {9, 5}, {6, 8}},
+     {true, true},
+     false,
+     false,
+     {{9, 9}, {3, 9}, {9, 5}},
+     core::floor_kind::kCeiling},
+    {"an oblique beam from a column inside to the end of a beam inside, with no column "
+     "there, where the beam meets another",
+     {{3, 3, 7, 3}, {5, 3, 5, 6}, {6, 2, 3, 3}},
+     {{6, 2}},
+     {false, false, true},
+     false,
+     true},
+    {"an oblique beam through a grid point where a beam ends, crossed by another",
+     {{3, 4, 3, 6}, {1, 5, 7, 2}, {4, 6, 2, 1}},
+     {},
+     {false, true, true},
+     false,
+     true},
+    {"an oblique beam from a column inside to a corner, across one cutting off a corner of "
+     "the outline, and one from a corner to the outline",
+     {{3, 6, 1, 5}, {6, 3, 1, 6}, {1, 1, 7, 2}},
+     {{6, 3}},
+     {true, true, true},
+     false,
+     true},
+    {"two short oblique beams crossing near the corner of a triangle, one from it",
+     {{2, 7, 3, 6}, {3, 7, 1, 6}},
+     {{2, 7}, {3, 6}, {3, 7}, {1, 6}},
+     {true, true},
+     false,
+     false,
+     {{1, 6}, {5, 6}, {1, 9}}},
+    {"two oblique beams from columns inside crossing each other",
+     {{5, 2, 2, 6}, {2, 4, 7, 2}},
+     {{5, 2}, {2, 4}},
+     {true, true},
+     false,
+     true},
+    // Three oblique beams across beams along the grid, crossing each other between grid
+    // points.
+    {"three oblique beams, one from a corner, across a beam along the grid, a stub on it "
+     "and a beam from side to side",
+     {{1, 4, 7, 4}, {5, 3, 5, 4}, {6, 1, 6, 6}, {5, 1, 3, 6}, {7, 2, 5, 6}, {1, 1, 7, 4}},
+     {},
+     {false, false, false, true, true, true},
+     false,
+     true},
+    // Carried one way, joists along X, the crossing rounded lies a fifth of a unit off
+    // the first beam, and a load area's side meets that beam at a small angle beside it.
+    {"two oblique beams from the outline to the outline, their crossing rounded off one's line",
+     {{1, 1, 7, 2}, {1, 6, 2, 1}},
+     {},
+     {true, true},
+     false,
+     true},
+    // Carried two ways, two load areas from a corner of the outline along nearly one
+    // line, a sliver between them, and a third's corner beside its far end.
+    {"three oblique beams, one from a column inside to a corner of the outline",
+     {{3, 6, 5, 1}, {7, 5, 1, 3}, {6, 5, 7, 1}},
+     {{6, 5}},
+     {true, true, true},
+     false,
+     true},
+};
+
+// Frames the case on level 1 with its panel carried by `direction` and gives the references of
+// its members beyond the ring.
+std::vector<int16_t> ObliqueCrossingTest::FrameCrossing(const CrossingCase& c, int16_t direction) {
+    if (c.l) {
+        for (const Member& m : std::vector<Member>{{1, 1, 5, 1},
+                                                   {5, 1, 5, 3},
+                                                   {5, 3, 3, 3},
+                                                   {3, 3, 3, 5},
+                                                   {3, 5, 1, 5},
+                                                   {1, 5, 1, 1}})
+            AddDesignBeam(1, m.x1, m.y1, m.x2, m.y2);
+    } else if (c.large) {
+        BeamRing(1, 1, 7, 6);
+    } else if (!c.corners.empty()) {
+        for (std::size_t k = 0; k < c.corners.size(); ++k) {
+            const auto& [x1, y1] = c.corners[k];
+            const auto& [x2, y2] = c.corners[(k + 1) % c.corners.size()];
+            AddDesignBeam(1, x1, y1, x2, y2);
+        }
+    } else {
+        BeamRing(1, 1, 5, 4);
+    }
+    std::vector<int16_t> refs;
+    for (const Member& m : c.members) refs.push_back(AddDesignBeam(1, m.x1, m.y1, m.x2, m.y2));
+    for (const auto& [x, y] : c.columns) AddColumn(1, x, y);
+    BuildMatrix();
+    if (c.l) {
+        Panel(1, 1, 5, 3, core::floor_kind::kFloor, direction);
+        Panel(1, 3, 3, 5, core::floor_kind::kFloor, direction);
+    } else if (c.large) {
+        Panel(1, 1, 7, 6, core::floor_kind::kFloor, direction);
+    } else if (!c.corners.empty()) {
+        plantest::AddPolygonPanel(1, c.kind, c.corners, direction);
+    } else {
+        Panel(1, 1, 5, 4, core::floor_kind::kFloor, direction);
+    }
+    return refs;
+}
+
+// The case's panel in square metres.
+double CrossingPanelArea(const CrossingCase& c) {
+    if (c.corners.empty()) return (c.large ? 30 : 4 * 3) * kGrid * kGrid;  // the L has 12 too
+    double twice = 0;  // twice the area in cells
+    for (std::size_t k = 0; k < c.corners.size(); ++k) {
+        const auto& [x1, y1] = c.corners[k];
+        const auto& [x2, y2] = c.corners[(k + 1) % c.corners.size()];
+        twice += double(x1) * y2 - double(x2) * y1;
+    }
+    return twice / 2 * kGrid * kGrid;
+}
+
 // A 4 x 3 cell rectangle (3.64 m x 2.73 m) with a beam on each side, crossed as a designer
 // draws it; every way of carrying it divides the whole panel, once, and each oblique member
 // takes a share.
 TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
-    struct Case {
-        const char* what;
-        std::vector<Member> members;  // beyond the ring
-        std::vector<std::pair<int16_t, int16_t>> columns;
-        std::vector<bool> oblique;  // of each member, whether it must carry (its own area > 0)
-        bool l = false;             // the L of (1,1)-(5,3) and (1,3)-(3,5) instead of the rectangle
-        bool large = false;         // the 6 x 5 cell rectangle (1,1)-(7,6) instead
-        // Instead, a panel of these corners (counter-clockwise) with a beam along each side,
-        // of this kind.
-        std::vector<std::pair<int16_t, int16_t>> corners = {};
-        int16_t kind = core::floor_kind::kFloor;
-    };
-    const Case cases[] = {
-        {"outline to outline, corner to corner", {{1, 1, 5, 4}}, {}, {true}},
-        {"outline to outline, side to side", {{1, 2, 5, 3}}, {}, {true}},
-        {"across a beam between grid points", {{1, 2, 5, 3}, {3, 1, 3, 4}}, {}, {true, true}},
-        {"ending at a column inside", {{1, 1, 4, 3}}, {{4, 3}}, {true}},
-        {"ending at a column inside, across a beam",
-         {{1, 1, 4, 3}, {3, 1, 3, 4}},
-         {{4, 3}},
-         {true, true}},
-        {"two crossing each other", {{1, 1, 5, 4}, {1, 4, 5, 1}}, {}, {true, true}},
-        {"two crossing each other on a beam",
-         {{1, 1, 5, 4}, {1, 4, 5, 1}, {3, 1, 3, 4}},
-         {},
-         {true, true, true}},
-        {"three crossing each other apart",
-         {{1, 1, 5, 4}, {1, 4, 5, 1}, {1, 2, 5, 3}},
-         {},
-         {true, true, true}},
-        {"an L, across a beam between grid points past its inner corner",
-         {{1, 4, 5, 2}, {3, 1, 3, 3}},
-         {},
-         {true, true},
-         true},
-        {"an island of beams, cut on its diagonal by an oblique beam through two of its corners",
-         {{3, 3, 5, 3}, {5, 3, 5, 4}, {5, 4, 3, 4}, {3, 4, 3, 3}, {1, 2, 7, 5}},
-         {},
-         {false, false, false, false, true},
-         false,
-         true},
-        {"a beam ending on an oblique one at a grid point",
-         {{1, 1, 6, 6}, {3, 1, 3, 3}},
-         {},
-         {true, false},
-         false,
-         true},
-        {"two beams crossing at a grid point with no column, and an oblique beam across them",
-         {{1, 3, 7, 3}, {4, 1, 4, 6}, {1, 5, 7, 2}},
-         {},
-         {true, true, true},
-         false,
-         true},
-        {"two oblique beams sharing a stretch of one line",
-         {{1, 1, 5, 5}, {3, 3, 6, 6}},
-         {},
-         {true, false},
-         false,
-         true},
-        {"two oblique beams crossing, each from the outline to a column inside",
-         {{2, 4, 3, 1}, {3, 5, 2, 1}},
-         {{2, 4}, {3, 5}},
-         {true, true},
-         false,
-         true},
-        {"an oblique beam from a column inside across two that meet inside",
-         {{1, 3, 6, 4}, {4, 5, 5, 1}, {6, 4, 2, 1}},
-         {{4, 5}},
-         {true, true, true},
-         false,
-         true},
-        {"an oblique beam ending at a column inside across another",
-         {{1, 6, 7, 1}, {2, 1, 5, 4}},
-         {{5, 4}},
-         {true, true},
-         false,
-         true},
-        {"an oblique beam from a column inside to a corner of the outline",
-         {{4, 4, 7, 6}},
-         {{4, 4}},
-         {true},
-         false,
-         true},
-        {"an oblique beam from a corner to the end of a beam inside, with no column there",
-         {{2, 5, 4, 5}, {2, 1, 2, 6}, {7, 1, 4, 5}},
-         {},
-         {false, false, true},
-         false,
-         true},
-        {"an oblique beam from the outline across another, ending at a grid point on a third",
-         {{2, 6, 7, 1}, {1, 1, 6, 2}, {3, 1, 4, 4}},
-         {},
-         {true, true, true},
-         false,
-         true},
-        {"two oblique beams from the outline to the outline crossing near one's end",
-         {{6, 1, 7, 5}, {3, 1, 7, 4}},
-         {},
-         {true, true},
-         false,
-         true},
-        {"two beams over one stretch, from the outline to the end of an oblique beam",
-         {{5, 6, 5, 5}, {5, 5, 5, 6}, {2, 4, 5, 5}},
-         {{2, 4}},
-         {false, false, true},
-         false,
-         true},
-        {"a chain of beams inside bending by less than 45 degrees at a grid point",
-         {{5, 5, 7, 5}, {2, 3, 4, 4}, {5, 5, 4, 4}},
-         {{2, 3}},
-         {true, true, true},
-         false,
-         true},
-        {"two oblique beams across a third, one from a column inside, each beam's crossing "
-         "with the third rounded off its line",
-         {{1, 5, 6, 1}, {1, 4, 7, 3}, {3, 3, 4, 6}},
-         {{3, 3}},
-         {true, true, true},
-         false,
-         true},
-        {"two oblique beams meeting at a grid point inside, a third from a column inside across "
-         "one of them to the other's end on the outline",
-         {{1, 3, 4, 5}, {4, 5, 2, 1}, {5, 5, 1, 3}},
-         {{5, 5}},
-         {true, true, true},
-         false,
-         true},
-        {"an oblique beam from a column inside across another",
-         {{2, 3, 7, 2}, {3, 1, 5, 6}},
-         {{2, 3}},
-         {true, true},
-         false,
-         true},
-        {"two oblique beams from the outline, one from a column inside across the other",
-         {{6, 6, 1, 2}, {6, 5, 1, 4}},
-         {{6, 5}},
-         {true, true},
-         false,
-         true},
-        {"two oblique beams crossing, one ending at a corner of the outline",
-         {{5, 6, 7, 2}, {7, 6, 4, 1}},
-         {},
-         {true, true},
-         false,
-         true},
-        {"an oblique beam ending at a grid point on another, which runs on across a beam",
-         {{6, 1, 6, 6}, {6, 2, 7, 2}, {2, 1, 5, 4}, {1, 2, 7, 5}},
-         {},
-         {false, false, true, true},
-         false,
-         true},
-        {"two oblique beams from a column inside, one to the end of a beam inside with no "
-         "column there, and a third across it",
-         {{6, 4, 7, 4}, {2, 5, 6, 4}, {1, 6, 7, 3}, {6, 1, 2, 5}},
-         {{2, 5}},
-         {false, true, true, true},
-         false,
-         true},
-        {"two oblique beams from a column inside, one across a beam along the grid, and an "
-         "oblique beam ending on that beam",
-         {{4, 1, 4, 6}, {5, 4, 7, 5}, {5, 4, 1, 1}, {1, 2, 4, 4}},
-         {{5, 4}},
-         {false, true, true, true},
-         false,
-         true},
-        {"an oblique beam from a column inside across one from the outline to the outline",
-         {{4, 1, 1, 5}, {3, 3, 6, 1}},
-         {{3, 3}},
-         {true, true},
-         false,
-         true},
-        {"two oblique beams crossing in a triangle, one from side to side",
-         {{3, 3, 4, 5}, {5, 5, 3, 4}},
-         {{3, 3}, {4, 5}, {5, 5}, {3, 4}},
-         {true, true},
-         false,
-         false,
-         {{2, 3}, {5, 3}, {5, 6}}},
-        {"two oblique beams crossing in a triangle, each from the outline to the outline",
-         {{4, 7, 6, 4}, {6, 3, 5, 6}},
-         {{4, 7}, {6, 4}, {6, 3}, {5, 6}},
-         {true, true},
-         false,
-         false,
-         {{6, 7}, {2, 7}, {6, 3}}},
-        {"two oblique beams crossing in a triangular ceiling",
-         {{7, 9, 6, 7}, {9, 5, 6, 8}},
-         {{7, 9}, {6, 7}, {9, 5}, {6, 8}},
-         {true, true},
-         false,
-         false,
-         {{9, 9}, {3, 9}, {9, 5}},
-         core::floor_kind::kCeiling},
-        {"an oblique beam from a column inside to the end of a beam inside, with no column "
-         "there, where the beam meets another",
-         {{3, 3, 7, 3}, {5, 3, 5, 6}, {6, 2, 3, 3}},
-         {{6, 2}},
-         {false, false, true},
-         false,
-         true},
-        {"an oblique beam through a grid point where a beam ends, crossed by another",
-         {{3, 4, 3, 6}, {1, 5, 7, 2}, {4, 6, 2, 1}},
-         {},
-         {false, true, true},
-         false,
-         true},
-        {"an oblique beam from a column inside to a corner, across one cutting off a corner of "
-         "the outline, and one from a corner to the outline",
-         {{3, 6, 1, 5}, {6, 3, 1, 6}, {1, 1, 7, 2}},
-         {{6, 3}},
-         {true, true, true},
-         false,
-         true},
-        {"two short oblique beams crossing near the corner of a triangle, one from it",
-         {{2, 7, 3, 6}, {3, 7, 1, 6}},
-         {{2, 7}, {3, 6}, {3, 7}, {1, 6}},
-         {true, true},
-         false,
-         false,
-         {{1, 6}, {5, 6}, {1, 9}}},
-        {"two oblique beams from columns inside crossing each other",
-         {{5, 2, 2, 6}, {2, 4, 7, 2}},
-         {{5, 2}, {2, 4}},
-         {true, true},
-         false,
-         true},
-        // Three oblique beams across beams along the grid, crossing each other between grid
-        // points.
-        {"three oblique beams, one from a corner, across a beam along the grid, a stub on it "
-         "and a beam from side to side",
-         {{1, 4, 7, 4}, {5, 3, 5, 4}, {6, 1, 6, 6}, {5, 1, 3, 6}, {7, 2, 5, 6}, {1, 1, 7, 4}},
-         {},
-         {false, false, false, true, true, true},
-         false,
-         true},
-        // Found carried one way, joists along X: the crossing rounded lies a fifth of a unit off
-        // the first beam, and a load area's side meets that beam at a small angle beside it.
-        {"two oblique beams from the outline to the outline, their crossing rounded off one's line",
-         {{1, 1, 7, 2}, {1, 6, 2, 1}},
-         {},
-         {true, true},
-         false,
-         true},
-        // Found carried two ways: two load areas from a corner of the outline along nearly one
-        // line, a sliver between them, and a third's corner beside its far end.
-        {"three oblique beams, one from a column inside to a corner of the outline",
-         {{3, 6, 5, 1}, {7, 5, 1, 3}, {6, 5, 7, 1}},
-         {{6, 5}},
-         {true, true, true},
-         false,
-         true},
-    };
-    const double panel = 4 * 3 * kGrid * kGrid;
     for (int16_t direction : {0, 1, 2}) {
-        for (const Case& c : cases) {
+        for (const CrossingCase& c : kCrossingCases) {
             SCOPED_TRACE(std::string(c.what) + ", " + DirectionName(direction));
             SetUp();
-            if (c.l) {
-                for (const Member& m : std::vector<Member>{{1, 1, 5, 1},
-                                                           {5, 1, 5, 3},
-                                                           {5, 3, 3, 3},
-                                                           {3, 3, 3, 5},
-                                                           {3, 5, 1, 5},
-                                                           {1, 5, 1, 1}})
-                    AddDesignBeam(1, m.x1, m.y1, m.x2, m.y2);
-            } else if (c.large) {
-                BeamRing(1, 1, 7, 6);
-            } else if (!c.corners.empty()) {
-                for (std::size_t k = 0; k < c.corners.size(); ++k) {
-                    const auto& [x1, y1] = c.corners[k];
-                    const auto& [x2, y2] = c.corners[(k + 1) % c.corners.size()];
-                    AddDesignBeam(1, x1, y1, x2, y2);
-                }
-            } else {
-                BeamRing(1, 1, 5, 4);
-            }
-            std::vector<int16_t> refs;
-            for (const Member& m : c.members)
-                refs.push_back(AddDesignBeam(1, m.x1, m.y1, m.x2, m.y2));
-            for (const auto& [x, y] : c.columns) AddColumn(1, x, y);
-            BuildMatrix();
-            if (c.l) {
-                Panel(1, 1, 5, 3, core::floor_kind::kFloor, direction);
-                Panel(1, 3, 3, 5, core::floor_kind::kFloor, direction);
-            } else if (c.large) {
-                Panel(1, 1, 7, 6, core::floor_kind::kFloor, direction);
-            } else if (!c.corners.empty()) {
-                plantest::AddPolygonPanel(1, c.kind, c.corners, direction);
-            } else {
-                Panel(1, 1, 5, 4, core::floor_kind::kFloor, direction);
-            }
+            const std::vector<int16_t> refs = FrameCrossing(c, direction);
             int16_t errors = 0;
             EXPECT_LT(polytest::VerticesTakenBy([&errors] { errors = Divide(); }),
                       polytest::kPanelDivisionWork);
@@ -399,16 +422,7 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
             const auto [sum, unionArea] = LoadAreasOf([&c](const calc::LoadAreaRecord& r) {
                 return r.Level == 1 && r.FloorKind == c.kind;
             });
-            double whole = c.large ? 30 * kGrid * kGrid : panel;  // the L has 12 cells too
-            if (!c.corners.empty()) {
-                double twice = 0;  // twice the area in cells
-                for (std::size_t k = 0; k < c.corners.size(); ++k) {
-                    const auto& [x1, y1] = c.corners[k];
-                    const auto& [x2, y2] = c.corners[(k + 1) % c.corners.size()];
-                    twice += double(x1) * y2 - double(x2) * y1;
-                }
-                whole = twice / 2 * kGrid * kGrid;
-            }
+            const double whole = CrossingPanelArea(c);
             EXPECT_NEAR(sum, whole, 1e-4);
             EXPECT_NEAR(unionArea, whole, 1e-4);  // no square metre twice
             for (std::size_t k = 0; k < refs.size(); ++k) {

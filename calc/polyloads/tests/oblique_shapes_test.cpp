@@ -2,9 +2,9 @@
 // points: L, T, triangles, trapezoids and chamfered outlines whose oblique sides lie along
 // oblique members, corners in mid-side, corners listed clockwise, several panels touching (one
 // room or two), columns inside; floors, ceilings and roofs, on a floor level and on a roof
-// level, carried one way along X or Y or two ways. Every panel must be divided within a
-// second, with no Error line, and the load areas must add up to the panels, each square metre
-// once.
+// level, carried one way along X or Y or two ways. Every panel must be divided within a bound
+// on the pieces routed, with no Error line, and the load areas must add up to the panels, each
+// square metre once. The shapes kept as cases are in oblique_shapes_cases.txt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +12,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +59,7 @@ struct Framing {
     std::vector<Node> columns;
 };
 
+// The words of oblique_shapes_cases.txt for a panel's kind and its joists.
 const char* KindName(int16_t kind) {
     switch (kind) {
         case core::floor_kind::kFloor:
@@ -65,30 +69,40 @@ const char* KindName(int16_t kind) {
         case core::floor_kind::kRoof:
             return "roof";
         case core::floor_kind::kRoofCeiling:
-            return "roof with ceiling";
+            return "roof-with-ceiling";
     }
     return "?";
 }
 
 const char* JoistName(int16_t direction) {
-    return direction == 0 ? "along X" : (direction == 1 ? "along Y" : "two-way");
+    switch (direction) {
+        case core::joist_direction::kHorizontal:
+            return "X";
+        case core::joist_direction::kVertical:
+            return "Y";
+        case core::joist_direction::kNone:
+            return "two-way";
+    }
+    return "?";
 }
 
-// The framing as the initialiser of a row of the table below, so that a failing draw can be
-// kept as it stands.
+// The framing as a case of oblique_shapes_cases.txt (its members all given), so that a
+// failing draw can be kept as it stands.
 std::string Describe(const Framing& f) {
-    auto point = [](Node p) { return "{" + std::to_string(p.x) + "," + std::to_string(p.y) + "}"; };
-    std::string s = "level " + std::to_string(f.level) + ", panels {";
-    for (const Panel& p : f.panels) {
-        s += "{{";
-        for (Node c : p.corners) s += point(c) + ",";
-        s += "}, " + std::string(KindName(p.kind)) + ", " + JoistName(p.direction) + "},";
-    }
-    s += "}, members {";
-    for (const Bar& m : f.members) s += "{" + point(m.a) + "," + point(m.b) + "},";
-    s += "}, columns {";
-    for (Node c : f.columns) s += point(c) + ",";
-    return s + "}";
+    auto points = [](const std::vector<Node>& nodes) {
+        std::string s;
+        for (Node c : nodes)
+            s += (s.empty() ? "" : ", ") + std::to_string(c.x) + " " + std::to_string(c.y);
+        return s;
+    };
+    std::string s = "level " + std::to_string(f.level) + "\n";
+    for (const Panel& p : f.panels)
+        s += "panel " + std::string(KindName(p.kind)) + " " + JoistName(p.direction) + ": " +
+             points(p.corners) + "\n";
+    for (const Bar& m : f.members)
+        s += "member " + std::to_string(m.a.x) + " " + std::to_string(m.a.y) + " - " +
+             std::to_string(m.b.x) + " " + std::to_string(m.b.y) + "\n";
+    return s + "columns " + points(f.columns) + "\n";
 }
 
 // ------------------------------------------------------------------ plane geometry on grid points
@@ -337,543 +351,116 @@ Framing Framed(int16_t level, std::vector<Panel> panels, const std::vector<Bar>&
     return f;
 }
 
-// Framings kept from the random draws below (made smaller by taking members away while they
-// still failed) and drawn by hand, each as a designer would draw it.
+// The shape cases, read from oblique_shapes_cases.txt (its head says the form).
 struct Case {
-    const char* name;
+    std::string name;
     Framing framing;
 };
 
-const Case kCases[] = {
-    // Shapes that divide.
-    {"RightTriangleWhoseHypotenuseCarriesABeamAlongY",
-     Framed(1, {{{{1, 1}, {5, 1}, {5, 5}}, kFloor, kX}}, {{{3, 1}, {3, 3}}}, {{1, 1}, {5, 5}})},
-    {"ParallelogramListedClockwiseCrossedToAColumnInside",
-     Framed(1, {{{{6, 4}, {4, 4}, {3, 9}, {5, 9}}, kFloor, kY}}, {{{4, 6}, {6, 4}}},
-            {{6, 4}, {4, 4}, {3, 9}, {5, 9}, {4, 6}})},
-    {"TwoWayCeilingTrapezoidWithAnObliqueFromSideToSide",
-     Framed(1, {{{{1, 1}, {7, 1}, {5, 5}, {2, 5}}, kCeiling, kTwoWay}}, {{{1, 1}, {5, 5}}},
-            {{1, 1}, {7, 1}, {5, 5}, {2, 5}})},
-    {"GableEndRoofWithAnObliqueToItsRidge",
-     Framed(6, {{{{1, 1}, {7, 1}, {7, 4}, {4, 7}, {1, 4}}, kRoof, kX}}, {{{1, 1}, {4, 7}}},
-            {{1, 1}, {7, 4}, {4, 7}, {1, 4}})},
-    // Two oblique members crossing between grid points.
-    {"CrossingObliquesInATriangleAlongX",
-     Framed(1, {{{{5, 3}, {2, 3}, {5, 6}}, kFloor, kX}}, {{{3, 3}, {4, 5}}, {{5, 5}, {3, 4}}},
-            {{2, 3}, {5, 6}, {3, 3}, {4, 5}, {5, 5}, {3, 4}})},
-    {"CrossingObliquesOnARoofLevelAlongX",
-     Framing{
-         6,
-         {{{{6, 7}, {2, 7}, {6, 3}}, kRoof, kX}},
-         {{{2, 7}, {6, 7}}, {{2, 7}, {6, 3}}, {{6, 3}, {6, 7}}, {{4, 7}, {6, 4}}, {{6, 3}, {5, 6}}},
-         {{2, 7}, {6, 3}, {4, 7}, {6, 4}, {5, 6}, {3, 7}}}},
-    {"CrossingObliquesInATwoWayCeiling",
-     Framing{
-         1,
-         {{{{9, 9}, {3, 9}, {9, 5}}, kCeiling, kTwoWay}},
-         {{{3, 9}, {9, 9}}, {{3, 9}, {9, 5}}, {{9, 5}, {9, 9}}, {{7, 9}, {6, 7}}, {{9, 5}, {6, 8}}},
-         {{3, 9}, {9, 5}, {7, 9}, {6, 7}, {9, 7}, {6, 8}}}},
-    {"ObliqueAcrossTheDiagonalOfTwoTriangles",
-     Framing{1,
-             {{{{7, 8}, {7, 3}, {3, 3}}, kRoof, kTwoWay}, {{{3, 3}, {7, 8}, {3, 8}}, kFloor, kY}},
-             {{{7, 3}, {7, 8}},
-              {{3, 3}, {7, 3}},
-              {{3, 3}, {7, 8}},
-              {{3, 8}, {7, 8}},
-              {{3, 3}, {3, 8}},
-              {{5, 6}, {7, 7}}},
-             {{3, 3}, {7, 8}, {3, 5}, {7, 4}, {5, 6}, {7, 7}}}},
-    // A member from a column inside to a corner, crossed by one from the far corner to a side:
-    // both are pieces of the one partition, cut at one point.
-    {"TwoWayTriangleCrossedByAnObliqueFromAColumnToACorner",
-     Framing{
-         6,
-         {{{{5, 1}, {2, 6}, {5, 6}}, kRoof, kTwoWay}},
-         {{{2, 6}, {5, 1}}, {{2, 6}, {5, 6}}, {{5, 1}, {5, 6}}, {{3, 5}, {5, 6}}, {{5, 1}, {3, 6}}},
-         {{2, 6}, {5, 1}, {3, 5}, {5, 6}, {3, 6}}}},
-    {"TwoWayTriangleCrossedByTwoObliquesOneFromItsCorner",
-     Framing{6,
-             {{{{10, 3}, {7, 3}, {7, 5}, {7, 6}}, kRoof, kTwoWay}},
-             {{{7, 3}, {10, 3}},
-              {{7, 3}, {7, 6}},
-              {{7, 6}, {10, 3}},
-              {{8, 4}, {9, 3}},
-              {{9, 4}, {7, 3}}},
-             {{7, 6}, {10, 3}, {8, 4}, {9, 3}, {9, 4}, {7, 3}}}},
-    {"TwoWayTriangleCrossedByTwoShortObliques",
-     Framing{
-         1,
-         {{{{1, 9}, {5, 6}, {1, 6}}, kRoof, kTwoWay}},
-         {{{1, 9}, {5, 6}}, {{1, 6}, {5, 6}}, {{1, 6}, {1, 9}}, {{2, 7}, {3, 6}}, {{3, 7}, {1, 6}}},
-         {{1, 9}, {5, 6}, {2, 7}, {3, 6}, {3, 7}, {1, 6}}}},
-    {"ObliqueAcrossTheDiagonalCarriedTwoWaysAndOneWay",
-     Framing{6,
-             {{{{2, 1}, {2, 7}, {5, 7}}, kRoof, kTwoWay}, {{{5, 7}, {2, 1}, {5, 1}}, kRoof, kX}},
-             {{{2, 1}, {2, 7}},
-              {{2, 7}, {5, 7}},
-              {{2, 1}, {5, 7}},
-              {{2, 1}, {5, 1}},
-              {{5, 1}, {5, 7}},
-              {{4, 3}, {3, 7}}},
-             {{2, 1}, {5, 7}, {4, 3}, {3, 7}}}},
-    // Obliques running across a room from one point of its outline to another, where a member
-    // along a grid line ends or turns: each room between them is a region of its own.
-    {"ChevronOfObliquesFromAColumnOnASide",
-     Framing{6,
-             {{{{8, 7}, {6, 7}, {5, 7}, {5, 4}, {8, 4}}, kRoof, kY}},
-             {{{5, 7}, {8, 7}},
-              {{5, 4}, {5, 7}},
-              {{5, 4}, {8, 4}},
-              {{8, 4}, {8, 7}},
-              {{6, 4}, {6, 7}},
-              {{5, 6}, {6, 4}},
-              {{6, 7}, {5, 6}}},
-             {{5, 6}, {6, 4}, {6, 7}, {8, 4}}}},
-    {"ObliquesFromACornerOneThroughAGridPointOfTheBeamBetweenTwoRooms",
-     Framing{1,
-             {{{{6, 2}, {8, 2}, {8, 4}, {6, 4}}, kFloor, kX},
-              {{{4, 1}, {9, 1}, {9, 2}, {4, 2}}, kFloor, kX}},
-             {{{6, 2}, {6, 4}},
-              {{6, 4}, {8, 4}},
-              {{8, 2}, {8, 4}},
-              {{4, 2}, {9, 2}},
-              {{4, 1}, {9, 1}},
-              {{9, 1}, {9, 2}},
-              {{4, 1}, {4, 2}},
-              {{9, 1}, {6, 2}},
-              {{9, 1}, {7, 3}}},
-             {{9, 1}, {6, 2}, {7, 3}}}},
-    {"TwoObliquesFromTheStemCornersOfATee",
-     Framing{6,
-             {{{{6, 5}, {5, 5}, {5, 2}, {6, 2}}, kRoof, kX},
-              {{{8, 5}, {4, 5}, {4, 6}, {8, 6}}, kRoof, kTwoWay}},
-             {{{4, 5}, {8, 5}},
-              {{5, 2}, {5, 5}},
-              {{5, 2}, {6, 2}},
-              {{6, 2}, {6, 5}},
-              {{4, 5}, {4, 6}},
-              {{4, 6}, {8, 6}},
-              {{8, 5}, {8, 6}},
-              {{5, 5}, {8, 6}},
-              {{6, 5}, {8, 6}}},
-             {{5, 5}, {8, 6}, {6, 5}, {7, 6}}}},
-    {"ObliqueCornerToCornerInTheNarrowRoomOfATee",
-     Framing{1,
-             {{{{5, 1}, {6, 1}, {6, 4}, {5, 4}}, kRoof, kX},
-              {{{3, 9}, {5, 9}, {5, 4}, {3, 4}}, kRoof, kX},
-              {{{5, 4}, {6, 4}, {6, 9}, {5, 9}}, kFloor, kX},
-              {{{6, 4}, {9, 4}, {9, 9}, {6, 9}}, kRoof, kX}},
-             {{{5, 1}, {6, 1}},
-              {{6, 1}, {6, 9}},
-              {{3, 4}, {9, 4}},
-              {{5, 1}, {5, 9}},
-              {{3, 9}, {9, 9}},
-              {{3, 4}, {3, 9}},
-              {{9, 4}, {9, 9}},
-              {{5, 9}, {6, 4}}},
-             {{5, 9}, {6, 4}, {7, 9}, {8, 5}}}},
-    {"ObliqueCornerToCornerInTheNarrowRoomOfATwoWayTee",
-     Framing{1,
-             {{{{6, 4}, {5, 4}, {5, 5}, {6, 5}}, kFloor, kTwoWay},
-              {{{9, 7}, {7, 7}, {6, 7}, {6, 5}, {9, 5}}, kRoof, kTwoWay},
-              {{{6, 5}, {5, 5}, {5, 7}, {6, 7}}, kFloor, kTwoWay},
-              {{{5, 7}, {3, 7}, {3, 5}, {5, 5}}, kFloor, kTwoWay}},
-             {{{5, 4}, {6, 4}},
-              {{5, 4}, {5, 7}},
-              {{3, 5}, {9, 5}},
-              {{6, 4}, {6, 7}},
-              {{3, 7}, {9, 7}},
-              {{9, 5}, {9, 7}},
-              {{3, 5}, {3, 7}},
-              {{5, 5}, {6, 7}}},
-             {{8, 7}, {6, 5}, {5, 5}, {6, 7}, {6, 4}, {3, 7}}}},
-    // The same along grid lines alone: a cross whose middle room has its corners on the
-    // outline, each arm a room of its own.
-    {"CrossOfRoomsRoundAMiddleRoomWithItsCornersOnTheOutline",
-     Framing{1,
-             {{{{3, 3}, {5, 3}, {5, 5}, {3, 5}}, kFloor, kX},
-              {{{3, 1}, {5, 1}, {5, 3}, {3, 3}}, kFloor, kX},
-              {{{5, 3}, {7, 3}, {7, 5}, {5, 5}}, kFloor, kX},
-              {{{3, 5}, {5, 5}, {5, 7}, {3, 7}}, kFloor, kX},
-              {{{1, 3}, {3, 3}, {3, 5}, {1, 5}}, kFloor, kX}},
-             {{{3, 1}, {5, 1}},
-              {{5, 1}, {5, 3}},
-              {{5, 3}, {7, 3}},
-              {{7, 3}, {7, 5}},
-              {{5, 5}, {7, 5}},
-              {{5, 5}, {5, 7}},
-              {{3, 7}, {5, 7}},
-              {{3, 5}, {3, 7}},
-              {{1, 5}, {3, 5}},
-              {{1, 3}, {1, 5}},
-              {{1, 3}, {3, 3}},
-              {{3, 1}, {3, 3}},
-              {{3, 3}, {5, 3}},
-              {{5, 3}, {5, 5}},
-              {{3, 5}, {5, 5}},
-              {{3, 3}, {3, 5}}},
-             {}}},
-    // Obliques from columns inside crossing between grid points in two-way panels: one runs
-    // on past the grid point where the outline turns at a stub's end; one continues along the
-    // outline from a corner of it to a column inside, its two pieces' regions on one side.
-    {"TwoWayRoofWithAStubAndTwoCrossingObliques",
-     Framing{6,
-             {{{{10, 4}, {10, 2}, {7, 2}, {7, 6}, {10, 6}}, kRoof, kTwoWay}},
-             {{{10, 2}, {10, 6}},
-              {{7, 2}, {10, 2}},
-              {{7, 2}, {7, 6}},
-              {{7, 6}, {10, 6}},
-              {{9, 4}, {10, 4}},
-              {{9, 5}, {8, 6}},
-              {{8, 5}, {10, 3}}},
-             {{9, 5}, {8, 6}, {8, 5}, {10, 3}}}},
-    {"TwoWayGableRoofCrossedByThreeObliques",
-     Framing{6,
-             {{{{6, 7}, {5, 9}, {3, 7}, {3, 6}, {6, 6}}, kRoof, kTwoWay}},
-             {{{5, 9}, {6, 7}},
-              {{3, 7}, {5, 9}},
-              {{3, 6}, {3, 7}},
-              {{3, 6}, {6, 6}},
-              {{6, 6}, {6, 7}},
-              {{4, 7}, {6, 6}},
-              {{3, 6}, {5, 8}},
-              {{4, 8}, {5, 6}}},
-             {{5, 9}, {6, 7}, {3, 7}, {4, 7}, {6, 6}, {3, 6}, {5, 8}, {4, 8}, {5, 6}}}},
-    {"TwoWayRoofBesideAOneWayOneCrossedByObliquesEndingOnItsSide",
-     Framing{6,
-             {{{{9, 8}, {8, 8}, {7, 8}, {7, 2}, {9, 2}}, kRoof, kTwoWay},
-              {{{7, 3}, {2, 3}, {2, 2}, {7, 2}}, kRoof, kY}},
-             {{{7, 8}, {9, 8}},
-              {{7, 2}, {7, 8}},
-              {{2, 2}, {9, 2}},
-              {{9, 2}, {9, 8}},
-              {{2, 3}, {7, 3}},
-              {{2, 2}, {2, 3}},
-              {{9, 5}, {7, 6}},
-              {{7, 4}, {9, 6}},
-              {{8, 5}, {7, 6}}},
-             {{9, 5}, {7, 6}, {7, 4}, {9, 6}, {8, 5}}}},
-    // Two rooms joined through an opening between two grid points of a beam line, the outline
-    // turning at both: a member runs on from one of them across the larger room.
-    {"TwoWayRoomsBesideAFloorCrossedByThreeObliquesFromColumns",
-     Framing{1,
-             {{{{6, 5}, {5, 5}, {5, 7}, {6, 7}}, kFloor, kTwoWay},
-              {{{9, 5}, {3, 5}, {3, 2}, {9, 2}}, kFloor, kTwoWay}},
-             {{{5, 5}, {5, 7}},
-              {{5, 7}, {6, 7}},
-              {{6, 5}, {6, 7}},
-              {{6, 5}, {9, 5}},
-              {{3, 5}, {5, 5}},
-              {{3, 2}, {3, 5}},
-              {{3, 2}, {9, 2}},
-              {{9, 2}, {9, 5}},
-              {{4, 2}, {3, 4}},
-              {{5, 5}, {7, 4}},
-              {{9, 4}, {6, 5}}},
-             {{4, 2}, {3, 4}, {5, 5}, {7, 4}, {9, 4}, {6, 5}}}},
-    // Panels of two kinds on the two sides of an oblique member crossed by another: each
-    // region keeps its own.
-    {
-        "FloorAndCeilingTrianglesOnADiagonalCrossedByAnOblique",
-        Framed(1,
-               {{{{1, 1}, {6, 1}, {6, 5}}, kFloor, kX}, {{{1, 1}, {6, 5}, {1, 5}}, kCeiling, kX}},
-               {{{1, 4}, {6, 2}}}, {{1, 1}, {6, 5}, {1, 4}, {6, 2}}),
-    },
-    // Two obliques crossing on a grid line between grid points, carried one way: the
-    // crossing, worked on a piece cut at the outline, lies a unit off the line where another
-    // oblique ends, and the slab between the two is a unit thick.
-    {"TriangleAlongXCrossedByObliquesMeetingOnAGridLine",
-     Framing{1,
-             {{{{5, 5}, {3, 5}, {2, 5}, {3, 9}}, kFloor, kX}},
-             {{{2, 5}, {5, 5}},
-              {{2, 5}, {3, 9}},
-              {{3, 9}, {5, 5}},
-              {{3, 8}, {3, 5}},
-              {{3, 8}, {4, 6}},
-              {{4, 5}, {3, 9}},
-              {{3, 8}, {4, 7}}},
-             {{2, 5}, {3, 9}, {5, 5}, {3, 8}, {4, 6}, {4, 5}, {4, 7}}}},
-    {"RectangleAlongYCrossedByObliquesMeetingOnAGridLine",
-     Framing{1,
-             {{{{1, 1}, {7, 1}, {7, 6}, {1, 6}}, kFloor, kY}},
-             {{{1, 1}, {7, 1}},
-              {{7, 1}, {7, 6}},
-              {{7, 6}, {1, 6}},
-              {{1, 6}, {1, 1}},
-              {{3, 1}, {4, 6}},
-              {{5, 5}, {3, 6}},
-              {{5, 6}, {1, 4}}},
-             {{5, 5}}}},
-    // Two two-way floors, one on the other's side, crossed by obliques from columns (a short
-    // boundary piece beside a dividing line).
-    {"TwoWayFloorOnTheSideOfAnotherCrossedByObliquesFromColumns",
-     Framing{1,
-             {{{{5, 2}, {7, 2}, {7, 3}, {6, 3}, {5, 3}}, kFloor, kTwoWay},
-              {{{4, 3}, {9, 3}, {9, 7}, {5, 7}, {4, 7}}, kFloor, kTwoWay}},
-             {{{5, 2}, {7, 2}},
-              {{7, 2}, {7, 3}},
-              {{5, 2}, {5, 3}},
-              {{4, 3}, {5, 3}},
-              {{7, 3}, {9, 3}},
-              {{9, 3}, {9, 7}},
-              {{4, 7}, {9, 7}},
-              {{4, 3}, {4, 7}},
-              {{9, 4}, {6, 7}},
-              {{9, 3}, {5, 5}},
-              {{8, 3}, {9, 5}}},
-             {{9, 4}, {6, 7}, {9, 3}, {5, 5}, {8, 3}, {9, 5}}}},
-    {"TwoWayFloorsBesideAChamferCrossedByObliques",
-     Framing{1,
-             {{{{9, 9}, {6, 9}, {6, 8}, {8, 6}, {9, 6}}, kFloor, kTwoWay},
-              {{{6, 8}, {4, 8}, {3, 8}, {3, 9}, {6, 9}}, kFloor, kTwoWay}},
-             {{{3, 9}, {9, 9}},
-              {{6, 8}, {6, 9}},
-              {{6, 8}, {8, 6}},
-              {{8, 6}, {9, 6}},
-              {{9, 6}, {9, 9}},
-              {{3, 8}, {6, 8}},
-              {{3, 8}, {3, 9}},
-              {{7, 9}, {7, 7}},
-              {{7, 8}, {9, 7}},
-              {{7, 8}, {8, 7}}},
-             {{6, 8}, {8, 6}, {7, 8}, {9, 7}, {8, 7}}}},
-    // Two roof triangles on a diagonal carried two ways, an oblique from the outline across the
-    // diagonal beside a short one from a column inside: the column's region came after a
-    // crumb left where the first crosses the diagonal, and was lost for it.
-    {"TwoWayRoofTrianglesOnADiagonalCrossedBesideAColumnInside",
-     Framing{1,
-             {{{{10, 4}, {8, 4}, {3, 4}, {3, 7}}, kRoof, kTwoWay},
-              {{{10, 4}, {3, 7}, {10, 7}}, kRoof, kTwoWay}},
-             {{{3, 4}, {10, 4}},
-              {{3, 4}, {3, 7}},
-              {{3, 7}, {10, 4}},
-              {{3, 7}, {10, 7}},
-              {{10, 4}, {10, 7}},
-              {{5, 4}, {10, 5}},
-              {{8, 6}, {9, 7}}},
-             {{3, 7}, {10, 4}, {5, 4}, {10, 5}, {8, 6}, {9, 7}}}},
-    // A roof triangle carried two ways with an oblique beam inside parallel to its
-    // hypotenuse: the line half way between the two crosses the perpendicular at the beam's
-    // end half way between units, and the tolerant boolean operations missed that crossing.
-    {"TwoWayRoofTriangleWithAnObliqueParallelToItsHypotenuse",
-     Framing{1,
-             {{{{7, 1}, {10, 1}, {7, 4}}, kRoof, kTwoWay}},
-             {{{7, 1}, {10, 1}},
-              {{7, 4}, {10, 1}},
-              {{7, 1}, {7, 4}},
-              {{7, 3}, {8, 3}},
-              {{8, 2}, {7, 1}},
-              {{8, 1}, {9, 2}},
-              {{7, 3}, {8, 2}}},
-             {{7, 4}, {10, 1}, {8, 2}, {7, 1}, {8, 1}, {9, 2}, {7, 3}}}},
-    // Two-way trapezoids crossed by three obliques. In the ceiling, one from a column inside
-    // crosses another and ends at a column near the sloping side: the corner's region there
-    // came with a sliver before it. In the roof, two run parallel, one from a corner of the
-    // outline, the other between columns inside: the line halfway between them meets the end
-    // perpendicular of the first at a crossing rounded half a unit off both.
-    {"TwoWayCeilingTrapezoidCrossedByThreeObliquesFromColumns",
-     Framing{1,
-             {{{{9, 5}, {3, 5}, {4, 1}, {10, 1}}, kCeiling, kTwoWay}},
-             {{{3, 5}, {9, 5}},
-              {{3, 5}, {4, 1}},
-              {{4, 1}, {10, 1}},
-              {{9, 5}, {10, 1}},
-              {{4, 4}, {5, 2}},
-              {{9, 4}, {4, 2}},
-              {{8, 2}, {9, 5}}},
-             {{3, 5}, {4, 1}, {9, 5}, {10, 1}, {4, 4}, {5, 2}, {9, 4}, {4, 2}, {8, 2}}}},
-    {"TwoWayRoofTrapezoidCrossedByThreeObliques",
-     Framing{6,
-             {{{{4, 5}, {6, 5}, {5, 8}, {3, 8}}, kRoof, kTwoWay}},
-             {{{4, 5}, {6, 5}},
-              {{5, 8}, {6, 5}},
-              {{3, 8}, {5, 8}},
-              {{3, 8}, {4, 5}},
-              {{3, 8}, {5, 6}},
-              {{4, 6}, {5, 5}},
-              {{6, 5}, {4, 8}}},
-             {{5, 8}, {6, 5}, {3, 8}, {4, 5}, {5, 6}, {4, 6}, {5, 5}, {4, 8}}}},
-    // A two-way floor and a room beside it through an opening, crossed by three obliques from
-    // columns: what the cutting of a corner's region leaves in the room beside, far from the
-    // corner, is the room's edges' and no part of the corner's.
-    {"TwoWayFloorAndARoomBesideItCrossedByThreeObliquesFromColumns",
-     Framing{1,
-             {{{{7, 1}, {6, 1}, {2, 3}, {2, 4}, {7, 4}}, kFloor, kTwoWay},
-              {{{2, 4}, {1, 4}, {1, 3}, {2, 3}}, kFloor, kTwoWay}},
-             {{{6, 1}, {7, 1}},
-              {{2, 3}, {6, 1}},
-              {{1, 4}, {7, 4}},
-              {{7, 1}, {7, 4}},
-              {{1, 3}, {1, 4}},
-              {{1, 3}, {2, 3}},
-              {{2, 4}, {7, 3}},
-              {{4, 2}, {1, 4}},
-              {{7, 3}, {6, 2}}},
-             {{2, 3}, {6, 1}, {2, 4}, {7, 3}, {4, 2}, {1, 4}, {6, 2}}}},
-    // Two roof triangles on a diagonal, one carried along Y and one along X, crossed by three
-    // obliques, two of them crossing at a grid point: their pieces, cut where they meet the
-    // diagonal, cross a unit off the grid point, and the strip a unit wide between that
-    // crossing and the grid line had a piece of no area.
-    {"RoofTrianglesOnADiagonalCarriedOneWayCrossedByObliquesMeetingAtAGridPoint",
-     Framing{6,
-             {{{{10, 4}, {4, 4}, {4, 1}}, kRoof, kY}, {{{10, 4}, {4, 1}, {10, 1}}, kRoof, kX}},
-             {{{4, 4}, {10, 4}},
-              {{4, 1}, {4, 4}},
-              {{4, 1}, {10, 4}},
-              {{4, 1}, {10, 1}},
-              {{10, 1}, {10, 4}},
-              {{6, 2}, {8, 2}},
-              {{10, 1}, {4, 4}},
-              {{5, 4}, {8, 1}},
-              {{9, 2}, {7, 3}}},
-             {{4, 1}, {10, 4}, {10, 1}, {4, 4}, {5, 4}, {8, 1}, {9, 2}, {7, 3}}}},
-    // An L of two two-way floors as one room, two obliques from one column inside, one of
-    // them carrying a short oblique ending on it at a grid point.
-    {"TwoWayLCrossedByObliquesFromOneColumnOneCarryingAStub",
-     Framing{1,
-             {{{{8, 3}, {2, 3}, {2, 8}, {8, 8}}, kFloor, kTwoWay},
-              {{{2, 6}, {1, 6}, {1, 8}, {2, 8}}, kFloor, kTwoWay}},
-             {{{2, 3}, {8, 3}},
-              {{2, 3}, {2, 6}},
-              {{1, 8}, {8, 8}},
-              {{8, 3}, {8, 8}},
-              {{1, 6}, {2, 6}},
-              {{1, 6}, {1, 8}},
-              {{7, 4}, {3, 8}},
-              {{5, 7}, {6, 5}},
-              {{3, 7}, {7, 4}}},
-             {{7, 4}, {3, 8}, {5, 7}, {6, 5}, {3, 7}}}},
-    // A two-way roof whose chamfer has an oblique parallel to it a grid step inside, from a
-    // corner to a column: the oblique's strip loses to the chamfer what lies beyond the line
-    // halfway between them, and no more.
-    {"TwoWayRoofWithAnObliqueParallelToItsChamferEndingInside",
-     Framing{1,
-             {{{{7, 6}, {10, 6}, {10, 7}, {8, 9}, {7, 9}}, kRoof, kTwoWay}},
-             {{{7, 6}, {10, 6}},
-              {{10, 6}, {10, 7}},
-              {{8, 9}, {10, 7}},
-              {{7, 9}, {8, 9}},
-              {{7, 6}, {7, 9}},
-              {{7, 9}, {8, 8}},
-              {{9, 8}, {7, 7}},
-              {{10, 7}, {7, 8}}},
-             {{8, 9}, {10, 7}, {7, 9}, {8, 8}, {9, 8}, {7, 7}, {7, 8}}}},
-    // A ceiling triangle and a roof triangle on a diagonal, each with a corner in mid-side,
-    // carried along X and crossed by obliques from columns: the slab between the diagonal and
-    // an oblique from the corner's side narrows to two units where they cross, and the line
-    // between them cuts that top into two pieces a unit long.
-    {"CeilingAndRoofTrianglesOnADiagonalCrossedByObliquesFromColumns",
-     Framing{1,
-             {{{{2, 1}, {4, 1}, {6, 1}, {6, 9}}, kCeiling, kX},
-              {{{2, 3}, {2, 9}, {6, 9}, {2, 1}}, kRoof, kX}},
-             {{{2, 1}, {6, 1}},
-              {{6, 1}, {6, 9}},
-              {{2, 1}, {6, 9}},
-              {{2, 1}, {2, 9}},
-              {{2, 9}, {6, 9}},
-              {{2, 5}, {6, 1}},
-              {{4, 2}, {6, 3}},
-              {{2, 3}, {3, 2}}},
-             {{2, 1}, {6, 9}, {2, 5}, {6, 1}, {4, 2}, {6, 3}, {2, 3}, {3, 2}}}},
-    // A two-way floor and a two-way roof, triangles on a diagonal, crossed by three obliques
-    // from columns: the cutting of a corner's region by the perpendiculars through the corner
-    // leaves a sliver a unit wide, and taking an inside member's region from it chained into
-    // a ring of a point alone.
-    {"TwoWayTrianglesOnADiagonalCrossedByThreeObliquesFromColumns",
-     Framing{1,
-             {{{{10, 8}, {3, 8}, {3, 4}}, kFloor, kTwoWay},
-              {{{10, 8}, {3, 4}, {10, 4}}, kRoof, kTwoWay}},
-             {{{3, 8}, {10, 8}},
-              {{3, 4}, {3, 8}},
-              {{3, 4}, {10, 8}},
-              {{3, 4}, {10, 4}},
-              {{10, 4}, {10, 8}},
-              {{9, 4}, {7, 6}},
-              {{4, 4}, {10, 7}},
-              {{3, 7}, {8, 6}}},
-             {{3, 4}, {10, 8}, {9, 4}, {7, 6}, {4, 4}, {10, 7}, {3, 7}, {8, 6}}}},
-    // A two-way roof trapezoid crossed by obliques from columns, one of them a short beam along
-    // X whose edge runs the same way as the roof's far side: the part of its strip beyond its
-    // line, round the end of the member beside it, was taken for its region in place of the
-    // strip on its own side.
-    {"TwoWayRoofTrapezoidCrossedByObliquesFromColumns",
-     Framing{1,
-             {{{{3, 5}, {7, 5}, {8, 1}, {3, 1}}, kRoof, kTwoWay}},
-             {{{3, 5}, {7, 5}},
-              {{7, 5}, {8, 1}},
-              {{3, 1}, {8, 1}},
-              {{3, 1}, {3, 5}},
-              {{5, 4}, {5, 3}},
-              {{4, 3}, {5, 3}},
-              {{3, 3}, {5, 4}},
-              {{3, 3}, {4, 2}},
-              {{8, 1}, {4, 3}}},
-             {{7, 5}, {8, 1}, {3, 3}, {5, 4}, {4, 2}, {4, 3}}}},
-    // Two roof triangles on a diagonal carried two ways, crossed by obliques from columns: the
-    // perpendicular to one oblique where a stub ends on it runs through a corner of the
-    // outline, and two cuts along it, rounded their own ways, cross at a small angle; the
-    // tolerant boolean operations took them for one line, cut neither where they cross, and a
-    // corner's region chained to a single point, which stopped the next operation on it.
-    {"TwoWayRoofTrianglesOnADiagonalWithAStubEndingOnAnOblique",
-     Framing{
-         6,
-         {{{{1, 2}, {5, 2}, {5, 7}}, kRoof, kTwoWay}, {{{1, 2}, {5, 7}, {1, 7}}, kRoof, kTwoWay}},
-         {{{1, 2}, {5, 2}},
-          {{5, 2}, {5, 7}},
-          {{1, 2}, {5, 7}},
-          {{1, 7}, {5, 7}},
-          {{1, 2}, {1, 7}},
-          {{4, 6}, {3, 6}},
-          {{1, 3}, {2, 2}},
-          {{4, 6}, {1, 3}},
-          {{5, 5}, {1, 7}}},
-         {{1, 2}, {5, 7}, {1, 3}, {2, 2}, {4, 6}, {5, 5}, {1, 7}}}},
-    // Two two-way floor triangles on a diagonal crossed by obliques from columns: an edge of
-    // one crosses an oblique just inside its tip at a small angle, and the splitting crept a
-    // unit a pass along the oblique until its pass limit.
-    {"TwoWayFloorTrianglesOnADiagonalCrossedByObliquesFromColumns",
-     Framing{
-         1,
-         {{{{3, 8}, {3, 3}, {7, 3}}, kFloor, kTwoWay}, {{{7, 8}, {3, 8}, {7, 3}}, kFloor, kTwoWay}},
-         {{{3, 3}, {3, 8}},
-          {{3, 3}, {7, 3}},
-          {{3, 8}, {7, 8}},
-          {{7, 3}, {7, 8}},
-          {{5, 6}, {4, 5}},
-          {{4, 3}, {5, 7}},
-          {{3, 7}, {5, 5}}},
-         {{5, 6}, {4, 5}, {4, 3}, {5, 7}, {3, 7}, {5, 5}}}},
-    // A roof triangle carried along Y beside a two-way ceiling, crossed by obliques from
-    // columns inside.
-    {"RoofTriangleBesideATwoWayCeilingCrossedByObliquesFromColumns",
-     Framing{1,
-             {{{{4, 8}, {4, 3}, {7, 3}}, kRoof, kY},
-              {{{4, 3}, {3, 3}, {3, 8}, {4, 8}}, kCeiling, kTwoWay}},
-             {{{4, 3}, {4, 8}},
-              {{3, 3}, {7, 3}},
-              {{4, 8}, {7, 3}},
-              {{3, 3}, {3, 8}},
-              {{3, 8}, {4, 8}},
-              {{5, 6}, {5, 5}},
-              {{4, 8}, {5, 6}},
-              {{4, 8}, {5, 5}}},
-             {{4, 8}, {7, 3}, {5, 6}, {5, 5}}}},
-    // A one-way floor triangle crossed by short obliques between columns, three of them
-    // closing a small triangle that meets the outline at a corner: the ring round it, the
-    // hole of the region beside, was tested by that corner alone, which lies on every ring
-    // there, and went to another region (counted twice in one, given to none in the other).
-    {"OneWayFloorTriangleCrossedByShortObliquesBetweenColumns",
-     Framing{1,
-             {{{{3, 4}, {3, 8}, {6, 8}, {3, 2}}, kFloor, kX}},
-             {{{3, 2}, {3, 8}},
-              {{3, 8}, {6, 8}},
-              {{3, 2}, {6, 8}},
-              {{4, 5}, {4, 7}},
-              {{3, 7}, {4, 7}},
-              {{4, 5}, {3, 7}},
-              {{4, 4}, {3, 5}}},
-             {{3, 2}, {6, 8}, {4, 5}, {3, 7}, {4, 4}, {3, 5}}}},
-};
+// Ends the test program on a file it cannot read as cases: a case table that is silently
+// short tests less than it says.
+[[noreturn]] void BadCases(const std::string& path, int line, const std::string& why) {
+    std::cerr << path << ":" << line << ": " << why << "\n";
+    std::abort();
+}
+
+// "x y, x y, ..." as grid points.
+std::vector<Node> ReadPoints(std::istringstream& in, const std::string& path, int line) {
+    std::vector<Node> nodes;
+    for (std::string item; std::getline(in >> std::ws, item, ',');) {
+        std::istringstream xy(item);
+        int x = 0, y = 0;
+        std::string rest;
+        if (!(xy >> x >> y) || (xy >> rest)) BadCases(path, line, "not a point: " + item);
+        nodes.push_back({int16_t(x), int16_t(y)});
+    }
+    return nodes;
+}
+
+template <typename Value>
+Value WordValue(const std::string& word, std::initializer_list<Value> values,
+                const char* (*name)(Value), const std::string& path, int line) {
+    for (Value v : values)
+        if (word == name(v)) return v;
+    BadCases(path, line, "unknown word: " + word);
+}
+
+// Reads every case of the file; a framing with a "sides" line gets the members along its
+// panels' sides as Framed makes them.
+std::vector<Case> ReadCases(std::istream& file, const std::string& path) {
+    struct Reading {
+        Case c;
+        int sides = -1;  // -1 none, 0 outline, 1 all
+    };
+    std::vector<Reading> read;
+    int number = 0;
+    for (std::string text; std::getline(file, text);) {
+        ++number;
+        if (text.empty() || text[0] == '#') continue;
+        std::istringstream in(text);
+        std::string key;
+        in >> key;
+        if (key == "case") {
+            read.emplace_back();
+            in >> read.back().c.name;
+            continue;
+        }
+        if (read.empty()) BadCases(path, number, "a line before the first case");
+        Reading& r = read.back();
+        Framing& f = r.c.framing;
+        if (key == "level") {
+            in >> f.level;
+        } else if (key == "panel") {
+            std::string kind, joists;
+            in >> kind >> joists;
+            if (joists.empty() || joists.back() != ':') BadCases(path, number, "no ':'");
+            joists.pop_back();
+            Panel p;
+            p.kind = WordValue<int16_t>(kind,
+                                        {core::floor_kind::kFloor, core::floor_kind::kCeiling,
+                                         core::floor_kind::kRoof, core::floor_kind::kRoofCeiling},
+                                        KindName, path, number);
+            p.direction = WordValue<int16_t>(joists, {kX, kY, kTwoWay}, JoistName, path, number);
+            p.corners = ReadPoints(in, path, number);
+            f.panels.push_back(p);
+        } else if (key == "sides") {
+            std::string which;
+            in >> which;
+            if (which != "all" && which != "outline") BadCases(path, number, "sides " + which);
+            r.sides = which == "all" ? 1 : 0;
+        } else if (key == "member") {
+            int ax = 0, ay = 0, bx = 0, by = 0;
+            std::string dash;
+            if (!(in >> ax >> ay >> dash >> bx >> by) || dash != "-")
+                BadCases(path, number, "not a member: " + text);
+            f.members.push_back({{int16_t(ax), int16_t(ay)}, {int16_t(bx), int16_t(by)}});
+        } else if (key == "columns") {
+            f.columns = ReadPoints(in, path, number);
+        } else {
+            BadCases(path, number, "unknown line: " + text);
+        }
+    }
+    if (read.empty()) BadCases(path, number, "no case");
+    std::vector<Case> cases;
+    for (Reading& r : read) {
+        if (r.c.name.empty() || r.c.framing.panels.empty())
+            BadCases(path, 0, "a case without a name or a panel: " + r.c.name);
+        if (r.sides >= 0) {
+            const Framing& f = r.c.framing;
+            r.c.framing = Framed(f.level, f.panels, f.members, f.columns, r.sides == 1);
+        }
+        cases.push_back(std::move(r.c));
+    }
+    return cases;
+}
+
+std::vector<Case> ShapeCases() {
+    const std::string path =
+        std::string(TML_SOURCE_DIR) + "/calc/polyloads/tests/oblique_shapes_cases.txt";
+    std::ifstream file(path);
+    if (!file) BadCases(path, 0, "cannot be read");
+    return ReadCases(file, path);
+}
 
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
@@ -888,10 +475,31 @@ TEST_P(ObliqueShapeCaseTest, IsDividedWholeAndOnce) {
     Check(c.framing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Framings, ObliqueShapeCaseTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Framings, ObliqueShapeCaseTest, ::testing::ValuesIn(ShapeCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.name);
+                             return info.param.name;
                          });
+
+bool operator==(const Bar& a, const Bar& b) {
+    return a.a == b.a && a.b == b.b;
+}
+bool operator==(const Panel& a, const Panel& b) {
+    return a.corners == b.corners && a.kind == b.kind && a.direction == b.direction;
+}
+
+// A framing printed by Describe (as a failing draw is) reads back as the same framing.
+TEST(ObliqueShapeCasesTest, EveryCaseReadsBackFromItsDescription) {
+    for (const Case& c : ShapeCases()) {
+        std::istringstream text("case " + c.name + "\n" + Describe(c.framing));
+        const std::vector<Case> back = ReadCases(text, c.name);
+        ASSERT_EQ(back.size(), 1u);
+        const Framing &f = c.framing, &g = back[0].framing;
+        EXPECT_EQ(g.level, f.level) << c.name;
+        EXPECT_EQ(g.panels, f.panels) << c.name;
+        EXPECT_EQ(g.members, f.members) << c.name;
+        EXPECT_EQ(g.columns, f.columns) << c.name;
+    }
+}
 
 // ------------------------------------------------------------------ random framings
 
@@ -1097,7 +705,7 @@ TEST_F(ObliqueShapesTest, RandomShapesCrossedByObliqueMembersAreDividedWholeAndO
         if (!DrawFraming(d, f)) continue;
         ++n;
         SCOPED_TRACE(Describe(f));
-        if (!Check(f)) std::cout << "FAILED " << Describe(f) << "\n";
+        if (!Check(f)) std::cout << "case RandomFraming" << n << "\n" << Describe(f) << "\n";
     }
 }
 
