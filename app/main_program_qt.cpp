@@ -102,11 +102,7 @@ StartedProgram::~StartedProgram() {
     server.reset();
     form.reset();
     files.reset();
-    if (!ownWorkFolder.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(ownWorkFolder, ec);
-        if (core::app().OwnWorkFolder == ownWorkFolder) core::app().OwnWorkFolder.clear();
-    }
+    // The work folder goes last, with its member (OwnedWorkFolder).
 }
 StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
 StartedProgram& StartedProgram::operator=(StartedProgram&&) noexcept = default;
@@ -252,16 +248,17 @@ bool FileExists(const std::string& path) {
 // folder the caller knows. Empty when no folder could be made; `why` then tells why.
 // The folder of a command-line run is made and its tidy armed with the signals held: a signal
 // from then on takes it away. A window takes its folder away as it shuts down.
-std::string MakeOwnWorkFolder(const std::string& temporaryFolder, bool commandLineRun,
-                              std::string& why) {
-    if (!commandLineRun) return MakeWindowWorkFolder("tml-work-", temporaryFolder, why);
+OwnedWorkFolder MakeOwnWorkFolder(const std::string& temporaryFolder, bool commandLineRun,
+                                  std::string& why) {
+    if (!commandLineRun)
+        return OwnedWorkFolder(MakeWindowWorkFolder("tml-work-", temporaryFolder, why));
     const platform::SignalsHeld held;
     const std::string folder = platform::MakePrivateFolder("tml-run-", why, temporaryFolder);
     if (folder.empty()) return {};
     platform::RunTidy tidy;
     tidy.folders.push_back(folder);
     platform::ArmRunTidy(std::move(tidy));
-    return WithTrailingSlash(folder);
+    return OwnedWorkFolder(WithTrailingSlash(folder));
 }
 
 }  // namespace
@@ -405,7 +402,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     if (!commandLine.finishBatchWithNoData) {
         std::string why;
         program.ownWorkFolder = MakeOwnWorkFolder(s.SpoolFolder, commandLineRun, why);
-        if (program.ownWorkFolder.empty()) {
+        if (program.ownWorkFolder.Empty()) {
             std::cerr << "tml: no work folder of the program's own can be made (" << why << ")\n";
             if (commandLineRun && !WriteAutoCalEnd(s.endMarkerFolder, 1))
                 std::cerr << FileMessageLine("tml", AutoCalEndPath(s.endMarkerFolder),
@@ -419,8 +416,8 @@ StartOutcome StartMainProgram(const StartOptions& options) {
             return out;
         }
         // A run from the command line has nothing of the working folder's but "AutoCal.end".
-        if (commandLineRun) a.WorkFolder = program.ownWorkFolder;
-        a.OwnWorkFolder = program.ownWorkFolder;
+        if (commandLineRun) a.WorkFolder = program.ownWorkFolder.Path();
+        a.OwnWorkFolder = program.ownWorkFolder.Path();
     }
     s.workFiles = MakeWorkFilePaths(core::WorkFilesFolder());
     InstallServiceHooks();
@@ -563,7 +560,6 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     if (s.AutoCalcOption != -1) form.show();
     out.goOn = true;
     out.program = std::move(program);
-    program.ownWorkFolder.clear();  // the running program's now
     return out;
 }
 
