@@ -102,11 +102,7 @@ StartedProgram::~StartedProgram() {
     server.reset();
     form.reset();
     files.reset();
-    if (!ownWorkFolder.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(ownWorkFolder, ec);
-        if (core::app().OwnWorkFolder == ownWorkFolder) core::app().OwnWorkFolder.clear();
-    }
+    // The work folder goes last, with its member (OwnedWorkFolder).
 }
 StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
 StartedProgram& StartedProgram::operator=(StartedProgram&&) noexcept = default;
@@ -252,16 +248,17 @@ bool FileExists(const std::string& path) {
 // folder the caller knows. Empty when no folder could be made; `why` then tells why.
 // The folder of a command-line run is made and its tidy armed with the signals held: a signal
 // from then on takes it away. A window takes its folder away as it shuts down.
-std::string MakeOwnWorkFolder(const std::string& temporaryFolder, bool commandLineRun,
-                              std::string& why) {
-    if (!commandLineRun) return MakeWindowWorkFolder("tml-work-", temporaryFolder, why);
+OwnedWorkFolder MakeOwnWorkFolder(const std::string& temporaryFolder, bool commandLineRun,
+                                  std::string& why) {
+    if (!commandLineRun)
+        return OwnedWorkFolder(MakeWindowWorkFolder("tml-work-", temporaryFolder, why));
     const platform::SignalsHeld held;
     const std::string folder = platform::MakePrivateFolder("tml-run-", why, temporaryFolder);
     if (folder.empty()) return {};
     platform::RunTidy tidy;
     tidy.folders.push_back(folder);
     platform::ArmRunTidy(std::move(tidy));
-    return WithTrailingSlash(folder);
+    return OwnedWorkFolder(WithTrailingSlash(folder));
 }
 
 }  // namespace
@@ -338,114 +335,180 @@ void InstallWindowHooks(MainForm& form) {
     ApplyRecentFiles(shell().menus, projectDataHooks().recentFiles());
 }
 
-StartOutcome StartMainProgram(const StartOptions& options) {
-    StartOutcome out;
-    auto& s = shell();
-    auto& a = core::app();
+namespace {
 
-    const CommandLine commandLine = ParseArguments(options.arguments);
-    const bool commandLineRun =
-        commandLine.autoCalcOption != 0 || commandLine.finishBatchWithNoData;
+// The line of a start whose file was sent to the running instance but not taken: the window
+// may never open it.
+void TellNoAnswer(const std::string& handed) {
+    std::cerr << (handed.empty() ? std::string("tml: the running program did not answer in time")
+                                 : FileMessageLine("tml", handed,
+                                                   "handed to the running program, which did "
+                                                   "not answer in time"))
+              << "\n";
+}
+
+// One start of the window program, in the order its steps must come. A step that ends the
+// start gives false and leaves the exit code in the outcome; what the start made so far goes
+// with this object (the window before the work folder, the work folder before the turn).
+class MainStart {
+  public:
+    explicit MainStart(const StartOptions& options)
+        : options_(options),
+          commandLine_(ParseArguments(options.arguments)),
+          commandLineRun_(commandLine_.autoCalcOption != 0 || commandLine_.finishBatchWithNoData),
+          handed_(NamedDataPath(commandLine_)) {}
+
+    StartOutcome Run();
+
+  private:
+    bool HandOverToRunningInstance();
+    bool SettleFolders();
+    bool TakeOwnWorkFolder();
+    bool PrepareProgram();
+    void AskSubProgramVersion();
+    void MakeMainWindow();
+    bool OpenFirstProject();
+    bool ListenForLaterStarts();
+    bool EndRunWithoutData(const std::string& why);
+
+    const StartOptions& options_;
+    const CommandLine commandLine_;
     // A command-line run is a program of its own: it calculates exactly the file it was
     // started with, so it neither hands that file to a running instance nor listens for
-    // another start's. A start with a window hands its data file, named in full as this start
-    // sees it, to the running instance and ends; two starts at the same moment take turns
-    // (the turn is held until this start listens), so one of them becomes the instance.
-    platform::InstanceLock turn;
-    const std::string handed = NamedDataPath(commandLine);
-    // Sent, but not taken: the window may never open it.
-    auto tellNoAnswer = [&handed] {
-        std::cerr << (handed.empty()
-                          ? std::string("tml: the running program did not answer in time")
-                          : FileMessageLine("tml", handed,
-                                            "handed to the running program, which did "
-                                            "not answer in time"))
-                  << "\n";
-    };
-    if (!commandLineRun && !options.instanceServerName.isEmpty()) {
-        turn.SetWait(options.turnWaitMs, {});
-        platform::TellTheWait(turn, "tml");
-        switch (platform::HandOverOrTakeTurn(turn, options.instanceServerName, handed)) {
-            case platform::HandOverResult::Delivered:
-                return out;
-            case platform::HandOverResult::NoAnswer:
-                tellNoAnswer();
-                out.exitCode = 1;
-                return out;
-            case platform::HandOverResult::NoInstance:
-                if (!turn.Held())
-                    platform::TellWithoutTurn(turn, "tml", projectDataHooks().productName());
-                break;
-        }
-    }
-    if (options.onOwnStart) options.onOwnStart();
+    // another start's.
+    const bool commandLineRun_;
+    // A start with a window hands its data file, named in full as this start sees it, to the
+    // running instance and ends; two starts at the same moment take turns (the turn is held
+    // until this start listens), so one of them becomes the instance.
+    platform::InstanceLock turn_;
+    const std::string handed_;
+    // The data file the start opens (empty: a new project).
+    std::string path_;
+    StartOutcome out_;
+    StartedProgram program_;
+};
 
+StartOutcome MainStart::Run() {
+    if (!HandOverToRunningInstance()) return std::move(out_);
+    if (options_.onOwnStart) options_.onOwnStart();
+    if (!SettleFolders()) return std::move(out_);
+    shell().workFiles = MakeWorkFilePaths(core::WorkFilesFolder());
+    InstallServiceHooks();
+    InstallCalculationHooks();
+
+    const core::BusyScope busy;
+
+    if (!PrepareProgram()) return std::move(out_);
+    AskSubProgramVersion();
+    MakeMainWindow();
+    if (!OpenFirstProject()) return std::move(out_);
+    if (!ListenForLaterStarts()) return std::move(out_);
+
+    MainForm& form = *program_.form;
+    if (shell().AutoCalcOption != 0) form.RunCommand({"CalcItem", 0});
+    if (shell().AutoCalcOption != -1) form.show();
+    out_.goOn = true;
+    out_.program = std::move(program_);
+    return std::move(out_);
+}
+
+// The running instance takes the file over, or this start takes the turn to become it.
+bool MainStart::HandOverToRunningInstance() {
+    if (commandLineRun_ || options_.instanceServerName.isEmpty()) return true;
+    turn_.SetWait(options_.turnWaitMs, {});
+    platform::TellTheWait(turn_, "tml");
+    switch (platform::HandOverOrTakeTurn(turn_, options_.instanceServerName, handed_)) {
+        case platform::HandOverResult::Delivered:
+            return false;
+        case platform::HandOverResult::NoAnswer:
+            TellNoAnswer(handed_);
+            out_.exitCode = 1;
+            return false;
+        case platform::HandOverResult::NoInstance:
+            if (!turn_.Held())
+                platform::TellWithoutTurn(turn_, "tml", projectDataHooks().productName());
+            break;
+    }
+    return true;
+}
+
+// The program's folder, the working folder, where "AutoCal.end" goes, the spool folder and
+// the program's own work folder.
+bool MainStart::SettleFolders() {
+    auto& s = shell();
+    auto& a = core::app();
     // The placement service restores no saved size while Shift was held.
-    a.StartShiftHeld = options.shiftHeld ? -1 : 0;
-    a.AppFolder = WithTrailingSlash(options.appFolder);
+    a.StartShiftHeld = options_.shiftHeld ? -1 : 0;
+    a.AppFolder = WithTrailingSlash(options_.appFolder);
     try {
         std::string passedOver;
-        a.WorkFolder = options.workFolder.empty()
+        a.WorkFolder = options_.workFolder.empty()
                            ? GetWorkFolder(a.AppFolder, platform::DocumentsFolder(), FolderWritable,
                                            &passedOver)
-                           : WithTrailingSlash(options.workFolder);
+                           : WithTrailingSlash(options_.workFolder);
         if (!passedOver.empty())
             std::cerr << WorkFolderPassedOverText("tml", a.AppFolder, passedOver, a.WorkFolder)
                       << "\n";
     } catch (const core::RunError& e) {
         platform::ui().MessageBox(e.text, projectDataHooks().productName(),
                                   platform::BoxButtons::Ok, platform::BoxIcon::Critical);
-        out.exitCode = 1;
-        return out;
+        out_.exitCode = 1;
+        return false;
     }
     s.endMarkerFolder = a.WorkFolder;
-    if (commandLineRun) NameEndMarker(s.endMarkerFolder);
+    if (commandLineRun_) NameEndMarker(s.endMarkerFolder);
     s.SpoolFolder = SpoolTempFolder(std::getenv("TMPDIR"));
-    StartedProgram program;
-    if (!commandLine.finishBatchWithNoData) {
-        std::string why;
-        program.ownWorkFolder = MakeOwnWorkFolder(s.SpoolFolder, commandLineRun, why);
-        if (program.ownWorkFolder.empty()) {
-            std::cerr << "tml: no work folder of the program's own can be made (" << why << ")\n";
-            if (commandLineRun && !WriteAutoCalEnd(s.endMarkerFolder, 1))
-                std::cerr << FileMessageLine("tml", AutoCalEndPath(s.endMarkerFolder),
-                                             "cannot be written")
-                          << "\n";
-            if (!commandLineRun)
-                platform::ui().MessageBox("作業ファイルのフォルダを作成できません。（" + why + "）",
-                                          projectDataHooks().productName(),
-                                          platform::BoxButtons::Ok, platform::BoxIcon::Critical);
-            out.exitCode = 1;
-            return out;
-        }
-        // A run from the command line has nothing of the working folder's but "AutoCal.end".
-        if (commandLineRun) a.WorkFolder = program.ownWorkFolder;
-        a.OwnWorkFolder = program.ownWorkFolder;
+    return commandLine_.finishBatchWithNoData || TakeOwnWorkFolder();
+}
+
+bool MainStart::TakeOwnWorkFolder() {
+    auto& s = shell();
+    auto& a = core::app();
+    std::string why;
+    program_.ownWorkFolder = MakeOwnWorkFolder(s.SpoolFolder, commandLineRun_, why);
+    if (program_.ownWorkFolder.Empty()) {
+        std::cerr << "tml: no work folder of the program's own can be made (" << why << ")\n";
+        if (commandLineRun_ && !WriteAutoCalEnd(s.endMarkerFolder, 1))
+            std::cerr << FileMessageLine("tml", AutoCalEndPath(s.endMarkerFolder),
+                                         "cannot be written")
+                      << "\n";
+        if (!commandLineRun_)
+            platform::ui().MessageBox("作業ファイルのフォルダを作成できません。（" + why + "）",
+                                      projectDataHooks().productName(), platform::BoxButtons::Ok,
+                                      platform::BoxIcon::Critical);
+        out_.exitCode = 1;
+        return false;
     }
-    s.workFiles = MakeWorkFilePaths(core::WorkFilesFolder());
-    InstallServiceHooks();
-    InstallCalculationHooks();
+    // A run from the command line has nothing of the working folder's but "AutoCal.end".
+    if (commandLineRun_) a.WorkFolder = program_.ownWorkFolder.Path();
+    a.OwnWorkFolder = program_.ownWorkFolder.Path();
+    return true;
+}
 
-    const core::BusyScope busy;
+// "/R" without a usable data file: the run tells why, and the caller reads 1 from
+// "AutoCal.end".
+bool MainStart::EndRunWithoutData(const std::string& why) {
+    std::cerr << UnusableDataFileText(commandLine_.given, why) << "\n";
+    FinishBatchRun(1, true);
+    out_.exitCode = shell().ExitStatus;
+    return false;
+}
 
+// The menus, the settings, the command line with the data file it names, the data model and
+// the tables, and the checks of the files and the number form the program needs.
+bool MainStart::PrepareProgram() {
+    auto& s = shell();
+    auto& a = core::app();
     ApplyStartupMenus(s.menus, FileExists(a.AppFolder + "Kankeisha.ttt"));
     settingsHooks().loadSettings();
 
-    // "/R" without a usable data file: the run tells why, and the caller reads 1 from
-    // "AutoCal.end".
-    auto endRunWithoutData = [&](const std::string& why) {
-        std::cerr << UnusableDataFileText(commandLine.given, why) << "\n";
-        FinishBatchRun(1, true);
-        out.exitCode = s.ExitStatus;
-        return std::move(out);
-    };
-    if (commandLine.finishBatchWithNoData) return endRunWithoutData({});
-    ApplyCommandLine(commandLine);
+    if (commandLine_.finishBatchWithNoData) return EndRunWithoutData({});
+    ApplyCommandLine(commandLine_);
     // A name without a folder is looked for in the working folder the caller knows.
-    const std::string path = ResolveDataPath(commandLine.path, s.endMarkerFolder, StoredFileName);
-    if (s.AutoCalcOption != 0 && path.empty()) {
+    path_ = ResolveDataPath(commandLine_.path, s.endMarkerFolder, StoredFileName);
+    if (s.AutoCalcOption != 0 && path_.empty()) {
         // A name without "." would start a new project: a run calculates only its own file.
-        return endRunWithoutData("a name without \".\" is not a data file");
+        return EndRunWithoutData("a name without \".\" is not a data file");
     }
 
     // Application initialisation.
@@ -458,39 +521,48 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         if (s.AutoCalcOption != 0) {
             FinishBatchRun(1, true);
         }
-        out.exitCode = 1;
-        return out;
+        out_.exitCode = 1;
+        return false;
     }
     InitDragAndWheel();
     // The choice lists and the canonical section list.
     core::FillChoiceLists();
-    // The sub program's version is asked now and taken in when it comes: nothing of the start
-    // waits for it, and the first report that names it waits only when it has not come.
+    return true;
+}
+
+// The sub program's version is asked now and taken in when it comes: nothing of the start
+// waits for it, and the first report that names it waits only when it has not come.
+void MainStart::AskSubProgramVersion() {
+    auto& s = shell();
     s.SubProgramVersion.clear();
     s.SubProgramVersionMissing.clear();
-    program.subVersion = std::make_unique<SubProgramVersionQuery>();
-    AskedSubVersion() = program.subVersion.get();
-    program.subVersion->Ask(a.AppFolder, options.subVersionHangMs,
-                            [](const SubProgramVersionFound& found) {
-                                shell().SubProgramVersion = found.text;
-                                shell().SubProgramVersionMissing = found.missing;
-                            });
+    program_.subVersion = std::make_unique<SubProgramVersionQuery>();
+    AskedSubVersion() = program_.subVersion.get();
+    program_.subVersion->Ask(core::app().AppFolder, options_.subVersionHangMs,
+                             [](const SubProgramVersionFound& found) {
+                                 shell().SubProgramVersion = found.text;
+                                 shell().SubProgramVersionMissing = found.missing;
+                             });
+}
 
-    program.files = std::make_unique<QtFileCommandHost>();
-    CommandTable& table = options.table ? *options.table : commands();
-    program.form = std::make_unique<MainForm>(*program.files, table);
-    program.files->SetDialogParent(program.form.get());
-    RegisterFileCommands(table, *program.files);
+// The main window with its file host, its commands and the hooks that tell it what the
+// layers below do, placed where its record says.
+void MainStart::MakeMainWindow() {
+    program_.files = std::make_unique<QtFileCommandHost>();
+    CommandTable& table = options_.table ? *options_.table : commands();
+    program_.form = std::make_unique<MainForm>(*program_.files, table);
+    program_.files->SetDialogParent(program_.form.get());
+    RegisterFileCommands(table, *program_.files);
     RegisterBatchCommands(table);
-    RegisterGeneralItemsWindow(table, *program.form);
-    RegisterCedxmCommands(table, *program.form);
-    RegisterSummaryWindow(table, *program.form);
-    RegisterEnvSettingsDialog(table, *program.form);
-    RegisterJwwLinkCommand(table, *program.files);
-    MainForm& form = *program.form;
+    RegisterGeneralItemsWindow(table, *program_.form);
+    RegisterCedxmCommands(table, *program_.form);
+    RegisterSummaryWindow(table, *program_.form);
+    RegisterEnvSettingsDialog(table, *program_.form);
+    RegisterJwwLinkCommand(table, *program_.files);
+    MainForm& form = *program_.form;
     EndingForm() = &form;
     form.SetCaption(projectDataHooks().productName());
-    PlaceMainWindow(form, options.shiftHeld);
+    PlaceMainWindow(form, options_.shiftHeld);
     InstallWindowHooks(form);
     InstallResultViewer(form, table);
     InstallDrawingWindows(form, table);
@@ -498,73 +570,81 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     // The result commands of the insiders' menu.
     table.Register("csvItem", [&form](int) { ShowCsvDialog(&form, form.Files()); });
     table.Register("HariKanaItem", [](int) { PrintHangerHardwareSheet(); });
+}
 
+// The project the start opens: the named data file, or a new project.
+bool MainStart::OpenFirstProject() {
+    auto& s = shell();
     // A named file that is no usable file (missing, a folder, a FIFO) is still opened: the
     // open says why it cannot read it, and the window starts with a new project.
-    const std::string opened = path.empty() && s.AutoCalcOption == 0 && commandLine.path.empty()
-                                   ? NamedDataPath(commandLine)
-                                   : path;
+    const std::string opened = path_.empty() && s.AutoCalcOption == 0 && commandLine_.path.empty()
+                                   ? NamedDataPath(commandLine_)
+                                   : path_;
     std::string refusal;
     {
         const BoxWatch watch;
-        program.files->OpenDataFile(opened, !opened.empty());
+        program_.files->OpenDataFile(opened, !opened.empty());
         if (!opened.empty() && core::app().CurrentDataPath != opened) refusal = watch.LastFailure();
     }
-    if (!refusal.empty() && s.AutoCalcOption == 0) program.files->OpenDataFile("", false);
+    if (!refusal.empty() && s.AutoCalcOption == 0) program_.files->OpenDataFile("", false);
     if (s.AutoCalcOption != 0 && !refusal.empty()) {
         // The reader refused the file of a command-line run: there is no project of its own
         // to calculate.
-        out.toldOnStderr = refusal;
-        return endRunWithoutData(refusal);
+        out_.toldOnStderr = refusal;
+        return EndRunWithoutData(refusal);
     }
     programHooks().resetLoadPathTables();
     settingsHooks().readTmlrunMode();
-    form.ApplyMenuState();
+    program_.form->ApplyMenuState();
+    return true;
+}
 
-    // From here on a second start hands its data file to this instance (a command-line run
-    // has no turn and never listens).
-    if (!commandLineRun && !options.instanceServerName.isEmpty()) {
-        MainForm* formPtr = &form;
-        program.server = std::make_unique<platform::SingleInstanceServer>(
-            options.instanceServerName, [formPtr](const std::string& received) {
-                BringForward(*formPtr);
-                formPtr->TakeHandedOverFile(received);
-            });
-        platform::InstanceWhy why;
-        switch (platform::ListenOrHandOver(*program.server, turn, handed, why)) {
-            case platform::ListenOutcome::Listening:
-                break;
-            case platform::ListenOutcome::Delivered:
-                // Another start without a turn listened first: the file is its now, and this
-                // start ends before its window shows.
-                return out;
-            case platform::ListenOutcome::NoAnswer:
-                tellNoAnswer();
-                out.exitCode = 1;
-                return out;
-            case platform::ListenOutcome::NotListening:
-                // Later starts will not find this program, and one running may not have been
-                // found: the user hears so before the window shows.
-                std::cerr << "tml: cannot listen for a second start ("
-                          << platform::PrintableLine(why.English()) << ")\n";
-                platform::ui().MessageBox(platform::NotListeningText(why.Japanese()),
-                                          projectDataHooks().productName(),
-                                          platform::BoxButtons::Ok, platform::BoxIcon::Warning);
-                program.server.reset();
-                break;
-        }
-        if (program.server) {
-            QObject::connect(&form, &MainForm::unloaded, program.server.get(),
-                             &platform::SingleInstanceServer::Close);
-        }
+// From here on a second start hands its data file to this instance (a command-line run has
+// no turn and never listens).
+bool MainStart::ListenForLaterStarts() {
+    if (commandLineRun_ || options_.instanceServerName.isEmpty()) return true;
+    MainForm& form = *program_.form;
+    MainForm* formPtr = &form;
+    program_.server = std::make_unique<platform::SingleInstanceServer>(
+        options_.instanceServerName, [formPtr](const std::string& received) {
+            BringForward(*formPtr);
+            formPtr->TakeHandedOverFile(received);
+        });
+    platform::InstanceWhy why;
+    switch (platform::ListenOrHandOver(*program_.server, turn_, handed_, why)) {
+        case platform::ListenOutcome::Listening:
+            break;
+        case platform::ListenOutcome::Delivered:
+            // Another start without a turn listened first: the file is its now, and this
+            // start ends before its window shows.
+            return false;
+        case platform::ListenOutcome::NoAnswer:
+            TellNoAnswer(handed_);
+            out_.exitCode = 1;
+            return false;
+        case platform::ListenOutcome::NotListening:
+            // Later starts will not find this program, and one running may not have been
+            // found: the user hears so before the window shows.
+            std::cerr << "tml: cannot listen for a second start ("
+                      << platform::PrintableLine(why.English()) << ")\n";
+            platform::ui().MessageBox(platform::NotListeningText(why.Japanese()),
+                                      projectDataHooks().productName(), platform::BoxButtons::Ok,
+                                      platform::BoxIcon::Warning);
+            program_.server.reset();
+            break;
     }
+    if (program_.server) {
+        QObject::connect(&form, &MainForm::unloaded, program_.server.get(),
+                         &platform::SingleInstanceServer::Close);
+    }
+    return true;
+}
 
-    if (s.AutoCalcOption != 0) form.RunCommand({"CalcItem", 0});
-    if (s.AutoCalcOption != -1) form.show();
-    out.goOn = true;
-    out.program = std::move(program);
-    program.ownWorkFolder.clear();  // the running program's now
-    return out;
+}  // namespace
+
+StartOutcome StartMainProgram(const StartOptions& options) {
+    MainStart start(options);
+    return start.Run();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/owned_work_folder.h"
 #include "platform/single_instance.h"
 
 namespace platform {
@@ -30,7 +31,7 @@ struct StartedProgram {
     // The question of the sub program's version, while its answer may still come.
     std::unique_ptr<SubProgramVersionQuery> subVersion;
     // The program's own work folder (core::AppState::OwnWorkFolder), removed with it.
-    std::string ownWorkFolder;
+    OwnedWorkFolder ownWorkFolder;
     ~StartedProgram();
     StartedProgram();
     StartedProgram(StartedProgram&&) noexcept;

@@ -103,133 +103,108 @@ std::string SingleInstanceSocketName(const std::string& program) {
     return SingleInstanceSocketName(program, static_cast<uint32_t>(::getuid()));
 }
 
-std::string SystemReasonJapanese(int error) {
-    switch (error) {
-        case EACCES:
-            return "アクセスが拒否されました";
-        case EPERM:
-            return "操作が許可されていません";
-        case EROFS:
-            return "読み込み専用のファイルシステムです";
-        case ENOSPC:
-            return "ディスクに空きがありません";
-        case EDQUOT:
-            return "ディスクの使用量が上限に達しました";
-        case ENOENT:
-            return "ファイルまたはフォルダーがありません";
-        case ENOTDIR:
-            return "フォルダーではありません";
-        case EISDIR:
-            return "フォルダーです";
-        case ELOOP:
-            return "シンボリックリンクをたどれません";
-        case ENAMETOOLONG:
-            return "名前が長すぎます";
-        case EADDRINUSE:
-            return "その名前はすでに使われています";
-        case ECONNREFUSED:
-            return "接続を拒否されました";
-        case EMFILE:
-        case ENFILE:
-            return "開いているファイルが多すぎます";
-        case ENOMEM:
-        case ENOBUFS:
-            return "メモリが足りません";
-        case EIO:
-            return "入出力エラーです";
-        default:
-            return "システムのエラー（番号 " + std::to_string(error) + "）";
-    }
-}
-
 namespace {
 
-const char* InTheWayEnglish(unsigned mode, bool foreign) {
-    if (foreign) return "another user's file";
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISLNK(mode)) return "a symbolic link";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "a file";
+// The system's reasons the boxes name in Japanese; any other is named by its number.
+struct SystemReasonText {
+    int error;
+    const char* japanese;
+};
+constexpr SystemReasonText kSystemReasons[] = {
+    {EACCES, "アクセスが拒否されました"},
+    {EPERM, "操作が許可されていません"},
+    {EROFS, "読み込み専用のファイルシステムです"},
+    {ENOSPC, "ディスクに空きがありません"},
+    {EDQUOT, "ディスクの使用量が上限に達しました"},
+    {ENOENT, "ファイルまたはフォルダーがありません"},
+    {ENOTDIR, "フォルダーではありません"},
+    {EISDIR, "フォルダーです"},
+    {ELOOP, "シンボリックリンクをたどれません"},
+    {ENAMETOOLONG, "名前が長すぎます"},
+    {EADDRINUSE, "その名前はすでに使われています"},
+    {ECONNREFUSED, "接続を拒否されました"},
+    {EMFILE, "開いているファイルが多すぎます"},
+    {ENFILE, "開いているファイルが多すぎます"},
+    {ENOMEM, "メモリが足りません"},
+    {ENOBUFS, "メモリが足りません"},
+    {EIO, "入出力エラーです"},
+};
+
+// A step's reason in both languages. The reasons of InTheWay and System are made from what
+// the step found (`ThingInTheWay`, the error number) and have no row.
+struct ReasonText {
+    InstanceWhy::Kind kind;
+    const char* english;
+    const char* japanese;
+};
+constexpr ReasonText kReasons[] = {
+    {InstanceWhy::Kind::NotAFolder, "a symbolic link or no folder, never used for the socket",
+     "シンボリックリンクか、フォルダーではないため使いません"},
+    {InstanceWhy::Kind::NotOwnFolder, "another user's folder, never used for the socket",
+     "ほかのユーザーのフォルダーのため使いません"},
+    {InstanceWhy::Kind::OpenToOthers,
+     "a folder other users may write into, never used for the socket",
+     "ほかのユーザーも書き込めるフォルダーのため使いません"},
+    {InstanceWhy::Kind::ForeignListener, "another user's program listens there and is sent nothing",
+     "ほかのユーザーのプログラムが待ち受けています（何も送りません）"},
+    {InstanceWhy::Kind::Busy, "another start of this user's holds the turn",
+     "同じユーザーのほかの起動が順番を持ったままです"},
+    {InstanceWhy::Kind::TakesNothing, "a program answers there but takes no file",
+     "答えるプログラムがありますが、ファイルを受け取りません"},
+};
+
+// What lies at the socket's name in both languages: another user's file whatever its type,
+// else the type of the file.
+struct ThingText {
+    const char* english;
+    const char* japanese;
+};
+ThingText ThingInTheWay(unsigned mode, bool foreign) {
+    if (foreign) return {"another user's file", "ほかのユーザーのファイル"};
+    if (S_ISDIR(mode)) return {"a folder", "フォルダー"};
+    if (S_ISLNK(mode)) return {"a symbolic link", "シンボリックリンク"};
+    if (S_ISFIFO(mode)) return {"a FIFO", "FIFO"};
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return {"a device", "デバイス"};
+    return {"a file", "ファイル"};
 }
 
-const char* InTheWayJapanese(unsigned mode, bool foreign) {
-    if (foreign) return "ほかのユーザーのファイル";
-    if (S_ISDIR(mode)) return "フォルダー";
-    if (S_ISLNK(mode)) return "シンボリックリンク";
-    if (S_ISFIFO(mode)) return "FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "デバイス";
-    return "ファイル";
+enum class Language { English, Japanese };
+
+// The reason of a step that failed, told in `language`.
+std::string Reason(const InstanceWhy& why, Language language) {
+    const bool english = language == Language::English;
+    switch (why.kind) {
+        case InstanceWhy::Kind::System:
+            return english ? std::string(std::strerror(why.error))
+                           : SystemReasonJapanese(why.error);
+        case InstanceWhy::Kind::InTheWay: {
+            const ThingText thing = ThingInTheWay(why.mode, why.foreign);
+            return english ? std::string(thing.english) +
+                                 " lies at the socket's name and is left as it is"
+                           : std::string("ソケットの名前の場所に") + thing.japanese +
+                                 "があります（そのまま残します）";
+        }
+        default:
+            for (const ReasonText& row : kReasons)
+                if (row.kind == why.kind) return english ? row.english : row.japanese;
+            return {};
+    }
 }
 
 }  // namespace
 
+std::string SystemReasonJapanese(int error) {
+    for (const SystemReasonText& row : kSystemReasons)
+        if (row.error == error) return row.japanese;
+    return "システムのエラー（番号 " + std::to_string(error) + "）";
+}
+
 std::string InstanceWhy::English() const {
-    std::string reason;
-    switch (kind) {
-        case Kind::None:
-            return {};
-        case Kind::System:
-            reason = std::strerror(error);
-            break;
-        case Kind::NotAFolder:
-            reason = "a symbolic link or no folder, never used for the socket";
-            break;
-        case Kind::NotOwnFolder:
-            reason = "another user's folder, never used for the socket";
-            break;
-        case Kind::OpenToOthers:
-            reason = "a folder other users may write into, never used for the socket";
-            break;
-        case Kind::InTheWay:
-            reason = std::string(InTheWayEnglish(mode, foreign)) +
-                     " lies at the socket's name and is left as it is";
-            break;
-        case Kind::ForeignListener:
-            reason = "another user's program listens there and is sent nothing";
-            break;
-        case Kind::Busy:
-            reason = "another start of this user's holds the turn";
-            break;
-        case Kind::TakesNothing:
-            reason = "a program answers there but takes no file";
-            break;
-    }
-    return path + ": " + reason;
+    return Empty() ? std::string() : path + ": " + Reason(*this, Language::English);
 }
 
 std::string InstanceWhy::Japanese() const {
-    std::string reason;
-    switch (kind) {
-        case Kind::None:
-            return {};
-        case Kind::System:
-            reason = SystemReasonJapanese(error);
-            break;
-        case Kind::NotAFolder:
-            reason = "シンボリックリンクか、フォルダーではないため使いません";
-            break;
-        case Kind::NotOwnFolder:
-            reason = "ほかのユーザーのフォルダーのため使いません";
-            break;
-        case Kind::OpenToOthers:
-            reason = "ほかのユーザーも書き込めるフォルダーのため使いません";
-            break;
-        case Kind::InTheWay:
-            reason = std::string("ソケットの名前の場所に") + InTheWayJapanese(mode, foreign) +
-                     "があります（そのまま残します）";
-            break;
-        case Kind::ForeignListener:
-            reason = "ほかのユーザーのプログラムが待ち受けています（何も送りません）";
-            break;
-        case Kind::Busy:
-            reason = "同じユーザーのほかの起動が順番を持ったままです";
-            break;
-        case Kind::TakesNothing:
-            reason = "答えるプログラムがありますが、ファイルを受け取りません";
-            break;
-    }
-    return path + ": " + reason;
+    return Empty() ? std::string() : path + ": " + Reason(*this, Language::Japanese);
 }
 
 int OpenPrivateFolder(const std::string& folder, InstanceWhy& why) {

@@ -75,39 +75,26 @@ double CpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: batch_calculate <folder>\n";
-        return 2;
-    }
-    std::error_code ec;
-    const fs::path folder = fs::absolute(argv[1], ec);
-    if (ec || !fs::is_directory(folder, ec)) {
-        std::cerr << app::FileMessageLine(kTool, argv[1], "not a folder") << "\n";
-        return 1;
-    }
-    // A signal ends the batch promptly with 128 + the signal, and takes away what it made: the
-    // private folder (the program's work files and figures with it) and the temporary files
-    // of the outputs it was writing (each output keeps what it held, or what was last written
-    // whole). The folder is made and its tidy armed with the signals held, and the tidy stays armed
-    // to the end, while the folder is removed too.
+// The private folder of the run, made with the signals held and its tidy armed at once: a
+// signal ends the batch promptly with 128 + the signal, and takes away what it made: the
+// private folder (the program's work files and figures with it) and the temporary files of the
+// outputs it was writing (each output keeps what it held, or what was last written whole). The
+// tidy stays armed to the end, while the folder is removed too.
+std::unique_ptr<platform::PrivateFolder> MakeOwnFolder() {
     std::unique_ptr<platform::PrivateFolder> ownFolder;
-    {
-        const platform::SignalsHeld held;
-        ownFolder = std::make_unique<platform::PrivateFolder>(std::string(kTool) + ".");
-        platform::RunTidy tidy;
-        if (!ownFolder->Path().empty()) tidy.folders.push_back(ownFolder->Path());
-        platform::EndRunOnSignals(std::move(tidy), kTool);
-    }
-    const platform::PrivateFolder& own = *ownFolder;
-    const fs::path ownPath = own.Path();
-    if (own.Path().empty()) {
-        std::cerr << "batch_calculate: cannot make a private folder in the temporary folder ("
-                  << platform::PrintableLine(own.Why()) << ")\n";
-        return 1;
-    }
+    const platform::SignalsHeld held;
+    ownFolder = std::make_unique<platform::PrivateFolder>(std::string(kTool) + ".");
+    platform::RunTidy tidy;
+    if (!ownFolder->Path().empty()) tidy.folders.push_back(ownFolder->Path());
+    platform::EndRunOnSignals(std::move(tidy), kTool);
+    return ownFolder;
+}
+
+// The program's folder inside the private one, with the files it needs from beside this
+// runner, and the environment that keeps the program's settings, run-time files and temporary
+// files inside the private folder. Gives the program's folder.
+fs::path PrepareProgramFolder(const fs::path& ownPath) {
+    std::error_code ec;
     const fs::path program = ownPath / "program";
     fs::create_directories(program, ec);
     fs::create_directories(ownPath / "settings", ec);
@@ -132,44 +119,73 @@ int main(int argc, char** argv) {
     ::setenv("XDG_RUNTIME_DIR", (ownPath / "runtime").c_str(), 1);
     ::setenv("TMPDIR", (ownPath / "temporary").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return program;
+}
 
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    std::setlocale(LC_NUMERIC, "C");  // numbers with "." whatever the locale, as the program
-    QApplication::setQuitOnLastWindowClosed(false);
-    platform::SetUi(std::make_unique<platform::HeadlessUi>());
-    platform::SetUnattended(true);
+// What the process had used when the batch began.
+struct BatchStart {
+    std::chrono::steady_clock::time_point time;
+    long peakKb = 0;
+    double cpuMs = 0;
+};
 
-    std::chrono::steady_clock::time_point start;
-    long startKb = 0;
-    double startCpu = 0;
-    const app::FolderRun run = app::CalculateFolder(folder.string(), program.string(), [&] {
-        startKb = PeakKb();
-        startCpu = CpuMs();
-        start = std::chrono::steady_clock::now();
-    });
-    for (const std::string& text : run.said)
-        std::cerr << kTool << ": " << platform::PrintableLine(text) << "\n";
-    if (run.startStatus != 0) {
-        std::cerr << app::FileMessageLine(kTool, folder.string(), "the program could not start")
-                  << "\n";
-        return 1;
-    }
+// The batch's time and memory as one line of standard output.
+void TellBatchCost(const BatchStart& start) {
     const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start.time)
+            .count();
     // Each line of standard output goes out whole as it is made: a signal loses none.
-    std::cout << "batch_calculate: batch " << ms << " ms, processor " << CpuMs() - startCpu
-              << " ms, peak memory " << PeakKb() << " KB (" << startKb
+    std::cout << "batch_calculate: batch " << ms << " ms, processor " << CpuMs() - start.cpuMs
+              << " ms, peak memory " << PeakKb() << " KB (" << start.peakKb
               << " KB when the batch began)" << std::endl;
+}
 
-    if (!run.outputFault.empty()) {
-        std::cerr << app::FileMessageLine(
-                         kTool, run.outputFolder,
-                         "refused: " + run.outputFault + "; no data file was calculated")
-                  << "\n";
-        return 1;
-    }
+struct Counts {
     int calculated = 0, stopped = 0, refused = 0;
+};
+
+// One data file the batch took up: its lines on standard error and its count. A message log
+// that could not be written (its box is among the lines told) leaves the file's outputs
+// incomplete: it does not count as calculated.
+void TellFile(const fs::path& folder, const app::BatchFile& file, Counts& counts) {
+    if (file.outcome == app::BatchOutcome::Refused) {
+        ++counts.refused;
+        std::cerr << app::FileMessageLine(kTool, file.path, "refused: " + file.refusal) << "\n";
+        return;
+    }
+    for (const std::string& text : file.said)
+        std::cerr << app::FileMessageLine(kTool, file.path, text) << "\n";
+    const std::string log = "outdata/" + fs::path(file.path).stem().string() + ".mes";
+    std::error_code logError;
+    const bool logWritten = fs::is_regular_file(folder / log, logError);
+    if (file.outcome == app::BatchOutcome::Calculated && logWritten) {
+        ++counts.calculated;
+    } else if (file.outcome == app::BatchOutcome::Calculated) {
+        ++counts.stopped;
+        std::cerr << app::FileMessageLine(
+                         kTool, file.path,
+                         "calculated, but its message log " + log + " could not be written")
+                  << "\n";
+    } else if (logWritten) {
+        ++counts.stopped;
+        std::cerr << app::FileMessageLine(
+                         kTool, file.path,
+                         "the calculation stopped; its message log " + log + " tells why")
+                  << "\n";
+    } else {
+        ++counts.stopped;
+        std::cerr << app::FileMessageLine(kTool, file.path,
+                                          "the calculation stopped, and its message log " + log +
+                                              " could not be written: the lines above are "
+                                              "all that is told of it")
+                  << "\n";
+    }
+}
+
+// The lines of a batch that ran over the folder's data files, and its summary line; the exit
+// status.
+int TellFiles(const fs::path& folder, const app::FolderRun& run) {
+    Counts counts;
     if (!run.listingFault.empty()) {
         std::cerr << app::FileMessageLine(kTool, folder.string(),
                                           "cannot be listed (" + run.listingFault +
@@ -179,51 +195,69 @@ int main(int argc, char** argv) {
     // Entries named like data files that the batch passed over: each named with its reason,
     // and counted as refused.
     for (const platform::DataEntry& entry : run.passedOver) {
-        ++refused;
+        ++counts.refused;
         std::cerr << app::FileMessageLine(kTool, (folder / entry.name).string(),
                                           "refused: " + entry.reason)
                   << "\n";
     }
-    for (const app::BatchFile& file : run.files) {
-        if (file.outcome == app::BatchOutcome::Refused) {
-            ++refused;
-            std::cerr << app::FileMessageLine(kTool, file.path, "refused: " + file.refusal) << "\n";
-            continue;
-        }
-        for (const std::string& text : file.said)
-            std::cerr << app::FileMessageLine(kTool, file.path, text) << "\n";
-        // A message log that could not be written (its box is among the lines above) leaves
-        // the file's outputs incomplete: it does not count as calculated.
-        const std::string log = "outdata/" + fs::path(file.path).stem().string() + ".mes";
-        std::error_code logError;
-        const bool logWritten = fs::is_regular_file(folder / log, logError);
-        if (file.outcome == app::BatchOutcome::Calculated && logWritten) {
-            ++calculated;
-        } else if (file.outcome == app::BatchOutcome::Calculated) {
-            ++stopped;
-            std::cerr << app::FileMessageLine(
-                             kTool, file.path,
-                             "calculated, but its message log " + log + " could not be written")
-                      << "\n";
-        } else if (logWritten) {
-            ++stopped;
-            std::cerr << app::FileMessageLine(
-                             kTool, file.path,
-                             "the calculation stopped; its message log " + log + " tells why")
-                      << "\n";
-        } else {
-            ++stopped;
-            std::cerr << app::FileMessageLine(kTool, file.path,
-                                              "the calculation stopped, and its message log " +
-                                                  log +
-                                                  " could not be written: the lines above are "
-                                                  "all that is told of it")
-                      << "\n";
-        }
-    }
+    for (const app::BatchFile& file : run.files) TellFile(folder, file, counts);
     const size_t files = run.files.size() + run.passedOver.size();
     std::cout << "batch_calculate: " << files << (files == 1 ? " data file: " : " data files: ")
-              << calculated << " calculated, " << stopped << " stopped, " << refused << " refused"
-              << std::endl;
-    return stopped + refused == 0 && run.listingFault.empty() ? 0 : 1;
+              << counts.calculated << " calculated, " << counts.stopped << " stopped, "
+              << counts.refused << " refused" << std::endl;
+    return counts.stopped + counts.refused == 0 && run.listingFault.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: batch_calculate <folder>\n";
+        return 2;
+    }
+    std::error_code ec;
+    const fs::path folder = fs::absolute(argv[1], ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        std::cerr << app::FileMessageLine(kTool, argv[1], "not a folder") << "\n";
+        return 1;
+    }
+    const std::unique_ptr<platform::PrivateFolder> ownFolder = MakeOwnFolder();
+    const platform::PrivateFolder& own = *ownFolder;
+    if (own.Path().empty()) {
+        std::cerr << "batch_calculate: cannot make a private folder in the temporary folder ("
+                  << platform::PrintableLine(own.Why()) << ")\n";
+        return 1;
+    }
+    const fs::path program = PrepareProgramFolder(own.Path());
+
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // numbers with "." whatever the locale, as the program
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    platform::SetUnattended(true);
+
+    BatchStart start;
+    const app::FolderRun run = app::CalculateFolder(folder.string(), program.string(), [&] {
+        start.peakKb = PeakKb();
+        start.cpuMs = CpuMs();
+        start.time = std::chrono::steady_clock::now();
+    });
+    for (const std::string& text : run.said)
+        std::cerr << kTool << ": " << platform::PrintableLine(text) << "\n";
+    if (run.startStatus != 0) {
+        std::cerr << app::FileMessageLine(kTool, folder.string(), "the program could not start")
+                  << "\n";
+        return 1;
+    }
+    TellBatchCost(start);
+
+    if (!run.outputFault.empty()) {
+        std::cerr << app::FileMessageLine(
+                         kTool, run.outputFolder,
+                         "refused: " + run.outputFault + "; no data file was calculated")
+                  << "\n";
+        return 1;
+    }
+    return TellFiles(folder, run);
 }

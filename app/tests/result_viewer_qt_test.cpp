@@ -14,7 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
@@ -146,14 +149,19 @@ class ResultViewerQt : public ::testing::Test {
     fs::path prog_;
 };
 
-TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
-    app::StartOutcome out = app::StartMainProgram(options_);
-    ASSERT_TRUE(out.goOn);
-    app::MainForm& form = *out.program.form;
-    Calculate(form);
-    const std::string withoutViewer = Saved();
+// The viewer's window as the steps below drive it, with the report it shows and the size of
+// its rows and columns in pixels.
+struct ShownReport {
+    ui::results::OutTextWindow& w;
+    ui::results::OutTextView& v;
+    std::string reportPath;
+    std::vector<std::string> lines;
+    int lh = 0, cw = 0, width = 0;
+};
 
-    // Toolbar button 19 and the menu item open the same window.
+// Toolbar button 19 and the menu item open the same window, which shows the report the run
+// wrote.
+void OpenViewerOnTheReport(app::MainForm& form, std::unique_ptr<ShownReport>& shown) {
     form.ClickToolbarButton(19, 0);
     ui::results::OutTextWindow* w = app::ResultViewer();
     ASSERT_NE(w, nullptr);
@@ -180,8 +188,14 @@ TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
     const int lh = static_cast<int>(std::lround(v.LineHeight()));
     const int cw = static_cast<int>(std::lround(v.CharWidth()));
     const int width = w->CanvasImage().width();
+    shown = std::make_unique<ShownReport>(ShownReport{*w, v, reportPath, lines, lh, cw, width});
+}
 
-    // A line with "~R" is red: F3 marks the first NG line and brings it into view.
+// A line with "~R" is red: F3 marks the first NG line and brings it into view.
+void FailedLinesAreRed(const ShownReport& shown) {
+    ui::results::OutTextWindow* w = &shown.w;
+    ui::results::OutTextView& v = shown.v;
+    const int lh = shown.lh, width = shown.width;
     ASSERT_FALSE(v.ErrLines().empty());
     QTest::keyClick(w->Canvas(), Qt::Key_F3);
     ASSERT_EQ(v.CurrentErrLine(), 0);
@@ -202,41 +216,52 @@ TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
     }
     QTest::keyClick(w->Canvas(), Qt::Key_Escape);
     EXPECT_EQ(v.CurrentErrLine(), -1);
+}
 
-    // A raised run: its ink ends higher than that of the character before it.
-    {
-        int32_t n = -1;
-        size_t at = 0;
-        for (size_t i = 0; i < lines.size() && n < 0; ++i) {
-            at = lines[i].find("~A");
-            if (at != std::string::npos && at > 0 && lines[i][at - 1] != ' ' &&
-                lines[i].find('~') == at)
-                n = static_cast<int32_t>(i);
-        }
-        ASSERT_GE(n, 0);
-        v.VScroll().SetValue(n + 1);  // in the top row
-        const QImage image = w->CanvasImage();
-        const int x0 = core::ByteLength(lines[static_cast<size_t>(n)].substr(0, at)) * cw;
-        const int before = InkBottom(image, x0 - cw, 0, x0, lh);
-        const int run = InkBottom(image, x0, 0, x0 + cw, lh);
-        ASSERT_GE(before, 0);
-        ASSERT_GE(run, 0);
-        EXPECT_LT(run, before) << lines[static_cast<size_t>(n)];
+// A raised run: its ink ends higher than that of the character before it.
+void RaisedRunsStandHigher(const ShownReport& shown) {
+    ui::results::OutTextWindow* w = &shown.w;
+    ui::results::OutTextView& v = shown.v;
+    const std::vector<std::string>& lines = shown.lines;
+    const int lh = shown.lh, cw = shown.cw;
+    int32_t n = -1;
+    size_t at = 0;
+    for (size_t i = 0; i < lines.size() && n < 0; ++i) {
+        at = lines[i].find("~A");
+        if (at != std::string::npos && at > 0 && lines[i][at - 1] != ' ' &&
+            lines[i].find('~') == at)
+            n = static_cast<int32_t>(i);
     }
+    ASSERT_GE(n, 0);
+    v.VScroll().SetValue(n + 1);  // in the top row
+    const QImage image = w->CanvasImage();
+    const int x0 = core::ByteLength(lines[static_cast<size_t>(n)].substr(0, at)) * cw;
+    const int before = InkBottom(image, x0 - cw, 0, x0, lh);
+    const int run = InkBottom(image, x0, 0, x0 + cw, lh);
+    ASSERT_GE(before, 0);
+    ASSERT_GE(run, 0);
+    EXPECT_LT(run, before) << lines[static_cast<size_t>(n)];
+}
 
-    // Beam and column figures have ink in their boxes of 24 columns by 8 rows.
-    {
-        const auto& beams = print::beamFigureTable();
-        ASSERT_GE(beams.BeamFigureCount, 1);
-        v.VScroll().SetValue(beams.BeamFigureLines[0] - 2);
-        EXPECT_GT(Ink(w->CanvasImage(), 0, 2 * lh, 24 * cw, 10 * lh), 100);
-        const auto& columns = report::reportRun().ColumnFigureList;
-        ASSERT_FALSE(columns.empty());
-        v.VScroll().SetValue(columns[0].Line - 2);
-        EXPECT_GT(Ink(w->CanvasImage(), 4 * cw, 2 * lh, 28 * cw, 10 * lh), 100);
-    }
+// Beam and column figures have ink in their boxes of 24 columns by 8 rows.
+void FiguresHaveInkInTheirBoxes(const ShownReport& shown) {
+    ui::results::OutTextWindow* w = &shown.w;
+    ui::results::OutTextView& v = shown.v;
+    const int lh = shown.lh, cw = shown.cw;
+    const auto& beams = print::beamFigureTable();
+    ASSERT_GE(beams.BeamFigureCount, 1);
+    v.VScroll().SetValue(beams.BeamFigureLines[0] - 2);
+    EXPECT_GT(Ink(w->CanvasImage(), 0, 2 * lh, 24 * cw, 10 * lh), 100);
+    const auto& columns = report::reportRun().ColumnFigureList;
+    ASSERT_FALSE(columns.empty());
+    v.VScroll().SetValue(columns[0].Line - 2);
+    EXPECT_GT(Ink(w->CanvasImage(), 4 * cw, 2 * lh, 28 * cw, 10 * lh), 100);
+}
 
-    // Keys, the jump list and the wheel.
+// Keys, the jump list and the wheel.
+void KeysJumpListAndWheelMoveTheView(const ShownReport& shown) {
+    ui::results::OutTextWindow* w = &shown.w;
+    ui::results::OutTextView& v = shown.v;
     v.VScroll().SetValue(1);
     QTest::keyClick(w->Canvas(), Qt::Key_PageDown);
     EXPECT_EQ(v.TopLine(), 1 + v.VScroll().LargeChange());
@@ -261,12 +286,18 @@ TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
     EXPECT_EQ(w->HorizontalBar()->value(), v.HMax());
     QTest::keyClick(w->Canvas(), Qt::Key_Home);
     EXPECT_EQ(v.HValue(), 0);
+}
 
-    // The whole window shows the report's text below its bar.
-    const QImage shot = w->grab().toImage();
+// The whole window shows the report's text below its bar.
+void TheWholeWindowShowsTheText(const ShownReport& shown) {
+    const QImage shot = shown.w.grab().toImage();
     EXPECT_GT(Ink(shot, 0, 40, shot.width(), shot.height()), 1000);
+}
 
-    // The large check ratios: their own file, no jump list.
+// The large check ratios: their own file, no jump list.
+void TheOptionsShowEitherFile(const ShownReport& shown) {
+    ui::results::OutTextWindow* w = &shown.w;
+    ui::results::OutTextView& v = shown.v;
     const int32_t fullTop = v.TopLine();
     QTest::mouseClick(w->OptionButton(1), Qt::LeftButton);
     EXPECT_EQ(v.ViewFilePath(), report::engine::lineEngine().LargeRatioFilePath);
@@ -275,6 +306,25 @@ TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
     QTest::mouseClick(w->OptionButton(0), Qt::LeftButton);
     EXPECT_TRUE(w->JumpList()->isEnabled());
     EXPECT_EQ(v.TopLine(), fullTop);
+}
+
+TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
+    app::StartOutcome out = app::StartMainProgram(options_);
+    ASSERT_TRUE(out.goOn);
+    app::MainForm& form = *out.program.form;
+    Calculate(form);
+    const std::string withoutViewer = Saved();
+
+    std::unique_ptr<ShownReport> shown;
+    ASSERT_NO_FATAL_FAILURE(OpenViewerOnTheReport(form, shown));
+    ASSERT_NO_FATAL_FAILURE(FailedLinesAreRed(*shown));
+    ASSERT_NO_FATAL_FAILURE(RaisedRunsStandHigher(*shown));
+    ASSERT_NO_FATAL_FAILURE(FiguresHaveInkInTheirBoxes(*shown));
+    ASSERT_NO_FATAL_FAILURE(KeysJumpListAndWheelMoveTheView(*shown));
+    TheWholeWindowShowsTheText(*shown);
+    TheOptionsShowEitherFile(*shown);
+    ui::results::OutTextView& v = shown->v;
+    const std::string reportPath = shown->reportPath;
 
     // A new calculation shows at the next activation.
     form.activateWindow();
@@ -289,6 +339,7 @@ TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
     EXPECT_EQ(Saved(), withoutViewer);
 
     // A new project unloads the viewer.
+    shown.reset();
     core::app().DataModified = 0;
     form.RunCommand({"NewItem", 0});
     EXPECT_TRUE(apptest::WaitFor([] { return app::ResultViewer() == nullptr; }));
@@ -297,7 +348,7 @@ TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
     // At the program's end the viewer closes with the work windows, before the settings are
     // saved, and leaves its placement in slot 6.
     core::app().WindowPlacements[6] = {};
-    w = app::ShowResultViewer(form);
+    ui::results::OutTextWindow* w = app::ShowResultViewer(form);
     const int widthPixels = w->width();
     app::inputWindowHooks().closeWorkWindows();
     EXPECT_TRUE(apptest::WaitFor([] { return app::ResultViewer() == nullptr; }));

@@ -78,11 +78,8 @@ void CatchEndRequests() {
 
 SubStartOutcome::SubStartOutcome() = default;
 SubStartOutcome::~SubStartOutcome() {
+    // The window goes before the work folder (its member) and the socket.
     window.reset();
-    if (!ownWorkFolder.empty()) {
-        app::RemoveOwnWorkFolder(ownWorkFolder);
-        if (core::app().OwnWorkFolder == ownWorkFolder) core::app().OwnWorkFolder.clear();
-    }
 }
 // The folder has one owner: a moved outcome gives it up, and an outcome given another start's
 // removes its own first.
@@ -91,7 +88,7 @@ SubStartOutcome::SubStartOutcome(SubStartOutcome&& other) noexcept
       exitCode(other.exitCode),
       server(std::move(other.server)),
       window(std::move(other.window)),
-      ownWorkFolder(std::exchange(other.ownWorkFolder, {})) {}
+      ownWorkFolder(std::move(other.ownWorkFolder)) {}
 SubStartOutcome& SubStartOutcome::operator=(SubStartOutcome&& other) noexcept {
     if (this == &other) return *this;
     { const SubStartOutcome former(std::move(*this)); }
@@ -99,7 +96,7 @@ SubStartOutcome& SubStartOutcome::operator=(SubStartOutcome&& other) noexcept {
     exitCode = other.exitCode;
     server = std::move(other.server);
     window = std::move(other.window);
-    ownWorkFolder = std::exchange(other.ownWorkFolder, {});
+    ownWorkFolder = std::move(other.ownWorkFolder);
     return *this;
 }
 
@@ -167,9 +164,9 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
     // program's own, which goes at its end: no file of the user's in the working folder,
     // whatever its name, is written over or taken away.
     std::string folderWhy;
-    out.ownWorkFolder = app::MakeWindowWorkFolder(
-        "tmlsub-work-", app::SpoolTempFolder(std::getenv("TMPDIR")), folderWhy);
-    if (out.ownWorkFolder.empty()) {
+    out.ownWorkFolder = app::OwnedWorkFolder(app::MakeWindowWorkFolder(
+        "tmlsub-work-", app::SpoolTempFolder(std::getenv("TMPDIR")), folderWhy));
+    if (out.ownWorkFolder.Empty()) {
         std::cerr << "tmlsub: no work folder of the program's own can be made ("
                   << platform::PrintableLine(folderWhy) << ")\n";
         platform::ui().MessageBox("作業ファイルのフォルダを作成できません。（" + folderWhy + "）",
@@ -179,7 +176,7 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
         out.exitCode = 1;
         return out;
     }
-    a.OwnWorkFolder = out.ownWorkFolder;
+    a.OwnWorkFolder = out.ownWorkFolder.Path();
 
     out.window = std::make_unique<SubMainWindow>();
     SubMainWindow& w = *out.window;

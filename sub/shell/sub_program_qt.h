@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/owned_work_folder.h"
 #include "platform/single_instance.h"
 #include "sub/shell/sub_startup.h"
 
@@ -41,7 +42,7 @@ struct SubStartOutcome {
     std::unique_ptr<platform::SingleInstanceServer> server;
     std::unique_ptr<SubMainWindow> window;
     // The program's own work folder (core::AppState::OwnWorkFolder), removed with it.
-    std::string ownWorkFolder;
+    app::OwnedWorkFolder ownWorkFolder;
     SubStartOutcome();
     ~SubStartOutcome();
     SubStartOutcome(SubStartOutcome&&) noexcept;
