@@ -24,8 +24,8 @@ std::string FullWidthPlus(const char* base, int offset) {
     return out;
 }
 
-void Fill(ChoiceLists& c) {
-    c = ChoiceLists{};
+// The choice texts and factors of the general items and the design references.
+void FillGeneralChoices(ChoiceLists& c) {
     c.StoreyCountNames = {"平屋建て", "２階建て", "３階建て", "４階建て"};
     c.RoofShapeNames = {"陸屋根", "切妻", "寄せ棟", "片流れ→", "片流れ←"};
     c.RoofShapeReportNames = {"陸屋根", "切妻", "寄せ棟", "片流れ", "片流れ"};
@@ -76,7 +76,10 @@ void Fill(ChoiceLists& c) {
                           "木造軸組工法住宅の許容応力度設計 (2008年版)",
                           "木造軸組工法住宅の許容応力度設計 (2017年版)",
                           "静岡県建築構造設計指針・同解説2014年版"};
+}
 
+// The dead-load build-up texts offered per part, and the "other" lines.
+void FillDeadLoadBuildUps(ChoiceLists& c) {
     c.RoofBuildUps = {
         "ｶﾞﾙﾊﾞﾘｳﾑ鋼板         : 鋼板      70 + 野地板 100 + たるき 30 + 小屋組 200 =  400",
         "彩色ｽﾚｰﾄ             : 彩色ｽﾚｰﾄ 250 + 野地板 100 + たるき 30 + 小屋組 200 =  600",
@@ -113,7 +116,11 @@ void Fill(ChoiceLists& c) {
     for (int n = 1; n <= 14; ++n)
         c.OtherLoadLines.push_back("その他" + (std::to_string(n) + " ").substr(0, 2) +
                                    "        : 0");
+}
 
+// The terrain table, the default timbers and depth factors, the default deflection limits and
+// the brace-kind factors that a new project copies.
+void FillDesignDefaults(ChoiceLists& c) {
     c.TerrainTable[1] = {5, 250, 0.10f, 1.8f, 2.0f};
     c.TerrainTable[2] = {5, 350, 0.15f, 2.0f, 2.2f};
     c.TerrainTable[3] = {5, 450, 0.20f, 2.1f, 2.5f};
@@ -158,9 +165,10 @@ void Fill(ChoiceLists& c) {
 
     c.BraceKindFactors = {1.0f, 2.0f, 2.5f, 5.0f, 0.0f, 1.0f, 1.0f, 1.5f,
                           1.0f, 2.0f, 1.0f, 1.5f, 2.0f, 3.0f, 1.0f};
+}
 
-    InitSlabMaterials();
-
+// The grade, number, direction and letter labels.
+void FillLabels(ChoiceLists& c) {
     for (int i = 0; i < 10; ++i) c.GradeNames[i] = FullWidthPlus("０", i);
     c.GradeNames[10] = "１０";
     for (int i = 0; i < 10; ++i) c.NumberLabels[i] = FullWidthPlus("０", i);
@@ -173,7 +181,10 @@ void Fill(ChoiceLists& c) {
     for (int i = 0; i < 10; ++i) c.LetterLabels[i] = FullWidthPlus("Ａ", i);
     c.LoadDirectionMarks = {"→", "↑", "←", "↓", "46", "46"};
     for (int i = 0; i < 6; ++i) c.LoadDirectionMarksParen[i] = "(" + c.LoadDirectionMarks[i] + ")";
+}
 
+// The canonical order of the data-file sections.
+void FillSectionNames(ChoiceLists& c) {
     auto& s = c.SectionNameList;
     s.push_back(":COMMENT");
     for (int n = 1; n <= 23; ++n) s.push_back(":GENERAL" + std::to_string(n));
@@ -189,6 +200,16 @@ void Fill(ChoiceLists& c) {
         for (int n : {0, 1, 2, 3, 4, 11, 12, 13}) s.push_back(base + std::to_string(n));
     for (const char* t : {":PNEDA", ":CHARI", ":SHARI", ":GAISYUU", ":SUBFILE", ":VIEW", ":TMLRUN"})
         s.push_back(t);
+}
+
+void Fill(ChoiceLists& c) {
+    c = ChoiceLists{};
+    FillGeneralChoices(c);
+    FillDeadLoadBuildUps(c);
+    FillDesignDefaults(c);
+    InitSlabMaterials();
+    FillLabels(c);
+    FillSectionNames(c);
 }
 
 }  // namespace

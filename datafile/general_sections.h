@@ -5,7 +5,11 @@
 // A reader is called with the current channel just after the section's header line and
 // reads exactly its values; a writer writes the header line and the section. Both work on
 // core::general() and follow the version texts of datafile::state(): LoadedVersionText on
-// reading, DataVersionText on writing.
+// reading, DataVersionText on writing. They are built by what the sections hold: the project,
+// site and grid (general_site_sections.cpp), loads (general_load_sections.cpp), design choices
+// and limits (general_design_sections.cpp), hardware tables (general_hardware_sections.cpp),
+// materials and the summary sheet (general_summary_sections.cpp); the dispatch by name in
+// general_sections.cpp.
 #include <string>
 
 namespace datafile {

@@ -68,7 +68,8 @@ void ExpectRoundTrip() {
                                                160);
 }
 
-void ChangeEveryItem() {
+// The items of ":COMMENT", ":GENERAL1" and ":GENERAL2": texts, site, storeys and grid.
+void ChangeProjectSiteAndGrid() {
     core::GeneralItems& g = core::general();
     for (int i = 0; i < 12; ++i) g.ProjectTexts[i] = "text " + std::to_string(i) + " 物件";
     g.ProjectTexts[3].clear();  // the designer is never read back
@@ -104,6 +105,12 @@ void ChangeEveryItem() {
     datafile::SetGridSpacing(0, datafile::kMaxGrid - 1,
                              core::plan().GridModule);  // the last spacing is the module
     datafile::SetGridSpacing(1, datafile::kMaxGrid - 1, core::plan().GridModule);
+}
+
+// The items of ":GENERAL3" .. ":GENERAL6": heights, areas, dead loads, side areas, the special
+// loads and the foundation.
+void ChangeHeightsAndLoads() {
+    core::GeneralItems& g = core::general();
     g.StoreyHeights = {0.6f, 2.9f, 2.8f, 2.7f};
     g.EaveHeight = 6.1f;
     g.MaxHeight = 8.25f;
@@ -139,6 +146,12 @@ void ChangeEveryItem() {
     g.FoundationLiveLoad = 1500;
     g.OverturningFootingEmbedment = 0.3f;
     g.OverturningFootingWeight = 2500;
+}
+
+// The items of ":GENERAL7" .. ":GENERAL10": references, secondary design, penthouse, wind and
+// deflection.
+void ChangeDesignAndWind() {
+    core::GeneralItems& g = core::general();
     g.FloorRigidity = 1;
     for (int i = 0; i < 20; ++i) g.ReferenceFlags[i] = static_cast<int16_t>(i % 3 ? -1 : 0);
     g.SecondaryDesign = -1;
@@ -169,6 +182,11 @@ void ChangeEveryItem() {
     g.StrictLowestStoreyEmbedment = 1;
     g.CreepDeflectionRatio = 300;
     g.MatchStackedColumnHardware = 1;
+}
+
+// The items of ":GENERAL11" .. ":GENERAL15": grades, hardware tables, beams and live loads.
+void ChangeHardwareAndBeams() {
+    core::GeneralItems& g = core::general();
     g.PerformanceGradeMode = 1;
     g.SeismicGrade = 3;
     g.WindGrade = 2;
@@ -219,6 +237,11 @@ void ChangeEveryItem() {
     g.BeamRatioLimits = {0.9f, 0.8f, 0.7f, 0.95f, 0.85f, 0.75f};
     g.BeamDepthOptions = {-1, -1};
     g.HardwareBeamKinds = {-1, -1, 0, -1, 0, 0, 0};
+}
+
+// The items of ":GENERAL16" .. ":GENERAL27" and the summary sections.
+void ChangeSettingsAndSummary() {
+    core::GeneralItems& g = core::general();
     for (int i = 0; i < 8; ++i) g.AiInputs[i] = 1.0f + 0.125f * i;
     for (int i = 1; i <= 3; ++i) {
         g.AddedWeightNames[i] = "追加" + std::to_string(i);
@@ -263,6 +286,14 @@ void ChangeEveryItem() {
     g.StructuralFeaturesText = "特徴\r\n二行目";
     g.CalculationPolicyText = "方針";
     g.FoundationText = "基礎\r\n\r\n説明";
+}
+
+void ChangeEveryItem() {
+    ChangeProjectSiteAndGrid();
+    ChangeHeightsAndLoads();
+    ChangeDesignAndWind();
+    ChangeHardwareAndBeams();
+    ChangeSettingsAndSummary();
     core::ApplyTorsionMethod();
 }
 

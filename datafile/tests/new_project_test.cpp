@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "core/plan.h"
@@ -19,11 +17,13 @@ namespace {
 
 using core::general;
 
+using Items = const core::GeneralItems&;
+
 // One row per default: what it is, the value after a reset as text, and the value the new
 // project must have.
 struct DefaultRow {
     const char* item;
-    std::function<std::string()> actual;
+    std::string (*actual)(Items);
     std::string expected;
 };
 
@@ -69,219 +69,223 @@ std::string Timber(int k) {
     return s;
 }
 
-std::vector<DefaultRow> Rows() {
-    auto& g = general();
-    return {
-        {"grid X", [] { return AllGrid(0); }, "ok"},
-        {"grid Y", [] { return AllGrid(1); }, "ok"},
-        {"GridModule", [&] { return I(core::plan().GridModule); }, "91000"},
-        {"RoofDeadLoad", [&] { return g.RoofDeadLoad.Text; }, kRoof},
-        {"CeilingDeadLoad", [&] { return g.CeilingDeadLoad.Text; }, kCeiling},
-        {"FloorDeadLoads 1", [&] { return g.FloorDeadLoads[1].Text; }, kGroundFloor},
-        {"FloorDeadLoads 2", [&] { return g.FloorDeadLoads[2].Text; }, kUpperFloor},
-        {"FloorDeadLoads 3", [&] { return g.FloorDeadLoads[3].Text; }, kUpperFloor},
-        {"FloorDeadLoads 4 untouched", [&] { return g.FloorDeadLoads[4].Text; }, ""},
-        {"PenthouseFloorDeadLoad", [&] { return g.PenthouseFloorDeadLoad.Text; }, kUpperFloor},
-        {"InnerWallDeadLoads 3", [&] { return g.InnerWallDeadLoads[3].Text; }, kInnerWall},
-        {"OuterWallDeadLoads 1", [&] { return g.OuterWallDeadLoads[1].Text; }, kOuterWall},
-        {"OtherDeadLoads 1", [&] { return g.OtherDeadLoads[1].Text; }, "その他1         : 0"},
-        {"OtherDeadLoads 9", [&] { return g.OtherDeadLoads[9].Text; }, "その他9         : 0"},
-        {"OtherDeadLoads 10", [&] { return g.OtherDeadLoads[10].Text; }, "その他10        : 0"},
-        {"OtherDeadLoads 14", [&] { return g.OtherDeadLoads[14].Text; }, "その他14        : 0"},
-        {"SpecialLoadText end",
-         [&] { return g.SpecialLoadText.substr(g.SpecialLoadText.size() - 29); },
-         "\r\n\r\n\r\n（８）特殊荷重\r\n"},
-        {"SpecialLoadText lines", [&] { return I(CountLinesOf(g.SpecialLoadText)); }, "51"},
-        {"timber 1", [] { return Timber(1); }, "米松(無等級) 2220 1770 2820 240 900 1000000 0 0 0"},
-        {"timber 4", [] { return Timber(4); }, "杉(無等級) 1770 1350 2220 180 600 700000 0 0 0"},
-        {"timber 6", [] { return Timber(6); },
-         "E105-F300 2320 2020 3000 300 600 1050000 2160 240 950000"},
-        {"timber 7", [] { return Timber(7); },
-         "E120-F330 2590 2240 3300 360 900 1200000 2400 300 1100000"},
-        {"timber 8", [] { return Timber(8); }, " 0 0 0 0 0 0 0 0 0"},
-        {"timber labels",
-         [&] {
-             return g.TimberKindLabels[0] + "|" + g.TimberKindLabels[1] + "|" +
-                    g.TimberKindLabels[10];
-         },
-         "A|1=米松(無等級)|A="},
-        {"timber classes 5 6 7 8",
-         [&] {
-             return I(g.TimberMaterialClass[5]) + I(g.TimberMaterialClass[6]) +
-                    I(g.TimberMaterialClass[7]) + I(g.TimberMaterialClass[8]);
-         },
-         "2110"},
-        {"tie-down 1..11",
-         [&] {
-             for (int k = 1; k <= 11; ++k)
-                 if (!(g.TieDownHardwareKinds[k] == core::TieDownHardware{0, "", 1}))
-                     return "entry " + I(k);
-             return std::string("ok");
-         },
-         "ok"},
-        {"splice 0",
-         [&] { return g.SpliceHardwareTable[0].Name + F(g.SpliceHardwareTable[0].Tension); },
-         "(1)仕様10100"},
-        {"splice 1",
-         [&] { return g.SpliceHardwareTable[1].Name + F(g.SpliceHardwareTable[1].Tension); },
-         "(2)仕様15900"},
-        {"splice 2",
-         [&] { return g.SpliceHardwareTable[2].Name + F(g.SpliceHardwareTable[2].Tension); }, "0"},
-        {"joint beam-beam 1",
-         [&] {
-             return g.JointHardwareTable[1][0].Name + F(g.JointHardwareTable[1][0].Tension) + "/" +
-                    F(g.JointHardwareTable[1][0].Shear);
-         },
-         "(3)仕様 10100/0"},
-        {"joint beam-beam 2",
-         [&] { return g.JointHardwareTable[2][0].Name + F(g.JointHardwareTable[2][0].Tension); },
-         "(4)仕様 15900"},
-        {"joint column-beam 1",
-         [&] { return g.JointHardwareTable[1][1].Name + F(g.JointHardwareTable[1][1].Tension); },
-         "(5)仕様 7500"},
-        {"joint column-beam 2",
-         [&] { return g.JointHardwareTable[2][1].Name + F(g.JointHardwareTable[2][1].Tension); },
-         "(6)仕様 8500"},
-        {"joint 3",
-         [&] { return g.JointHardwareTable[3][0].Name + F(g.JointHardwareTable[3][0].Tension); },
-         "0"},
-        {"slab",
-         [&] {
-             return F(g.SlabThickness) + " " + F(g.SlabCoverDepth) + " " + I(g.SlabRebarChoice) +
-                    " " + I(g.SlabRebarGrade) + " " + I(g.SlabConcreteGrade);
-         },
-         "15 7 0 1 1"},
-        {"rebar tension",
-         [&] {
-             std::string s;
-             for (int i = 0; i < 3; ++i)
-                 s += F(g.RebarTensionLong[i]) + "/" + F(g.RebarTensionShort[i]) + " ";
-             return s;
-         },
-         "155/235 195/295 215/320 "},
-        {"concrete shear",
-         [&] {
-             std::string s;
-             for (int i = 0; i < 5; ++i)
-                 s += F(g.ConcreteShearLong[i]) + "/" + F(g.ConcreteShearShort[i]) + " ";
-             return s;
-         },
-         ".6/.9 .7/1.05 .74/1.11 .77/1.155 .79/1.185 "},
-        {"deflection ratios",
-         [&] {
-             std::string s;
-             for (float v : g.DeflectionRatios) s += F(v) + " ";
-             return s;
-         },
-         "200 250 300 150 150 150 200 250 300 150 150 150 "},
-        {"deflection limits",
-         [&] {
-             std::string s;
-             for (float v : g.DeflectionLimits) s += F(v) + " ";
-             return s;
-         },
-         "2 2 2 4 4 4 2 2 2 4 4 4 "},
-        {"creep", [&] { return F(g.CreepDeflectionRatio); }, "250"},
-        {"site",
-         [&] {
-             return F(g.BaseShearCoefficient) + " " + F(g.SeismicZoneFactor) + " " +
-                    I(g.TerrainRoughness) + " " + I(g.BaseWindSpeed) + " " +
-                    F(g.WindRequiredWallPerArea) + " " + I(g.SoilKind);
-         },
-         ".2 1 1 46 .5 2"},
-        {"snow",
-         [&] {
-             return I(g.SnowUnitLoadInput) + " " + I(g.SnowLongTermPercent) + " " +
-                    I(g.SnowSeismicPercent);
-         },
-         "30 70 35"},
-        {"storeys",
-         [&] {
-             return I(core::plan().StoreyCount) + " " + I(core::plan().StructureKind) + " " +
-                    I(g.StoreyUses[0]) + I(g.StoreyUses[1]) + I(g.StoreyUses[4]);
-         },
-         "3 1 300"},
-        {"other floors",
-         [&] {
-             return I(g.OtherFloorUses[1]) + I(g.OtherFloorOutdoor[1]) + I(g.OtherFloorOutdoor[14]);
-         },
-         "0-1-1"},
-        {"flags and factors",
-         [&] {
-             return I(g.SpecialLoadFlags[0]) + I(g.SpecialLoadFlags[1]) + " " +
-                    F(g.FootingSafetyFactor) + " " + F(g.CheckInertiaFactor) + " " +
-                    F(g.CheckAreaFactor) + " " + F(g.DeflectionIncreaseFactor);
-         },
-         "-1-1 1 1 1 2"},
-        {"design policy",
-         [&] {
-             return I(g.TorsionMethod) + " " + I(g.DriftAngleCheck) + " " +
-                    I(g.AllowableDriftDenominators[0]) + " " + I(g.AllowableDriftDenominators[1]) +
-                    " " + F(g.EccentricityLimit) + " " + I(g.Route2[0]);
-         },
-         "0 1 150 150 .15 0"},
-        {"embedment",
-         [&] { return I(g.StrictLowestStoreyEmbedment) + I(g.ShortTermEmbedmentCheck); }, "01"},
-        {"grades",
-         [&] {
-             return I(g.SeismicGrade) + I(g.WindGrade) + I(g.SnowGrade) +
-                    I(g.PerformanceGradeMode) + I(g.ShowHardwareOnPlan) +
-                    I(g.ShowHardwareInUpliftTable);
-         },
-         "111011"},
-        {"beams",
-         [&] {
-             return I(g.BeamWidths[0]) + " " + I(g.BeamWidths[1]) + " " + I(g.MinBeamDepths[0]) +
-                    " " + I(g.MinBeamDepths[1]) + " " + I(g.MaxBeamDepth) + " " +
-                    I(g.BeamDepthStep);
-         },
-         "105 105 105 105 600 30"},
-        {"beam timber kinds",
-         [&] {
-             std::string s;
-             for (auto k : g.BeamTimberKinds) s += I(k);
-             return s;
-         },
-         "120000000000"},
-        {"column sill grades", [&] { return I(g.ColumnSillGrades[1]) + I(g.ColumnSillGrades[4]); },
-         "11"},
-        {"ratio limits",
-         [&] {
-             return F(g.BeamRatioLimits[5]) + F(g.ColumnRatioLimits[2]) +
-                    F(g.BeamHardwareRatioLimit);
-         },
-         "111"},
-        {"wall factors",
-         [&] {
-             return I(g.KhWallStiffnessFactor) + " " + I(g.WallStiffnessFactor) + " " +
-                    I(g.WallMultiplierLimit);
-         },
-         "150 150 5"},
-        {"sill and bolts",
-         [&] {
-             return I(g.LegacySillValue) + " " + I(g.SillSpeciesGroup) + " " + F(g.SillTimberFc) +
-                    " " + F(g.AnchorBoltSteelF) + " " + I(g.SillThickness) + " " +
-                    I(g.AnchorBoltDiameter);
-         },
-         "2 3 20.7 235 105 12"},
-        {"side areas", [&] { return I(g.SharedSideAreas); }, "-1"},
-        {"pull-out and counter", [&] { return I(g.BeamJointPullOut) + I(g.LegacyHardwareCounter); },
-         "00"},
-        {"summary",
-         [&] {
-             return I(g.CalculationKind) + I(g.MixedNotification593) + I(g.ConcreteGrade) +
-                    I(g.RebarKindsUsed[1]) + I(g.SummaryPresenceOptions[4]) + g.MaterialTable[0][4];
-         },
-         "31111使用部位"},
-        {"version",
-         [] { return datafile::state().LoadedVersionText + I(datafile::state().TemplateLoaded); },
-         "Version 8.121"},
-    };
-}
+const DefaultRow kDefaultRows[] = {
+    {"grid X", [](Items) { return AllGrid(0); }, "ok"},
+    {"grid Y", [](Items) { return AllGrid(1); }, "ok"},
+    {"GridModule", [](Items) { return I(core::plan().GridModule); }, "91000"},
+    {"RoofDeadLoad", [](Items g) { return g.RoofDeadLoad.Text; }, kRoof},
+    {"CeilingDeadLoad", [](Items g) { return g.CeilingDeadLoad.Text; }, kCeiling},
+    {"FloorDeadLoads 1", [](Items g) { return g.FloorDeadLoads[1].Text; }, kGroundFloor},
+    {"FloorDeadLoads 2", [](Items g) { return g.FloorDeadLoads[2].Text; }, kUpperFloor},
+    {"FloorDeadLoads 3", [](Items g) { return g.FloorDeadLoads[3].Text; }, kUpperFloor},
+    {"FloorDeadLoads 4 untouched", [](Items g) { return g.FloorDeadLoads[4].Text; }, ""},
+    {"PenthouseFloorDeadLoad", [](Items g) { return g.PenthouseFloorDeadLoad.Text; }, kUpperFloor},
+    {"InnerWallDeadLoads 3", [](Items g) { return g.InnerWallDeadLoads[3].Text; }, kInnerWall},
+    {"OuterWallDeadLoads 1", [](Items g) { return g.OuterWallDeadLoads[1].Text; }, kOuterWall},
+    {"OtherDeadLoads 1", [](Items g) { return g.OtherDeadLoads[1].Text; }, "その他1         : 0"},
+    {"OtherDeadLoads 9", [](Items g) { return g.OtherDeadLoads[9].Text; }, "その他9         : 0"},
+    {"OtherDeadLoads 10", [](Items g) { return g.OtherDeadLoads[10].Text; }, "その他10        : 0"},
+    {"OtherDeadLoads 14", [](Items g) { return g.OtherDeadLoads[14].Text; }, "その他14        : 0"},
+    {"SpecialLoadText end",
+     [](Items g) { return g.SpecialLoadText.substr(g.SpecialLoadText.size() - 29); },
+     "\r\n\r\n\r\n（８）特殊荷重\r\n"},
+    {"SpecialLoadText lines", [](Items g) { return I(CountLinesOf(g.SpecialLoadText)); }, "51"},
+    {"timber 1", [](Items) { return Timber(1); },
+     "米松(無等級) 2220 1770 2820 240 900 1000000 0 0 0"},
+    {"timber 4", [](Items) { return Timber(4); }, "杉(無等級) 1770 1350 2220 180 600 700000 0 0 0"},
+    {"timber 6", [](Items) { return Timber(6); },
+     "E105-F300 2320 2020 3000 300 600 1050000 2160 240 950000"},
+    {"timber 7", [](Items) { return Timber(7); },
+     "E120-F330 2590 2240 3300 360 900 1200000 2400 300 1100000"},
+    {"timber 8", [](Items) { return Timber(8); }, " 0 0 0 0 0 0 0 0 0"},
+    {"timber labels",
+     [](Items g) {
+         return g.TimberKindLabels[0] + "|" + g.TimberKindLabels[1] + "|" + g.TimberKindLabels[10];
+     },
+     "A|1=米松(無等級)|A="},
+    {"timber classes 5 6 7 8",
+     [](Items g) {
+         return I(g.TimberMaterialClass[5]) + I(g.TimberMaterialClass[6]) +
+                I(g.TimberMaterialClass[7]) + I(g.TimberMaterialClass[8]);
+     },
+     "2110"},
+    {"tie-down 1..11",
+     [](Items g) {
+         for (int k = 1; k <= 11; ++k)
+             if (!(g.TieDownHardwareKinds[k] == core::TieDownHardware{0, "", 1}))
+                 return "entry " + I(k);
+         return std::string("ok");
+     },
+     "ok"},
+    {"splice 0",
+     [](Items g) { return g.SpliceHardwareTable[0].Name + F(g.SpliceHardwareTable[0].Tension); },
+     "(1)仕様10100"},
+    {"splice 1",
+     [](Items g) { return g.SpliceHardwareTable[1].Name + F(g.SpliceHardwareTable[1].Tension); },
+     "(2)仕様15900"},
+    {"splice 2",
+     [](Items g) { return g.SpliceHardwareTable[2].Name + F(g.SpliceHardwareTable[2].Tension); },
+     "0"},
+    {"joint beam-beam 1",
+     [](Items g) {
+         return g.JointHardwareTable[1][0].Name + F(g.JointHardwareTable[1][0].Tension) + "/" +
+                F(g.JointHardwareTable[1][0].Shear);
+     },
+     "(3)仕様 10100/0"},
+    {"joint beam-beam 2",
+     [](Items g) {
+         return g.JointHardwareTable[2][0].Name + F(g.JointHardwareTable[2][0].Tension);
+     },
+     "(4)仕様 15900"},
+    {"joint column-beam 1",
+     [](Items g) {
+         return g.JointHardwareTable[1][1].Name + F(g.JointHardwareTable[1][1].Tension);
+     },
+     "(5)仕様 7500"},
+    {"joint column-beam 2",
+     [](Items g) {
+         return g.JointHardwareTable[2][1].Name + F(g.JointHardwareTable[2][1].Tension);
+     },
+     "(6)仕様 8500"},
+    {"joint 3",
+     [](Items g) {
+         return g.JointHardwareTable[3][0].Name + F(g.JointHardwareTable[3][0].Tension);
+     },
+     "0"},
+    {"slab",
+     [](Items g) {
+         return F(g.SlabThickness) + " " + F(g.SlabCoverDepth) + " " + I(g.SlabRebarChoice) + " " +
+                I(g.SlabRebarGrade) + " " + I(g.SlabConcreteGrade);
+     },
+     "15 7 0 1 1"},
+    {"rebar tension",
+     [](Items g) {
+         std::string s;
+         for (int i = 0; i < 3; ++i)
+             s += F(g.RebarTensionLong[i]) + "/" + F(g.RebarTensionShort[i]) + " ";
+         return s;
+     },
+     "155/235 195/295 215/320 "},
+    {"concrete shear",
+     [](Items g) {
+         std::string s;
+         for (int i = 0; i < 5; ++i)
+             s += F(g.ConcreteShearLong[i]) + "/" + F(g.ConcreteShearShort[i]) + " ";
+         return s;
+     },
+     ".6/.9 .7/1.05 .74/1.11 .77/1.155 .79/1.185 "},
+    {"deflection ratios",
+     [](Items g) {
+         std::string s;
+         for (float v : g.DeflectionRatios) s += F(v) + " ";
+         return s;
+     },
+     "200 250 300 150 150 150 200 250 300 150 150 150 "},
+    {"deflection limits",
+     [](Items g) {
+         std::string s;
+         for (float v : g.DeflectionLimits) s += F(v) + " ";
+         return s;
+     },
+     "2 2 2 4 4 4 2 2 2 4 4 4 "},
+    {"creep", [](Items g) { return F(g.CreepDeflectionRatio); }, "250"},
+    {"site",
+     [](Items g) {
+         return F(g.BaseShearCoefficient) + " " + F(g.SeismicZoneFactor) + " " +
+                I(g.TerrainRoughness) + " " + I(g.BaseWindSpeed) + " " +
+                F(g.WindRequiredWallPerArea) + " " + I(g.SoilKind);
+     },
+     ".2 1 1 46 .5 2"},
+    {"snow",
+     [](Items g) {
+         return I(g.SnowUnitLoadInput) + " " + I(g.SnowLongTermPercent) + " " +
+                I(g.SnowSeismicPercent);
+     },
+     "30 70 35"},
+    {"storeys",
+     [](Items g) {
+         return I(core::plan().StoreyCount) + " " + I(core::plan().StructureKind) + " " +
+                I(g.StoreyUses[0]) + I(g.StoreyUses[1]) + I(g.StoreyUses[4]);
+     },
+     "3 1 300"},
+    {"other floors",
+     [](Items g) {
+         return I(g.OtherFloorUses[1]) + I(g.OtherFloorOutdoor[1]) + I(g.OtherFloorOutdoor[14]);
+     },
+     "0-1-1"},
+    {"flags and factors",
+     [](Items g) {
+         return I(g.SpecialLoadFlags[0]) + I(g.SpecialLoadFlags[1]) + " " +
+                F(g.FootingSafetyFactor) + " " + F(g.CheckInertiaFactor) + " " +
+                F(g.CheckAreaFactor) + " " + F(g.DeflectionIncreaseFactor);
+     },
+     "-1-1 1 1 1 2"},
+    {"design policy",
+     [](Items g) {
+         return I(g.TorsionMethod) + " " + I(g.DriftAngleCheck) + " " +
+                I(g.AllowableDriftDenominators[0]) + " " + I(g.AllowableDriftDenominators[1]) +
+                " " + F(g.EccentricityLimit) + " " + I(g.Route2[0]);
+     },
+     "0 1 150 150 .15 0"},
+    {"embedment",
+     [](Items g) { return I(g.StrictLowestStoreyEmbedment) + I(g.ShortTermEmbedmentCheck); }, "01"},
+    {"grades",
+     [](Items g) {
+         return I(g.SeismicGrade) + I(g.WindGrade) + I(g.SnowGrade) + I(g.PerformanceGradeMode) +
+                I(g.ShowHardwareOnPlan) + I(g.ShowHardwareInUpliftTable);
+     },
+     "111011"},
+    {"beams",
+     [](Items g) {
+         return I(g.BeamWidths[0]) + " " + I(g.BeamWidths[1]) + " " + I(g.MinBeamDepths[0]) + " " +
+                I(g.MinBeamDepths[1]) + " " + I(g.MaxBeamDepth) + " " + I(g.BeamDepthStep);
+     },
+     "105 105 105 105 600 30"},
+    {"beam timber kinds",
+     [](Items g) {
+         std::string s;
+         for (auto k : g.BeamTimberKinds) s += I(k);
+         return s;
+     },
+     "120000000000"},
+    {"column sill grades",
+     [](Items g) { return I(g.ColumnSillGrades[1]) + I(g.ColumnSillGrades[4]); }, "11"},
+    {"ratio limits",
+     [](Items g) {
+         return F(g.BeamRatioLimits[5]) + F(g.ColumnRatioLimits[2]) + F(g.BeamHardwareRatioLimit);
+     },
+     "111"},
+    {"wall factors",
+     [](Items g) {
+         return I(g.KhWallStiffnessFactor) + " " + I(g.WallStiffnessFactor) + " " +
+                I(g.WallMultiplierLimit);
+     },
+     "150 150 5"},
+    {"sill and bolts",
+     [](Items g) {
+         return I(g.LegacySillValue) + " " + I(g.SillSpeciesGroup) + " " + F(g.SillTimberFc) + " " +
+                F(g.AnchorBoltSteelF) + " " + I(g.SillThickness) + " " + I(g.AnchorBoltDiameter);
+     },
+     "2 3 20.7 235 105 12"},
+    {"side areas", [](Items g) { return I(g.SharedSideAreas); }, "-1"},
+    {"pull-out and counter",
+     [](Items g) { return I(g.BeamJointPullOut) + I(g.LegacyHardwareCounter); }, "00"},
+    {"summary",
+     [](Items g) {
+         return I(g.CalculationKind) + I(g.MixedNotification593) + I(g.ConcreteGrade) +
+                I(g.RebarKindsUsed[1]) + I(g.SummaryPresenceOptions[4]) + g.MaterialTable[0][4];
+     },
+     "31111使用部位"},
+    {"version",
+     [](Items) {
+         return datafile::state().LoadedVersionText + I(datafile::state().TemplateLoaded);
+     },
+     "Version 8.121"},
+};
 
 TEST(NewProject, DefaultsMatchTheNewProjectTables) {
     datafile::ResetGeneralDefaults();
-    for (const auto& row : Rows()) EXPECT_EQ(row.actual(), row.expected) << row.item;
+    for (const auto& row : kDefaultRows) EXPECT_EQ(row.actual(general()), row.expected) << row.item;
 }
 
 TEST(NewProject, ResetTwiceEqualsOnceAndLeavesNothingOfTheProjectBefore) {

@@ -587,42 +587,53 @@ TEST_F(OpenSave, OneLineTextsThatLookLikeHeadersMisleadNoHeaderScan) {
     }
 }
 
+// A text a user types that the file holds as a line of its own: how a test sets it everywhere
+// it occurs and reads one of them back.
+struct RecordTextKind {
+    const char* what;
+    std::function<void(const std::string&)> set;
+    std::function<std::string()> get;
+    bool escaped = false;  // saved with a full-width colon
+};
+
+// The text field of every member of a plan table on the levels from..to, set to one text.
+template <typename Table, typename Count, typename Field>
+std::function<void(const std::string&)> SetOnMembers(Table table, Count count, int from, int to,
+                                                     Field field) {
+    return [table, count, from, to, field](const std::string& t) {
+        auto& plan = core::plan();
+        for (int level = from; level <= to; ++level)
+            for (int16_t k = 0; k < (plan.*count)[level]; ++k) (plan.*table)[level][k].*field = t;
+    };
+}
+// The text field of the first member of a plan table on the levels from..to.
+template <typename Table, typename Count, typename Field>
+std::function<std::string()> FirstMemberText(Table table, Count count, int from, int to,
+                                             Field field) {
+    return [table, count, from, to, field] {
+        auto& plan = core::plan();
+        for (int level = from; level <= to; ++level)
+            if ((plan.*count)[level] > 0) return (plan.*table)[level][0].*field;
+        return std::string("(no member)");
+    };
+}
+// Every floor cell of the plan that holds a floor.
+void ForEachFloorCell(const std::function<void(core::JoistPanelCell&)>& each) {
+    auto& plan = core::plan();
+    for (int level = 0; level <= core::kLastLevel; ++level)
+        for (int i = 0; i <= plan.GridCapacity; ++i)
+            for (int j = 0; j <= plan.GridCapacity; ++j)
+                if (plan.JoistPanelGrid(level, i, j).FloorCode != 0)
+                    each(plan.JoistPanelGrid(level, i, j));
+}
+
 // Every other text a user types that the file holds as a line of its own (hardware, timber kind
-// and load names, table cells, labels, notes, the members' texts): typed "::" or as a section's
-// name, it misleads no header scan of the project or of its output file, and comes back through
-// a save and an open as typed (a dead-load text keeps the full-width colon it is saved with).
-TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoHeaderScan) {
-    using Set = std::function<void(const std::string&)>;
-    using Get = std::function<std::string()>;
+// and load names, table cells, labels, notes, the members' texts). The functions capture g and
+// plan by reference, which binds them to the model's items themselves: they outlive this call.
+std::vector<RecordTextKind> RecordTextKinds() {
     auto& g = core::general();
     auto& plan = core::plan();
-    auto members = [&plan](auto table, auto count, int from, int to, auto field) {
-        return Set([&plan, table, count, from, to, field](const std::string& t) {
-            for (int level = from; level <= to; ++level)
-                for (int16_t k = 0; k < (plan.*count)[level]; ++k)
-                    (plan.*table)[level][k].*field = t;
-        });
-    };
-    auto firstMember = [&plan](auto table, auto count, int from, int to, auto field) {
-        return Get([&plan, table, count, from, to, field] {
-            for (int level = from; level <= to; ++level)
-                if ((plan.*count)[level] > 0) return (plan.*table)[level][0].*field;
-            return std::string("(no member)");
-        });
-    };
-    auto floorCells = [&plan](const std::function<void(core::JoistPanelCell&)>& each) {
-        for (int level = 0; level <= core::kLastLevel; ++level)
-            for (int i = 0; i <= plan.GridCapacity; ++i)
-                for (int j = 0; j <= plan.GridCapacity; ++j)
-                    if (plan.JoistPanelGrid(level, i, j).FloorCode != 0)
-                        each(plan.JoistPanelGrid(level, i, j));
-    };
-    const struct {
-        const char* what;
-        Set set;
-        Get get;
-        bool escaped = false;  // saved with a full-width colon
-    } kinds[] = {
+    return {
         {"grid names",
          [](const std::string& t) {
              for (int d = 0; d < 2; ++d) datafile::SetGridNameTyped(d, 1, t);
@@ -683,36 +694,37 @@ TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoHeaderScan) {
          },
          [&] { return g.TimberStrengthTable[12].Name; }},
         {"floor cell notes",
-         [&](const std::string& t) { floorCells([&](auto& c) { c.Note = t; }); },
+         [&](const std::string& t) { ForEachFloorCell([&](auto& c) { c.Note = t; }); },
          [&] {
              std::string note = "(no cell)";
-             floorCells([&](auto& c) { note = c.Note; });
+             ForEachFloorCell([&](auto& c) { note = c.Note; });
              return note;
          }},
         {"beam exchange texts",
-         members(&core::Plan::BeamTable, &core::Plan::BeamCount, 0, 8,
-                 &core::BeamRecord::ExchangeRef),
-         firstMember(&core::Plan::BeamTable, &core::Plan::BeamCount, 0, 8,
-                     &core::BeamRecord::ExchangeRef)},
+         SetOnMembers(&core::Plan::BeamTable, &core::Plan::BeamCount, 0, 8,
+                      &core::BeamRecord::ExchangeRef),
+         FirstMemberText(&core::Plan::BeamTable, &core::Plan::BeamCount, 0, 8,
+                         &core::BeamRecord::ExchangeRef)},
         {"column and strut load names",
-         members(&core::Plan::ColumnTable, &core::Plan::ColumnCount, 0, 8,
-                 &core::ColumnRecord::LoadName),
-         firstMember(&core::Plan::ColumnTable, &core::Plan::ColumnCount, 0, 8,
-                     &core::ColumnRecord::LoadName)},
+         SetOnMembers(&core::Plan::ColumnTable, &core::Plan::ColumnCount, 0, 8,
+                      &core::ColumnRecord::LoadName),
+         FirstMemberText(&core::Plan::ColumnTable, &core::Plan::ColumnCount, 0, 8,
+                         &core::ColumnRecord::LoadName)},
         {"column and strut exchange texts",
-         members(&core::Plan::ColumnTable, &core::Plan::ColumnCount, 0, 8,
-                 &core::ColumnRecord::ExchangeRef),
-         firstMember(&core::Plan::ColumnTable, &core::Plan::ColumnCount, 0, 8,
-                     &core::ColumnRecord::ExchangeRef)},
+         SetOnMembers(&core::Plan::ColumnTable, &core::Plan::ColumnCount, 0, 8,
+                      &core::ColumnRecord::ExchangeRef),
+         FirstMemberText(&core::Plan::ColumnTable, &core::Plan::ColumnCount, 0, 8,
+                         &core::ColumnRecord::ExchangeRef)},
         {"wall notes",
-         members(&core::Plan::WallTable, &core::Plan::WallCount, 1, 3, &core::WallRecord::Note),
-         firstMember(&core::Plan::WallTable, &core::Plan::WallCount, 1, 3,
-                     &core::WallRecord::Note)},
+         SetOnMembers(&core::Plan::WallTable, &core::Plan::WallCount, 1, 3,
+                      &core::WallRecord::Note),
+         FirstMemberText(&core::Plan::WallTable, &core::Plan::WallCount, 1, 3,
+                         &core::WallRecord::Note)},
         {"bearing wall notes",
-         members(&core::Plan::BearingWallTable, &core::Plan::BearingWallCount, 1, 3,
-                 &core::BearingWallRecord::Note),
-         firstMember(&core::Plan::BearingWallTable, &core::Plan::BearingWallCount, 1, 3,
-                     &core::BearingWallRecord::Note)},
+         SetOnMembers(&core::Plan::BearingWallTable, &core::Plan::BearingWallCount, 1, 3,
+                      &core::BearingWallRecord::Note),
+         FirstMemberText(&core::Plan::BearingWallTable, &core::Plan::BearingWallCount, 1, 3,
+                         &core::BearingWallRecord::Note)},
         {"line load names and notes",
          [&](const std::string& t) {
              for (int16_t k = 0; k < plan.LineLoadCount; ++k)
@@ -720,79 +732,98 @@ TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoHeaderScan) {
          },
          [&] { return plan.LineLoadCount > 0 ? plan.LineLoadTable[0].Note : "(no line load)"; }},
     };
-    const std::string typed[] = {"::", ":WHARI1", ":GENERAL2", ":TMLRUN", ":"};
+}
+
+// Typed texts that look like a section's header or the end of the data.
+const std::string kHeaderLikeTexts[] = {"::", ":WHARI1", ":GENERAL2", ":TMLRUN", ":"};
+
+// The headers a scan of a file's lines finds.
+std::vector<std::string> HeaderLines(const std::string& text) {
+    std::vector<std::string> found;
+    datafile::OpenReadChannelText(text);
+    datafile::SectionLineScanner scanner;
+    while (!datafile::Channel().AtEnd()) {
+        const std::string line = datafile::Channel().ReadLine();
+        if (scanner.IsHeader(line)) found.push_back(line);
+    }
+    datafile::AbandonChannel();
+    return found;
+}
+
+// The texts of the section order of the project read.
+std::vector<std::string> SectionOrderTexts() {
+    std::vector<std::string> texts;
+    for (const auto& e : datafile::sections().SectionOrder) texts.push_back(e.Text);
+    return texts;
+}
+
+// The sample with many members opened, changed and saved to path as the given version.
+bool SaveChangedSample(const std::string& path, const std::string& version,
+                       const std::function<void()>& change) {
     const std::string sample = std::string(TML_SOURCE_DIR) + "/samples/three_storey_penthouse.Jdt";
+    filetest::ResetModel();
+    if (datafile::ResetAndReadDataFile(sample) != 0) return false;
+    change();
+    std::string written = path;
+    datafile::SaveDataToPath(written, datafile::kDataKind, version, false, 0);
+    return datafile::projectFile().SaveSucceeded == -1;
+}
+
+// Every text of every kind at once, typed "::" or as a section's name and saved as an older
+// version: the scan of the project takes each section as the reader of that version does, and
+// the reader itself takes no text for a section of its own.
+TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoScanOfAnOlderVersion) {
+    const std::vector<RecordTextKind> kinds = RecordTextKinds();
     const std::string p = folder / "record_texts.Jdt";
-    auto headers = [](const std::string& text) {
-        std::vector<std::string> found;
-        datafile::OpenReadChannelText(text);
-        datafile::SectionLineScanner scanner;
-        while (!datafile::Channel().AtEnd()) {
-            const std::string line = datafile::Channel().ReadLine();
-            if (scanner.IsHeader(line)) found.push_back(line);
-        }
-        datafile::AbandonChannel();
-        return found;
-    };
-    auto saveWith = [&](const Set& set, const std::string& text, std::string& output) {
-        filetest::ResetModel();
-        if (datafile::ResetAndReadDataFile(sample) != 0) return false;
-        set(text);
-        std::string path = p;
-        datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
-        output = datafile::ResultDataText();
-        return datafile::projectFile().SaveSucceeded == -1;
-    };
-    // Every text of every kind at once, saved as an older version: the scan of the project
-    // takes each section as the reader of that version does, and the reader itself takes no
-    // text for a section of its own.
     auto setAll = [&kinds](const std::string& t) {
-        for (const auto& kind : kinds) kind.set(t);
-    };
-    auto order = [] {
-        std::vector<std::string> texts;
-        for (const auto& e : datafile::sections().SectionOrder) texts.push_back(e.Text);
-        return texts;
+        return [&kinds, t] {
+            for (const auto& kind : kinds) kind.set(t);
+        };
     };
     for (const char* version : {"Version 5.35", "Version 6.00", "Version 6.60", "Version 7.00",
                                 "Version 7.60", "Version 8.10"}) {
         SCOPED_TRACE(version);
-        auto saveAs = [&](const std::string& text) {
-            filetest::ResetModel();
-            if (datafile::ResetAndReadDataFile(sample) != 0) return false;
-            setAll(text);
-            std::string path = p;
-            datafile::SaveDataToPath(path, datafile::kDataKind, version, false, 0);
-            return datafile::projectFile().SaveSucceeded == -1;
-        };
-        ASSERT_TRUE(saveAs("text"));
-        const std::vector<std::string> plain = headers(core::Cp932ToUtf8(ReadAll(p)));
+        ASSERT_TRUE(SaveChangedSample(p, version, setAll("text")));
+        const std::vector<std::string> plain = HeaderLines(core::Cp932ToUtf8(ReadAll(p)));
         filetest::ResetModel();
         ASSERT_EQ(datafile::ResetAndReadDataFile(p), 0);
-        const std::vector<std::string> plainOrder = order();
-        for (const std::string& text : typed) {
+        const std::vector<std::string> plainOrder = SectionOrderTexts();
+        for (const std::string& text : kHeaderLikeTexts) {
             SCOPED_TRACE(text);
-            ASSERT_TRUE(saveAs(text));
-            EXPECT_EQ(headers(core::Cp932ToUtf8(ReadAll(p))), plain);
+            ASSERT_TRUE(SaveChangedSample(p, version, setAll(text)));
+            EXPECT_EQ(HeaderLines(core::Cp932ToUtf8(ReadAll(p))), plain);
             filetest::ResetModel();
             ASSERT_EQ(datafile::ResetAndReadDataFile(p), 0)
                 << ::testing::PrintToString(filetest::BoxTexts());
-            EXPECT_EQ(order(), plainOrder);
+            EXPECT_EQ(SectionOrderTexts(), plainOrder);
         }
     }
-    for (const auto& kind : kinds) {
+}
+
+// Each kind of text on its own, typed "::" or as a section's name: it misleads no header scan
+// of the project or of its output file, and comes back through a save and an open as typed (a
+// dead-load text keeps the full-width colon it is saved with).
+TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoHeaderScan) {
+    const std::string p = folder / "record_texts.Jdt";
+    for (const auto& kind : RecordTextKinds()) {
         SCOPED_TRACE(kind.what);
+        auto saveWith = [&](const std::string& text, std::string& output) {
+            const bool saved =
+                SaveChangedSample(p, datafile::kCurrentVersion, [&] { kind.set(text); });
+            output = datafile::ResultDataText();
+            return saved;
+        };
         std::string plainOutput;
-        ASSERT_TRUE(saveWith(kind.set, "text", plainOutput));
+        ASSERT_TRUE(saveWith("text", plainOutput));
         ASSERT_EQ(kind.get(), "text") << "the sample holds such a text";
-        const std::vector<std::string> plainProject = headers(core::Cp932ToUtf8(ReadAll(p)));
-        const std::vector<std::string> plainHeaders = headers(plainOutput);
-        for (const std::string& text : typed) {
+        const std::vector<std::string> plainProject = HeaderLines(core::Cp932ToUtf8(ReadAll(p)));
+        const std::vector<std::string> plainHeaders = HeaderLines(plainOutput);
+        for (const std::string& text : kHeaderLikeTexts) {
             SCOPED_TRACE(text);
             std::string output;
-            ASSERT_TRUE(saveWith(kind.set, text, output));
-            EXPECT_EQ(headers(core::Cp932ToUtf8(ReadAll(p))), plainProject);
-            EXPECT_EQ(headers(output), plainHeaders);
+            ASSERT_TRUE(saveWith(text, output));
+            EXPECT_EQ(HeaderLines(core::Cp932ToUtf8(ReadAll(p))), plainProject);
+            EXPECT_EQ(HeaderLines(output), plainHeaders);
 
             const std::string expected = kind.escaped ? "：" + text.substr(1) : text;
             filetest::ResetModel();

@@ -1,0 +1,399 @@
+// The readers and writers of the general-items sections that hold the design choices and
+// check limits: floor rigidity and references (":GENERAL7"), the check factors and the
+// secondary design (":GENERAL8"), the beams and columns (":GENERAL12"), the live loads and
+// the summary areas (":GENERAL14"), the settings grid (":GENERAL18") and the slab rebar and
+// concrete strengths (":GENERAL25").
+#include "datafile/general_sections.h"
+
+#include "core/general_items.h"
+#include "core/numbers.h"
+#include "core/plan.h"
+#include "datafile/general_section_io.h"
+#include "datafile/section_io.h"
+#include "datafile/text_clean.h"
+
+namespace datafile {
+
+namespace {
+using namespace io;
+using namespace general_io;
+}  // namespace
+
+// ---------------------------------------------------------------- :GENERAL7
+
+namespace {
+// Positions 12 and 13 of the file hold entries 13 and 12.
+int ReferenceEntryAt(int position) {
+    return position == 12 ? 13 : position == 13 ? 12 : position;
+}
+}  // namespace
+
+void ReadGeneral7() {
+    auto& g = core::general();
+    g.FloorRigidity = ReadShort();
+    if (ReadFrom("Version 5.90")) {
+        for (int p = 0; p < 20; ++p) g.ReferenceFlags[ReferenceEntryAt(p)] = ReadShort();
+    } else if (ReadFrom("Version 4.6")) {
+        for (int p = 0; p <= 10; ++p) g.ReferenceFlags[p] = ReadShort();
+    } else {
+        ReadTextLine();
+    }
+    if (ReadBefore("Version 6.65")) g.ReferenceFlags[8] = 0;
+}
+
+void WriteGeneral7() {
+    auto& g = core::general();
+    Line(":GENERAL7");
+    WriteShort(g.FloorRigidity);
+    EndLine();
+    int n = WriteBefore("Version 6.00") ? 11 : 20;
+    for (int p = 0; p < n; ++p) {
+        int e = ReferenceEntryAt(p);
+        WriteShort(WriteBefore("Version 7.691") && e > 12 ? 0 : g.ReferenceFlags[e]);
+    }
+    EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL8
+
+void ReadGeneral8() {
+    auto& g = core::general();
+    g.CheckInertiaFactor = ReadSingle();
+    g.CheckAreaFactor = ReadSingle();
+    g.LegacyCheckAreaFactor = g.CheckAreaFactor;
+    g.CheckInertiaFactor = 1;
+    g.CheckAreaFactor = 1;
+    if (ReadFrom("Version 3.0")) {
+        g.SecondaryDesign = ReadShort();
+        if (ReadFrom("Version 3.8")) {
+            g.Route2[0] = ReadShort();
+            g.Route2[1] = ReadShort();
+        } else {
+            g.Route2 = {-1, -1};
+        }
+        g.FirstStoreyHeight = ReadSingle();
+        g.SeismicDisplacement[0] = ReadSingle();
+        g.SeismicDisplacement[1] = ReadSingle();
+        g.AllowableDriftDenominators[0] = ReadShort();
+        g.AllowableDriftDenominators[1] = ReadFrom("Version 4.1") ? ReadShort() : int16_t{150};
+    } else {
+        g.SecondaryDesign = 0;
+        g.Route2 = {-1, -1};
+        g.FirstStoreyHeight = 0;
+        g.SeismicDisplacement = {0, 0};
+        g.AllowableDriftDenominators = {150, 150};
+    }
+    for (auto& d : g.AllowableDriftDenominators)
+        if (d <= 1) d = 150;
+    if (After("Version 4.81")) {
+        g.EccentricityLimit = ReadSingle();
+        g.TorsionMethod = ReadShort();
+        ReadSingle();
+        ReadSingle();
+        ReadSingle();
+    } else {
+        g.EccentricityLimit = 0.15f;
+    }
+}
+
+void WriteGeneral8() {
+    auto& g = core::general();
+    Line(":GENERAL8");
+    WriteSingle(g.CheckInertiaFactor);
+    WriteSingle(g.CheckAreaFactor);
+    EndLine();
+    bool timber = core::plan().StructureKind == 1;
+    WriteShort(g.SecondaryDesign);
+    WriteShort(g.Route2[0]);
+    WriteShort(g.Route2[1]);
+    WriteSingle(g.FirstStoreyHeight);
+    WriteSingle(timber ? 0.0f : g.SeismicDisplacement[0]);
+    WriteSingle(timber ? 0.0f : g.SeismicDisplacement[1]);
+    WriteShort(g.AllowableDriftDenominators[0]);
+    WriteShort(g.AllowableDriftDenominators[1]);
+    EndLine();
+    int16_t torsion = WriteFrom("Version 6.00") || g.Routes.AllowableStressRoute != 0
+                          ? g.TorsionMethod
+                          : int16_t{0};
+    WriteSingle(g.EccentricityLimit);
+    WriteShort(torsion);
+    WriteShort(0);
+    WriteShort(0);
+    WriteShort(0);
+    EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL12
+
+void ReadGeneral12() {
+    auto& g = core::general();
+    g.BeamTimberKinds[0] = ReadShort();
+    if (g.BeamTimberKinds[0] < 1) g.BeamTimberKinds[0] = 1;
+    g.BeamTimberKinds[1] = ReadShort();
+    if (g.BeamTimberKinds[1] < 1) g.BeamTimberKinds[1] = 0;
+    auto cm = [] { return core::ToShort(ReadDouble() * 10); };
+    g.BeamWidths[0] = cm();
+    g.BeamWidths[1] = cm();
+    g.MinBeamDepths[0] = cm();
+    g.MaxBeamDepth = cm();
+    g.BeamDepthStep = cm();
+    g.BeamModulusReduction = ReadShort();
+    g.BeamAreaReduction = ReadShort();
+    g.BeamInertiaReduction = ReadShort();
+    for (int s = 1, n = FormatDigit(3); s <= n; ++s) {
+        g.ColumnSillGrades[s] = ReadShort();
+        if (g.ColumnSillGrades[s] < 1) g.ColumnSillGrades[s] = 1;
+    }
+    g.ColumnSillGrades[4] = ReadShort();
+    g.TenonSize[0] = cm();
+    g.TenonSize[1] = cm();
+    bool innerDepthRead = false;
+    if (ReadFrom("Version 4.833e")) {
+        int16_t code = ReadShort();
+        if (ReadFrom("Version 4.851")) g.LegacyRouteCode = code;
+        g.WallStiffnessFactor = ReadShort();
+        if (g.WallStiffnessFactor <= 1) g.WallStiffnessFactor = 150;
+        ReadShort();
+        g.FloorShearStrength = ReadSingle();
+        g.RoofShearStrength = ReadSingle();
+        g.WallMultiplierLimit = ReadShort();
+        if (g.WallMultiplierLimit < 1) g.WallMultiplierLimit = 7;
+        double inner = ReadDouble();
+        if (After("Version 6.501")) {
+            g.MinBeamDepths[1] = core::ToShort(inner * 10);
+            innerDepthRead = true;
+        }
+    }
+    if (!innerDepthRead) g.MinBeamDepths[1] = g.MinBeamDepths[0];
+    if (state().ProprietaryBraceFile != 0) g.WallMultiplierLimit = 30;
+    if (ReadBefore("Version 4.833i"))
+        g.BeamAreaReduction = core::ToShort((1.0f - g.LegacyCheckAreaFactor) * 100.0f);
+    if (ReadBefore("Version 4.84")) {
+        g.FloorShearStrength = 100;
+        g.RoofShearStrength = 200;
+    }
+    g.LegacyRouteCode = 0;
+    if (ReadBefore("Version 5.90")) {
+        g.FloorShearStrength *= 1.96f;
+        g.RoofShearStrength *= 1.96f;
+    }
+    core::ApplyTorsionMethod();
+}
+
+void WriteGeneral12() {
+    auto& g = core::general();
+    Line(":GENERAL12");
+    WriteShort(g.BeamTimberKinds[0]);
+    WriteShort(g.BeamTimberKinds[1]);
+    EndLine();
+    for (int16_t mm :
+         {g.BeamWidths[0], g.BeamWidths[1], g.MinBeamDepths[0], g.MaxBeamDepth, g.BeamDepthStep})
+        WriteDouble(mm / 10.0);
+    EndLine();
+    WriteShort(g.BeamModulusReduction);
+    WriteShort(g.BeamAreaReduction);
+    WriteShort(g.BeamInertiaReduction);
+    EndLine();
+    for (int s = 1; s <= 4; ++s) WriteShort(g.ColumnSillGrades[s]);
+    EndLine();
+    WriteDouble(g.TenonSize[0] / 10.0);
+    WriteDouble(g.TenonSize[1] / 10.0);
+    EndLine();
+    const bool old = WriteBefore("Version 6.00");
+    WriteShort(old ? (g.Routes.AllowableStressRoute != 0 ? 273 : 0) : g.LegacyRouteCode);
+    WriteShort(g.WallStiffnessFactor);
+    WriteShort(0);
+    EndLine();
+    if (old) {
+        WriteShort(core::ToLong(g.FloorShearStrength / 1.96));
+        WriteShort(core::ToLong(g.RoofShearStrength / 1.96));
+    } else {
+        WriteSingle(g.FloorShearStrength);
+        WriteSingle(g.RoofShearStrength);
+    }
+    WriteShort(g.WallMultiplierLimit);
+    if (state().DataVersionText <= "Version 6.50")
+        WriteShort(0);
+    else
+        WriteDouble(g.MinBeamDepths[1] / 10.0);
+    EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL14
+
+void ReadGeneral14() {
+    auto& g = core::general();
+    for (int use = 1; use <= 4; ++use) {
+        g.UserLiveLoadNames[use - 1] = ReadTextLine();
+        for (int j = 0; j < 3; ++j) g.UserLiveLoads[j * 4 + use - 1] = ReadShort();
+    }
+    for (int i = 0; i < 6; ++i) {
+        ReadTextLine();
+        ReadShort();
+        ReadShort();
+        ReadShort();
+    }
+    g.FoundationTopHeight[0] = ReadSingle();
+    g.FoundationTopHeight[1] = ReadSingle();
+    g.DriftAngleCheck = ReadShort();
+    ReadShort();
+    ReadSingle();
+    for (int k = 1; k <= 5; ++k) g.BeamTopOffsets[k] = ReadSingle();
+    g.SummaryAreas[0] = ReadSingle();
+    g.SummaryAreas[1] = ReadSingle();
+    for (auto& s : g.SummaryStoreys) s = ReadShort();
+    g.ConcreteGrade = ReadShort();
+    for (auto& r : g.RebarKindsUsed) r = ReadShort();
+    ReadShort();
+    if (LoadedVersion() <= "Version 5.22") {
+        g.DriftAngleCheck = 1;
+        g.RebarKindsUsed[1] = 1;
+    }
+    if (LoadedVersion() <= "Version 6.502")
+        g.BeamTopOffsets[1] =
+            g.FoundationTopHeight[1] > 0 ? g.StoreyHeights[0] - g.FoundationTopHeight[1] : 0.0f;
+}
+
+void WriteGeneral14() {
+    auto& g = core::general();
+    Line(":GENERAL14");
+    for (int use = 1; use <= 4; ++use) {
+        Line(StripLineBreaks(g.UserLiveLoadNames[use - 1]));
+        for (int j = 0; j < 3; ++j) WriteShort(g.UserLiveLoads[j * 4 + use - 1]);
+        EndLine();
+    }
+    for (int i = 0; i < 6; ++i) {
+        Line("");
+        WriteShort(0);
+        WriteShort(0);
+        WriteShort(0);
+        EndLine();
+    }
+    const bool old = state().DataVersionText <= "Version 6.50";
+    WriteSingle(g.FoundationTopHeight[0]);
+    WriteSingle(old ? g.StoreyHeights[0] - g.BeamTopOffsets[1] : 0.0f);
+    WriteShort(g.DriftAngleCheck);
+    WriteShort(0);
+    WriteSingle(0);
+    for (int k = 1; k <= 5; ++k) WriteSingle(old ? 0.0f : g.BeamTopOffsets[k]);
+    EndLine();
+    WriteSingle(g.SummaryAreas[0]);
+    WriteSingle(g.SummaryAreas[1]);
+    for (auto s : g.SummaryStoreys) WriteShort(s);
+    WriteShort(g.ConcreteGrade);
+    for (auto r : g.RebarKindsUsed) WriteShort(r);
+    WriteShort(0);
+    EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL18
+
+namespace {
+float& Cell(int line, int column) {
+    return core::general().SettingsGrid[line + 20 * column];
+}
+int16_t OnOff(float v) {
+    return v != 0 ? int16_t{-1} : int16_t{0};
+}
+}  // namespace
+
+void ReadGeneral18() {
+    auto& g = core::general();
+    for (int line = 0; line < 20; ++line)
+        for (int column = 0; column < 20; ++column) Cell(line, column) = ReadSingle();
+    for (int d = 0; d < 2; ++d) {
+        g.OverturningFrameWidths[d] = core::ToLong(Cell(0, d));
+        g.OverturningFrameStarts[d] = core::ToLong(Cell(0, 2 + d));
+    }
+    g.KhWallStiffnessFactor = core::ToShort(Cell(1, 0));
+    if (ReadFrom("Version 5.90")) g.ShortTermEmbedmentCheck = core::ToShort(Cell(1, 1));
+    g.ColumnShareLoadPickup = 0;
+    for (int k = 1; k <= 12; ++k) g.TimberMaterialClass[k] = core::ToShort(Cell(2, k));
+    if (Cell(3, 0) > 0.0001f) g.SlabRebarChoice = core::ToShort(Cell(3, 0) - 1);
+    if (Cell(3, 1) > 0.0001f) g.SlabThickness = Cell(3, 1);
+    if (Cell(3, 2) > 0.0001f) g.SlabCoverDepth = Cell(3, 2);
+    g.PenthouseNoEccentricity = OnOff(Cell(4, 0));
+    g.BeamJointPullOut = Cell(4, 1) != 0 ? int16_t{0} : int16_t{1};
+    g.DiagonalWallOption = core::ToShort(Cell(4, 2));
+    g.PenthouseDiaphragmCheck = OnOff(Cell(4, 3));
+    g.BeamHardwareRatioLimit = Cell(5, 0) <= 0.0001f ? 1.0f : Cell(5, 0);
+    for (int k = 0; k < 3; ++k)
+        g.ColumnRatioLimits[k] = Cell(5, 1 + k) <= 0.0001f ? 1.0f : Cell(5, 1 + k);
+    for (int k = 2; k <= 11; ++k) g.BeamTimberKinds[k] = core::ToShort(Cell(6, k));
+}
+
+void WriteGeneral18() {
+    auto& g = core::general();
+    g.SettingsGrid.fill(0);
+    const bool v700 = WriteFrom("Version 7.00"), v810 = WriteFrom("Version 8.10");
+    for (int d = 0; d < 2; ++d) {
+        Cell(0, d) = static_cast<float>(g.OverturningFrameWidths[d]);
+        Cell(0, 2 + d) = v700 ? static_cast<float>(g.OverturningFrameStarts[d]) : 0.0f;
+    }
+    Cell(1, 0) = g.KhWallStiffnessFactor;
+    Cell(1, 1) = g.ShortTermEmbedmentCheck;
+    Cell(1, 3) = g.ColumnShareLoadPickup;
+    if (state().DataVersionText > "Version 6.50")
+        for (int k = 1; k <= 12; ++k) Cell(2, k) = g.TimberMaterialClass[k];
+    if (v700) {
+        int code = g.SlabRebarChoice + 1;
+        if (WriteBefore("Version 7.691") && g.SlabRebarChoice > 2) code = 2;
+        Cell(3, 0) = static_cast<float>(code);
+        Cell(3, 1) = g.SlabThickness;
+        Cell(3, 2) = g.SlabCoverDepth;
+        Cell(4, 0) = g.PenthouseNoEccentricity;
+    }
+    if (WriteFrom("Version 7.690")) Cell(4, 1) = g.BeamJointPullOut == 0 ? 1.0f : 0.0f;
+    Cell(4, 2) = g.DiagonalWallOption;
+    Cell(4, 3) = g.PenthouseDiaphragmCheck;
+    if (v810) {
+        Cell(5, 0) = g.BeamHardwareRatioLimit;
+        for (int k = 0; k < 3; ++k) Cell(5, 1 + k) = g.ColumnRatioLimits[k];
+        for (int k = 2; k <= 11; ++k) Cell(6, k) = g.BeamTimberKinds[k];
+    }
+    Line(":GENERAL18");
+    for (int line = 0; line < 20; ++line) {
+        for (int column = 0; column < 20; ++column) WriteSingle(Cell(line, column));
+        EndLine();
+    }
+}
+
+// ---------------------------------------------------------------- :GENERAL25
+
+void ReadGeneral25() {
+    auto& g = core::general();
+    g.SlabRebarGrade = ReadShort();
+    for (int i = 0; i < 3; ++i) {
+        g.RebarTensionLong[i] = ReadSingle();
+        g.RebarTensionShort[i] = ReadSingle();
+    }
+    g.SlabConcreteGrade = ReadShort();
+    for (int i = 0; i < 5; ++i) {
+        g.ConcreteShearLong[i] = ReadSingle();
+        g.ConcreteShearShort[i] = ReadSingle();
+    }
+    ReadSingle();
+    ReadSingle();
+}
+
+void WriteGeneral25() {
+    if (!WriteFrom("Version 7.00")) return;
+    auto& g = core::general();
+    Line(":GENERAL25");
+    WriteShort(g.SlabRebarGrade);
+    for (int i = 0; i < 3; ++i) {
+        WriteSingle(g.RebarTensionLong[i]);
+        WriteSingle(g.RebarTensionShort[i]);
+    }
+    EndLine();
+    WriteShort(g.SlabConcreteGrade);
+    for (int i = 0; i < 5; ++i) {
+        WriteSingle(g.ConcreteShearLong[i]);
+        WriteSingle(g.ConcreteShearShort[i]);
+    }
+    WriteSingle(0);
+    WriteSingle(0);
+    EndLine();
+}
+
+}  // namespace datafile

@@ -1,0 +1,206 @@
+// The readers and writers of the general-items sections that hold the hardware tables: the
+// tie-down hardware and the sill (":GENERAL11"), the splice and joint hardware (":GENERAL13")
+// and the joint-hardware presets and beam ratio limits (":GENERAL15").
+#include "datafile/general_sections.h"
+
+#include <cmath>
+
+#include "core/general_items.h"
+#include "datafile/general_section_io.h"
+#include "datafile/section_io.h"
+#include "datafile/section_layouts.h"
+#include "datafile/text_clean.h"
+
+namespace datafile {
+
+namespace {
+using namespace io;
+using namespace general_io;
+}  // namespace
+
+// ---------------------------------------------------------------- :GENERAL11
+
+void ReadGeneral11() {
+    auto& g = core::general();
+    g.PerformanceGradeMode = ReadShort();
+    g.SeismicGrade = ReadShort();
+    g.WindGrade = ReadShort();
+    g.SnowGrade = ReadShort();
+    ReadShort();
+    ReadShort();
+    for (int16_t* grade : {&g.SeismicGrade, &g.WindGrade, &g.SnowGrade})
+        if (*grade <= 0) *grade = 1;
+    ReadShort();
+    ReadShort();
+    ReadShort();
+    g.ShowHardwareOnPlan = ReadShort();
+    g.ShowHardwareInUpliftTable = ReadShort();
+    const bool v4821 = ReadFrom("Version 4.821");
+    if (v4821) {
+        g.LegacyHardwareCounter = ReadShort();
+        if (LoadedVersion() == "Version 4.821")
+            g.LegacyHardwareCounter = static_cast<int16_t>(g.LegacyHardwareCounter + 1);
+    }
+    auto readEntry = [&](int k) {
+        auto& e = g.TieDownHardwareKinds[k];
+        e.Name = ReadTextLine();
+        e.Tension = ReadSingle();
+        e.Factor = v4821 ? ReadSingle() : 1.0f;
+    };
+    for (int k = 1; k <= 8; ++k) readEntry(k);
+    if (v4821) {
+        for (int k = 9; k <= kTieDownHardwareEntries; ++k) readEntry(k);
+    } else {
+        for (int k = 0; k < 3; ++k) {
+            ReadTextLine();
+            ReadShort();
+        }
+    }
+    for (int k = 1; k <= 11; ++k)
+        if (std::fabs(g.TieDownHardwareKinds[k].Factor) < 0.0001f)
+            g.TieDownHardwareKinds[k].Factor = 1;
+    g.LegacySillValue = ReadShort();
+    if (g.LegacySillValue <= 0) g.LegacySillValue = 1;
+    g.SillThickness = ReadShort();
+    g.AnchorBoltDiameter = ReadShort() < 16 ? int16_t{12} : int16_t{16};
+    g.SillTimberFc = ReadSingle();
+    g.AnchorBoltSteelF = ReadSingle();
+    g.SnowUnitLoadInput = ReadShort();
+    if (g.SnowUnitLoadInput < 0.0001) g.SnowUnitLoadInput = 30;
+    g.SillSpeciesGroup = ReadShort();
+    if (g.SillSpeciesGroup == 0) g.SillSpeciesGroup = 3;
+}
+
+void WriteGeneral11() {
+    auto& g = core::general();
+    Line(":GENERAL11");
+    WriteShort(g.PerformanceGradeMode);
+    WriteShort(g.SeismicGrade);
+    WriteShort(g.WindGrade);
+    WriteShort(g.SnowGrade);
+    WriteShort(0);
+    WriteShort(0);
+    EndLine();
+    WriteShort(0);
+    WriteShort(0);
+    WriteShort(0);
+    WriteShort(g.ShowHardwareOnPlan);
+    WriteShort(g.ShowHardwareInUpliftTable);
+    WriteShort(g.LegacyHardwareCounter);
+    EndLine();
+    for (int k = 1; k <= kTieDownHardwareEntries; ++k) {
+        const auto& e = g.TieDownHardwareKinds[k];
+        Line(StripLineBreaks(e.Name));
+        WriteSingle(e.Tension);
+        WriteSingle(e.Factor);
+        EndLine();
+    }
+    WriteShort(g.LegacySillValue);
+    WriteShort(g.SillThickness);
+    WriteShort(g.AnchorBoltDiameter);
+    WriteSingle(g.SillTimberFc);
+    WriteSingle(g.AnchorBoltSteelF);
+    WriteShort(g.SnowUnitLoadInput);
+    WriteShort(g.SillSpeciesGroup);
+    EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL13
+
+void ReadGeneral13() {
+    auto& g = core::general();
+    for (auto& s : g.SpliceHardwareTable) {
+        s.Name = ReadTextLine();
+        s.Tension = ReadSingle();
+    }
+    const bool depths = ReadFrom("Version 7.691");
+    auto readHalf = [&](int half) {
+        for (int r = 1; r <= 10; ++r) {
+            auto& j = g.JointHardwareTable[r][half];
+            j.Name = ReadTextLine();
+            j.Tension = ReadSingle();
+            j.Shear = ReadSingle();
+            if (depths) {
+                j.MinDepth = ReadShort();
+                j.MaxDepth = ReadShort();
+            }
+        }
+    };
+    readHalf(0);
+    if (ReadFrom(kSecondJointHalfFrom)) {
+        readHalf(1);
+    } else {
+        for (int r = 1; r <= 10; ++r) {
+            auto& c = g.JointHardwareTable[r][1];
+            const auto& b = g.JointHardwareTable[r][0];
+            c.Name = b.Name;
+            c.Shear = b.Shear;
+            c.Tension = b.Tension;
+        }
+    }
+}
+
+void WriteGeneral13() {
+    auto& g = core::general();
+    Line(":GENERAL13");
+    for (const auto& s : g.SpliceHardwareTable) {
+        Line(StripLineBreaks(s.Name));
+        WriteSingle(s.Tension);
+        EndLine();
+    }
+    const bool depths = WriteFrom("Version 7.691");
+    auto writeHalf = [&](int half) {
+        for (int r = 1; r <= 10; ++r) {
+            const auto& j = g.JointHardwareTable[r][half];
+            Line(StripLineBreaks(j.Name));
+            WriteSingle(j.Tension);
+            WriteSingle(j.Shear);
+            if (depths) {
+                WriteShort(j.MinDepth);
+                WriteShort(j.MaxDepth);
+            }
+            EndLine();
+        }
+    };
+    writeHalf(0);
+    if (WriteFrom("Version 6.00")) writeHalf(1);
+}
+
+// ---------------------------------------------------------------- :GENERAL15
+
+void ReadGeneral15() {
+    auto& g = core::general();
+    g.JointHardwarePresets[0] = ReadShort();
+    g.JointHardwarePresets[1] = ReadShort();
+    for (int k : {3, 4, 5, 0, 1, 2}) g.BeamRatioLimits[k] = ReadSingle();
+    g.BeamDepthOptions[0] = ReadShort();
+    g.BeamDepthOptions[1] = ReadShort();
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(g.BeamRatioLimits[k]) < 0.0001f) g.BeamRatioLimits[k] = 1;
+        if (std::fabs(g.BeamRatioLimits[k + 3]) < 0.0001f)
+            g.BeamRatioLimits[k + 3] = g.BeamRatioLimits[k];
+    }
+    for (auto& h : g.HardwareBeamKinds) h = ReadShort();
+    ReadShort();
+    ReadShort();
+    ReadShort();
+}
+
+void WriteGeneral15() {
+    auto& g = core::general();
+    Line(":GENERAL15");
+    const bool old = WriteBefore("Version 6.00");
+    WriteShort(old ? 0 : g.JointHardwarePresets[0]);
+    WriteShort(old ? 0 : g.JointHardwarePresets[1]);
+    for (int k : {3, 4, 5, 0, 1, 2}) WriteSingle(g.BeamRatioLimits[k]);
+    WriteShort(g.BeamDepthOptions[0]);
+    WriteShort(g.BeamDepthOptions[1]);
+    EndLine();
+    for (auto h : g.HardwareBeamKinds) WriteShort(h);
+    WriteShort(0);
+    WriteShort(0);
+    WriteShort(0);
+    EndLine();
+}
+
+}  // namespace datafile

@@ -1,0 +1,443 @@
+// The readers and writers of the general-items sections that hold loads: the dead loads
+// (":GENERAL4"), the side areas against wind (":GENERAL5"), the special loads and the
+// foundation (":GENERAL6"), the joists, rafters and penthouse (":GENERAL9"), wind, snow and
+// deflection (":GENERAL10"), the Ai inputs (":GENERAL16") and the added weights and seismic
+// forces (":GENERAL17", ":GENERAL22").
+#include "datafile/general_sections.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/choice_lists.h"
+#include "core/fatal_error.h"
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "datafile/general_section_io.h"
+#include "datafile/number_form.h"
+#include "datafile/section_io.h"
+#include "datafile/section_layouts.h"
+#include "datafile/text_clean.h"
+
+namespace datafile {
+
+namespace {
+
+using namespace io;
+using namespace general_io;
+
+// Characters of a UTF-8 text (a double-byte character of the file counts as one).
+int32_t CharCount(const std::string& s) {
+    int32_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string RightTrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Whole number with halves away from zero, as the fixed-decimal display format shows it.
+std::string FixedZeroDecimals(double v) {
+    double r = std::floor(std::fabs(v) + 0.5);
+    std::string d = FormatDataDouble(r);
+    return (v < 0 && r != 0 ? "-" : "") + d;
+}
+
+// The six pairs of ":GENERAL17" and ":GENERAL22": pairs 1..3 hold names and values.
+void ReadNamePairs(std::array<std::string, 4>& names, std::array<float, 4>& values) {
+    for (int pair = 0; pair < kNamePairs; ++pair) {
+        std::string name = ReadTextField();
+        float value = ReadSingle();
+        if (pair >= 1 && pair <= 3) {
+            names[pair] = name;
+            values[pair] = value;
+        }
+    }
+}
+void WriteNamePairs(const std::array<std::string, 4>& names, const std::array<float, 4>& values) {
+    for (int pair = 0; pair < kNamePairs; ++pair) {
+        if (pair >= 1 && pair <= 3) {
+            Line(QuoteForData(names[pair]));
+            WriteSingle(values[pair]);
+        } else {
+            Line("");
+            WriteSingle(0);
+        }
+        EndLine();
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- :GENERAL4
+
+namespace {
+// Old files held a choice per record (1 = first text of its list) or 0 and a value.
+std::string OldDeadLoadText(int choice, float value, const std::vector<std::string>& list) {
+    if (choice >= 1 && choice <= static_cast<int>(list.size())) return list[choice - 1];
+    return FixedZeroDecimals(value);
+}
+}  // namespace
+
+void ReadGeneral4() {
+    auto& g = core::general();
+    int fd = FormatDigit(kDeadLoadStoreyTexts);
+    if (ReadFrom(kDeadLoadTextsFrom)) {
+        g.RoofDeadLoad.Text = ReadTextLine();
+        g.CeilingDeadLoad.Text = ReadTextLine();
+        for (int s = 1; s <= fd; ++s) g.FloorDeadLoads[s].Text = ReadTextLine();
+        for (int s = 1; s <= kDeadLoadStoreyTexts; ++s)
+            g.OuterWallDeadLoads[s].Text = ReadTextLine();
+        for (int s = 1; s <= kDeadLoadStoreyTexts; ++s)
+            g.InnerWallDeadLoads[s].Text = ReadTextLine();
+        int n = OtherCountRead();
+        for (int k = 1; k <= n; ++k) g.OtherDeadLoads[k].Text = ReadTextLine();
+        return;
+    }
+    // The old form: choices, then values.
+    const bool v2 = ReadFrom("Version 2.0");
+    int roofC = ReadShort(), ceilC = ReadShort();
+    int floorC[4] = {0, 0, 0, 0}, outerC[4] = {0, 0, 0, 0}, innerC[4] = {0, 0, 0, 0};
+    for (int s = 1; s <= 3; ++s) floorC[s] = ReadShort();
+    auto perStoreyChoices = [&](int* c) {
+        if (v2) {
+            for (int s = 1; s <= 3; ++s) c[s] = ReadShort();
+        } else {
+            c[1] = c[2] = c[3] = ReadShort();
+        }
+    };
+    perStoreyChoices(outerC);
+    perStoreyChoices(innerC);
+    float roofV = ReadSingle(), ceilV = ReadSingle();
+    float floorV[4] = {0, 0, 0, 0}, outerV[4] = {0, 0, 0, 0}, innerV[4] = {0, 0, 0, 0};
+    for (int s = 1; s <= 3; ++s) floorV[s] = ReadSingle();
+    auto perStoreyValues = [&](float* v) {
+        if (v2) {
+            for (int s = 1; s <= 3; ++s) v[s] = ReadSingle();
+        } else {
+            v[1] = v[2] = v[3] = ReadSingle();
+        }
+    };
+    perStoreyValues(innerV);
+    perStoreyValues(outerV);
+    std::string otherName[3];
+    float otherV[3] = {0, 0, 0};
+    for (int k = 1; k <= 2; ++k) {
+        otherName[k] = v2 ? ReadTextField() : (k == 1 ? "その他１" : "その他２");
+        otherV[k] = ReadSingle();
+    }
+    const core::ChoiceLists& lists = core::choiceLists();
+    g.RoofDeadLoad.Text = OldDeadLoadText(roofC, roofV, lists.RoofBuildUps);
+    g.CeilingDeadLoad.Text = OldDeadLoadText(ceilC, ceilV, lists.CeilingBuildUps);
+    for (int s = 1; s <= 3; ++s) {
+        g.FloorDeadLoads[s].Text = OldDeadLoadText(
+            floorC[s], floorV[s], s == 1 ? lists.GroundFloorBuildUps : lists.FloorBuildUps);
+        g.OuterWallDeadLoads[s].Text =
+            OldDeadLoadText(outerC[s], outerV[s], lists.OuterWallBuildUps);
+        g.InnerWallDeadLoads[s].Text =
+            OldDeadLoadText(innerC[s], innerV[s], lists.InnerWallBuildUps);
+    }
+    for (int k = 1; k <= 2; ++k)
+        g.OtherDeadLoads[k].Text = otherName[k] + " : " + FixedZeroDecimals(otherV[k]);
+}
+
+void WriteGeneral4() {
+    auto& g = core::general();
+    Line(":GENERAL4");
+    auto clean = [](const core::DeadLoadRecord& r) {
+        return QuoteForData(EscapeLeadingColon(r.Text));
+    };
+    Line(clean(g.RoofDeadLoad));
+    Line(clean(g.CeilingDeadLoad));
+    for (int s = 1; s <= 3; ++s) Line(clean(g.FloorDeadLoads[s]));
+    for (int s = 1; s <= 3; ++s) Line(clean(g.OuterWallDeadLoads[s]));
+    for (int s = 1; s <= 3; ++s) Line(clean(g.InnerWallDeadLoads[s]));
+    for (int k = 1, n = OtherCountWritten(); k <= n; ++k) Line(clean(g.OtherDeadLoads[k]));
+}
+
+// ---------------------------------------------------------------- :GENERAL5
+
+namespace {
+// Parts i, halves upper-part last-first (h = 1 then 0), directions X then Y.
+void ReadSideAreaSet(int set, int parts) {
+    auto& a = core::general().SideAreas;
+    for (int i = 0; i <= parts; ++i)
+        for (int h : {1, 0})
+            for (int d = 0; d < 2; ++d) a[set + 2 * i + 12 * h + 24 * d] = ReadSingle();
+}
+void WriteSideAreaSet(int set) {
+    auto& a = core::general().SideAreas;
+    for (int i = 0; i <= 4; ++i)
+        for (int h : {1, 0})
+            for (int d = 0; d < 2; ++d) WriteSingle(a[set + 2 * i + 12 * h + 24 * d]);
+    EndLine();
+}
+}  // namespace
+
+void ReadGeneral5() {
+    auto& g = core::general();
+    const bool v38 = ReadFrom("Version 3.8");
+    g.SharedSideAreas = v38 ? ReadShort() : int16_t{-1};
+    int parts = std::min(FormatDigit(4) + 1, 5);
+    ReadSideAreaSet(0, parts);
+    if (v38) {
+        ReadSideAreaSet(1, parts);
+    } else {
+        for (int i = 0; i <= 4; ++i)
+            for (int h = 0; h < 2; ++h)
+                for (int d = 0; d < 2; ++d) g.SideAreas[1 + 2 * i + 12 * h + 24 * d] = 0;
+    }
+}
+
+void WriteGeneral5() {
+    Line(":GENERAL5");
+    WriteShort(core::general().SharedSideAreas);
+    EndLine();
+    WriteSideAreaSet(0);
+    WriteSideAreaSet(1);
+}
+
+// ---------------------------------------------------------------- :GENERAL6
+
+void ReadGeneral6() {
+    auto& g = core::general();
+    if (ReadFrom(kSpecialLoadTextFrom)) {
+        // The length is written as a 32-bit number and read as one, so a long text reopens.
+        int32_t length = ReadLong();
+        g.SpecialLoadText =
+            length > 0 ? Channel().ReadChars(static_cast<std::size_t>(length)) : std::string();
+    } else {
+        std::string b[11];
+        for (int i = 1; i <= 10; ++i) {
+            int16_t length = ReadShort();
+            b[i] = RightTrim(length > 0 ? Channel().ReadChars(static_cast<std::size_t>(length))
+                                        : std::string());
+        }
+        const std::string nl = "\r\n", p = "\r\n     ";
+        std::string t = "（１）木材" + nl;
+        const char* heads[8] = {"  土台", "  １階柱", "  ２階柱", "  ３階柱",
+                                "  梁",   "  母屋",   "  たる木", "  根太"};
+        for (int i = 0; i < 8; ++i) t += heads[i] + p + b[i + 1] + nl + nl;
+        t += "（２）鉄筋,ｺﾝｸﾘｰﾄ" + p + b[9] + nl + p + b[10] + nl;
+        g.SpecialLoadText = t;
+    }
+    g.SpecialLoadFlags[0] = ReadShort();
+    g.SpecialLoadFlags[1] = ReadShort();
+    g.StripFootingLength = ReadSingle();
+    g.FootingSafetyFactor = ReadSingle();
+    if (ReadFrom("Version 2.0")) {
+        g.MatFoundationArea = ReadSingle();
+        g.SlabWeight = ReadSingle();
+    } else {
+        g.MatFoundationArea = 0;
+        g.SlabWeight = 0;
+    }
+    g.FoundationWallWeight = ReadFrom("Version 3.1") ? ReadSingle() : 0.0f;
+    if (ReadFrom("Version 4.1")) {
+        g.OverturningFootingEmbedment = ReadSingle();
+        g.OverturningFootingWeight = ReadSingle();
+    } else {
+        g.OverturningFootingEmbedment = 0;
+        g.OverturningFootingWeight = 0;
+    }
+    if (After("Version 4.862a")) {
+        g.FirstFloorWeight = ReadSingle();
+        g.FoundationLiveLoad = ReadSingle();
+        for (int i = 0; i < 8; ++i) ReadSingle();
+    }
+    if (g.FoundationKind == 1) {
+        g.SlabWeight = 0;
+    } else if (g.FoundationKind == 2) {
+        if (!After("Version 4.862a")) g.FoundationWallWeight = 0;
+    } else {
+        core::ShowFatalError(365);
+    }
+}
+
+void WriteGeneral6() {
+    auto& g = core::general();
+    std::string text = g.SpecialLoadText;
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    text += "\r\n";
+    g.SpecialLoadText = text;
+    Line(":GENERAL6");
+    WriteShort(CharCount(text));
+    EndLine();
+    Channel().Write(text);
+    WriteShort(g.SpecialLoadFlags[0]);
+    WriteShort(g.SpecialLoadFlags[1]);
+    EndLine();
+    bool dropMat = WriteBefore("Version 7.00") && g.FoundationKind != 2;
+    WriteSingle(g.StripFootingLength);
+    WriteSingle(g.FootingSafetyFactor);
+    WriteSingle(dropMat ? 0.0f : g.MatFoundationArea);
+    WriteSingle(g.SlabWeight);
+    WriteSingle(g.FoundationWallWeight);
+    WriteSingle(g.OverturningFootingEmbedment);
+    WriteSingle(g.OverturningFootingWeight);
+    EndLine();
+    WriteSingle(g.FirstFloorWeight);
+    WriteSingle(g.FoundationLiveLoad);
+    for (int i = 0; i < 8; ++i) WriteSingle(0);
+    EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL9
+
+namespace {
+void ReadPenthouseSideAreas() {
+    auto& a = core::general().PenthouseSideAreas;
+    for (int lvl = 0; lvl < 2; ++lvl)
+        for (int h : {1, 0})
+            for (int d = 0; d < 2; ++d) a[lvl + 2 * h + 4 * d] = ReadSingle();
+}
+void WritePenthouseSideAreas() {
+    auto& a = core::general().PenthouseSideAreas;
+    for (int lvl = 0; lvl < 2; ++lvl) {
+        for (int h : {1, 0})
+            for (int d = 0; d < 2; ++d) WriteSingle(a[lvl + 2 * h + 4 * d]);
+        EndLine();
+    }
+}
+}  // namespace
+
+void ReadGeneral9() {
+    auto& g = core::general();
+    g.JoistSpacing = ReadSingle();
+    g.RafterSpacing = ReadSingle();
+    if (!ReadFrom(kPenthouseFrom)) return;
+    core::plan().PenthouseOn = ReadShort();
+    g.PenthouseMaxHeight = ReadSingle();
+    g.PenthouseHeight = ReadSingle();
+    g.PenthouseFloorArea = ReadSingle();
+    g.PenthouseFloorDeadLoad.Text = ReadTextLine();
+    ReadPenthouseSideAreas();
+    ReadPenthouseSideAreas();  // the second copy is the one kept
+}
+
+void WriteGeneral9() {
+    auto& g = core::general();
+    Line(":GENERAL9");
+    WriteSingle(g.JoistSpacing);
+    WriteSingle(g.RafterSpacing);
+    WriteShort(core::plan().PenthouseOn);
+    WriteSingle(g.PenthouseMaxHeight);
+    WriteSingle(g.PenthouseHeight);
+    WriteSingle(g.PenthouseFloorArea);
+    EndLine();
+    Line(QuoteForData(g.PenthouseFloorDeadLoad.Text));
+    WritePenthouseSideAreas();
+    WritePenthouseSideAreas();
+}
+
+// ---------------------------------------------------------------- :GENERAL10
+
+void ReadGeneral10() {
+    auto& g = core::general();
+    g.TerrainRoughness = ReadShort();
+    if (g.TerrainRoughness < 1 || g.TerrainRoughness > 4) g.TerrainRoughness = 1;
+    g.BaseWindSpeed = ReadShort();
+    g.SnowRoofSlope = ReadSingle();
+    for (int i = 0, n = FormatDigit(3); i <= n; ++i)
+        for (int d = 0; d < 2; ++d) g.WindCoefficientInputs[i + 4 * d] = ReadSingle();
+    for (int i = 0; i < 2; ++i)
+        for (int d = 0; d < 2; ++d) g.PenthouseWindCoefficientInputs[i + 2 * d] = ReadSingle();
+    if (ReadFrom("Version 5.312")) {
+        for (int grp = 0; grp < 3; ++grp)
+            for (int c = 0; c < 4; ++c) {
+                g.DeflectionRatios[grp + 3 * c] = ReadSingle();
+                g.DeflectionLimits[grp + 3 * c] = ReadSingle();
+            }
+    } else {
+        for (int grp = 0; grp < 3; ++grp) {
+            g.DeflectionRatios[grp] = ReadSingle();
+            g.DeflectionLimits[grp] = ReadSingle();
+            g.DeflectionRatios[grp + 3] = ReadSingle();
+            g.DeflectionLimits[grp + 3] = ReadSingle();
+            g.DeflectionRatios[grp + 6] = g.DeflectionRatios[grp];
+            g.DeflectionLimits[grp + 6] = g.DeflectionLimits[grp];
+            g.DeflectionRatios[grp + 9] = g.DeflectionRatios[grp + 3];
+            g.DeflectionLimits[grp + 9] = g.DeflectionLimits[grp + 3];
+        }
+    }
+    if (ReadFrom("Version 4.69")) {
+        g.DeflectionIncreaseFactor = ReadSingle();
+        g.StrictLowestStoreyEmbedment = ReadShort();
+        g.OrthogonalWallAxialForce = ReadShort();
+        g.CreepDeflectionRatio = ReadSingle();
+        if (g.CreepDeflectionRatio < 1) g.CreepDeflectionRatio = 250;
+        g.MatchStackedColumnHardware = ReadShort();
+    }
+    g.OrthogonalWallAxialForce = 0;
+}
+
+void WriteGeneral10() {
+    auto& g = core::general();
+    Line(":GENERAL10");
+    WriteShort(g.TerrainRoughness);
+    WriteShort(g.BaseWindSpeed);
+    WriteSingle(g.SnowRoofSlope);
+    EndLine();
+    for (int i = 0; i < 4; ++i)
+        for (int d = 0; d < 2; ++d) WriteSingle(g.WindCoefficientInputs[i + 4 * d]);
+    EndLine();
+    for (int i = 0; i < 2; ++i)
+        for (int d = 0; d < 2; ++d) WriteSingle(g.PenthouseWindCoefficientInputs[i + 2 * d]);
+    EndLine();
+    for (int grp = 0; grp < 3; ++grp) {
+        for (int c = 0; c < 4; ++c) {
+            WriteSingle(g.DeflectionRatios[grp + 3 * c]);
+            WriteSingle(g.DeflectionLimits[grp + 3 * c]);
+        }
+        EndLine();
+    }
+    WriteSingle(g.DeflectionIncreaseFactor);
+    WriteShort(g.StrictLowestStoreyEmbedment);
+    WriteShort(g.OrthogonalWallAxialForce);
+    WriteSingle(g.CreepDeflectionRatio);
+    WriteShort(g.MatchStackedColumnHardware);
+    EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL16, :GENERAL17
+
+void ReadGeneral16() {
+    for (auto& a : core::general().AiInputs) a = ReadSingle();
+}
+
+void WriteGeneral16() {
+    auto& g = core::general();
+    Line(":GENERAL16");
+    for (int d = 0; d < 2; ++d) {
+        for (int s = 0; s < 4; ++s) WriteSingle(g.AiInputs[s + 4 * d]);
+        EndLine();
+    }
+}
+
+void ReadGeneral17() {
+    ReadNamePairs(core::general().AddedWeightNames, core::general().AddedWeights);
+}
+
+void WriteGeneral17() {
+    Line(":GENERAL17");
+    WriteNamePairs(core::general().AddedWeightNames, core::general().AddedWeights);
+}
+
+// ---------------------------------------------------------------- :GENERAL22
+
+void ReadGeneral22() {
+    ReadNamePairs(core::general().AddedSeismicForceNames, core::general().AddedSeismicForces);
+}
+void WriteGeneral22() {
+    if (!WriteFrom("Version 6.00")) return;
+    Line(":GENERAL22");
+    WriteNamePairs(core::general().AddedSeismicForceNames, core::general().AddedSeismicForces);
+}
+
+}  // namespace datafile

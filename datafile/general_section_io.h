@@ -1,0 +1,46 @@
+#pragma once
+// The line reads and writes and the version tests shared by the readers and writers of the
+// general-items sections (datafile/general_*_sections.cpp), all on the one open file channel.
+#include <algorithm>
+#include <string>
+
+#include "datafile/datafile_state.h"
+#include "datafile/file_channel.h"
+#include "datafile/section_layouts.h"
+
+namespace datafile::general_io {
+
+inline std::string ReadTextLine() {
+    return Channel().ReadTextLine();
+}
+inline std::string ReadTextField() {
+    return Channel().ReadField();
+}
+
+inline void Line(const std::string& text) {
+    Channel().WriteLine(text);
+}
+
+// Entries of a list read per storey follow the header's format digit (3 in every file this
+// program writes), kept within the table.
+inline int FormatDigit(int upper) {
+    int fd = state().HeaderFormatDigit;
+    return std::clamp(fd, 0, upper);
+}
+
+// "from x" and "later than x" on reading
+inline bool After(const char* v) {
+    return LoadedVersion() > v;
+}
+
+// Count of "other" floor kinds and dead loads in a file
+inline int OtherCountRead() {
+    return OtherKindCount(LoadedVersion());
+}
+inline int OtherCountWritten() {
+    if (WriteBefore("Version 6.00")) return 4;
+    if (WriteBefore("Version 7.60")) return 8;
+    return 14;
+}
+
+}  // namespace datafile::general_io
