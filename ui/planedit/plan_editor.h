@@ -112,7 +112,8 @@ class PlanEditor : public ui::DrawingWindowView {
     PlanEditor(const PlanEditor&) = delete;
     PlanEditor& operator=(const PlanEditor&) = delete;
 
-    // --- window events
+    // --- window events (plan_editor.cpp; the resize, the wheel and the bar sizes in
+    // plan_scroll_zoom.cpp, the keys in plan_keys.cpp)
     // Loads the window: the pictures must be attached (ui::AttachPlanPictures). `textHeight`
     // the window's text height of "W", `rulerCharWidth` the Y ruler's width of "Ｗ", the bar
     // sizes the system's. Sets PlanWindowOpen, installs the editor's hooks and selects the
@@ -132,7 +133,9 @@ class PlanEditor : public ui::DrawingWindowView {
     // The system's scroll-bar sizes changed: lay the window out again (Form_Paint).
     void ScrollBarSizes(int32_t vScrollWidth, int32_t hScrollHeight);
 
-    // --- the option panels (the controls' click and change handlers)
+    // --- the option panels (the controls' click and change handlers): levels, modes and checks
+    // in plan_levels_modes.cpp, the options' values and the buttons in plan_options.cpp, the
+    // scroll bars in plan_scroll_zoom.cpp
     void StageSelectClick(int16_t level);
     void ModeSelectClick(int16_t k);
     void IsDrawCheckClick(int index, bool value);
@@ -165,7 +168,7 @@ class PlanEditor : public ui::DrawingWindowView {
 
     // --- mouse on the plan and the rulers: every press and release of the left or right
     // button (a double click counts as a press) before the window's own handlers; the leave
-    // notices.
+    // notices (plan_editor_mouse.cpp; what a release places or deletes in plan_member_input.cpp).
     void ButtonPress();
     void ButtonRelease();
     // A move over the plan, twips of the picture; a double click (after its press).
@@ -180,7 +183,7 @@ class PlanEditor : public ui::DrawingWindowView {
     void XRulerMouseLeave();
     void YRulerMouseLeave();
 
-    // --- operations of the window
+    // --- operations of the window (plan_scroll_zoom.cpp, plan_levels_modes.cpp)
     // Applies the display options: 0 scale and extent only, 1 also lays out and redraws.
     void OdgSet(int16_t flag);
     void ComputePlanExtent();

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/qt_backends.h"
@@ -23,6 +24,10 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QScrollBar;
+
+namespace uicommon {
+class NumberBoxGuard;
+}
 
 namespace ui::planedit {
 
@@ -59,12 +64,44 @@ class PlanEditorWindow : public DrawingWindow {
     bool KeepsOwnWheel(const QObject* watched) const override;
 
   private:
+    // The steps of the constructor, in this order.
+    void BuildPictures();
+    void BuildBars();
+    void BuildPanelColumn();
+    void ConnectBars();
+    void AttachPictures();
+    void ConnectEditor();
+    void LoadEditor();
+
+    // The left column (plan_panels_qt.cpp): the level frame, the member frame and the option
+    // panels of the modes, each panel hidden until Sync shows it.
     void BuildLevelFrame();
     void LayOutLevelOptions();
     void BuildMemberFrame();
     void BuildPanels();
+    void BuildColumnPanels();
+    void BuildBearingWallPanels();
+    void BuildWallPanel();
+    void BuildBeamPanels();
+    void BuildJoistDirectionPanel();
+    void BuildFloorKindPanel();
+    void BuildFloorShearPanel();
+    void BuildLineLoadPanel();
     QGroupBox* NewPanel(PlanPanel p, const char* name, const char* caption, int height);
+    // Option buttons of `captions` in `columns` columns of `width` pixels (wider for a longer
+    // caption where the panel has room), the first checked; a click calls `click` with the
+    // option's index. The buttons are appended to `out`.
+    void AddRadios(QGroupBox* g, const std::vector<std::string>& captions, int columns, int width,
+                   const std::function<void(int)>& click, std::vector<QRadioButton*>& out);
+    // The guard refuses `box` while it is shown and `wrong` says its text is wrong.
+    void WatchNumberBox(QWidget* box, std::function<bool(const std::string&)> wrong);
+
+    // Shows what the editor's getters say: the pictures, bars and captions, the options and
+    // checks, then the panels of the mode stacked in the column.
     void Sync();
+    void PlacePictures();
+    void ShowOptions();
+    void StackPanels();
     void PlaceRect(QWidget* w, const PlanRect& r);
 
     std::unique_ptr<platform::QtImageSurface> planSurface_, xSurface_, ySurface_, infoSurface_,
@@ -96,6 +133,8 @@ class PlanEditorWindow : public DrawingWindow {
     QScrollBar* hbar_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     QWidget* grip_ = nullptr;
+    // The panels' number boxes; a child of the window.
+    uicommon::NumberBoxGuard* numberBoxes_ = nullptr;
     bool loaded_ = false;
     bool syncing_ = false;
     bool underBox_ = false;

@@ -47,6 +47,10 @@ int16_t PlanEditor::FloorKindCode() const {
     return core::FloorKindFromOptions(PlanFloorKindOptions(floorKindSelected_, *this));
 }
 
+bool PlanEditor::ClearSelAll() {
+    return ClearSelectionAndBox();
+}
+
 bool PlanEditor::SurroundArea(int32_t sx, int32_t sy, int32_t ex, int32_t ey) {
     return ui::planedit::SurroundArea(sx, sy, ex, ey,
                                       AreaFilters{SelectedBeamKind(), FloorKindCode()});
