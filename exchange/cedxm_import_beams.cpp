@@ -1,6 +1,6 @@
 // The import's 横架材 step: beams, sills, floor beams and roof framing placed between their
-// grid intersections in the order of their lower ends; an oblique member is taken only on a
-// roof-framing level above the project's storeys, as a secondary beam.
+// grid intersections, those along a grid line first and in the order of their lower ends; an
+// oblique member is taken only on a level above the project's storeys, as a secondary beam.
 #include <algorithm>
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The import's 壁 step: whole walls (kind codes 0 and 1) on storeys 1-4 along a grid line,
+// The import's 壁 step: walls of kind 0 (unnamed) and 1 (全壁) on storeys 1-4 along a grid line,
 // placed between their grid intersections; hanging, waist and middle walls are logged only.
 #include <array>
 #include <cstdint>
