@@ -9,6 +9,7 @@
 #include <cstring>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 
@@ -108,10 +109,6 @@ void AddLeaf(pugi::xml_node parent, const char* name, const std::string& text) {
     if (!text.empty()) e.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
 
-pugi::xml_node AddContainer(pugi::xml_node parent, const char* name) {
-    return parent.append_child(name);
-}
-
 void AddWithAttribute(pugi::xml_node parent, const char* name, const char* attribute,
                       const std::string& value) {
     pugi::xml_node e = parent.append_child(name);
@@ -163,18 +160,138 @@ bool Is(pugi::xml_node n, const char* name) {
     return std::string(name) == n.name();
 }
 
-// The children that 柱材 and 横架材 share, in their order: 層, ID, 種類, 形状, 寸法, 樹種, 等級.
+// How a field of a record goes into the record's element.
+enum FieldForm {
+    kLeafField,       // a child holding the text; no text when it is empty
+    kAttributeField,  // a child holding the text as its one attribute
+    kEmptyField,      // an empty child, whatever the record holds
+};
+
+// One child of a record's element: the child `name` in `container` (a child of the element,
+// shared by consecutive fields of one container; nullptr: the element itself), holding the
+// record's `field` as `form` writes it (`attribute` names the attribute).
 template <class Record>
-void AddMemberHead(pugi::xml_node e, const Record& r) {
-    AddLeaf(e, "層", r.Layer);
-    AddLeaf(e, "ID", r.Id);
-    AddLeaf(AddContainer(e, "種類"), "コード", r.KindCode);
-    AddLeaf(AddContainer(e, "形状"), "コード", r.ShapeCode);
-    pugi::xml_node size = AddContainer(e, "寸法");
-    AddLeaf(size, "寸法1", r.Size1);
-    AddLeaf(size, "寸法2", r.Size2);
-    AddLeaf(e, "樹種", r.Species);
-    AddLeaf(e, "等級", r.Grade);
+struct FieldWriter {
+    const char* container;
+    const char* name;
+    FieldForm form;
+    std::string Record::*field;
+    const char* attribute = nullptr;
+};
+
+// A record kind of the document: its section, the element of each record and its children in
+// their order.
+template <class Record>
+struct RecordKind {
+    Section section;
+    const char* element;
+    std::vector<FieldWriter<Record>> fields;
+};
+
+// The children that 柱材 and 横架材 share, in their order: 層, ID, 種類, 形状, 寸法, 樹種, 等級;
+// then `rest`.
+template <class Record>
+std::vector<FieldWriter<Record>> MemberHeadThen(std::initializer_list<FieldWriter<Record>> rest) {
+    std::vector<FieldWriter<Record>> fields = {{nullptr, "層", kLeafField, &Record::Layer},
+                                               {nullptr, "ID", kLeafField, &Record::Id},
+                                               {"種類", "コード", kLeafField, &Record::KindCode},
+                                               {"形状", "コード", kLeafField, &Record::ShapeCode},
+                                               {"寸法", "寸法1", kLeafField, &Record::Size1},
+                                               {"寸法", "寸法2", kLeafField, &Record::Size2},
+                                               {nullptr, "樹種", kLeafField, &Record::Species},
+                                               {nullptr, "等級", kLeafField, &Record::Grade}};
+    fields.insert(fields.end(), rest);
+    return fields;
+}
+
+const RecordKind<CedxmWallRecord> kWallRecords = {
+    kWallSection,
+    "壁",
+    {{nullptr, "層", kLeafField, &CedxmWallRecord::Layer},
+     {nullptr, "ID", kLeafField, &CedxmWallRecord::Id},
+     {"種類", "コード", kLeafField, &CedxmWallRecord::KindCode},
+     {"壁区分", "コード", kLeafField, &CedxmWallRecord::WallClassCode},
+     {nullptr, "線分2D", kAttributeField, &CedxmWallRecord::Segment, "始点終点"},
+     {nullptr, "上端高", kLeafField, &CedxmWallRecord::TopHeight},
+     {nullptr, "下端高", kLeafField, &CedxmWallRecord::BottomHeight}}};
+
+const RecordKind<CedxmBraceRecord> kBraceRecords = {
+    kBraceSection,
+    "補助部材",
+    {{nullptr, "層", kLeafField, &CedxmBraceRecord::Layer},
+     {nullptr, "ID", kLeafField, &CedxmBraceRecord::Id},
+     {"種類", "コード", kLeafField, &CedxmBraceRecord::KindCode},
+     {"寸法", "寸法1", kLeafField, &CedxmBraceRecord::Size1},
+     {"寸法", "寸法2", kLeafField, &CedxmBraceRecord::Size2},
+     {nullptr, "樹種", kLeafField, &CedxmBraceRecord::Species},
+     {nullptr, "等級", kLeafField, &CedxmBraceRecord::Grade},
+     {nullptr, "始点3D", kAttributeField, &CedxmBraceRecord::StartPoint, "点"},
+     {nullptr, "終点3D", kAttributeField, &CedxmBraceRecord::EndPoint, "点"},
+     {"筋かい", "筋かい寄り方向", kLeafField, &CedxmBraceRecord::BraceSide},
+     {"筋かい", "筋かい上端点", kLeafField, &CedxmBraceRecord::BraceTopPoint}}};
+
+const RecordKind<CedxmBearingWallRecord> kBearingWallRecords = {
+    kBearingSection,
+    "耐力壁",
+    {{nullptr, "層", kLeafField, &CedxmBearingWallRecord::Layer},
+     {nullptr, "ID", kLeafField, &CedxmBearingWallRecord::Id},
+     {nullptr, "種別", kLeafField, &CedxmBearingWallRecord::Kind},
+     {nullptr, "壁倍率", kLeafField, &CedxmBearingWallRecord::WallMultiplier},
+     {nullptr, "線分2D", kAttributeField, &CedxmBearingWallRecord::Segment, "始点終点"},
+     {nullptr, "寄り方向", kLeafField, &CedxmBearingWallRecord::Side}}};
+
+// Eccentricity and rotation are not carried: empty elements whatever the record holds.
+const RecordKind<CedxmColumnRecord> kColumnRecords = {
+    kMemberSection, "柱材",
+    MemberHeadThen<CedxmColumnRecord>(
+        {{nullptr, "配置点", kAttributeField, &CedxmColumnRecord::Position, "点"},
+         {nullptr, "偏心", kEmptyField, nullptr},
+         {nullptr, "回転角度", kEmptyField, nullptr},
+         {"上端", "Z", kLeafField, &CedxmColumnRecord::TopZ},
+         {"下端", "Z", kLeafField, &CedxmColumnRecord::BottomZ}})};
+
+const RecordKind<CedxmBeamRecord> kBeamRecords = {
+    kMemberSection, "横架材",
+    MemberHeadThen<CedxmBeamRecord>(
+        {{nullptr, "始端3D", kAttributeField, &CedxmBeamRecord::StartPoint, "点"},
+         {nullptr, "終端3D", kAttributeField, &CedxmBeamRecord::EndPoint, "点"}})};
+
+// The first `count` records, each one element appended to its section (none when the document
+// has no such section), its children as the kind lists them.
+template <class Record>
+void WriteRecords(const std::array<pugi::xml_node, 7>& sections, const RecordKind<Record>& kind,
+                  const std::vector<Record>& records, int count) {
+    pugi::xml_node section = sections[kind.section];
+    if (!section) return;
+    for (int i = 0; i < count; ++i) {
+        const Record& r = records[static_cast<size_t>(i)];
+        pugi::xml_node e = section.append_child(kind.element);
+        pugi::xml_node container;
+        const char* containerName = nullptr;
+        for (const FieldWriter<Record>& f : kind.fields) {
+            pugi::xml_node parent = e;
+            if (!f.container) {
+                containerName = nullptr;
+            } else {
+                if (!containerName || std::strcmp(containerName, f.container) != 0) {
+                    container = e.append_child(f.container);
+                    containerName = f.container;
+                }
+                parent = container;
+            }
+            switch (f.form) {
+                case kLeafField:
+                    AddLeaf(parent, f.name, r.*f.field);
+                    break;
+                case kAttributeField:
+                    AddWithAttribute(parent, f.name, f.attribute, r.*f.field);
+                    break;
+                case kEmptyField:
+                    parent.append_child(f.name);
+                    break;
+            }
+        }
+    }
 }
 
 // The same children read back; false when the child is none of them.
@@ -560,84 +677,23 @@ int16_t CEDXM::getStructureLevels(const std::string& xPath, std::vector<float>& 
 }
 
 void CEDXM::writeXMLWalls(const std::vector<CedxmWallRecord>& records, int count) {
-    pugi::xml_node section = impl_->sections[kWallSection];
-    if (!section) return;
-    for (int i = 0; i < count; ++i) {
-        const CedxmWallRecord& r = records[static_cast<size_t>(i)];
-        pugi::xml_node e = section.append_child("壁");
-        AddLeaf(e, "層", r.Layer);
-        AddLeaf(e, "ID", r.Id);
-        AddLeaf(AddContainer(e, "種類"), "コード", r.KindCode);
-        AddLeaf(AddContainer(e, "壁区分"), "コード", r.WallClassCode);
-        AddWithAttribute(e, "線分2D", "始点終点", r.Segment);
-        AddLeaf(e, "上端高", r.TopHeight);
-        AddLeaf(e, "下端高", r.BottomHeight);
-    }
+    WriteRecords(impl_->sections, kWallRecords, records, count);
 }
 
 void CEDXM::writeXMLBraces(const std::vector<CedxmBraceRecord>& records, int count) {
-    pugi::xml_node section = impl_->sections[kBraceSection];
-    if (!section) return;
-    for (int i = 0; i < count; ++i) {
-        const CedxmBraceRecord& r = records[static_cast<size_t>(i)];
-        pugi::xml_node e = section.append_child("補助部材");
-        AddLeaf(e, "層", r.Layer);
-        AddLeaf(e, "ID", r.Id);
-        AddLeaf(AddContainer(e, "種類"), "コード", r.KindCode);
-        pugi::xml_node size = AddContainer(e, "寸法");
-        AddLeaf(size, "寸法1", r.Size1);
-        AddLeaf(size, "寸法2", r.Size2);
-        AddLeaf(e, "樹種", r.Species);
-        AddLeaf(e, "等級", r.Grade);
-        AddWithAttribute(e, "始点3D", "点", r.StartPoint);
-        AddWithAttribute(e, "終点3D", "点", r.EndPoint);
-        pugi::xml_node brace = AddContainer(e, "筋かい");
-        AddLeaf(brace, "筋かい寄り方向", r.BraceSide);
-        AddLeaf(brace, "筋かい上端点", r.BraceTopPoint);
-    }
+    WriteRecords(impl_->sections, kBraceRecords, records, count);
 }
 
 void CEDXM::writeXMLBearingWalls(const std::vector<CedxmBearingWallRecord>& records, int count) {
-    pugi::xml_node section = impl_->sections[kBearingSection];
-    if (!section) return;
-    for (int i = 0; i < count; ++i) {
-        const CedxmBearingWallRecord& r = records[static_cast<size_t>(i)];
-        pugi::xml_node e = section.append_child("耐力壁");
-        AddLeaf(e, "層", r.Layer);
-        AddLeaf(e, "ID", r.Id);
-        AddLeaf(e, "種別", r.Kind);
-        AddLeaf(e, "壁倍率", r.WallMultiplier);
-        AddWithAttribute(e, "線分2D", "始点終点", r.Segment);
-        AddLeaf(e, "寄り方向", r.Side);
-    }
+    WriteRecords(impl_->sections, kBearingWallRecords, records, count);
 }
 
 void CEDXM::writeXMLColumns(const std::vector<CedxmColumnRecord>& records, int count) {
-    pugi::xml_node section = impl_->sections[kMemberSection];
-    if (!section) return;
-    for (int i = 0; i < count; ++i) {
-        const CedxmColumnRecord& r = records[static_cast<size_t>(i)];
-        pugi::xml_node e = section.append_child("柱材");
-        AddMemberHead(e, r);
-        AddWithAttribute(e, "配置点", "点", r.Position);
-        // Eccentricity and rotation are not carried: empty elements whatever the record holds.
-        e.append_child("偏心");
-        e.append_child("回転角度");
-        AddLeaf(AddContainer(e, "上端"), "Z", r.TopZ);
-        AddLeaf(AddContainer(e, "下端"), "Z", r.BottomZ);
-    }
+    WriteRecords(impl_->sections, kColumnRecords, records, count);
 }
 
 void CEDXM::writeXMLBeams(const std::vector<CedxmBeamRecord>& records, int count) {
-    pugi::xml_node section = impl_->sections[kMemberSection];
-    if (!section) return;
-    for (int i = 0; i < count; ++i) {
-        const CedxmBeamRecord& r = records[static_cast<size_t>(i)];
-        pugi::xml_node e = section.append_child("横架材");
-        AddMemberHead(e, r);
-        AddWithAttribute(e, "始端3D", "点", r.StartPoint);
-        AddWithAttribute(e, "終端3D", "点", r.EndPoint);
-    }
+    WriteRecords(impl_->sections, kBeamRecords, records, count);
 }
 
 int CEDXM::getColumns(const std::string& xPath, std::vector<CedxmColumnRecord>& records) const {

@@ -1,0 +1,36 @@
+#pragma once
+// The member steps of the import, one per element kind, and what they share. Each step reads
+// its kind's records from the document; in the collecting pass it only gathers what the checks
+// need (species, and with `offer` or as the settings ask the ends that add grid lines), in the
+// import it places the members on the plan through the plan-editing insert routines, writing a
+// batch of log lines per element.
+#include <cstdint>
+#include <string>
+
+#include "exchange/cedxm_document.h"
+
+namespace exchange::cedxmimport {
+
+enum class Mode { Collect, Import };
+
+// Whether a kind's element count is within kMaxMemberElements; past it the refusal is set.
+bool WithinElementBound(int count, const char* what);
+// The kinds to be imported that the collecting pass did not read are counted too, so that a
+// kind past its bound is refused before anything changes.
+void CountUncollectedKinds(const CEDXM& doc);
+// The outcome of an insert that made `pieces` pieces: one line for one piece, the head and a
+// line per piece for several, the interference lines (at `refusedLevel`) for none.
+void LogPieces(const std::string& head, int16_t pieces, const char* added, int refusedLevel);
+
+// 柱材: columns and struts (cedxm_import_columns.cpp).
+void ImportColumns(const CEDXM& doc, Mode mode, bool offer);
+// 壁: walls (cedxm_import_walls.cpp).
+void ImportWalls(const CEDXM& doc, Mode mode);
+// 横架材: beams, sills and roof framing (cedxm_import_beams.cpp).
+void ImportHorizontalMembers(const CEDXM& doc, Mode mode, bool offer);
+// 補助部材 of kind 2: braces, as the bracing of bearing walls (cedxm_import_braces.cpp).
+void ImportBraces(const CEDXM& doc, Mode mode);
+// 耐力壁: the sheathing of bearing walls (cedxm_import_bearing_walls.cpp).
+void ImportBearingElements(const CEDXM& doc);
+
+}  // namespace exchange::cedxmimport
