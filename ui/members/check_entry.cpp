@@ -39,18 +39,6 @@ std::string EntryCentimetres(int16_t mm) {
     return core::FormatFixedDecimals(mm / 10.0f, 1);
 }
 
-// The first CheckBeamList entry of the beam on the level, -1 none.
-int FindCheckEntry(int16_t level, const calc::DesignBeamRecord& b) {
-    const auto& plan = core::plan();
-    for (int i = 0; i < plan.CheckBeamCount; ++i) {
-        const core::CheckBeamRecord& r = plan.CheckBeamList[i];
-        if (r.Level == level && r.StartX == b.StartX && r.EndX == b.EndX && r.StartY == b.StartY &&
-            r.EndY == b.EndY)
-            return i;
-    }
-    return -1;
-}
-
 std::string BeamPositionText(const calc::DesignBeamRecord& b) {
     const auto& plan = core::plan();
     auto x = [&](int16_t n) { return plan.GridNames(0, n); };
@@ -147,7 +135,7 @@ void BeamEntryDialog::Load() {
                 known_[2] = false;
             }
         }
-        const int entry = FindCheckEntry(level, b);
+        const int entry = FirstCheckRecord(level, b);
         if (entry < 0) {
             ++unregistered_;
             continue;
@@ -295,7 +283,7 @@ bool BeamEntryDialog::Save() {
     for (int i = 0; i < design.DesignBeamCount[level]; ++i) {
         if (!reg.IsSelected(i)) continue;
         const calc::DesignBeamRecord& b = design.DesignBeamTable[level][i];
-        int entry = FindCheckEntry(level, b);
+        int entry = FirstCheckRecord(level, b);
         const bool fresh = entry < 0;
         if (fresh) {
             entry = plan.CheckBeamCount;

@@ -19,6 +19,10 @@
 #include "ui/common/drawing_window_view.h"
 #include "ui/common/zoom_view.h"
 
+namespace calc {
+struct DesignBeamRecord;
+}
+
 namespace ui::members {
 
 // Mode option buttons: columns ("柱の登録") or beams ("梁の登録").
@@ -49,6 +53,10 @@ constexpr int16_t kShift = 1;
 constexpr int16_t kCtrl = 2;
 constexpr int16_t kAlt = 4;
 }  // namespace modifier
+
+// The first CheckBeamList record registering the design beam with these ends on the level, -1
+// none: the record the window colours the beam by and the beam entry dialog edits.
+int FirstCheckRecord(int16_t level, const calc::DesignBeamRecord& b);
 
 // What a button release on the canvas asks of the window.
 enum class ReleaseAction { kNone, kMenu, kEntryDialog };

@@ -42,6 +42,30 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
     setWindowTitle(QStringLiteral("計算を行う柱、梁の登録"));
     setFont(platform::ScreenFont("ＭＳ 明朝", 9.75));
 
+    MakeView();
+    BuildPanel();
+    BuildCanvas();
+    view_->Changed = [this] { Sync(); };
+    view_->TipChanged = [this] { PlaceTip(); };
+    ConnectControls();
+
+    // Placement slot 5, 12000 x 8000 twips at first.
+    RestorePlacement(12000, 8000, 400, 300);
+    const int32_t bar = static_cast<int32_t>(std::lround(hbar_->sizeHint().height() * tppY_));
+    QFontMetrics fm(canvas_->font());
+    const int32_t yRuler =
+        static_cast<int32_t>(std::lround(3 * fm.horizontalAdvance(QStringLiteral("Ｗ")) * tppX_));
+    view_->LoadWindow(ToTwipsX(width()), ToTwipsY(height()), bar, yRuler);
+    loaded_ = true;
+    Sync();
+    view_->Redraw();
+    Attach(*view_);
+    view_->Activate();
+}
+
+// The drawing surfaces (canvas, zoom tip, rulers) and the view drawing on them, with the
+// entry dialogs it shows.
+void MemberCheckWindow::MakeView() {
     surface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, 0x000000);
     tipSurface_ =
         std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
@@ -65,7 +89,10 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
             beamEntry_->Run();
         }
     };
+}
 
+// The left panel: the mode, level and force frames.
+void MemberCheckWindow::BuildPanel() {
     auto px = [this](int32_t twips) { return static_cast<int>(std::lround(twips / tppX_)); };
     auto py = [this](int32_t twips) { return static_cast<int>(std::lround(twips / tppY_)); };
     modeFrame_ = new QGroupBox(QStringLiteral("モード"), this);
@@ -97,7 +124,11 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
         c->setGeometry(8, 22 + 22 * i + gap, 140, 22);
     }
     forceFrame_->setGeometry(4, levelFrame_->geometry().bottom() + 6, px(2250), 22 * 10 + 44);
+}
 
+// The canvas with its mouse handlers, the zoom tip, the rulers, their corner and the scroll
+// bars.
+void MemberCheckWindow::BuildCanvas() {
     ZoomCanvasWidget::Handlers h;
     h.press = [this] { view_->ButtonPress(); };
     h.release = [this] { view_->ButtonRelease(releaseButton_, releaseShift_); };
@@ -132,10 +163,10 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
         b->setSingleStep(10);
         b->setPageStep(50);
     }
+}
 
-    view_->Changed = [this] { Sync(); };
-    view_->TipChanged = [this] { PlaceTip(); };
-
+// The panel's options and the scroll bars drive the view.
+void MemberCheckWindow::ConnectControls() {
     connect(modes_[0], &QRadioButton::toggled, this, [this](bool on) {
         if (on && !syncing_) view_->SetMode(CheckMode::kColumns);
     });
@@ -165,19 +196,6 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (!syncing_) view_->SetScroll(view_->Zoom().X().ScrollValue, v);
     });
-
-    // Placement slot 5, 12000 x 8000 twips at first.
-    RestorePlacement(12000, 8000, 400, 300);
-    const int32_t bar = static_cast<int32_t>(std::lround(hbar_->sizeHint().height() * tppY_));
-    QFontMetrics fm(canvas_->font());
-    const int32_t yRuler =
-        static_cast<int32_t>(std::lround(3 * fm.horizontalAdvance(QStringLiteral("Ｗ")) * tppX_));
-    view_->LoadWindow(ToTwipsX(width()), ToTwipsY(height()), bar, yRuler);
-    loaded_ = true;
-    Sync();
-    view_->Redraw();
-    Attach(*view_);
-    view_->Activate();
 }
 
 MemberCheckWindow::~MemberCheckWindow() {

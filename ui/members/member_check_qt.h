@@ -54,6 +54,10 @@ class MemberCheckWindow : public DrawingWindow {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    void MakeView();
+    void BuildPanel();
+    void BuildCanvas();
+    void ConnectControls();
     void Sync();
     void PlaceTip();
     void RunGuarded(const std::function<void()>& f);

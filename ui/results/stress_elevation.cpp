@@ -15,6 +15,7 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/text.h"
+#include "print/elevation_line.h"
 
 namespace ui::results {
 
@@ -333,66 +334,56 @@ void StressElevationView::DrawPanelDiagonals(int16_t diagonals, float x1, float 
     if ((diagonals & calc::kDiagonalRising) != 0) canvas_.Line(x1, foot, x2, top);
 }
 
-void StressElevationView::DrawFrameForces() {
+// Walls and bearing walls on the line, storey by storey.
+void StressElevationView::DrawFrameWalls() {
     platform::PrinterSurface& p = canvas_;
     const auto& plan = core::plan();
-    const auto& drv = calc::driver();
-    const auto& t = calc::traceTables();
     const int16_t line = gridLine_, dir = direction_;
-    auto x = [this](int16_t k) { return static_cast<float>(PositionToX(k)); };
-    auto y = [this](int16_t plane) { return static_cast<float>(PlaneToY(plane)); };
-    // The wall lies on the line shown: its two ends along it.
-    auto onLine = [&](int16_t x1, int16_t x2, int16_t y1, int16_t y2, int16_t& a, int16_t& b) {
-        if (x1 != x2 && y1 != y2) return false;  // diagonal
-        if (dir == 0 && x1 == line && x2 == line) {
-            a = y1;
-            b = y2;
-            return true;
-        }
-        if (dir == 1 && y1 == line && y2 == line) {
-            a = x1;
-            b = x2;
-            return true;
-        }
-        return false;
-    };
-
-    // Walls and bearing walls, storey by storey.
     for (int16_t s = std::max<int16_t>(plan.LowestStorey, 1);
          s <= std::min<int16_t>(plan.TopStorey, 4); ++s) {
+        const float top = ScreenY(s), foot = ScreenY(static_cast<int16_t>(s - 1));
         ElevPen(p, kWall);
         for (int16_t i = 0; i < plan.WallCount[s - 1]; ++i) {
             const core::WallRecord& w = plan.WallTable[s][i];
             int16_t a = 0, b = 0;
-            if (w.PartitionFlag != 0 || !onLine(w.X1, w.X2, w.Y1, w.Y2, a, b)) continue;
-            p.Box(x(a), y(s), x(b), y(static_cast<int16_t>(s - 1)), false, 0);
+            if (w.PartitionFlag != 0 ||
+                !print::OnElevationLine(dir, line, w.X1, w.X2, w.Y1, w.Y2, a, b))
+                continue;
+            p.Box(ScreenX(a), top, ScreenX(b), foot, false, 0);
         }
         ElevPen(p, kBearingWall);
         for (int16_t i = 0; i < plan.BearingWallCount[s - 1]; ++i) {
             const core::BearingWallRecord& w = plan.BearingWallTable[s][i];
             int16_t a = 0, b = 0;
-            if (!onLine(w.X1, w.X2, w.Y1, w.Y2, a, b)) continue;
-            p.Box(x(a), y(s), x(b), y(static_cast<int16_t>(s - 1)), false, 0);
+            if (!print::OnElevationLine(dir, line, w.X1, w.X2, w.Y1, w.Y2, a, b)) continue;
+            p.Box(ScreenX(a), top, ScreenX(b), foot, false, 0);
             DrawPanelDiagonals(
                 calc::WallPanelDiagonals(w.BracingSystem, w.ProprietaryHighMultiplier,
                                          w.ProprietaryLowMultiplier, w.ProprietaryOrientation,
                                          w.BracingCode),
-                x(a), x(b), y(s), y(static_cast<int16_t>(s - 1)));
+                ScreenX(a), ScreenX(b), top, foot);
         }
     }
+}
 
-    // Beams of the spans taken from the beam table.
+// Beams of the spans taken from the beam table: a general beam as a trapezoid under its
+// plane, a cantilever in its own colour.
+void StressElevationView::DrawFrameBeams() {
+    platform::PrinterSurface& p = canvas_;
+    const auto& plan = core::plan();
     const auto& design = calc::beamDesign();
-    for (int16_t pl = std::max<int16_t>(drv.LowestPlaneStorey, 0);
+    for (int16_t pl = std::max<int16_t>(calc::driver().LowestPlaneStorey, 0);
          pl <= std::min<int16_t>(plan.TopStorey, 8); ++pl) {
         const auto& beams = design.DesignBeamTable[pl];
         const auto& spans = design.BeamSpanTable[pl];
         for (int16_t i = 0; i < design.DesignBeamCount[pl]; ++i) {
             const calc::DesignBeamRecord& r = beams[i];
             int16_t a = 0, b = 0;
-            if (!onLine(r.StartX, r.EndX, r.StartY, r.EndY, a, b)) continue;
+            if (!print::OnElevationLine(direction_, gridLine_, r.StartX, r.EndX, r.StartY, r.EndY,
+                                        a, b))
+                continue;
             if (spans[r.SpanIndex].SourceTable != calc::span_source::kBeam) continue;
-            const float xa = x(a), xb = x(b), yp = y(pl);
+            const float xa = ScreenX(a), xb = ScreenX(b), yp = ScreenY(pl);
             if (r.Kind == 1) {
                 ElevPen(p, kBeam);
                 p.Line(xa, yp, xb, yp);
@@ -406,84 +397,119 @@ void StressElevationView::DrawFrameForces() {
             }
         }
     }
+}
 
-    // Columns, crossings, roots, panel and node values: the traced tables of the line.
-    if (!ElevWithin(t.NodeCodeMap, 0, dir) || !ElevWithin(t.NodeCodeMap, 1, line)) return;
-    const int16_t lowPlane = std::max<int16_t>(drv.LowestPlaneStorey, 0);
-    const auto topPlane = static_cast<int16_t>(
+StressElevationView::TracedExtent StressElevationView::TracedLineExtent() const {
+    const auto& plan = core::plan();
+    const auto& drv = calc::driver();
+    const auto& t = calc::traceTables();
+    TracedExtent e;
+    e.lowPlane = std::max<int16_t>(drv.LowestPlaneStorey, 0);
+    e.topPlane = static_cast<int16_t>(
         std::min<long>(plan.TopStorey, static_cast<long>(t.NodeCodeMap.Extent(2)) - 1));
-    const auto lastPosition = static_cast<int16_t>(
+    e.lastPosition = static_cast<int16_t>(
         std::min<long>(drv.UsedGridExtentMax, static_cast<long>(t.NodeCodeMap.Extent(3)) - 1));
-    const int kind = kind_;
-    const int16_t sense = sense_;
-    for (int16_t pl = lowPlane; pl <= topPlane; ++pl)
-        for (int16_t k = 1; k <= lastPosition; ++k) {
+    return e;
+}
+
+// Columns, the ticks of beam and cantilever crossings, and the squares of cantilever roots.
+void StressElevationView::DrawTracedNodes(const TracedExtent& e) {
+    platform::PrinterSurface& p = canvas_;
+    const auto& t = calc::traceTables();
+    const int16_t line = gridLine_, dir = direction_;
+    for (int16_t pl = e.lowPlane; pl <= e.topPlane; ++pl)
+        for (int16_t k = 1; k <= e.lastPosition; ++k) {
             const int16_t c = t.NodeCodeMap(dir, line, pl, k);
             if (c == calc::node_code::kColumn) {
                 ElevPen(p, kColumn);
-                p.Line(x(k), y(pl), x(k), y(static_cast<int16_t>(pl - 1)));
+                p.Line(ScreenX(k), ScreenY(pl), ScreenX(k), ScreenY(static_cast<int16_t>(pl - 1)));
             } else if ((c & 0x02) != 0 || (c & 0x10) != 0) {
                 ElevPen(p, (c & 0x10) != 0 ? kCantilever : kBeam);
-                p.Line(x(k), y(pl), x(k), y(pl) + kElevTick);
+                p.Line(ScreenX(k), ScreenY(pl), ScreenX(k), ScreenY(pl) + kElevTick);
             }
         }
-    const bool roots = !t.BeamSupportForces.Empty();
     ElevPen(p, kCantilever);
-    if (roots)
-        for (int16_t pl = lowPlane; pl <= topPlane; ++pl)
-            for (int16_t k = 1; k <= lastPosition; ++k)
-                if (t.BeamSupportForces(kind, dir, line, pl, k, sense) != 0)
-                    p.Box(x(k) - kElevRootHalf, y(pl) - kElevRootHalf, x(k) + kElevRootHalf,
-                          y(pl) + kElevRootHalf, true, kCantilever);
+    if (t.BeamSupportForces.Empty()) return;
+    for (int16_t pl = e.lowPlane; pl <= e.topPlane; ++pl)
+        for (int16_t k = 1; k <= e.lastPosition; ++k)
+            if (t.BeamSupportForces(kind_, dir, line, pl, k, sense_) != 0)
+                p.Box(ScreenX(k) - kElevRootHalf, ScreenY(pl) - kElevRootHalf,
+                      ScreenX(k) + kElevRootHalf, ScreenY(pl) + kElevRootHalf, true, kCantilever);
+}
 
-    const uint32_t saved = p.TextColor();
-    p.SetTextColor(kForeground);
+// The values of the wall lines in their panels: multiplier, share and end force, and with the
+// wall-end kinds the column-end factors at both ends.
+void StressElevationView::PrintWallLineValues(const TracedExtent& e) {
+    platform::PrinterSurface& p = canvas_;
+    const auto& plan = core::plan();
+    const auto& t = calc::traceTables();
+    const int16_t line = gridLine_, dir = direction_;
+    if (t.WallLineTable.Empty()) return;
     const int group = Group();
-    if (!t.WallLineTable.Empty())
-        for (int16_t s = std::max<int16_t>(plan.LowestStorey, 1);
-             s <= std::min<long>(plan.TopStorey, static_cast<long>(t.WallLineTable.Extent(2)) - 1);
-             ++s)
-            for (int16_t k = 1; k <= lastPosition; ++k) {
-                const calc::WallLineRecord& w = t.WallLineTable(dir, line, s, k);
-                if (w.Present != -1) continue;
-                const float xk = x(k), ys = y(s);
-                const auto su = static_cast<std::size_t>(sense),
-                           gu = static_cast<std::size_t>(group);
-                ElevPrintAt(p, xk, ys, " " + core::FormatUpToDecimals(w.Multiplier[su], 3));
-                ElevPrintAt(p, xk, ys + 180,
-                            " " + core::FormatFixedDecimals(w.Share[su][gu] / 1000, 2));
-                ElevPrintAt(p, xk, ys + 360,
-                            " " + core::FormatFixedDecimals(w.EndForce[su][gu] / 1000, 2));
-                if (kind >= 3 && !t.ColumnEndFactors.Empty()) {
-                    ElevPrintAt(
-                        p, xk, ys + 540,
-                        " " + core::FormatFixedDecimals(t.ColumnEndFactors(dir, line, s, k), 1));
-                    ElevPrintAt(p, x(w.EndPosition), ys + 540,
-                                " " + core::FormatFixedDecimals(
-                                          t.ColumnEndFactors(dir, line, s, w.EndPosition), 1));
-                }
+    for (int16_t s = std::max<int16_t>(plan.LowestStorey, 1);
+         s <= std::min<long>(plan.TopStorey, static_cast<long>(t.WallLineTable.Extent(2)) - 1); ++s)
+        for (int16_t k = 1; k <= e.lastPosition; ++k) {
+            const calc::WallLineRecord& w = t.WallLineTable(dir, line, s, k);
+            if (w.Present != -1) continue;
+            const float xk = ScreenX(k), ys = ScreenY(s);
+            const auto su = static_cast<std::size_t>(sense_), gu = static_cast<std::size_t>(group);
+            ElevPrintAt(p, xk, ys, " " + core::FormatUpToDecimals(w.Multiplier[su], 3));
+            ElevPrintAt(p, xk, ys + 180,
+                        " " + core::FormatFixedDecimals(w.Share[su][gu] / 1000, 2));
+            ElevPrintAt(p, xk, ys + 360,
+                        " " + core::FormatFixedDecimals(w.EndForce[su][gu] / 1000, 2));
+            if (kind_ >= 3 && !t.ColumnEndFactors.Empty()) {
+                ElevPrintAt(
+                    p, xk, ys + 540,
+                    " " + core::FormatFixedDecimals(t.ColumnEndFactors(dir, line, s, k), 1));
+                ElevPrintAt(p, ScreenX(w.EndPosition), ys + 540,
+                            " " + core::FormatFixedDecimals(
+                                      t.ColumnEndFactors(dir, line, s, w.EndPosition), 1));
             }
+        }
+}
 
+// The forces at the nodes: down a column at its foot, at a crossing beside its tick, and the
+// force through a cantilever root in brackets above it.
+void StressElevationView::PrintNodeForces(const TracedExtent& e) {
+    platform::PrinterSurface& p = canvas_;
+    const auto& t = calc::traceTables();
+    const int16_t line = gridLine_, dir = direction_;
     const float h = p.TextHeight("W");
     if (!t.NodeWallForces.Empty())
-        for (int16_t pl = lowPlane; pl <= topPlane; ++pl)
-            for (int16_t k = 1; k <= lastPosition; ++k) {
-                const float v = t.NodeWallForces(kind, dir, line, pl, k, sense);
+        for (int16_t pl = e.lowPlane; pl <= e.topPlane; ++pl)
+            for (int16_t k = 1; k <= e.lastPosition; ++k) {
+                const float v = t.NodeWallForces(kind_, dir, line, pl, k, sense_);
                 if (!(std::fabs(v) > 0.0001f)) continue;
                 const int16_t c = t.NodeCodeMap(dir, line, pl, k);
                 const std::string text = " " + core::FormatFixedDecimals(v / 1000, 2);
                 if (c == calc::node_code::kColumn)
-                    ElevPrintAt(p, x(k), y(static_cast<int16_t>(pl - 1)) - h, text);
+                    ElevPrintAt(p, ScreenX(k), ScreenY(static_cast<int16_t>(pl - 1)) - h, text);
                 else if ((c & 0x02) != 0 || (c & 0x10) != 0)
-                    ElevPrintAt(p, x(k), y(pl) + kElevTick - h / 2, text);
+                    ElevPrintAt(p, ScreenX(k), ScreenY(pl) + kElevTick - h / 2, text);
             }
-    if (roots)
-        for (int16_t pl = lowPlane; pl <= topPlane; ++pl)
-            for (int16_t k = 1; k <= lastPosition; ++k)
-                if (const float v = t.BeamSupportForces(kind, dir, line, pl, k, sense); v != 0)
-                    ElevPrintAt(p, x(k), y(pl) - 2 * h,
+    if (!t.BeamSupportForces.Empty())
+        for (int16_t pl = e.lowPlane; pl <= e.topPlane; ++pl)
+            for (int16_t k = 1; k <= e.lastPosition; ++k)
+                if (const float v = t.BeamSupportForces(kind_, dir, line, pl, k, sense_); v != 0)
+                    ElevPrintAt(p, ScreenX(k), ScreenY(pl) - 2 * h,
                                 " (" + core::FormatFixedDecimals(v / 1000, 2) + ")");
-    p.SetTextColor(saved);
+}
+
+void StressElevationView::DrawFrameForces() {
+    DrawFrameWalls();
+    DrawFrameBeams();
+    // The traced tables of the line: a run that stopped early holds none for it.
+    const auto& t = calc::traceTables();
+    if (!ElevWithin(t.NodeCodeMap, 0, direction_) || !ElevWithin(t.NodeCodeMap, 1, gridLine_))
+        return;
+    const TracedExtent e = TracedLineExtent();
+    DrawTracedNodes(e);
+    const uint32_t saved = canvas_.TextColor();
+    canvas_.SetTextColor(kForeground);
+    PrintWallLineValues(e);
+    PrintNodeForces(e);
+    canvas_.SetTextColor(saved);
 }
 
 void StressElevationView::DrawNValues() {
@@ -494,8 +520,6 @@ void StressElevationView::DrawNValues() {
     if (!ElevWithin(table, 0, direction_) || !ElevWithin(table, 1, gridLine_)) return;
     const int16_t dir = direction_, line = gridLine_;
     const auto sense = static_cast<std::size_t>(sense_);
-    auto x = [this](int16_t k) { return static_cast<float>(PositionToX(k)); };
-    auto y = [this](int16_t plane) { return static_cast<float>(PlaneToY(plane)); };
     const auto firstStorey = std::max<int16_t>(plan.LowestStorey, 1);
     const auto lastStorey = static_cast<int16_t>(
         std::min<long>(plan.TopStorey, static_cast<long>(table.Extent(2)) - 1));
@@ -508,9 +532,10 @@ void StressElevationView::DrawNValues() {
         for (int16_t k = 1; k <= lastPosition; ++k) {
             const calc::ColumnEndRecord& r = table(dir, line, s, k);
             if (r.StartingWall < 0) continue;
-            p.Box(x(k), y(s), x(r.WallOtherEnd), y(static_cast<int16_t>(s - 1)), false, 0);
-            DrawPanelDiagonals(calc::WallPanelDiagonals(r), x(k), x(r.WallOtherEnd), y(s),
-                               y(static_cast<int16_t>(s - 1)));
+            p.Box(ScreenX(k), ScreenY(s), ScreenX(r.WallOtherEnd),
+                  ScreenY(static_cast<int16_t>(s - 1)), false, 0);
+            DrawPanelDiagonals(calc::WallPanelDiagonals(r), ScreenX(k), ScreenX(r.WallOtherEnd),
+                               ScreenY(s), ScreenY(static_cast<int16_t>(s - 1)));
         }
     for (int16_t s = firstStorey; s <= lastStorey; ++s) {
         int16_t first = -1, last = -1;
@@ -518,15 +543,15 @@ void StressElevationView::DrawNValues() {
             const calc::ColumnEndRecord& r = table(dir, line, s, k);
             if (r.ColumnIndex < 0) continue;
             ElevPen(p, r.CornerFlag != 0 ? kBearingWall : kColumn);
-            p.Line(x(k), y(s), x(k), y(static_cast<int16_t>(s - 1)));
+            p.Line(ScreenX(k), ScreenY(s), ScreenX(k), ScreenY(static_cast<int16_t>(s - 1)));
             if (first < 0) first = k;
             last = k;
         }
         if (first >= 0 && first < last) {
             ElevPen(p, kBeam);
-            p.Line(x(first), y(s), x(last), y(s));
-            p.Line(x(first), y(static_cast<int16_t>(s - 1)), x(last),
-                   y(static_cast<int16_t>(s - 1)));
+            p.Line(ScreenX(first), ScreenY(s), ScreenX(last), ScreenY(s));
+            p.Line(ScreenX(first), ScreenY(static_cast<int16_t>(s - 1)), ScreenX(last),
+                   ScreenY(static_cast<int16_t>(s - 1)));
         }
     }
     p.SetTextColor(kForeground);
@@ -535,7 +560,7 @@ void StressElevationView::DrawNValues() {
         for (int16_t k = 1; k <= lastPosition; ++k) {
             const calc::ColumnEndRecord& r = table(dir, line, s, k);
             if (r.NValueFlag == 0) continue;
-            const float xk = x(k), ys = y(s);
+            const float xk = ScreenX(k), ys = ScreenY(s);
             if (r.StartingWall >= 0)
                 ElevPrintAt(p, xk, ys, " " + core::FormatFixedDecimals(r.WallMultiplier[sense], 1));
             ElevPrintAt(p, xk, ys + h,

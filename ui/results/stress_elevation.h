@@ -135,6 +135,20 @@ class StressElevationView : public ui::DrawingWindowView {
     void ShowTip();
     void NotifyChanged();
     void DrawPanelDiagonals(int16_t diagonals, float x1, float x2, float top, float foot);
+    // Canvas x of a position along the line and canvas y of a plane, as drawing coordinates.
+    float ScreenX(int16_t position) const { return static_cast<float>(PositionToX(position)); }
+    float ScreenY(int16_t plane) const { return static_cast<float>(PlaneToY(plane)); }
+    // The frame forces' steps: walls, beams, then what the traced tables hold for the line
+    // over these planes and positions.
+    struct TracedExtent {
+        int16_t lowPlane = 0, topPlane = 0, lastPosition = 0;
+    };
+    void DrawFrameWalls();
+    void DrawFrameBeams();
+    TracedExtent TracedLineExtent() const;
+    void DrawTracedNodes(const TracedExtent& e);
+    void PrintWallLineValues(const TracedExtent& e);
+    void PrintNodeForces(const TracedExtent& e);
     int16_t OtherDirection() const { return static_cast<int16_t>(1 - direction_); }
     int Group() const { return kind_ < 3 ? kind_ : kind_ - 3; }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -107,25 +108,21 @@ void WriteFigure(const fs::path& path) {
     w.Save(path.string());
 }
 
-TEST(OutTextView, EdgeCases) {
-    const EdgeCase cases[] = {
-        {"a file of only the closing lines is empty",
-         {},
-         [](Viewer&) {},
-         [](Viewer& v) {
-             EXPECT_EQ(v.view.VScroll().Max(), 0);
-             EXPECT_TRUE(v.Texts().empty());
-             EXPECT_TRUE(v.view.ErrLines().empty());
-         }},
-        {"at Max the last content line is in the top row", Numbered(30),
-         [](Viewer& v) {
-             v.Clear();
-             v.view.VScroll().SetValue(v.view.VScroll().Max());
-         },
-         [](Viewer& v) {
-             EXPECT_EQ(v.view.VScroll().Max(), 30);
-             EXPECT_EQ(v.Texts(), Strings{"0 0 0 line 30"});
-         }},
+// Each case on a viewer of its lines (and a one-line large-ratio report), painted afresh with
+// the record cleared before it acts.
+void RunEdgeCases(std::initializer_list<EdgeCase> cases) {
+    for (const EdgeCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        Viewer v(k.lines, {"ratio"});
+        v.Clear();
+        v.view.Paint();
+        k.act(v);
+        k.check(v);
+    }
+}
+
+TEST(OutTextView, TheMarkupOfRaisedLoweredRootAndRedRuns) {
+    RunEdgeCases({
         {"raised runs advance by characters, plain text by bytes",
          {"x~A2~By", "~A二乗~B後", "二乗後"},
          [](Viewer&) {},
@@ -162,6 +159,59 @@ TEST(OutTextView, EdgeCases) {
              v.view.ScrollVertically(1);  // one line down: the scroll resets the colour
              EXPECT_EQ(v.canvas.Commands("textcolor").front(), "textcolor 0");
          }},
+    });
+}
+
+TEST(OutTextView, ScrollingThePagesAndTheWheel) {
+    RunEdgeCases({
+        {"a file of only the closing lines is empty",
+         {},
+         [](Viewer&) {},
+         [](Viewer& v) {
+             EXPECT_EQ(v.view.VScroll().Max(), 0);
+             EXPECT_TRUE(v.Texts().empty());
+             EXPECT_TRUE(v.view.ErrLines().empty());
+         }},
+        {"at Max the last content line is in the top row", Numbered(30),
+         [](Viewer& v) {
+             v.Clear();
+             v.view.VScroll().SetValue(v.view.VScroll().Max());
+         },
+         [](Viewer& v) {
+             EXPECT_EQ(v.view.VScroll().Max(), 30);
+             EXPECT_EQ(v.Texts(), Strings{"0 0 0 line 30"});
+         }},
+        {"the wheel counts notches of 120", Numbered(60),
+         [](Viewer& v) {
+             v.view.VScroll().SetValue(10);
+             v.view.Wheel(40, true);
+             v.view.Wheel(40, true);
+         },
+         [](Viewer& v) {
+             EXPECT_EQ(v.view.TopLine(), 10);
+             v.view.Wheel(40, false);  // outside the window
+             EXPECT_EQ(v.view.WheelAccumulator(), 80);
+             v.view.Wheel(40, true);
+             EXPECT_EQ(v.view.TopLine(), 7);  // three lines a notch
+             EXPECT_EQ(v.view.WheelAccumulator(), 0);
+             v.view.Wheel(-240, true);
+             EXPECT_EQ(v.view.TopLine(), 13);
+         }},
+        {"a page outside both buffers replaces the lower one", Numbered(300),
+         [](Viewer& v) { v.view.DrawViewLine(249, false); },
+         [](Viewer& v) {
+             EXPECT_EQ(v.view.PageNumbers(), (std::array<int32_t, 2>{2, 1}));
+             EXPECT_EQ(v.view.LineText(249), "line 250");
+             v.view.DrawViewLine(49, false);
+             EXPECT_EQ(v.view.PageNumbers(), (std::array<int32_t, 2>{2, 0}));
+             EXPECT_EQ(v.view.LineText(49), "line 50");
+             EXPECT_EQ(v.view.HeldLineCount(), 200u);
+         }},
+    });
+}
+
+TEST(OutTextView, FindingNgLinesHeadingsAndTheLargeRatios) {
+    RunEdgeCases({
         {"F3 searches from the second row",
          {"a", "b", "c", "d", "~Re", "f", "g", "~Rh"},
          [](Viewer& v) {
@@ -210,32 +260,6 @@ TEST(OutTextView, EdgeCases) {
              v.view.ChooseHeading(2);
              EXPECT_EQ(v.view.TopLine(), 38);
          }},
-        {"the wheel counts notches of 120", Numbered(60),
-         [](Viewer& v) {
-             v.view.VScroll().SetValue(10);
-             v.view.Wheel(40, true);
-             v.view.Wheel(40, true);
-         },
-         [](Viewer& v) {
-             EXPECT_EQ(v.view.TopLine(), 10);
-             v.view.Wheel(40, false);  // outside the window
-             EXPECT_EQ(v.view.WheelAccumulator(), 80);
-             v.view.Wheel(40, true);
-             EXPECT_EQ(v.view.TopLine(), 7);  // three lines a notch
-             EXPECT_EQ(v.view.WheelAccumulator(), 0);
-             v.view.Wheel(-240, true);
-             EXPECT_EQ(v.view.TopLine(), 13);
-         }},
-        {"a page outside both buffers replaces the lower one", Numbered(300),
-         [](Viewer& v) { v.view.DrawViewLine(249, false); },
-         [](Viewer& v) {
-             EXPECT_EQ(v.view.PageNumbers(), (std::array<int32_t, 2>{2, 1}));
-             EXPECT_EQ(v.view.LineText(249), "line 250");
-             v.view.DrawViewLine(49, false);
-             EXPECT_EQ(v.view.PageNumbers(), (std::array<int32_t, 2>{2, 0}));
-             EXPECT_EQ(v.view.LineText(49), "line 50");
-             EXPECT_EQ(v.view.HeldLineCount(), 200u);
-         }},
         {"the large ratios have no jump list and no figures, and their own top line", Numbered(60),
          [](Viewer& v) {
              WriteFigure(Folder() / "hr0.WMF");
@@ -259,15 +283,7 @@ TEST(OutTextView, EdgeCases) {
              EXPECT_TRUE(v.view.JumpListEnabled());
              EXPECT_EQ(v.view.TopLine(), 9);
          }},
-    };
-    for (const EdgeCase& k : cases) {
-        SCOPED_TRACE(k.what);
-        Viewer v(k.lines, {"ratio"});
-        v.Clear();
-        v.view.Paint();
-        k.act(v);
-        k.check(v);
-    }
+    });
 }
 
 TEST(OutTextView, LayoutAndTheViewRange) {
