@@ -151,6 +151,171 @@ float Kn(const core::Table<float, 6>& table, int a, int d, int s, int x, int y, 
     return core::ValueOrZero(table, a, d, s, x, y, n);
 }
 
+// The caption and the legend of the symbols above the uplift table.
+void UpliftTableLegend(bool route, int16_t sectionCode) {
+    eng::PutReportText(core::HexDigits(sectionCode));
+    eng::PutReportText(" 浮上がりの検討");
+    eng::EndReportLine(route ? "" : "（柱脚）");
+    eng::EndReportLine();
+    if (route) {
+        for (const char* line :
+             {"    TN =  Σ(Vsi × Bi) - N", "        N   : 耐力壁間の押えに有効な長期軸力の合計",
+              "        Vs  : 耐力壁の回転によりおきる軸力の合計",
+              "        B   : 浮上がりに対して建物全体が押さえこむ効果を考慮した係数",
+              "              （出隅 : B = 0.8   出隅以外 : B = 0.5）", "    金物：上段は柱頭金物",
+              "          下段は柱脚金物"})
+            eng::EndReportLine(line);
+    } else {
+        eng::EndReportLine("    VT = Vs × β - VL");
+        if (core::general().HeavySnowArea != 0) {
+            eng::EndReportLine("        VLw : 耐力壁間の押えに有効な鉛直軸力の合計（長期）");
+            eng::EndReportLine("        VLk : 耐力壁間の押えに有効な鉛直軸力の合計（短期積雪時）");
+        } else {
+            eng::EndReportLine("        VL  : 耐力壁間の押えに有効な長期軸力の合計");
+        }
+        for (const char* line :
+             {"        Vsw : 風圧力による耐力壁の回転によりおきる軸力の合計",
+              "        Vsk : 地震力による耐力壁の回転によりおきる軸力の合計",
+              "        β  : 浮上がりに対して建物全体が押さえこむ効果を考慮した係数",
+              "              （耐力壁線の外端部 β = 0.8  耐力壁線の内部 β = 0.5）"})
+            eng::EndReportLine(line);
+    }
+    eng::EndReportLine();
+    eng::FlushReportBlock();
+}
+
+// One column end of the uplift table: the node, the hardware code and verdict of the head (0)
+// and the base (1), and the pull-out force of the node.
+struct UpliftEnd {
+    int16_t s = 0, x = 0, y = 0;
+    int16_t headCode = 0, baseCode = 0;
+    int16_t headFlag = 0, baseFlag = 0;
+    float pullOut = 0;
+};
+
+// The force rows of a column end, direction X then Y, both senses of each; on the
+// allowable-stress route only the senses with an uplift.
+std::vector<std::string> UpliftForceRows(const UpliftLayout& l, bool route, const UpliftEnd& e) {
+    const auto& trace = calc::traceTables();
+    const auto& tie = calc::tieDown();
+    const int w = l.numberWidth;
+    const int16_t s = e.s, x = e.x, y = e.y;
+    std::vector<std::string> rows;
+    for (int direction : {1, 0}) {
+        for (int n = 0; n <= 1; ++n) {
+            const int la = direction == 1 ? y : x;
+            const int lb = direction == 1 ? x : y;
+            const float vsb = core::ValueOrZero(trace.NodeWallForces, 5, direction, la, s, lb, n);
+            if (route && !(vsb < -0.0001f || e.pullOut < -0.0001f)) continue;
+            std::string row = l.lines[static_cast<size_t>(l.row)];
+            core::ReplaceBytesAt(row, 19, UpliftLabel(direction, n));
+            core::ReplaceBytesAt(
+                row, 25,
+                core::FormatRight1(core::ValueOrZero(trace.ColumnEndFactors, direction, la, s, lb),
+                                   4));
+            if (route) {
+                core::ReplaceBytesAt(row, 41, core::FormatKiloFit2(-vsb, w));
+                core::ReplaceBytesAt(
+                    row, 51,
+                    core::FormatKiloFit2(-Kn(tie.ColumnUpliftForces, 2, direction, s, x, y, n), w));
+            } else {
+                const float vsw =
+                    core::ValueOrZero(trace.NodeWallForces, 0, direction, la, s, lb, n);
+                const float vsk =
+                    core::ValueOrZero(trace.NodeWallForces, 1, direction, la, s, lb, n);
+                core::ReplaceBytesAt(row, 39, core::FormatKiloFit2(-vsw, w));
+                core::ReplaceBytesAt(
+                    row, 47,
+                    core::FormatKiloFit2(-Kn(tie.ColumnUpliftForces, 0, direction, s, x, y, n), w));
+                core::ReplaceBytesAt(row, 55, core::FormatKiloFit2(-vsk, w));
+                core::ReplaceBytesAt(
+                    row, 63,
+                    core::FormatKiloFit2(-Kn(tie.ColumnUpliftForces, 1, direction, s, x, y, n), w));
+            }
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+// The hardware cell of one column end at byte `pos`: the NG mark (in the work files only)
+// when its verdict is set, else the name of a hardware shown by name, cut to `width`.
+void PutUpliftHardware(std::string& row, int pos, int width, int16_t flag, int16_t code) {
+    if (flag != 0) {
+        if (!text::IsPrinterRun()) core::ReplaceBytesAt(row, pos, eng::kNgMark);
+    } else if (HardwareShownByName(code)) {
+        core::ReplaceBytesAt(row, pos, HardwareCell(code, width));
+    }
+}
+
+// The error lines of a column end, in the work files only; off the allowable-stress route
+// only the base is judged here.
+void LogUpliftErrors(bool route, const UpliftEnd& e) {
+    if (text::IsPrinterRun()) return;
+    const int16_t a = e.headFlag, b = e.baseFlag;
+    if (route) {
+        if (a != 0 || b != 0) {
+            const char* base = a == 1 || b == 1 ? kUpliftErrorTooLarge : kUpliftErrorOverloaded;
+            const std::string suffix = a != 0 && b != 0 ? "（柱頭、柱脚）"
+                                       : a != 0         ? "（柱頭）"
+                                                        : "（柱脚）";
+            LogUplift(UpliftMessage(base, e.s, e.x, e.y, suffix));
+        }
+    } else if (b == -2) {
+        LogUplift(UpliftMessage(kUpliftErrorOverloaded, e.s, e.x, e.y, "（柱脚）"));
+    } else if (b == 1) {
+        LogUplift(UpliftMessage(kUpliftErrorTooLarge, e.s, e.x, e.y, "（柱脚）"));
+    }
+}
+
+// The rows of the column end at storey s of node (x, y) below their rule: the rule of the
+// node before its first row (`started` false), else the storey sub-rule. A column end with no
+// force row but with hardware gets one row for it.
+void UpliftColumnEnd(const UpliftLayout& l, int16_t caseFlag, int16_t s, int16_t x, int16_t y,
+                     bool& started) {
+    const core::Plan& plan = core::plan();
+    const bool route = core::general().Routes.AllowableStressRoute != 0;
+    const core::ColumnRecord& col = plan.ColumnTable[s][plan.ColumnNodeMap(s, 4 * x, 4 * y)];
+    UpliftEnd e;
+    e.s = s;
+    e.x = x;
+    e.y = y;
+    e.headCode = calc::GetHardwareCode(s, x, y, caseFlag, 0);
+    e.baseCode = calc::GetHardwareCode(s, x, y, caseFlag, 1);
+    e.headFlag = calc::IsHardwareOverloaded(s, x, y, caseFlag, 0);
+    e.baseFlag = calc::IsHardwareOverloaded(s, x, y, caseFlag, 1);
+    e.pullOut = core::ValueOrZero(calc::takedown().NodeLoadTable, 5, s, x, y);
+
+    std::vector<std::string> rows = UpliftForceRows(l, route, e);
+    bool hardwareOnly = false;
+    if (rows.empty() && (col.BaseHardware >= 0 || (route && col.HeadHardware >= 0))) {
+        rows.push_back(l.lines[static_cast<size_t>(l.row)]);
+        hardwareOnly = true;
+    }
+    if (!rows.empty()) {
+        if (!hardwareOnly)
+            core::ReplaceBytesAt(rows.front(), 31, core::FormatKiloFit2(e.pullOut, l.numberWidth));
+        if (!started) {
+            eng::OutputHeading(l.lines[static_cast<size_t>(l.separator)]);
+            core::ReplaceBytesAt(rows.front(), 3, GridLeft(0, x));
+            core::ReplaceBytesAt(rows.front(), 8, GridLeft(1, y));
+            started = true;
+        } else {
+            eng::OutputHeading(l.lines[static_cast<size_t>(l.subSeparator)]);
+        }
+        core::ReplaceBytesAt(rows.front(), 15, plan.StoreyMarks[s]);
+        if (route && rows.size() == 1) rows.push_back(l.lines[static_cast<size_t>(l.row)]);
+        if (core::general().ShowHardwareInUpliftTable != 0) {
+            if (route)
+                PutUpliftHardware(rows.front(), l.hardwarePos, l.hardwareWidth, e.headFlag,
+                                  e.headCode);
+            PutUpliftHardware(rows.back(), l.hardwarePos, l.hardwareWidth, e.baseFlag, e.baseCode);
+        }
+    }
+    LogUpliftErrors(route, e);
+    for (const std::string& row : rows) eng::OutputHeading(row);
+}
+
 }  // namespace
 
 std::string TieDownHardwareName(int16_t code) {
@@ -181,46 +346,12 @@ void JointDesignReport(int16_t& sectionCode) {
 
 void UpliftTable(int16_t caseFlag, int16_t sectionCode) {
     const core::Plan& plan = core::plan();
-    const core::GeneralItems& g = core::general();
-    const bool route = g.Routes.AllowableStressRoute != 0;
-    const bool file = !text::IsPrinterRun();
+    const bool route = core::general().Routes.AllowableStressRoute != 0;
     const UpliftLayout l = route ? AllowableUpliftLayout() : WallQuantityUpliftLayout();
 
-    eng::PutReportText(core::HexDigits(sectionCode));
-    eng::PutReportText(" 浮上がりの検討");
-    eng::EndReportLine(route ? "" : "（柱脚）");
-    eng::EndReportLine();
-    if (route) {
-        for (const char* line :
-             {"    TN =  Σ(Vsi × Bi) - N", "        N   : 耐力壁間の押えに有効な長期軸力の合計",
-              "        Vs  : 耐力壁の回転によりおきる軸力の合計",
-              "        B   : 浮上がりに対して建物全体が押さえこむ効果を考慮した係数",
-              "              （出隅 : B = 0.8   出隅以外 : B = 0.5）", "    金物：上段は柱頭金物",
-              "          下段は柱脚金物"})
-            eng::EndReportLine(line);
-    } else {
-        eng::EndReportLine("    VT = Vs × β - VL");
-        if (g.HeavySnowArea != 0) {
-            eng::EndReportLine("        VLw : 耐力壁間の押えに有効な鉛直軸力の合計（長期）");
-            eng::EndReportLine("        VLk : 耐力壁間の押えに有効な鉛直軸力の合計（短期積雪時）");
-        } else {
-            eng::EndReportLine("        VL  : 耐力壁間の押えに有効な長期軸力の合計");
-        }
-        for (const char* line :
-             {"        Vsw : 風圧力による耐力壁の回転によりおきる軸力の合計",
-              "        Vsk : 地震力による耐力壁の回転によりおきる軸力の合計",
-              "        β  : 浮上がりに対して建物全体が押さえこむ効果を考慮した係数",
-              "              （耐力壁線の外端部 β = 0.8  耐力壁線の内部 β = 0.5）"})
-            eng::EndReportLine(line);
-    }
-    eng::EndReportLine();
-    eng::FlushReportBlock();
+    UpliftTableLegend(route, sectionCode);
     eng::OutputTextRange(l.lines, 0, l.headLast, l.separator, l.bottom);
 
-    const auto& trace = calc::traceTables();
-    const auto& tie = calc::tieDown();
-    const auto& nodeLoads = calc::takedown().NodeLoadTable;
-    const int w = l.numberWidth;
     const core::ColumnNodes columns;
     // Every storey asked answered by the set: nodes without columns passed over.
     const bool held = columns.Holds(plan.TopStorey) && columns.Holds(plan.LowestStorey);
@@ -230,103 +361,7 @@ void UpliftTable(int16_t caseFlag, int16_t sectionCode) {
             bool started = false;
             for (int16_t s = plan.TopStorey; s >= plan.LowestStorey; --s) {
                 if (!columns.At(s, x, y)) continue;
-                const core::ColumnRecord& col =
-                    plan.ColumnTable[s][plan.ColumnNodeMap(s, 4 * x, 4 * y)];
-                const int16_t u = calc::GetHardwareCode(s, x, y, caseFlag, 0);
-                const int16_t h = calc::GetHardwareCode(s, x, y, caseFlag, 1);
-                const int16_t a = calc::IsHardwareOverloaded(s, x, y, caseFlag, 0);
-                const int16_t b = calc::IsHardwareOverloaded(s, x, y, caseFlag, 1);
-                const float pullOut = core::ValueOrZero(nodeLoads, 5, s, x, y);
-
-                std::vector<std::string> rows;
-                for (int direction : {1, 0}) {
-                    for (int n = 0; n <= 1; ++n) {
-                        const int la = direction == 1 ? y : x;
-                        const int lb = direction == 1 ? x : y;
-                        const float vsb =
-                            core::ValueOrZero(trace.NodeWallForces, 5, direction, la, s, lb, n);
-                        if (route && !(vsb < -0.0001f || pullOut < -0.0001f)) continue;
-                        std::string row = l.lines[static_cast<size_t>(l.row)];
-                        core::ReplaceBytesAt(row, 19, UpliftLabel(direction, n));
-                        core::ReplaceBytesAt(
-                            row, 25,
-                            core::FormatRight1(
-                                core::ValueOrZero(trace.ColumnEndFactors, direction, la, s, lb),
-                                4));
-                        if (route) {
-                            core::ReplaceBytesAt(row, 41, core::FormatKiloFit2(-vsb, w));
-                            core::ReplaceBytesAt(
-                                row, 51,
-                                core::FormatKiloFit2(
-                                    -Kn(tie.ColumnUpliftForces, 2, direction, s, x, y, n), w));
-                        } else {
-                            const float vsw =
-                                core::ValueOrZero(trace.NodeWallForces, 0, direction, la, s, lb, n);
-                            const float vsk =
-                                core::ValueOrZero(trace.NodeWallForces, 1, direction, la, s, lb, n);
-                            core::ReplaceBytesAt(row, 39, core::FormatKiloFit2(-vsw, w));
-                            core::ReplaceBytesAt(
-                                row, 47,
-                                core::FormatKiloFit2(
-                                    -Kn(tie.ColumnUpliftForces, 0, direction, s, x, y, n), w));
-                            core::ReplaceBytesAt(row, 55, core::FormatKiloFit2(-vsk, w));
-                            core::ReplaceBytesAt(
-                                row, 63,
-                                core::FormatKiloFit2(
-                                    -Kn(tie.ColumnUpliftForces, 1, direction, s, x, y, n), w));
-                        }
-                        rows.push_back(row);
-                    }
-                }
-                bool hardwareOnly = false;
-                if (rows.empty() && (col.BaseHardware >= 0 || (route && col.HeadHardware >= 0))) {
-                    rows.push_back(l.lines[static_cast<size_t>(l.row)]);
-                    hardwareOnly = true;
-                }
-                if (!rows.empty()) {
-                    if (!hardwareOnly)
-                        core::ReplaceBytesAt(rows.front(), 31, core::FormatKiloFit2(pullOut, w));
-                    if (!started) {
-                        eng::OutputHeading(l.lines[static_cast<size_t>(l.separator)]);
-                        core::ReplaceBytesAt(rows.front(), 3, GridLeft(0, x));
-                        core::ReplaceBytesAt(rows.front(), 8, GridLeft(1, y));
-                        started = true;
-                    } else {
-                        eng::OutputHeading(l.lines[static_cast<size_t>(l.subSeparator)]);
-                    }
-                    core::ReplaceBytesAt(rows.front(), 15, plan.StoreyMarks[s]);
-                    if (route && rows.size() == 1)
-                        rows.push_back(l.lines[static_cast<size_t>(l.row)]);
-                    if (g.ShowHardwareInUpliftTable != 0) {
-                        auto put = [&](std::string& row, int16_t flag, int16_t code) {
-                            if (flag != 0) {
-                                if (file) core::ReplaceBytesAt(row, l.hardwarePos, eng::kNgMark);
-                            } else if (HardwareShownByName(code)) {
-                                core::ReplaceBytesAt(row, l.hardwarePos,
-                                                     HardwareCell(code, l.hardwareWidth));
-                            }
-                        };
-                        if (route) put(rows.front(), a, u);
-                        put(rows.back(), b, h);
-                    }
-                }
-                if (file) {
-                    if (route) {
-                        if (a != 0 || b != 0) {
-                            const char* base =
-                                a == 1 || b == 1 ? kUpliftErrorTooLarge : kUpliftErrorOverloaded;
-                            const std::string suffix = a != 0 && b != 0 ? "（柱頭、柱脚）"
-                                                       : a != 0         ? "（柱頭）"
-                                                                        : "（柱脚）";
-                            LogUplift(UpliftMessage(base, s, x, y, suffix));
-                        }
-                    } else if (b == -2) {
-                        LogUplift(UpliftMessage(kUpliftErrorOverloaded, s, x, y, "（柱脚）"));
-                    } else if (b == 1) {
-                        LogUplift(UpliftMessage(kUpliftErrorTooLarge, s, x, y, "（柱脚）"));
-                    }
-                }
-                for (const std::string& row : rows) eng::OutputHeading(row);
+                UpliftColumnEnd(l, caseFlag, s, x, y, started);
             }
         }
     }
@@ -420,14 +455,8 @@ void ColumnHeadUpliftTable(int16_t sectionCode) {
                                 core::ReplaceBytesAt(row, 15, plan.StoreyMarks[s]);
                                 if (force < 0)
                                     core::ReplaceBytesAt(row, 77, core::FormatKiloFit2(-force, 12));
-                                if (g.ShowHardwareInUpliftTable != 0) {
-                                    if (c != 0) {
-                                        if (file) core::ReplaceBytesAt(row, 91, eng::kNgMark);
-                                    } else if (HardwareShownByName(u)) {
-                                        core::ReplaceBytesAt(row, 91,
-                                                             HardwareCell(u, kHeadHardwareWidth));
-                                    }
-                                }
+                                if (g.ShowHardwareInUpliftTable != 0)
+                                    PutUpliftHardware(row, 91, kHeadHardwareWidth, c, u);
                                 firstOfStorey = false;
                             }
                             eng::OutputHeading(row);

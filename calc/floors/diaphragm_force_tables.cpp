@@ -5,7 +5,7 @@
 
 #include "calc/floors/diaphragm_check.h"
 #include "calc/floors/diaphragm_diagram.h"
-#include "calc/floors/diaphragm_moments.h"
+#include "calc/floors/diaphragm_line_tables.h"
 #include "calc/floors/diaphragm_report_frame.h"
 #include "calc/floors/diaphragm_tables.h"
 #include "calc/horizontal/line_weight_tables.h"
@@ -37,8 +37,6 @@ enum LoadLine {
     kLoadData = 5,
     kLoadBottom = 6
 };
-// Template lines of the corrected-moment table.
-enum MomentLine { kMomentTop = 0, kMomentSeparator = 6, kMomentData = 7, kMomentBottom = 8 };
 // The penthouse tables keep columns 1 and 2.
 constexpr int kPenthouseTableBytes = 20;
 constexpr float kShownLoad = 0.0001f;
@@ -78,26 +76,19 @@ LoadTemplates LoadTableTemplates(bool seismic, bool penthouse) {
 }
 
 std::vector<std::string> MomentTableTemplate() {
-    const std::vector<int> widths = {6, 6, 18, 18, 10, 14};
-    const std::vector<std::vector<std::string>> heading = {
-        {"      ", "      ", core::Blanks(18), "       最大       ", "   必要   ",
-         "     金物     "},
-        {" 通り ", "奥行き", "補正曲げモーメント", "補正曲げモーメント", " 引張耐力 ",
-         core::Blanks(14)},
-        {"      ", "  Ｌ  ", "       Ｍf        ", "      Ｍfmax      ",
-         "  ＴN1 =  ", core::Blanks(14)},
-        {"      ", "      ", core::Blanks(18), core::Blanks(18), "Ｍfmax／Ｌ", core::Blanks(14)},
-        {"      ", " (m)  ", "     (kN・m)      ", "     (kN・m)      ", "   (kN)   ",
-         core::Blanks(14)},
-    };
-    std::vector<std::string> lines;
-    lines.push_back(fr::Border(widths, "┌", "┬", "┐"));
-    for (const auto& row : heading) lines.push_back(fr::Row(row));
-    lines.push_back(fr::Border(widths, "├", "┼", "┤"));
-    lines.push_back(fr::Row({"      ", "      ", core::Blanks(18), core::Blanks(18),
-                             core::Blanks(10), "~Z~Z" + core::Blanks(14)}));
-    lines.push_back(fr::Border(widths, "└", "┴", "┘"));
-    return lines;
+    return DiaphragmLineTableTemplate(
+        {6, 6, 18, 18, 10, 14}, {
+                                    {"      ", "      ", core::Blanks(18), "       最大       ",
+                                     "   必要   ", "     金物     "},
+                                    {" 通り ", "奥行き", "補正曲げモーメント", "補正曲げモーメント",
+                                     " 引張耐力 ", core::Blanks(14)},
+                                    {"      ", "  Ｌ  ", "       Ｍf        ", "      Ｍfmax      ",
+                                     "  ＴN1 =  ", core::Blanks(14)},
+                                    {"      ", "      ", core::Blanks(18), core::Blanks(18),
+                                     "Ｍfmax／Ｌ", core::Blanks(14)},
+                                    {"      ", " (m)  ", "     (kN・m)      ", "     (kN・m)      ",
+                                     "   (kN)   ", core::Blanks(14)},
+                                });
 }
 
 // A storey above StoreyCount that is the top storey while the penthouse is not checked.
@@ -193,6 +184,29 @@ bool PrintOneLoadTable(int16_t s, int16_t n, int16_t a, int16_t c,
     return ng;
 }
 
+// The rows of the band after line i in load direction a: the corrected moment of the seismic
+// senses 0 and 1, then of the wind senses 0 and 1; the last also with the depth, the largest
+// moment and the joint tension with its hardware.
+void CorrectedMomentRows(const std::vector<std::string>& lines, int16_t s, int16_t a, int16_t i,
+                         bool& weak) {
+    const auto& t = diaphragmTables();
+    const int16_t order[4][2] = {{1, 0}, {1, 1}, {0, 0}, {0, 1}};
+    for (int r = 0; r < 4; ++r) {
+        const int16_t n = order[r][0], c = order[r][1];
+        std::string row = lines[kLineTableData];
+        core::ReplaceBytesAt(row, 19, core::FormatKiloRight3(t.DiaphragmMf(s, a, i, n, c), 18));
+        core::ReplaceBytesAt(row, 19, DirectionArrow(a, c) + (n == 1 ? "地震" : "風圧"));
+        if (r == 3) {
+            const float tn1 = t.JointForces(s, a, i);
+            core::ReplaceBytesAt(row, 11, core::FormatRight3(t.DiaphragmDepths(s, a, i), 6));
+            core::ReplaceBytesAt(row, 39, core::FormatKiloRight3(t.DiaphragmMfMax(s, a, i), 18));
+            core::ReplaceBytesAt(row, 59, core::FormatKiloRight3(tn1, 10));
+            core::ReplaceBytesAt(row, 71, SpliceHardwareCell(tn1, weak));
+        }
+        eng::OutputHeading(row);
+    }
+}
+
 }  // namespace
 
 void PrintDiaphragmLoadSection(const std::string& sectionPrefix) {
@@ -256,58 +270,11 @@ void PrintDiaphragmLoadTable(int16_t s, int16_t seismic) {
 }
 
 void PrintCorrectedMomentTable(int16_t s) {
-    const auto& t = diaphragmTables();
-    const auto& choice = core::choiceLists();
     const std::vector<std::string> lines = MomentTableTemplate();
-    bool weak = false;
-    for (int16_t a = 0; a <= 1; ++a) {
-        const auto b = static_cast<int16_t>(1 - a);
-        eng::CheckReportPageBreak();
-        eng::EndReportLine(fr::StoreyCaption(s) +
-                           choice.DirectionNames[static_cast<std::size_t>(a)]);
-        eng::OutputTextRange(lines, kMomentTop, kMomentSeparator, kMomentSeparator, kMomentBottom);
-        const int16_t last = DiaphragmLastLine(s, b);
-        for (int16_t i = DiaphragmFirstLine(s, b); i <= last; ++i) {
-            if (!DiaphragmLineMarked(s, b, i)) continue;
-            eng::OutputHeading(lines[kMomentSeparator]);
-            std::string nameRow = lines[kMomentData];
-            core::ReplaceBytesAt(nameRow, 3, fr::LineLabel(b, i));
-            eng::OutputHeading(nameRow);
-            if (i == last) continue;
-            eng::OutputHeading(lines[kMomentSeparator]);
-            // Seismic senses 0 and 1, then wind senses 0 and 1.
-            const int16_t order[4][2] = {{1, 0}, {1, 1}, {0, 0}, {0, 1}};
-            for (int r = 0; r < 4; ++r) {
-                const int16_t n = order[r][0], c = order[r][1];
-                std::string row = lines[kMomentData];
-                core::ReplaceBytesAt(row, 19,
-                                     core::FormatKiloRight3(t.DiaphragmMf(s, a, i, n, c), 18));
-                core::ReplaceBytesAt(row, 19, DirectionArrow(a, c) + (n == 1 ? "地震" : "風圧"));
-                if (r == 3) {
-                    const float tn1 = t.JointForces(s, a, i);
-                    core::ReplaceBytesAt(row, 11,
-                                         core::FormatRight3(t.DiaphragmDepths(s, a, i), 6));
-                    core::ReplaceBytesAt(row, 39,
-                                         core::FormatKiloRight3(t.DiaphragmMfMax(s, a, i), 18));
-                    core::ReplaceBytesAt(row, 59, core::FormatKiloRight3(tn1, 10));
-                    const int16_t hw = SelectHardwareForForce(tn1);
-                    if (hw == kNoSpliceHardware) {
-                        weak = true;
-                        core::ReplaceBytesAt(row, 71, std::string("  ") + eng::kNgMark);
-                    } else {
-                        core::ReplaceBytesAt(row, 71,
-                                             "~Z~Z（" + HardwareLabel(2, hw).value_or("　") + "）");
-                    }
-                }
-                eng::OutputHeading(row);
-            }
-        }
-        eng::OutputHeading(lines[kMomentBottom]);
-    }
-    if (weak)
-        fr::AddDiaphragmError(
-            fr::StoreyCaption(s) +
-            "の横架材接合部金物で、入力された金物の耐力を上回っている箇所があります。");
+    PrintDiaphragmLineTables(s, lines, DiaphragmLineMarked,
+                             [&](int16_t a, int16_t i, int16_t, bool& weak) {
+                                 CorrectedMomentRows(lines, s, a, i, weak);
+                             });
 }
 
 }  // namespace calc

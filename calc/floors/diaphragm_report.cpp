@@ -5,12 +5,12 @@
 #include "calc/floors/diaphragm_check.h"
 #include "calc/floors/diaphragm_force_tables.h"
 #include "calc/floors/diaphragm_joint_tables.h"
+#include "calc/floors/diaphragm_line_tables.h"
 #include "calc/floors/diaphragm_moments.h"
 #include "calc/floors/diaphragm_report_frame.h"
 #include "calc/floors/diaphragm_tables.h"
 #include "calc/horizontal/diaphragm_loads.h"
 #include "core/app_state.h"
-#include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/general_prep.h"
 #include "core/numbers.h"
@@ -28,47 +28,69 @@ namespace {
 namespace eng = report::engine;
 namespace fr = diaphragm_frame;
 
-// Template lines of the unit shear table.
-enum UnitShearLine { kUnitTop = 0, kUnitSeparator = 6, kUnitData = 7, kUnitBottom = 8 };
 // Kept bytes of every line with the pull-out calculation (columns 1 to 7).
 constexpr int kUnitShearPullOutBytes = 76;
 constexpr int16_t kStoreyPlanOfRegions = 4;
 constexpr float kUsableTension = 0.0001f;
 
 std::vector<std::string> UnitShearTemplate() {
-    const std::vector<int> widths = {6, 12, 6, 10, 10, 6, 12, 10, 14};
-    const std::vector<std::vector<std::string>> heading = {
-        {"      ", "単位長さあた", "奥行き", "   許容   ", " 合計許容 ", "スパン", "単位長さあた",
-         "   必要   ", "     金物     "},
-        {" 通り ", "りの許容せん", "      ", "せん断耐力", "せん断耐力", "      ", "りの許容せん",
-         " 引張耐力 ", "              "},
-        {"      ", "断耐力      ", "      ", "          ", "          ", "      ", "断耐力の最大",
-         "          ", "              "},
-        {"      ", "   ΔＱａ   ", " Ｌ   ", "          ", "   Ｑａ   ", "  ｌ  ", " Max(ΔＱａ)",
-         "   ＴN1   ", "              "},
-        {"      ", "   (kN/m)   ", " (m)  ", "   (kN)   ", "   (kN)   ", "  (m) ", "   (kN/m)   ",
-         "   (kN)   ", "              "},
-    };
-    std::vector<std::string> lines;
-    lines.push_back(fr::Border(widths, "┌", "┬", "┐"));
-    for (const auto& row : heading) lines.push_back(fr::Row(row));
-    lines.push_back(fr::Border(widths, "├", "┼", "┤"));
-    std::vector<std::string> blank;
-    for (std::size_t k = 0; k + 1 < widths.size(); ++k) blank.push_back(core::Blanks(widths[k]));
-    blank.push_back("~Z~Z" + core::Blanks(widths.back()));
-    lines.push_back(fr::Row(blank));
-    lines.push_back(fr::Border(widths, "└", "┴", "┘"));
-    return lines;
+    return DiaphragmLineTableTemplate(
+        {6, 12, 6, 10, 10, 6, 12, 10, 14},
+        {
+            {"      ", "単位長さあた", "奥行き", "   許容   ", " 合計許容 ", "スパン",
+             "単位長さあた", "   必要   ", "     金物     "},
+            {" 通り ", "りの許容せん", "      ", "せん断耐力", "せん断耐力", "      ",
+             "りの許容せん", " 引張耐力 ", "              "},
+            {"      ", "断耐力      ", "      ", "          ", "          ", "      ",
+             "断耐力の最大", "          ", "              "},
+            {"      ", "   ΔＱａ   ", " Ｌ   ", "          ", "   Ｑａ   ", "  ｌ  ", " Max(ΔＱａ)",
+             "   ＴN1   ", "              "},
+            {"      ", "   (kN/m)   ", " (m)  ", "   (kN)   ", "   (kN)   ", "  (m) ",
+             "   (kN/m)   ", "   (kN)   ", "              "},
+        });
 }
 
-// The hardware cell of a tension; sets `weak` when no splice hardware covers it.
-std::string SpliceHardwareCell(float force, bool& weak) {
-    const int16_t h = SelectHardwareForForce(force);
-    if (h == kNoSpliceHardware) {
-        weak = true;
-        return std::string("  ") + eng::kNgMark;
+// The rows of the band after line i in load direction a: one per set unit shear (one blank
+// row when none is set), the last with the total capacity and, when a later line is chosen,
+// the span, the largest unit shear and without the pull-out calculation the joint tension
+// with its hardware.
+void UnitShearRows(const std::vector<std::string>& lines, int16_t s, int16_t a, int16_t i,
+                   int16_t last, bool& weak) {
+    const auto& t = diaphragmTables();
+    const bool pullOut = core::general().BeamJointPullOut != 0;
+    const auto b = static_cast<int16_t>(1 - a);
+    bool laterLine = false;
+    for (int16_t k = static_cast<int16_t>(i + 1); k <= last && !laterLine; ++k)
+        laterLine = DiaphragmWallLineSet(s, b, k);
+    int entries = 0;
+    while (entries < kDiaphragmUnitShearSlots && t.DiaphragmUnitShears(s, a, i, entries) > 0)
+        ++entries;
+    const int rows = entries > 0 ? entries : 1;
+    for (int k = 0; k < rows; ++k) {
+        std::string row = lines[kLineTableData];
+        if (k < entries) {
+            core::ReplaceBytesAt(row, 11,
+                                 core::FormatKiloRight3(t.DiaphragmUnitShears(s, a, i, k), 12));
+            core::ReplaceBytesAt(row, 25,
+                                 core::FormatRight3(t.DiaphragmSegmentLengths(s, a, i, k), 6));
+            core::ReplaceBytesAt(
+                row, 33, core::FormatKiloRight3(t.DiaphragmSegmentCapacities(s, a, i, k), 10));
+        }
+        if (k == rows - 1) {
+            core::ReplaceBytesAt(row, 45, core::FormatKiloRight3(t.DiaphragmCapacity(s, a, i), 10));
+            if (laterLine) {
+                core::ReplaceBytesAt(row, 57, core::FormatRight3(t.DiaphragmSpans(s, a, i), 6));
+                core::ReplaceBytesAt(
+                    row, 65, core::FormatRight3(t.DiaphragmMaxUnitShears(s, a, i) / 1000, 12));
+                if (!pullOut) {
+                    const float tn1 = t.JointForces(s, a, i);
+                    core::ReplaceBytesAt(row, 79, core::FormatKiloRight3(tn1, 10));
+                    core::ReplaceBytesAt(row, 91, SpliceHardwareCell(tn1, weak));
+                }
+            }
+        }
+        eng::OutputHeading(row);
     }
-    return "~Z~Z（" + HardwareLabel(2, h).value_or("　") + "）";
 }
 
 void PrintSpliceHardwareLegend() {
@@ -136,71 +158,12 @@ void PrintDiaphragmReport(const std::string& sectionPrefix) {
 }
 
 void PrintUnitShearTable(int16_t s) {
-    const auto& t = diaphragmTables();
-    const auto& choice = core::choiceLists();
-    const bool pullOut = core::general().BeamJointPullOut != 0;
     std::vector<std::string> lines = UnitShearTemplate();
-    if (pullOut) fr::KeepFirstColumns(lines, kUnitShearPullOutBytes);
-    bool weak = false;
-    for (int16_t a = 0; a <= 1; ++a) {
-        const auto b = static_cast<int16_t>(1 - a);
-        eng::CheckReportPageBreak();
-        eng::EndReportLine(fr::StoreyCaption(s) +
-                           choice.DirectionNames[static_cast<std::size_t>(a)]);
-        eng::OutputTextRange(lines, kUnitTop, kUnitSeparator, kUnitSeparator, kUnitBottom);
-        const int16_t last = DiaphragmLastLine(s, b);
-        for (int16_t i = DiaphragmFirstLine(s, b); i <= last; ++i) {
-            if (!DiaphragmWallLineSet(s, b, i)) continue;
-            eng::OutputHeading(lines[kUnitSeparator]);
-            std::string nameRow = lines[kUnitData];
-            core::ReplaceBytesAt(nameRow, 3, fr::LineLabel(b, i));
-            eng::OutputHeading(nameRow);
-            if (i == last) continue;
-            bool laterLine = false;
-            for (int16_t k = static_cast<int16_t>(i + 1); k <= last && !laterLine; ++k)
-                laterLine = DiaphragmWallLineSet(s, b, k);
-            eng::OutputHeading(lines[kUnitSeparator]);
-            int entries = 0;
-            while (entries < kDiaphragmUnitShearSlots &&
-                   t.DiaphragmUnitShears(s, a, i, entries) > 0)
-                ++entries;
-            const int rows = entries > 0 ? entries : 1;
-            for (int k = 0; k < rows; ++k) {
-                std::string row = lines[kUnitData];
-                if (k < entries) {
-                    core::ReplaceBytesAt(
-                        row, 11, core::FormatKiloRight3(t.DiaphragmUnitShears(s, a, i, k), 12));
-                    core::ReplaceBytesAt(
-                        row, 25, core::FormatRight3(t.DiaphragmSegmentLengths(s, a, i, k), 6));
-                    core::ReplaceBytesAt(
-                        row, 33,
-                        core::FormatKiloRight3(t.DiaphragmSegmentCapacities(s, a, i, k), 10));
-                }
-                if (k == rows - 1) {
-                    core::ReplaceBytesAt(row, 45,
-                                         core::FormatKiloRight3(t.DiaphragmCapacity(s, a, i), 10));
-                    if (laterLine) {
-                        core::ReplaceBytesAt(row, 57,
-                                             core::FormatRight3(t.DiaphragmSpans(s, a, i), 6));
-                        core::ReplaceBytesAt(
-                            row, 65,
-                            core::FormatRight3(t.DiaphragmMaxUnitShears(s, a, i) / 1000, 12));
-                        if (!pullOut) {
-                            const float tn1 = t.JointForces(s, a, i);
-                            core::ReplaceBytesAt(row, 79, core::FormatKiloRight3(tn1, 10));
-                            core::ReplaceBytesAt(row, 91, SpliceHardwareCell(tn1, weak));
-                        }
-                    }
-                }
-                eng::OutputHeading(row);
-            }
-        }
-        eng::OutputHeading(lines[kUnitBottom]);
-    }
-    if (!pullOut && weak)
-        fr::AddDiaphragmError(
-            fr::StoreyCaption(s) +
-            "の横架材接合部金物で、入力された金物の耐力を上回っている箇所があります。");
+    if (core::general().BeamJointPullOut != 0) fr::KeepFirstColumns(lines, kUnitShearPullOutBytes);
+    PrintDiaphragmLineTables(s, lines, DiaphragmWallLineSet,
+                             [&](int16_t a, int16_t i, int16_t last, bool& weak) {
+                                 UnitShearRows(lines, s, a, i, last, weak);
+                             });
 }
 
 }  // namespace calc

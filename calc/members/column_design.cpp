@@ -45,30 +45,10 @@ float LargestFrameForce(int k, int d, int16_t s, int16_t x, int16_t y) {
     return v;
 }
 
-}  // namespace
-
-CurrentColumnBlock& currentColumnBlock() {
-    return ColumnBlockOwner();
-}
-
-float ColumnBucklingFactor(float slenderness) {
-    const float l = slenderness;
-    if (l <= 30.0f) return 1.0f;
-    if (l <= 100.0f) return core::SafeDivide(1.0f, 1.3f - 0.01f * l);
-    const float r = l / 100.0f;
-    return core::SafeDivide(1.0f, 0.3f / (r * r));
-}
-
-void DesignColumn(int16_t storey, int16_t entry) {
-    auto& plan = core::plan();
-    const auto& g = core::general();
-    const auto& d = driver();
-    auto& b = currentColumnBlock();
-    core::ColumnRecord& col = plan.ColumnTable[storey][entry];
-    const int16_t x = col.X, y = col.Y, s = storey;
-    const bool route = g.Routes.AllowableStressRoute != 0;
-
-    // Node loads; only the short-term case takes the horizontal axial force.
+// Node loads of the four cases into NodeLoads[0..3] and AxialForces[1..4]; NodeLoads[4] the
+// larger horizontal axial force, which only the short-term case takes. Returns the seismic
+// horizontal axial force.
+float TakeColumnNodeLoads(CurrentColumnBlock& b, int16_t s, int16_t x, int16_t y) {
     for (int c = 0; c <= 3; ++c) {
         b.NodeLoads[static_cast<std::size_t>(c)] =
             core::ValueOrZero(takedown().NodeLoadTable, c, s, x, y);
@@ -79,8 +59,12 @@ void DesignColumn(int16_t storey, int16_t entry) {
     const float he = core::ValueOrZero(horizontal, 1, s, x, y);
     b.NodeLoads[4] = hw > he ? hw : he;
     b.AxialForces[2] = b.AxialForces[2] + b.NodeLoads[4];
+    return he;
+}
 
-    // Section and size factor.
+// Section, timber kind, glulam size factor, tenon and the base strengths Fc/3 and Fb/3.
+void TakeColumnSection(CurrentColumnBlock& b, const core::ColumnRecord& col) {
+    const auto& g = core::general();
     b.Size = static_cast<float>(col.Size) / 10.0f;
     b.TimberKind = col.Grade;
     b.SizeFactorState = 0;
@@ -105,27 +89,31 @@ void DesignColumn(int16_t storey, int16_t entry) {
     const bool kindKnown = ColumnKindInRange(b.TimberKind);
     b.BaseFc = kindKnown ? ColumnStrength(b.TimberKind, kColumnFc) / 3.0f : 0.0f;
     b.BaseFb = kindKnown ? ColumnStrength(b.TimberKind, kColumnFb) / 3.0f : 0.0f;
+}
 
-    // The member the column bears on. A sill kind naming no timber kind has no strength.
-    b.SillKind = col.SillGrade != 0 ? col.SillGrade : d.StoreySillGrades[s];
+// The member the column bears on and its base strength Fcv/3. A sill kind naming no timber
+// kind has no strength; an examined column on one gets an Error line.
+void TakeColumnBearingMember(CurrentColumnBlock& b, const core::ColumnRecord& col, int16_t s) {
+    b.SillKind = col.SillGrade != 0 ? col.SillGrade : driver().StoreySillGrades[s];
     b.BearingKindUsed = col.BearingKind;
     b.InputBearingArea = col.BearingArea;
     const bool sillKnown = ColumnKindInRange(b.SillKind);
     b.BaseFcv = sillKnown ? ColumnStrength(b.SillKind, kColumnFcv) / 3.0f : 0.0f;
 
     b.BearingExamined = col.Through == 0 ? int16_t{-1} : int16_t{0};
-    std::array<bool, 4> bearingOn{};
-    for (std::size_t c = 0; c < 4; ++c)
-        bearingOn[c] =
-            b.BearingExamined == -1 && !((c == 1 || c == 3) && g.ShortTermEmbedmentCheck == 0);
     if (!sillKnown && b.BearingExamined == -1)
-        LogPlanLine(
-            NodeMessage("    Error!    ", s, x, y, "の柱の土台（横架材）の材種が不正です。"));
+        LogPlanLine(NodeMessage("    Error!    ", s, col.X, col.Y,
+                                "の柱の土台（横架材）の材種が不正です。"));
+}
 
+// Buckling length (the storey height when none is given, less the height difference off the
+// allowable-stress route), areas, radius of gyration, slenderness and buckling factor.
+void TakeColumnBuckling(CurrentColumnBlock& b, const core::ColumnRecord& col, int16_t s,
+                        bool route) {
     float lk = static_cast<float>(col.BucklingLength) / 1000.0f;
     if (lk < 0.0001f) {
-        lk = d.StoreyHeights[s];
-        if (!route) lk = lk - g.StoreyHeightDifference;
+        lk = driver().StoreyHeights[s];
+        if (!route) lk = lk - core::general().StoreyHeightDifference;
     }
     b.EffectiveLength = lk;
 
@@ -138,7 +126,13 @@ void DesignColumn(int16_t storey, int16_t entry) {
     b.RadiusOfGyration = dd / 3.46f;
     b.Slenderness = core::SafeDivide(lk, b.RadiusOfGyration) * 100.0f;
     b.BucklingFactor = ColumnBucklingFactor(b.Slenderness);
+}
 
+// Allowable stresses of the four cases from the base strengths and the case factor pairs; on
+// the lowest storey without the strict embedment check the bearing stress takes the
+// embedment factor of the case in place of the pair.
+void TakeColumnAllowableStresses(CurrentColumnBlock& b, int16_t s) {
+    const auto& d = driver();
     const auto& pairs = d.CaseStressFactors;
     for (std::size_t c = 0; c < 4; ++c) {
         const float a = pairs[2 * c], f = pairs[2 * c + 1];
@@ -147,12 +141,17 @@ void DesignColumn(int16_t storey, int16_t entry) {
         b.Fcv[c] = b.BaseFcv * a * f;
         b.Fk[c] = core::SafeDivide(b.Fc[c], b.BucklingFactor);
     }
-    if (s == plan.LowestStorey && g.StrictLowestStoreyEmbedment == 0) {
+    if (s == core::plan().LowestStorey && core::general().StrictLowestStoreyEmbedment == 0) {
         for (std::size_t c = 0; c < 4; ++c)
             b.Fcv[c] = b.Fcv[c] * d.EmbedmentCaseFactors[c] / (pairs[2 * c + 1] * pairs[2 * c]);
     }
+}
 
-    b.SeismicAxialForce = he;
+// The frame forces at the column: seismic and wind axial forces, and on the allowable-stress
+// route the short-term bearing force Ncv into AxialForces[0].
+void TakeColumnFrameForces(CurrentColumnBlock& b, float seismicHorizontal, int16_t s, int16_t x,
+                           int16_t y, bool route) {
+    b.SeismicAxialForce = seismicHorizontal;
     b.WindAxialForceX = LargestFrameForce(0, 1, s, x, y);
     b.WindAxialForceY = LargestFrameForce(0, 0, s, x, y);
 
@@ -168,7 +167,13 @@ void DesignColumn(int16_t storey, int16_t entry) {
         b.ShortTermBearingForce = largest;
         b.AxialForces[0] = b.ShortTermBearingForce + b.NodeLoads[1];
     }
+}
 
+// Wind pressure on the column (windward, leeward x, leeward y): loads per metre, the simple
+// beam moments over the buckling length and the section modulus.
+void TakeColumnWindBending(CurrentColumnBlock& b, int16_t s, int16_t entry) {
+    const float lk = b.EffectiveLength;
+    const float dd = b.Size;
     b.WindPressure = loads().VelocityPressure;
     b.WindCoefficients = {1.0f, 0.4f, 0.4f};
     b.WindWidths[1] = ColumnLoadRecordValue(s, entry, 1);
@@ -179,10 +184,19 @@ void DesignColumn(int16_t storey, int16_t entry) {
         b.WindMoments[i] = lk * lk * b.WindLoads[i] / 8.0f;
     }
     b.SectionModulus = dd * dd * dd / 6.0f;
+}
 
+// Axial, bearing and combined ratios. Bearing is checked on an examined column only, and in
+// the short-term and snow cases only with the short-term embedment check; a sill of no
+// timber kind gives the ratio 1e30.
+void TakeColumnRatios(CurrentColumnBlock& b, bool route) {
+    const auto& g = core::general();
+    const bool sillKnown = ColumnKindInRange(b.SillKind);
     for (std::size_t c = 0; c < 4; ++c) {
+        const bool bearingOn =
+            b.BearingExamined == -1 && !((c == 1 || c == 3) && g.ShortTermEmbedmentCheck == 0);
         b.AxialRatios[c] = core::SafeDivide(b.AxialForces[c + 1], b.Area * b.Fk[c]);
-        if (!bearingOn[c]) {
+        if (!bearingOn) {
             b.BearingRatios[c] = 0;
         } else if (!sillKnown) {
             b.BearingRatios[c] = kColumnNoCapacity;
@@ -200,7 +214,11 @@ void DesignColumn(int16_t storey, int16_t entry) {
                           core::SafeDivide(b.WindMoments[1] * 100.0f, bendingCapacity);
     b.CombinedRatios[2] = core::SafeDivide(b.WindAxialForceY + b.NodeLoads[1], axialCapacity) +
                           core::SafeDivide(b.WindMoments[2] * 100.0f, bendingCapacity);
+}
 
+// The seven result fields of the record; the largest combined ratio of the senses with a wind
+// moment, -999 when none has one.
+void WriteColumnResults(const CurrentColumnBlock& b, core::ColumnRecord& col) {
     col.AxialForceMidLong = b.AxialForces[1];
     col.AxialForceShort = b.AxialForces[2];
     col.AxialRatioMidLong = b.AxialRatios[0];
@@ -220,6 +238,37 @@ void DesignColumn(int16_t storey, int16_t entry) {
         found = true;
     }
     col.MaxBendingRatio = largest;
+}
+
+}  // namespace
+
+CurrentColumnBlock& currentColumnBlock() {
+    return ColumnBlockOwner();
+}
+
+float ColumnBucklingFactor(float slenderness) {
+    const float l = slenderness;
+    if (l <= 30.0f) return 1.0f;
+    if (l <= 100.0f) return core::SafeDivide(1.0f, 1.3f - 0.01f * l);
+    const float r = l / 100.0f;
+    return core::SafeDivide(1.0f, 0.3f / (r * r));
+}
+
+void DesignColumn(int16_t storey, int16_t entry) {
+    auto& b = currentColumnBlock();
+    core::ColumnRecord& col = core::plan().ColumnTable[storey][entry];
+    const int16_t x = col.X, y = col.Y, s = storey;
+    const bool route = core::general().Routes.AllowableStressRoute != 0;
+
+    const float seismicHorizontal = TakeColumnNodeLoads(b, s, x, y);
+    TakeColumnSection(b, col);
+    TakeColumnBearingMember(b, col, s);
+    TakeColumnBuckling(b, col, s, route);
+    TakeColumnAllowableStresses(b, s);
+    TakeColumnFrameForces(b, seismicHorizontal, s, x, y, route);
+    TakeColumnWindBending(b, s, entry);
+    TakeColumnRatios(b, route);
+    WriteColumnResults(b, col);
 }
 
 }  // namespace calc
