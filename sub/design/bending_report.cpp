@@ -110,7 +110,7 @@ void WriteBendingHeading(Block& b, const BendingFacts& f) {
     b.Put(kG28);
     b.Put(f.k->title);
     if (kind == 1 || kind == 2)
-        b.Line("勾配 " + RepF1(s.Slope) + " / 10");
+        b.Line("勾配 " + F1(s.Slope) + " / 10");
     else
         b.Line();
     if (Printing()) return;
@@ -148,25 +148,24 @@ std::array<std::string, 4> LoadCombinations(const BendingFacts& f) {
 void WriteBendingSpanAndLoads(Block& b, const BendingFacts& f) {
     const MemberDesignState& s = f.s;
     b.Put(kG28);
-    b.Line(SpeciesName(s.Species) + " " + RepF1(s.Width) + " × " + RepF1(s.Depth) + " (cm)");
+    b.Line(SpeciesName(s.Species) + " " + F1(s.Width) + " × " + F1(s.Depth) + " (cm)");
     b.Line();
     b.Put(kG28);
     if (f.kind == 12) {
-        b.Put(RepLA("a = " + RepF1(s.LoadDistanceA) + " (cm)", 25));
-        b.Line(RepLA("b = " + RepF1(s.LoadDistanceB) + " (cm)", 25));
+        b.Put(LA("a = " + F1(s.LoadDistanceA) + " (cm)", 25));
+        b.Line(LA("b = " + F1(s.LoadDistanceB) + " (cm)", 25));
     } else {
-        b.Put(RepLA(std::string(f.eaves ? "軒出 l" : "スパン L") + " = " + RepF1(s.Span) + " (cm)",
-                    25));
+        b.Put(LA(std::string(f.eaves ? "軒出 l" : "スパン L") + " = " + F1(s.Span) + " (cm)", 25));
         if (s.Slope != 0)
             b.Put(std::string(f.eaves ? "勾配実長 l1" : "勾配実長 L1") + " = L × ~U  " +
-                  RepF1(s.Slope) + "~A2~B + 10~A2~B~V  / 10 = " + RepF1(s.SlopedSpan) + " (cm)");
+                  F1(s.Slope) + "~A2~B + 10~A2~B~V  / 10 = " + F1(s.SlopedSpan) + " (cm)");
         b.Line();
     }
     b.Put(kG28);
-    b.Put(RepLA("負担幅 w = " + RepF1(s.TributaryWidth) + " (cm)", 25));
+    b.Put(LA("負担幅 w = " + F1(s.TributaryWidth) + " (cm)", 25));
     if (f.kind != 13) {
-        b.Put(RepLA("ωg0 = " + RepF0(s.DeadLoad) + " (N/m~A2~B)", 29));
-        b.Put(RepLA("ωp0 = " + RepF0(s.LiveLoad) + " (N/m~A2~B)", 29));
+        b.Put(LA("ωg0 = " + F0(s.DeadLoad) + " (N/m~A2~B)", 29));
+        b.Put(LA("ωp0 = " + F0(s.LiveLoad) + " (N/m~A2~B)", 29));
     }
     b.Line();
 }
@@ -175,28 +174,28 @@ void WriteBendingSpanAndLoads(Block& b, const BendingFacts& f) {
 void WriteBendingSection(Block& b, const MemberDesignState& s, int16_t kind) {
     if (kind == 13) {
         b.Put(kG28);
-        b.Put(RepLA("Ix0= " + RepF1(s.SecondMoment[0]) + " (cm~A4~B)", 29));
-        b.Put(RepLA("Zx0= " + RepF1(s.SectionModulus[0]) + " (cm~A3~B)", 29));
-        b.Line(RepLA("A0  = " + RepF1(s.SectionArea) + " (cm~A2~B)", 29));
+        b.Put(LA("Ix0= " + F1(s.SecondMoment[0]) + " (cm~A4~B)", 29));
+        b.Put(LA("Zx0= " + F1(s.SectionModulus[0]) + " (cm~A3~B)", 29));
+        b.Line(LA("A0  = " + F1(s.SectionArea) + " (cm~A2~B)", 29));
         b.Put(kG28);
-        b.Put(RepLA("Iy0= " + RepF1(s.SecondMoment[1]) + " (cm~A4~B)", 29));
-        b.Line(RepLA("Zy0= " + RepF1(s.SectionModulus[1]) + " (cm~A3~B)", 29));
+        b.Put(LA("Iy0= " + F1(s.SecondMoment[1]) + " (cm~A4~B)", 29));
+        b.Line(LA("Zy0= " + F1(s.SectionModulus[1]) + " (cm~A3~B)", 29));
         b.Put(kG28);
-        b.Put(RepLA("Ix = " + RepF1(s.EffectiveSecondMoment[0]) + " (cm~A4~B)", 29));
-        b.Put(RepLA("Zx = " + RepF1(s.EffectiveModulus[0]) + " (cm~A3~B)", 29));
-        b.Line(RepLA("A   = " + RepF1(s.EffectiveArea) + " (cm~A2~B)", 29));
+        b.Put(LA("Ix = " + F1(s.EffectiveSecondMoment[0]) + " (cm~A4~B)", 29));
+        b.Put(LA("Zx = " + F1(s.EffectiveModulus[0]) + " (cm~A3~B)", 29));
+        b.Line(LA("A   = " + F1(s.EffectiveArea) + " (cm~A2~B)", 29));
         b.Put(kG28);
-        b.Put(RepLA("Iy = " + RepF1(s.EffectiveSecondMoment[1]) + " (cm~A4~B)", 29));
-        b.Line(RepLA("Zy = " + RepF1(s.EffectiveModulus[1]) + " (cm~A3~B)", 29));
+        b.Put(LA("Iy = " + F1(s.EffectiveSecondMoment[1]) + " (cm~A4~B)", 29));
+        b.Line(LA("Zy = " + F1(s.EffectiveModulus[1]) + " (cm~A3~B)", 29));
     } else {
         b.Put(kG28);
-        b.Put(RepLA("I0 = " + RepF1(s.SecondMoment[0]) + " (cm~A4~B)", 29));
-        b.Put(RepLA("Z0 = " + RepF1(s.SectionModulus[0]) + " (cm~A3~B)", 29));
-        b.Line(RepLA("A0 = " + RepF1(s.SectionArea) + " (cm~A2~B)", 29));
+        b.Put(LA("I0 = " + F1(s.SecondMoment[0]) + " (cm~A4~B)", 29));
+        b.Put(LA("Z0 = " + F1(s.SectionModulus[0]) + " (cm~A3~B)", 29));
+        b.Line(LA("A0 = " + F1(s.SectionArea) + " (cm~A2~B)", 29));
         b.Put(kG28);
-        b.Put(RepLA("I  = " + RepF1(s.EffectiveSecondMoment[0]) + " (cm~A4~B)", 29));
-        b.Put(RepLA("Z  = " + RepF1(s.EffectiveModulus[0]) + " (cm~A3~B)", 29));
-        b.Line(RepLA("A  = " + RepF1(s.EffectiveArea) + " (cm~A2~B)", 29));
+        b.Put(LA("I  = " + F1(s.EffectiveSecondMoment[0]) + " (cm~A4~B)", 29));
+        b.Put(LA("Z  = " + F1(s.EffectiveModulus[0]) + " (cm~A3~B)", 29));
+        b.Line(LA("A  = " + F1(s.EffectiveArea) + " (cm~A2~B)", 29));
     }
 }
 
@@ -206,30 +205,30 @@ void WriteBendingStrengths(Block& b, const BendingFacts& f) {
     const MemberDesignState& s = f.s;
     const size_t shearAxis = f.kind == 13 && s.BaseShear[1] > 0.000001f ? 1 : 0;
     const size_t eAxis = f.kind == 13 ? 1 : 0;
-    auto fb = [&s](size_t i) { return RepF2(3 * s.BaseBending[i]); };
-    const std::string fsText = RepF2(3 * s.BaseShear[shearAxis]);
-    const std::string eb = RepF0(s.CaseYoungsModulus[1][eAxis]);
+    auto fb = [&s](size_t i) { return F2(3 * s.BaseBending[i]); };
+    const std::string fsText = F2(3 * s.BaseShear[shearAxis]);
+    const std::string eb = F0(s.CaseYoungsModulus[1][eAxis]);
     b.Put(kG28);
     if (f.windBeamAxes) {
-        b.Put(RepLA("Fbx= " + fb(0) + " (N/mm~A2~B)", 29));
-        b.Line(RepLA("Fby= " + fb(1) + " (N/mm~A2~B)", 29));
+        b.Put(LA("Fbx= " + fb(0) + " (N/mm~A2~B)", 29));
+        b.Line(LA("Fby= " + fb(1) + " (N/mm~A2~B)", 29));
         b.Put(kG28);
-        b.Put(RepLA("Fs = " + fsText + " (N/mm~A2~B)", 29));
-        b.Line(RepLA("Eb = " + eb + " (N/mm~A2~B)", 29));
+        b.Put(LA("Fs = " + fsText + " (N/mm~A2~B)", 29));
+        b.Line(LA("Eb = " + eb + " (N/mm~A2~B)", 29));
     } else {
-        b.Put(RepLA("Fb = " + fb(0) + " (N/mm~A2~B)", 29));
-        b.Put(RepLA("Fs = " + fsText + " (N/mm~A2~B)", 29));
-        b.Line(RepLA("Eb = " + eb + " (N/mm~A2~B)", 29));
+        b.Put(LA("Fb = " + fb(0) + " (N/mm~A2~B)", 29));
+        b.Put(LA("Fs = " + fsText + " (N/mm~A2~B)", 29));
+        b.Line(LA("Eb = " + eb + " (N/mm~A2~B)", 29));
     }
     b.Line(kG28);
     if (f.windTerms) {
         b.Put(kG28);
-        b.Put(RepLA("q  = " + RepF1(subRun().VelocityPressure) + " (N/m~A2~B)", 29));
-        b.Line(RepLA("c  = " + RepF1(s.WindCoefficient), 25));
+        b.Put(LA("q  = " + F1(subRun().VelocityPressure) + " (N/m~A2~B)", 29));
+        b.Line(LA("c  = " + F1(s.WindCoefficient), 25));
     }
     if (f.increased) {
         b.Put(kG28);
-        b.Line("Fb割増係数  = " + RepF2(s.BendingIncreaseFactor));
+        b.Line("Fb割増係数  = " + F2(s.BendingIncreaseFactor));
     }
     b.Line();
 }
@@ -239,17 +238,17 @@ void WriteBendingLineLoads(Block& b, const BendingFacts& f) {
     const MemberDesignState& s = f.s;
     b.Put(kG28);
     if (f.kind == 13) {
-        b.Put(RepLA("ω = " + RepF0(s.VerticalLineLoad) + " (N/cm)", 25) + " ");
+        b.Put(LA("ω = " + F0(s.VerticalLineLoad) + " (N/cm)", 25) + " ");
     } else {
-        b.Put(RepLA(" ωg = " + RepF2(s.DeadLineLoad) + " (N/cm)", 25));
-        b.Put(RepLA(" ωp = " + RepF2(s.LiveLineLoad) + " (N/cm)", 25) + " ");
+        b.Put(LA(" ωg = " + F2(s.DeadLineLoad) + " (N/cm)", 25));
+        b.Put(LA(" ωp = " + F2(s.LiveLineLoad) + " (N/cm)", 25) + " ");
     }
-    if (f.windTerms) b.Put(RepLA("ωw = " + RepF2(s.WindLineLoad) + " (N/cm)", 25));
+    if (f.windTerms) b.Put(LA("ωw = " + F2(s.WindLineLoad) + " (N/cm)", 25));
     b.Line();
     if (f.snowTerms) {
         b.Put(kG28);
-        b.Put(RepLA("lωs = " + RepF2(s.SnowLineLoadLong) + " (N/cm)", 25));
-        b.Line(RepLA("sωs = " + RepF2(s.SnowLineLoadShort) + " (N/cm)", 25));
+        b.Put(LA("lωs = " + F2(s.SnowLineLoadLong) + " (N/cm)", 25));
+        b.Line(LA("sωs = " + F2(s.SnowLineLoadShort) + " (N/cm)", 25));
     }
     b.Line();
 }
@@ -260,17 +259,17 @@ void WriteBendingAllowables(Block& b, const BendingFacts& f, size_t c) {
     const MemberDesignState& s = f.s;
     const std::string factors = FactorText(c);
     const std::string bendingFactors =
-        factors + (f.increased ? RepF2(s.BendingIncreaseFactor) + "×" : "");
+        factors + (f.increased ? F2(s.BendingIncreaseFactor) + "×" : "");
     b.Put(subRun().LoadCaseTitles[c]);
     if (f.windBeamAxes) {
         const auto& letters = subTables().DirectionLettersLower;
         for (size_t i = 0; i < 2; ++i)
             b.Put(" fb" + letters[i] + "=" + bendingFactors + "Fb" + letters[i] +
-                  "／3=" + RepF2(s.AllowableBending[c][i]) + "   ");
+                  "／3=" + F2(s.AllowableBending[c][i]) + "   ");
     } else {
-        b.Put(" fb=" + bendingFactors + "Fb／3=" + RepF2(s.AllowableBending[c][0]) + "   ");
+        b.Put(" fb=" + bendingFactors + "Fb／3=" + F2(s.AllowableBending[c][0]) + "   ");
     }
-    b.Line(" fs=" + factors + "Fs／3=" + RepF2(s.AllowableShear[c][f.kind == 13 ? 1 : 0]) +
+    b.Line(" fs=" + factors + "Fs／3=" + F2(s.AllowableShear[c][f.kind == 13 ? 1 : 0]) +
            " (N/mm~A2~B)");
 }
 
@@ -281,15 +280,15 @@ void WriteBeamForces(Block& b, const BendingFacts& f, size_t c) {
     const int16_t kind = f.kind;
     const std::string m = kind == 10 ? "M1 = " : "M  = ";
     auto row = [&](const std::string& head, float m1, float m2, float q) {
-        b.Put(RepLA(head, 35));
-        b.Put(RepLA(m + RepF0(m1) + " (N･cm)", 21));
-        if (kind == 10) b.Put(RepLA("M2 = " + RepF0(m2) + " (N･cm)", 21));
-        b.Line(RepLA("Q  = " + RepF1(q) + " (N)", 21));
+        b.Put(LA(head, 35));
+        b.Put(LA(m + F0(m1) + " (N･cm)", 21));
+        if (kind == 10) b.Put(LA("M2 = " + F0(m2) + " (N･cm)", 21));
+        b.Line(LA("Q  = " + F1(q) + " (N)", 21));
     };
-    row("           ω = " + RepF2(s.LineLoads[c]) + " (N/cm)", s.LineLoadMoments[c],
+    row("           ω = " + F2(s.LineLoads[c]) + " (N/cm)", s.LineLoadMoments[c],
         s.LineLoadMomentsSection2[c], s.LineLoadShears[c]);
     if (std::fabs(s.PointLoads[c]) > 0.000001f)
-        row("           Ｐ = " + RepF2(s.PointLoads[c]) + " (N)", s.PointLoadMoments[c],
+        row("           Ｐ = " + F2(s.PointLoads[c]) + " (N)", s.PointLoadMoments[c],
             s.PointLoadMomentsSection2[c], s.PointLoadShears[c]);
     row("            total  ", s.Section1Moments[c], s.Section2Moments[c], s.Shears[c]);
 }
@@ -302,17 +301,16 @@ void WriteOverhangForces(Block& b, const MemberDesignState& s, size_t c) {
     b.Line(heading);
     auto row = [&](const std::string& head, float m1, float m2,
                    const std::array<CaseValues, 4>& shears) {
-        b.Put(RepLA(head, 30));
-        b.Put(RepRA(RepF0(m1), 14));
-        b.Put(RepRA(RepF0(m2), 14));
-        for (size_t sec : {size_t{2}, size_t{1}, size_t{0}})
-            b.Put(RepRA(RepF1(shears[sec][c]), 14));
+        b.Put(LA(head, 30));
+        b.Put(RA(F0(m1), 14));
+        b.Put(RA(F0(m2), 14));
+        for (size_t sec : {size_t{2}, size_t{1}, size_t{0}}) b.Put(RA(F1(shears[sec][c]), 14));
         b.Line();
     };
-    row("           ω = " + RepF2(s.LineLoads[c]) + " (N/cm)", s.LineLoadMoments[c],
+    row("           ω = " + F2(s.LineLoads[c]) + " (N/cm)", s.LineLoadMoments[c],
         s.LineLoadMomentsSection2[c], s.OverhangLineShears);
     if (std::fabs(s.PointLoads[c]) > 0.000001f)
-        row("           Ｐ = " + RepF2(s.PointLoads[c]) + " (N)", s.PointLoadMoments[c],
+        row("           Ｐ = " + F2(s.PointLoads[c]) + " (N)", s.PointLoadMoments[c],
             s.PointLoadMomentsSection2[c], s.OverhangPointShears);
     row("            total  ", s.Section1Moments[c], s.Section2Moments[c], s.OverhangShears);
 }
@@ -324,15 +322,15 @@ void WriteBendingForces(Block& b, const BendingFacts& f, size_t c,
     const int16_t kind = f.kind;
     if (kind >= 1 && kind <= 6) {
         b.Put(kG20);
-        b.Line("設計荷重" + combination[c] + RepF2(s.LineLoads[c]) + " (N/cm)");
+        b.Line("設計荷重" + combination[c] + F2(s.LineLoads[c]) + " (N/cm)");
         b.Put(kG20);
-        b.Put(RepLA("M  = " + RepF0(s.Moments[c]) + " (N･cm)", 25));
-        b.Line(RepLA("Q  = " + RepF1(s.Shears[c]) + " (N)", 25));
+        b.Put(LA("M  = " + F0(s.Moments[c]) + " (N･cm)", 25));
+        b.Line(LA("Q  = " + F1(s.Shears[c]) + " (N)", 25));
     } else if (kind == 13) {
         b.Put(kG20);
-        b.Put(RepLA("Mmax= " + RepF0(s.WindBeamVerticalMoment) + " (N･cm)", 25));
-        b.Put(RepLA("Ms  = " + RepF0(s.WindBeamWindMoment) + " (N･cm)", 25));
-        b.Line(RepLA("Q = " + RepF1(s.WindBeamWindShear) + " (N)", 25));
+        b.Put(LA("Mmax= " + F0(s.WindBeamVerticalMoment) + " (N･cm)", 25));
+        b.Put(LA("Ms  = " + F0(s.WindBeamWindMoment) + " (N･cm)", 25));
+        b.Line(LA("Q = " + F1(s.WindBeamWindShear) + " (N)", 25));
     } else if (kind == 10 || kind == 11) {
         WriteBeamForces(b, f, c);
     } else if (kind == 12) {
@@ -348,10 +346,10 @@ void WriteBendingStressChecks(Block& b, const BendingFacts& f, size_t c, Bending
         bendingLabel =
             f.windBeamAxes ? "Mmax / (fbx×Zx) + Ms / (fby×Zy)" : "Mmax / (fb×Zx) + Ms / (fb×Zy)";
     b.Put(kG20);
-    b.Put(RepLA(bendingLabel, f.w) + " = " + RepF2(s.StressRatios[c]));
+    b.Put(LA(bendingLabel, f.w) + " = " + F2(s.StressRatios[c]));
     v.bendingFailed = b.Ratio(s.StressRatios[c]) != 0 || v.bendingFailed;
     b.Put(kG20);
-    b.Put(RepLA("τ / fs = (1.5×Q) / (fs×A)", f.w) + " = " + RepF2(s.ShearRatios[c]));
+    b.Put(LA("τ / fs = (1.5×Q) / (fs×A)", f.w) + " = " + F2(s.ShearRatios[c]));
     v.shearFailed = b.Ratio(s.ShearRatios[c]) != 0 || v.shearFailed;
 }
 
@@ -366,11 +364,11 @@ void WriteDeflectionFormula(Block& b, const BendingFacts& f, const std::string& 
         case 3:
         case 5:
         case 6:
-            b.Put(RepLA("δ = (5×ω×" + ls + "~A4~B) / (384×" + e + "×I)", w + 4) + " = ");
+            b.Put(LA("δ = (5×ω×" + ls + "~A4~B) / (384×" + e + "×I)", w + 4) + " = ");
             break;
         case 2:
         case 4:
-            b.Put(RepLA("δ = (ω×" + ls + "~A4~B) / (8×" + e + "×I)", w + 4) + " = ");
+            b.Put(LA("δ = (ω×" + ls + "~A4~B) / (8×" + e + "×I)", w + 4) + " = ");
             break;
         case 10:
             if (!f.pointLoad) {
@@ -378,35 +376,34 @@ void WriteDeflectionFormula(Block& b, const BendingFacts& f, const std::string& 
             } else {
                 b.Line("δ = (5×ω×" + ls + "~A4~B)/(384×" + e + "×I)" + " +");
                 b.Put(kG20);
-                b.Put(
-                    RepLA("     {P×b×(" + ls + "~A2~B - b~A2~B)~A1.5~B}/(9~U  3~V ×" + e + "×I×L)",
-                          w + 16) +
-                    " = ");
+                b.Put(LA("     {P×b×(" + ls + "~A2~B - b~A2~B)~A1.5~B}/(9~U  3~V ×" + e + "×I×L)",
+                         w + 16) +
+                      " = ");
             }
             break;
         case 11:
             if (!f.pointLoad)
-                b.Put(RepLA("δ = (ω×" + ls + "~A4~B)/(8×" + e + "×I)", w + 4) + " = ");
+                b.Put(LA("δ = (ω×" + ls + "~A4~B)/(8×" + e + "×I)", w + 4) + " = ");
             else
-                b.Put(RepLA("δ = (ω×" + ls + "~A4~B)/(8×" + e + "×I)+(P×" + ls + "~A3~B)/(3×" + e +
-                                "×I)",
-                            w + 8) +
+                b.Put(LA("δ = (ω×" + ls + "~A4~B)/(8×" + e + "×I)+(P×" + ls + "~A3~B)/(3×" + e +
+                             "×I)",
+                         w + 8) +
                       " = ");
             break;
         case 12:
             if (!f.pointLoad) {
-                b.Put(RepLA("δ = [ω×a×b~A3~B×{3×(a/b)~A3~B+4×(a/b)~A2~B-1}]/(24×" + e + "×I)",
-                            w + 12) +
-                      " = ");
+                b.Put(
+                    LA("δ = [ω×a×b~A3~B×{3×(a/b)~A3~B+4×(a/b)~A2~B-1}]/(24×" + e + "×I)", w + 12) +
+                    " = ");
             } else {
                 b.Line("δ = [ω×a×b~A3~B×{3×(a/b)~A3~B+4×(a/b)~A2~B-1}]/(24×" + e + "×I) +");
                 b.Put(kG20);
-                b.Put(RepLA("     [P×b~A3~B×{(a/b)~A3~B+(a/b)~A2~B}]/(3×" + e + "×I)", w + 12) +
+                b.Put(LA("     [P×b~A3~B×{(a/b)~A3~B+(a/b)~A2~B}]/(3×" + e + "×I)", w + 12) +
                       " = ");
             }
             break;
         case 13:
-            b.Put(RepLA("δ = (5×ωw×" + ls + "~A4~B) / (384×" + e + "×Iy)", w + 4) + " = ");
+            b.Put(LA("δ = (5×ωw×" + ls + "~A4~B) / (384×" + e + "×Iy)", w + 4) + " = ");
             break;
         default:
             break;
@@ -420,13 +417,13 @@ void WriteDeflectionChecks(Block& b, const BendingFacts& f, size_t c, const std:
     const MemberDesignState& s = f.s;
     b.Put(kG20);
     WriteDeflectionFormula(b, f, ls, s.YoungsModulusLabels[c]);
-    b.Put(RepF2(s.Deflections[c]) + " (cm)");
+    b.Put(F2(s.Deflections[c]) + " (cm)");
     v.deflectionFailed =
         b.Limit(s.Deflections[c], s.DeflectionLimits[c]) != 0 || v.deflectionFailed;
     const std::string ratioLabel =
-        f.kind == 10 && (c == 0 || c == 2) ? "δ×" + RepF1(subData().CreepFactor) : std::string(" ");
+        f.kind == 10 && (c == 0 || c == 2) ? "δ×" + F1(subData().CreepFactor) : std::string(" ");
     b.Put(kG20);
-    b.Put(RepLA(ratioLabel, f.w) + " = l / " + RepF0(std::fabs(s.SpanDeflectionRatios[c])));
+    b.Put(LA(ratioLabel, f.w) + " = l / " + F0(std::fabs(s.SpanDeflectionRatios[c])));
     v.deflectionFailed =
         b.SpanRatio(std::fabs(s.SpanDeflectionRatios[c]), s.DeflectionRatioLimits[c]) != 0 ||
         v.deflectionFailed;
@@ -438,17 +435,18 @@ void WriteDeflectionChecks(Block& b, const BendingFacts& f, size_t c, const std:
 void WriteBendingFigure(const BendingFacts& f, int16_t n) {
     const MemberDesignState& s = f.s;
     const int16_t kind = f.kind;
-    const std::string span = RepF0(s.Span), a = RepF0(s.LoadDistanceA);
+    const std::string span = F0(s.Span), a = F0(s.LoadDistanceA);
     if (Printing()) {
         if (kind == 1 || kind == 2)
-            subPrinterFigures().Rafter(Printer(), Measures(), kind == 1 ? 0 : 1, s.Span,
-                                       s.LoadDistanceA, s.Slope, static_cast<int16_t>(n - 2));
+            subPrinterFigures().Rafter(ReportPrinter(), PrinterMeasures(), kind == 1 ? 0 : 1,
+                                       s.Span, s.LoadDistanceA, s.Slope,
+                                       static_cast<int16_t>(n - 2));
         else if (kind <= 6 || kind == 13)
-            subPrinterFigures().Purlin(Printer(), Measures(), kind == 4 ? 1 : 0, s.Span,
-                                       s.LoadDistanceA, 0, n);
+            subPrinterFigures().Purlin(ReportPrinter(), PrinterMeasures(), kind == 4 ? 1 : 0,
+                                       s.Span, s.LoadDistanceA, 0, n);
         else
-            subPrinterFigures().Purlin(Printer(), Measures(), f.beamCode, s.Span, s.LoadDistanceA,
-                                       1, static_cast<int16_t>(n - 2));
+            subPrinterFigures().Purlin(ReportPrinter(), PrinterMeasures(), f.beamCode, s.Span,
+                                       s.LoadDistanceA, 1, static_cast<int16_t>(n - 2));
         return;
     }
     if (kind == 1 || kind == 2)

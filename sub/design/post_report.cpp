@@ -50,64 +50,63 @@ void WritePostHeading(Block& b, const MemberDesignState& s, bool post, int16_t c
 // Species and size, width and span, the section values of one axis (stud) or both (post).
 void WritePostSection(Block& b, const MemberDesignState& s, bool post) {
     b.Put(kG28);
-    b.Line(RepLA(SpeciesName(s.Species) + " " + RepF1(s.Width) + " × " + RepF1(s.Depth) + " (cm)",
-                 50));
+    b.Line(LA(SpeciesName(s.Species) + " " + F1(s.Width) + " × " + F1(s.Depth) + " (cm)", 50));
     b.Put(kG28);
-    b.Put(RepLA("負担幅 w = " + RepF1(s.TributaryWidth) + " (cm)", 25));
-    b.Line(RepLA("スパン Lk = " + RepF1(s.Span) + " (cm)", 25));
+    b.Put(LA("負担幅 w = " + F1(s.TributaryWidth) + " (cm)", 25));
+    b.Line(LA("スパン Lk = " + F1(s.Span) + " (cm)", 25));
     const auto& ie = s.EffectiveSecondMoment;
     const auto& ze = s.EffectiveModulus;
     if (!post) {
         b.Put(kG28);
-        b.Put(RepLA("A  = " + RepF1(s.EffectiveArea) + " (cm~A2~B)", 29));
-        b.Put(RepLA("Zy = " + RepF1(ze[0]) + " (cm~A3~B)", 29));
-        b.Line(RepLA("Iy = " + RepF1(ie[0]) + " (cm~A4~B)", 29));
+        b.Put(LA("A  = " + F1(s.EffectiveArea) + " (cm~A2~B)", 29));
+        b.Put(LA("Zy = " + F1(ze[0]) + " (cm~A3~B)", 29));
+        b.Line(LA("Iy = " + F1(ie[0]) + " (cm~A4~B)", 29));
         b.Put(kG28);
-        b.Put(RepLA("iy = " + RepF2(s.RadiusOfGyration[0]) + " (cm)", 25));
-        b.Put(RepLA("λy= " + RepF2(s.Slenderness[0]), 25));
-        b.Line(RepLA("ωy= " + RepF2(s.BucklingFactor[0]), 25));
+        b.Put(LA("iy = " + F2(s.RadiusOfGyration[0]) + " (cm)", 25));
+        b.Put(LA("λy= " + F2(s.Slenderness[0]), 25));
+        b.Line(LA("ωy= " + F2(s.BucklingFactor[0]), 25));
     } else {
         b.Put(kG28);
-        b.Put(RepLA("A  = " + RepF1(s.EffectiveArea) + " (cm~A2~B)", 29));
-        b.Put(RepLA("Zx = " + RepF1(ze[1]) + " (cm~A3~B)", 29));
-        b.Line(RepLA("Zy = " + RepF1(ze[0]) + " (cm~A3~B)", 29));
+        b.Put(LA("A  = " + F1(s.EffectiveArea) + " (cm~A2~B)", 29));
+        b.Put(LA("Zx = " + F1(ze[1]) + " (cm~A3~B)", 29));
+        b.Line(LA("Zy = " + F1(ze[0]) + " (cm~A3~B)", 29));
         b.Put(kG28);
-        b.Put(RepLA("Ix = " + RepF1(ie[1]) + " (cm~A4~B)", 29));
-        b.Put(RepLA("Iy = " + RepF1(ie[0]) + " (cm~A4~B)", 29));
-        b.Line(RepLA("ix = " + RepF2(s.RadiusOfGyration[1]) + " (cm)", 25));
+        b.Put(LA("Ix = " + F1(ie[1]) + " (cm~A4~B)", 29));
+        b.Put(LA("Iy = " + F1(ie[0]) + " (cm~A4~B)", 29));
+        b.Line(LA("ix = " + F2(s.RadiusOfGyration[1]) + " (cm)", 25));
         b.Put(kG28);
-        b.Put(RepLA("iy = " + RepF2(s.RadiusOfGyration[0]) + " (cm)", 25));
-        b.Put(RepLA("λx= " + RepF2(s.Slenderness[1]), 25));
-        b.Line(RepLA("λy= " + RepF2(s.Slenderness[0]), 25));
+        b.Put(LA("iy = " + F2(s.RadiusOfGyration[0]) + " (cm)", 25));
+        b.Put(LA("λx= " + F2(s.Slenderness[1]), 25));
+        b.Line(LA("λy= " + F2(s.Slenderness[0]), 25));
         b.Put(kG28);
-        b.Put(RepLA("ωx= " + RepF2(s.BucklingFactor[1]), 25));
-        b.Line(RepLA("ωy= " + RepF2(s.BucklingFactor[0]), 25));
+        b.Put(LA("ωx= " + F2(s.BucklingFactor[1]), 25));
+        b.Line(LA("ωy= " + F2(s.BucklingFactor[0]), 25));
     }
 }
 
 // The base strengths, Young's modulus, the wind's pressure and coefficient, then the loads.
 void WritePostStrengthsAndLoads(Block& b, const MemberDesignState& s, bool post) {
     b.Put(kG28);
-    b.Put(RepLA("Fc = " + RepF2(3 * s.BaseCompression) + " (N/mm~A2~B)", 29));
-    b.Put(RepLA("Fb = " + RepF2(3 * s.BaseBending[0]) + " (N/mm~A2~B)", 29));
-    b.Line(RepLA("Fs = " + RepF2(3 * s.BaseShear[0]) + " (N/mm~A2~B)", 29));
+    b.Put(LA("Fc = " + F2(3 * s.BaseCompression) + " (N/mm~A2~B)", 29));
+    b.Put(LA("Fb = " + F2(3 * s.BaseBending[0]) + " (N/mm~A2~B)", 29));
+    b.Line(LA("Fs = " + F2(3 * s.BaseShear[0]) + " (N/mm~A2~B)", 29));
     b.Put(kG28);
-    b.Line(RepLA("Eb = " + RepF0(s.CaseYoungsModulus[1][0]) + " (N/mm~A2~B)", 29));
+    b.Line(LA("Eb = " + F0(s.CaseYoungsModulus[1][0]) + " (N/mm~A2~B)", 29));
     b.Put(kG28);
-    b.Put(RepLA("q  = " + RepF1(subRun().VelocityPressure) + " (N/m~A2~B)", 29));
-    b.Line(RepLA("c  = " + RepF1(s.WindCoefficient), 25));
+    b.Put(LA("q  = " + F1(subRun().VelocityPressure) + " (N/m~A2~B)", 29));
+    b.Line(LA("c  = " + F1(s.WindCoefficient), 25));
     b.Line();
     if (post) {
         b.Put(kG28);
-        b.Put(RepLA("Ｎl= " + RepF2(s.AxialLoads[0]) + " (N)", 25));
-        b.Put(RepLA("Ｎs= " + RepF2(s.AxialLoads[1]) + " (N)", 25));
-        b.Line(RepLA("Ｐ = " + RepF2(s.AddedLoad) + " (N)", 25));
+        b.Put(LA("Ｎl= " + F2(s.AxialLoads[0]) + " (N)", 25));
+        b.Put(LA("Ｎs= " + F2(s.AxialLoads[1]) + " (N)", 25));
+        b.Line(LA("Ｐ = " + F2(s.AddedLoad) + " (N)", 25));
         b.Put(kG28);
-        b.Line(RepLA("ωw = " + RepF2(s.WindLineLoad) + " (N/cm)", 25));
+        b.Line(LA("ωw = " + F2(s.WindLineLoad) + " (N/cm)", 25));
     } else {
         b.Put(kG28);
-        b.Put(RepLA("Ｎ = " + RepF2(s.AxialLoads[0]) + " (N)", 25));
-        b.Line(RepLA("ωw = " + RepF2(s.WindLineLoad) + " (N/cm)", 25));
+        b.Put(LA("Ｎ = " + F2(s.AxialLoads[0]) + " (N)", 25));
+        b.Line(LA("ωw = " + F2(s.WindLineLoad) + " (N/cm)", 25));
     }
     b.Line();
 }
@@ -116,8 +115,8 @@ void WritePostStrengthsAndLoads(Block& b, const MemberDesignState& s, bool post)
 // keeps whether any check of its kind failed.
 void PostRatioLine(Block& b, const std::string& label, int32_t width, float ratio, bool& failed) {
     b.Put(kG28);
-    b.Put(RepLA(label, width));
-    b.Put(" = " + RepF2(ratio));
+    b.Put(LA(label, width));
+    b.Put(" = " + F2(ratio));
     failed = b.Ratio(ratio) != 0 || failed;
 }
 
@@ -126,15 +125,15 @@ void WriteStudCaseChecks(Block& b, const MemberDesignState& s, size_t g, bool sh
                          PostVerdict& v) {
     const int32_t w = shortTerm ? 33 : 15;
     b.Put(kG28);
-    b.Put(RepLA("M  = " + RepF0(s.Moments[g]) + " (N･cm)", 25));
-    b.Line(RepLA("Q  = " + RepF1(s.Shears[g]) + " (N)", 25));
+    b.Put(LA("M  = " + F0(s.Moments[g]) + " (N･cm)", 25));
+    b.Line(LA("Q  = " + F1(s.Shears[g]) + " (N)", 25));
     PostRatioLine(b, "N / (A×sfky) + M / (Zy×sfb)", w, s.StressRatios[g], v.stressNg);
     PostRatioLine(b, "τ / fs = (1.5×Q) / (fs×A)", w, s.ShearRatios[g], v.shearNg);
     b.Put(kG28);
-    b.Put(RepLA("δ = (5×ω×L~A4~B) / (384×" + s.YoungsModulusLabels[g] + "×I)", w + 4));
+    b.Put(LA("δ = (5×ω×L~A4~B) / (384×" + s.YoungsModulusLabels[g] + "×I)", w + 4));
     b.Put(" = ");
-    b.Put(RepF2(s.Deflections[g]) + " (cm)");
-    b.Line(" = l / " + RepF0(std::fabs(s.SpanDeflectionRatios[g])));
+    b.Put(F2(s.Deflections[g]) + " (cm)");
+    b.Line(" = l / " + F0(std::fabs(s.SpanDeflectionRatios[g])));
 }
 
 // A post's long-term case: the axial checks about both axes.
@@ -150,13 +149,13 @@ void WritePostShortTermChecks(Block& b, const MemberDesignState& s, bool wind, b
                               PostVerdict& v) {
     if (wind) {
         b.Put(kG28);
-        b.Put(RepLA("Mw = " + RepF0(std::fabs(s.LineLoadMoments[1])) + " (N･cm)", 25));
-        b.Line(RepLA("Qw = " + RepF1(s.LineLoadShears[1]) + " (N)", 25));
+        b.Put(LA("Mw = " + F0(std::fabs(s.LineLoadMoments[1])) + " (N･cm)", 25));
+        b.Line(LA("Qw = " + F1(s.LineLoadShears[1]) + " (N)", 25));
     }
     if (added) {
         b.Put(kG28);
-        b.Put(RepLA("Mp = " + RepF0(s.PointLoadMoments[1]) + " (N･cm)", 25));
-        b.Line(RepLA("Qp = " + RepF1(s.PointLoadShears[1]) + " (N)", 25));
+        b.Put(LA("Mp = " + F0(s.PointLoadMoments[1]) + " (N･cm)", 25));
+        b.Line(LA("Qp = " + F1(s.PointLoadShears[1]) + " (N)", 25));
     }
     if (wind)
         PostRatioLine(b, "Ns / (A×sfky) + Mw / (Zy×fb)", 33, s.WindCombinedRatios[1], v.stressNg);
@@ -166,17 +165,17 @@ void WritePostShortTermChecks(Block& b, const MemberDesignState& s, bool wind, b
     if (added) PostRatioLine(b, "τ / fs = (1.5×Qp) / (fs×A)", 33, s.PointShearRatios[1], v.shearNg);
     if (wind) {
         b.Put(kG28);
-        b.Put(RepLA("δ = (5×ωw×L~A4~B) / (384×" + s.YoungsModulusLabels[1] + "×I)", 37));
+        b.Put(LA("δ = (5×ωw×L~A4~B) / (384×" + s.YoungsModulusLabels[1] + "×I)", 37));
         b.Put(" = ");
-        b.Put(RepF2(s.WindDeflections[1]) + " (cm)");
-        b.Line(" = l / " + RepF0(std::fabs(s.WindDeflectionRatios[1])));
+        b.Put(F2(s.WindDeflections[1]) + " (cm)");
+        b.Line(" = l / " + F0(std::fabs(s.WindDeflectionRatios[1])));
     }
     if (added) {
         b.Put(kG28);
         b.Put("δ = {P×b×(L~A2~B - b~A2~B)~A1.5~B}/(9~U  3~V ×" + s.YoungsModulusLabels[1] +
               "×I×Lk) = ");
-        b.Put(RepF2(s.PointDeflections[1]) + " (cm)");
-        b.Line(" = l / " + RepF0(std::fabs(s.PointDeflectionRatios[1])));
+        b.Put(F2(s.PointDeflections[1]) + " (cm)");
+        b.Line(" = l / " + F0(std::fabs(s.PointDeflectionRatios[1])));
     }
 }
 
@@ -187,15 +186,15 @@ void WritePostCase(Block& b, const MemberDesignState& s, size_t g, bool post, bo
     const std::string fk = shortTerm ? "sfk" : "lfk";
     const std::string factors = FactorText(g);
     b.Put(subRun().LoadCaseTitles[g]);
-    b.Put(" fc=" + factors + "Fc／3=" + RepF2(s.AllowableCompression[g]) + "   ");
-    b.Put(" fb=" + factors + "Fb／3=" + RepF2(s.AllowableBending[g][0]) + "   ");
-    b.Line(" fs=" + factors + "Fs／3=" + RepF2(s.AllowableShear[g][0]) + " (N/mm~A2~B)");
+    b.Put(" fc=" + factors + "Fc／3=" + F2(s.AllowableCompression[g]) + "   ");
+    b.Put(" fb=" + factors + "Fb／3=" + F2(s.AllowableBending[g][0]) + "   ");
+    b.Line(" fs=" + factors + "Fs／3=" + F2(s.AllowableShear[g][0]) + " (N/mm~A2~B)");
     if (post) {
         b.Put(kG28);
-        b.Line(fk + "x = fc / ωx = " + RepF2(s.BucklingStress[1][g]) + " (N/mm~A2~B)");
+        b.Line(fk + "x = fc / ωx = " + F2(s.BucklingStress[1][g]) + " (N/mm~A2~B)");
     }
     b.Put(kG28);
-    b.Line(fk + "y = fc / ωy = " + RepF2(s.BucklingStress[0][g]) + " (N/mm~A2~B)");
+    b.Line(fk + "y = fc / ωy = " + F2(s.BucklingStress[0][g]) + " (N/mm~A2~B)");
     if (!post)
         WriteStudCaseChecks(b, s, g, shortTerm, v);
     else if (g != 1)
@@ -210,20 +209,20 @@ void WritePostCase(Block& b, const MemberDesignState& s, size_t g, bool post, bo
 void WritePostFigure(const MemberDesignState& s, bool post, int16_t code, int16_t n) {
     if (Printing()) {
         if (post)
-            subPrinterFigures().Post(Printer(), Measures(), code, s.Span, s.LoadDistanceA, 1,
-                                     static_cast<int16_t>(n - 4));
+            subPrinterFigures().Post(ReportPrinter(), PrinterMeasures(), code, s.Span,
+                                     s.LoadDistanceA, 1, static_cast<int16_t>(n - 4));
         else
-            subPrinterFigures().Post(Printer(), Measures(), 1, s.Span, s.LoadDistanceA, 0,
-                                     static_cast<int16_t>(n - 2));
+            subPrinterFigures().Post(ReportPrinter(), PrinterMeasures(), 1, s.Span, s.LoadDistanceA,
+                                     0, static_cast<int16_t>(n - 2));
         return;
     }
     if (post)
-        WriteReportFileLine(";F-Hashira " + core::FormatInteger(code) + " " + RepF0(s.Span) + " " +
-                            RepF0(s.LoadDistanceA) + " 1 " +
+        WriteReportFileLine(";F-Hashira " + core::FormatInteger(code) + " " + F0(s.Span) + " " +
+                            F0(s.LoadDistanceA) + " 1 " +
                             core::FormatInteger(static_cast<int16_t>(n - 4)) + " ");
     else
-        WriteReportFileLine(";F-Hashira 1 " + RepF0(s.Span) + " " + RepF0(s.LoadDistanceA) + " 0 " +
-                            RepF0(static_cast<float>(n - 2)) + " ");
+        WriteReportFileLine(";F-Hashira 1 " + F0(s.Span) + " " + F0(s.LoadDistanceA) + " 0 " +
+                            F0(static_cast<float>(n - 2)) + " ");
 }
 
 }  // namespace
