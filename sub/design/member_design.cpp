@@ -111,35 +111,30 @@ void DesignMembersByKind(int16_t mode) {
     }
 }
 
-void DesignMember(int16_t mode) {
-    SubRunState& r = subRun();
-    r.SecondaryMembersDesigned = -1;
-    if (mode == 0) return;
-    MemberDesignState& s = memberState();
-    const SubData& d = subData();
+namespace {
+
+// The point load's distances of a post or a beam: b is the span less a. A beam carrying no
+// point load has a = 0, so that a value left in the field cannot reach the moment under it.
+void PlaceLoadDistances(MemberDesignState& s) {
+    const int16_t kind = s.Kind;
+    if (kind != 9 && kind != 10) return;
+    if (kind == 10 &&
+        !(std::fabs(s.PointLoadLong) > 0.000001f || std::fabs(s.PointLoadShort) > 0.000001f))
+        s.LoadDistanceA = 0;
+    s.LoadDistanceB = s.Span - s.LoadDistanceA;
+}
+
+// The axial loads of studs and posts, and the line loads of each load case (none on studs and
+// posts but the wind's).
+void ComputeMemberLoads(MemberDesignState& s) {
     const int16_t kind = s.Kind;
     const float wm = s.TributaryWidth / 100;
-
-    float a = s.LoadDistanceA, b = s.LoadDistanceB;
-    if (kind == 9 || kind == 10) {
-        // Without a point load the distance is no input: a beam that carries none has a = 0,
-        // so that a value left in the field cannot reach the moment under the load.
-        if (kind == 10 &&
-            !(std::fabs(s.PointLoadLong) > 0.000001f || std::fabs(s.PointLoadShort) > 0.000001f))
-            s.LoadDistanceA = 0;
-        a = s.LoadDistanceA;
-        s.LoadDistanceB = s.Span - s.LoadDistanceA;
-        b = s.LoadDistanceB;
-    }
-    const float aMax = a > b ? a : b;
-    const float aMin = a > b ? b : a;
-
     if (kind == 7)
         s.AxialLoads = {s.PointLoadLong, s.PointLoadLong, s.PointLoadLong, s.PointLoadLong};
     if (kind == 9)
         s.AxialLoads = {s.PointLoadLong, s.PointLoadShort, s.PointLoadLong, s.PointLoadShort};
 
-    const float q = r.VelocityPressure;
+    const float q = subRun().VelocityPressure;
     s.DeadLineLoad = s.DeadLoad * wm / 100;
     s.LiveLineLoad = s.LiveLoad * wm / 100;
     s.WindLineLoad = q * s.WindCoefficient * wm / 100;
@@ -152,12 +147,21 @@ void DesignMember(int16_t mode) {
     s.LineLoads[1] += s.WindLineLoad;
     if (s.DesignSnowLoadLong > 0.000001f) s.LineLoads[1] += 0.35f * s.SnowLineLoadShort;
     s.LineLoads[3] += s.SnowLineLoadShort;
+}
 
-    // Allowable stresses.
+// The member's row of the species table.
+const std::array<float, kSpeciesColumns>& SpeciesRowOf(const MemberDesignState& s) {
     const int sp = std::clamp<int>(s.Species, 1, kSpeciesCount);
-    const auto& row = d.SpeciesValues[static_cast<size_t>(sp)];
-    const float fc = row[0], fb = row[2], fs = row[3], e = row[5], fbw = row[6], fsw = row[7],
-                ew = row[8];
+    return subData().SpeciesValues[static_cast<size_t>(sp)];
+}
+
+// The base and allowable stresses of each load case; a weak-axis strength of 0 takes the
+// strong axis's. Rafters and joists raise their bending ones by the increase factor.
+void ComputeAllowableStresses(MemberDesignState& s) {
+    const SubRunState& r = subRun();
+    const int16_t kind = s.Kind;
+    const auto& row = SpeciesRowOf(s);
+    const float fc = row[0], fb = row[2], fs = row[3], fbw = row[6], fsw = row[7];
     s.BaseCompression = fc / 3;
     s.BaseBending = {fb / 3, fbw / 3};
     s.BaseShear = {fs / 3, fsw / 3};
@@ -174,104 +178,127 @@ void DesignMember(int16_t mode) {
     if (kind == 1 || kind == 2 || kind == 6)
         for (auto& c : s.AllowableBending)
             for (float& v : c) v *= s.BendingIncreaseFactor;
+}
 
-    const float l = s.SlopedSpan, l2 = l * l, l3 = l2 * l;
-    const float bw = s.Width, dp = s.Depth;
-    const float d2 = dp * dp, d3 = d2 * dp;
+// The point load's distances of one member: a and b, the larger and the smaller of them.
+struct LoadDistances {
+    float a, b, aMax, aMin;
+};
 
-    // Moments and shears.
-    for (size_t j = 0; j < 4; ++j) {
-        const float w = s.LineLoads[j];
-        switch (kind) {
-            case 1:
-            case 3:
-            case 5:
-            case 6:
-            case 7:
-                s.Moments[j] = std::fabs(w) * l2 / 8;
-                s.Shears[j] = std::fabs(w) * l / 2;
-                break;
-            case 2:
-            case 4:
-                s.Moments[j] = std::fabs(w) * l2 / 2;
-                s.Shears[j] = std::fabs(w) * l;
-                break;
-            case 9: {
-                s.PointLoads = {0, s.AddedLoad, 0, s.AddedLoad};
-                const float p = s.PointLoads[j];
-                s.LineLoadMoments[j] = w * l2 / 8;
-                s.PointLoadMoments[j] = Div(a * p * b, s.Span);
-                s.LineLoadShears[j] = std::fabs(w) * l / 2;
-                s.PointLoadShears[j] = Div(aMax * p, s.Span);
-                break;
-            }
-            case 10:
-            case 11:
-            case 12: {
-                s.PointLoads = {s.PointLoadLong, s.PointLoadShort, s.PointLoadLong,
-                                s.PointLoadShort};
-                const float p = s.PointLoads[j];
-                s.LineLoadMoments[j] = s.PointLoadMoments[j] = s.Section1Moments[j] = 0;
-                s.LineLoadMomentsSection2[j] = s.PointLoadMomentsSection2[j] =
-                    s.Section2Moments[j] = 0;
-                if (kind == 10) {
-                    s.LineLoadMoments[j] = w * l2 / 8;
-                    s.PointLoadMoments[j] = aMin * p / 2;
-                    s.LineLoadMomentsSection2[j] = a * w * b / 2;
-                    s.PointLoadMomentsSection2[j] = Div(a * p * b, s.Span);
-                } else if (kind == 11) {
-                    s.LineLoadMoments[j] = w * l2 / 2;
-                    s.PointLoadMoments[j] = p * l;
-                } else {
-                    s.LineLoadMoments[j] = -w * a * a / 2;
-                    s.PointLoadMoments[j] = -p * a;
-                    if (b > a) {
-                        const float x = Div(b * b - a * a, 2 * b);
-                        s.LineLoadMomentsSection2[j] =
-                            Div(w * (b * b - a * a) * (b * b - a * a), 8 * b * b);
-                        s.PointLoadMomentsSection2[j] = -Div(a * p, b) * x;
-                    }
-                }
-                s.Section1Moments[j] = s.LineLoadMoments[j] + s.PointLoadMoments[j];
-                s.Section2Moments[j] = s.LineLoadMomentsSection2[j] + s.PointLoadMomentsSection2[j];
-                s.Moments[j] = std::fabs(s.Section2Moments[j]) >= std::fabs(s.Section1Moments[j])
-                                   ? std::fabs(s.Section2Moments[j])
-                                   : std::fabs(s.Section1Moments[j]);
-                if (kind == 10) {
-                    s.LineLoadShears[j] = std::fabs(w) * l / 2;
-                    s.PointLoadShears[j] = Div(aMax * p, s.Span);
-                    s.Shears[j] = std::fabs(s.PointLoadShears[j] + s.LineLoadShears[j]);
-                } else if (kind == 11) {
-                    s.LineLoadShears[j] = w * l;
-                    s.PointLoadShears[j] = p;
-                    s.Shears[j] = std::fabs(s.PointLoadShears[j] + s.LineLoadShears[j]);
-                } else {
-                    const float reaction = Div((b * b - a * a) * w, 2 * b);
-                    const float pointShear = Div(a * p, b);
-                    const float lines[4] = {-reaction, b * w - reaction, -w * a, 0};
-                    const float points[4] = {pointShear, pointShear, -p, -p};
-                    s.Shears[j] = 0;
-                    for (size_t sec = 0; sec < 4; ++sec) {
-                        s.OverhangLineShears[sec][j] = lines[sec];
-                        s.OverhangPointShears[sec][j] = points[sec];
-                        s.OverhangShears[sec][j] = lines[sec] + points[sec];
-                        if (std::fabs(s.OverhangShears[sec][j]) > s.Shears[j])
-                            s.Shears[j] = std::fabs(s.OverhangShears[sec][j]);
-                    }
-                }
-                break;
-            }
-            case 13:
-                s.WindBeamVerticalMoment = std::fabs(s.VerticalLineLoad) * l2 / 8;
-                s.WindBeamWindMoment = std::fabs(s.WindLineLoad) * l2 / 8;
-                s.WindBeamWindShear = std::fabs(s.WindLineLoad) * l / 2;
-                break;
-            default:
-                break;
+// An overhanging beam's shears at its four sections under the line load `w` and the point
+// load `p` of case j; the case's shear is the largest of them.
+void ComputeOverhangShears(MemberDesignState& s, size_t j, float w, float p,
+                           const LoadDistances& ld) {
+    const float a = ld.a, b = ld.b;
+    const float reaction = Div((b * b - a * a) * w, 2 * b);
+    const float pointShear = Div(a * p, b);
+    const float lines[4] = {-reaction, b * w - reaction, -w * a, 0};
+    const float points[4] = {pointShear, pointShear, -p, -p};
+    s.Shears[j] = 0;
+    for (size_t sec = 0; sec < 4; ++sec) {
+        s.OverhangLineShears[sec][j] = lines[sec];
+        s.OverhangPointShears[sec][j] = points[sec];
+        s.OverhangShears[sec][j] = lines[sec] + points[sec];
+        if (std::fabs(s.OverhangShears[sec][j]) > s.Shears[j])
+            s.Shears[j] = std::fabs(s.OverhangShears[sec][j]);
+    }
+}
+
+// A beam's, cantilever's or overhang's moments of case j at both sections, of the line load
+// `w` and of the point load, the larger total as the case's moment, then its shears.
+void ComputeBeamForces(MemberDesignState& s, size_t j, float w, const LoadDistances& ld) {
+    const int16_t kind = s.Kind;
+    const float a = ld.a, b = ld.b;
+    const float l = s.SlopedSpan, l2 = l * l;
+    s.PointLoads = {s.PointLoadLong, s.PointLoadShort, s.PointLoadLong, s.PointLoadShort};
+    const float p = s.PointLoads[j];
+    s.LineLoadMoments[j] = s.PointLoadMoments[j] = s.Section1Moments[j] = 0;
+    s.LineLoadMomentsSection2[j] = s.PointLoadMomentsSection2[j] = s.Section2Moments[j] = 0;
+    if (kind == 10) {
+        s.LineLoadMoments[j] = w * l2 / 8;
+        s.PointLoadMoments[j] = ld.aMin * p / 2;
+        s.LineLoadMomentsSection2[j] = a * w * b / 2;
+        s.PointLoadMomentsSection2[j] = Div(a * p * b, s.Span);
+    } else if (kind == 11) {
+        s.LineLoadMoments[j] = w * l2 / 2;
+        s.PointLoadMoments[j] = p * l;
+    } else {
+        s.LineLoadMoments[j] = -w * a * a / 2;
+        s.PointLoadMoments[j] = -p * a;
+        if (b > a) {
+            const float x = Div(b * b - a * a, 2 * b);
+            s.LineLoadMomentsSection2[j] = Div(w * (b * b - a * a) * (b * b - a * a), 8 * b * b);
+            s.PointLoadMomentsSection2[j] = -Div(a * p, b) * x;
         }
     }
+    s.Section1Moments[j] = s.LineLoadMoments[j] + s.PointLoadMoments[j];
+    s.Section2Moments[j] = s.LineLoadMomentsSection2[j] + s.PointLoadMomentsSection2[j];
+    s.Moments[j] = std::fabs(s.Section2Moments[j]) >= std::fabs(s.Section1Moments[j])
+                       ? std::fabs(s.Section2Moments[j])
+                       : std::fabs(s.Section1Moments[j]);
+    if (kind == 10) {
+        s.LineLoadShears[j] = std::fabs(w) * l / 2;
+        s.PointLoadShears[j] = Div(ld.aMax * p, s.Span);
+        s.Shears[j] = std::fabs(s.PointLoadShears[j] + s.LineLoadShears[j]);
+    } else if (kind == 11) {
+        s.LineLoadShears[j] = w * l;
+        s.PointLoadShears[j] = p;
+        s.Shears[j] = std::fabs(s.PointLoadShears[j] + s.LineLoadShears[j]);
+    } else {
+        ComputeOverhangShears(s, j, w, p, ld);
+    }
+}
 
-    // Section values.
+// The moments and shears of case j in the form of the member's kind.
+void ComputeCaseForces(MemberDesignState& s, size_t j, const LoadDistances& ld) {
+    const float w = s.LineLoads[j];
+    const float l = s.SlopedSpan, l2 = l * l;
+    switch (s.Kind) {
+        case 1:
+        case 3:
+        case 5:
+        case 6:
+        case 7:
+            s.Moments[j] = std::fabs(w) * l2 / 8;
+            s.Shears[j] = std::fabs(w) * l / 2;
+            break;
+        case 2:
+        case 4:
+            s.Moments[j] = std::fabs(w) * l2 / 2;
+            s.Shears[j] = std::fabs(w) * l;
+            break;
+        case 9: {
+            s.PointLoads = {0, s.AddedLoad, 0, s.AddedLoad};
+            const float p = s.PointLoads[j];
+            s.LineLoadMoments[j] = w * l2 / 8;
+            s.PointLoadMoments[j] = Div(ld.a * p * ld.b, s.Span);
+            s.LineLoadShears[j] = std::fabs(w) * l / 2;
+            s.PointLoadShears[j] = Div(ld.aMax * p, s.Span);
+            break;
+        }
+        case 10:
+        case 11:
+        case 12:
+            ComputeBeamForces(s, j, w, ld);
+            break;
+        case 13:
+            s.WindBeamVerticalMoment = std::fabs(s.VerticalLineLoad) * l2 / 8;
+            s.WindBeamWindMoment = std::fabs(s.WindLineLoad) * l2 / 8;
+            s.WindBeamWindShear = std::fabs(s.WindLineLoad) * l / 2;
+            break;
+        default:
+            break;
+    }
+}
+
+// The gross section, the effective one (studs and posts take it whole, the others reduced by
+// the run's factors), about both axes for posts and wind beams; Young's modulus of both axes
+// (a weak-axis one of 0 takes the strong axis's), the same in every case.
+void ComputeSectionValues(MemberDesignState& s) {
+    const SubRunState& r = subRun();
+    const int16_t kind = s.Kind;
+    const float bw = s.Width, dp = s.Depth;
+    const float d2 = dp * dp, d3 = d2 * dp;
     s.SectionArea = bw * dp;
     s.SectionModulus[0] = bw * d2 / 6;
     s.SecondMoment[0] = bw * d3 / 12;
@@ -280,7 +307,7 @@ void DesignMember(int16_t mode) {
         s.SectionModulus[1] = bw * bw * dp / 6;
         s.SecondMoment[1] = bw * bw * bw * dp / 12;
     }
-    if (axial) {
+    if (kind == 7 || kind == 9) {
         s.EffectiveArea = s.SectionArea;
         s.EffectiveModulus = s.SectionModulus;
         s.EffectiveSecondMoment = s.SecondMoment;
@@ -293,104 +320,155 @@ void DesignMember(int16_t mode) {
             s.EffectiveSecondMoment[1] = s.SecondMoment[1] * r.SectionFactorI;
         }
     }
+    const auto& row = SpeciesRowOf(s);
+    const float e = row[5], ew = row[8];
     s.YoungsModulus = {e, ew < 0.000001f ? e : ew};
     for (auto& c : s.CaseYoungsModulus) c = s.YoungsModulus;
     s.YoungsModulusLabels.fill("Eb");
+}
 
-    // Checks.
+// The radius of gyration, slenderness, buckling factor and buckling stresses of a stud (about
+// its weak axis) or a post (about both).
+void ComputeBuckling(MemberDesignState& s) {
+    const float ae = s.EffectiveArea;
+    const auto& ie = s.EffectiveSecondMoment;
+    const int axes = s.Kind == 9 ? 2 : 1;
+    for (int k = 0; k < axes; ++k) {
+        const auto ku = static_cast<size_t>(k);
+        s.RadiusOfGyration[ku] = std::sqrt(Div(ie[ku], ae));
+        s.Slenderness[ku] = Div(s.Span, s.RadiusOfGyration[ku]);
+        const float lam = s.Slenderness[ku];
+        const float omega = BucklingFactorOf(lam);
+        s.BucklingFactor[ku] = omega;
+        for (size_t j = 0; j < 4; ++j)
+            s.BucklingStress[ku][j] = Div(s.AllowableCompression[j], omega);
+    }
+}
+
+// A post's checks of case j: axial about both axes, combined with the wind's and with the
+// added load's bending, their shears and deflections.
+void CheckPostCase(MemberDesignState& s, size_t j, const LoadDistances& ld) {
+    const float w = s.LineLoads[j];
     const float ae = s.EffectiveArea;
     const auto& ze = s.EffectiveModulus;
     const auto& ie = s.EffectiveSecondMoment;
     const auto& em = s.YoungsModulus;
-    if (axial) {
-        const int axes = kind == 9 ? 2 : 1;
-        for (int k = 0; k < axes; ++k) {
-            const auto ku = static_cast<size_t>(k);
-            s.RadiusOfGyration[ku] = std::sqrt(Div(ie[ku], ae));
-            s.Slenderness[ku] = Div(s.Span, s.RadiusOfGyration[ku]);
-            const float lam = s.Slenderness[ku];
-            const float omega = BucklingFactorOf(lam);
-            s.BucklingFactor[ku] = omega;
-            for (size_t j = 0; j < 4; ++j)
-                s.BucklingStress[ku][j] = Div(s.AllowableCompression[j], omega);
+    const float fbj0 = s.AllowableBending[j][0], fsj0 = s.AllowableShear[j][0];
+    const float n = s.AxialLoads[j];
+    const float nRatio = Div(n, ae * s.BucklingStress[0][j]);
+    s.AxialRatiosY[j] = nRatio / 100;
+    s.AxialRatiosX[j] = Div(n, ae * s.BucklingStress[1][j]) / 100;
+    // A wind suction bends the post as much as a pressure does.
+    s.WindCombinedRatios[j] = (nRatio + Div(std::fabs(s.LineLoadMoments[j]), fbj0 * ze[0])) / 100;
+    s.PointCombinedRatios[j] = (nRatio + Div(s.PointLoadMoments[j], fbj0 * ze[0])) / 100;
+    s.WindShearRatios[j] = Div(1.5f * s.LineLoadShears[j], ae * fsj0) / 100;
+    s.PointShearRatios[j] = Div(1.5f * s.PointLoadShears[j], ae * fsj0) / 100;
+    s.WindDeflections[j] =
+        calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, s.Span, em[0], ie[0]);
+    s.PointDeflections[j] = calc::PointLoadDeflection(kSimpleSpan, std::fabs(s.PointLoads[j]) / 100,
+                                                      ld.a, ld.b, em[0], ie[0]);
+    s.WindDeflectionRatios[j] = Div(s.Span, s.WindDeflections[j]);
+    s.PointDeflectionRatios[j] = Div(s.Span, s.PointDeflections[j]);
+}
+
+// A bending member's deflection of case j in the form of its support: simple spans (a beam
+// adds its point load's), cantilevers (a cantilever adds its point load's), the overhang.
+float BendingDeflection(const MemberDesignState& s, size_t j, const LoadDistances& ld) {
+    const int16_t kind = s.Kind;
+    const float w = s.LineLoads[j];
+    const float l = s.SlopedSpan, l2 = l * l, l3 = l2 * l;
+    const auto& ie = s.EffectiveSecondMoment;
+    const auto& em = s.YoungsModulus;
+    const float a = ld.a, b = ld.b;
+    float deflection = s.Deflections[j];
+    switch (kind) {
+        case 1:
+        case 3:
+        case 5:
+        case 6:
+        case 10:
+            deflection = calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, l, em[0], ie[0]);
+            if (kind == 10)
+                deflection += calc::PointLoadDeflection(kSimpleSpan, s.PointLoads[j] / 100, a, b,
+                                                        em[0], ie[0]);
+            break;
+        case 2:
+        case 4:
+        case 11:
+            deflection = calc::BeamDeflection(kCantileverSpan, std::fabs(w) / 100, l, em[0], ie[0]);
+            if (kind == 11) deflection += Div(s.PointLoads[j] * l3, 3 * em[0] * ie[0] * 100);
+            break;
+        case 12: {
+            const float lam = Div(a, b);
+            const float b3 = b * b * b;
+            deflection =
+                Div(std::fabs(w) / 100 * a * b3 * (3 * lam * lam * lam + 4 * lam * lam - 1),
+                    24 * em[0] * ie[0]) +
+                Div(std::fabs(s.PointLoadLong) / 100 * b3 * (lam * lam * lam + lam * lam),
+                    3 * em[0] * ie[0]);
+            break;
         }
+        default:
+            break;
     }
+    return deflection;
+}
+
+// The checks of case j of every kind but the post: stress and shear ratios, the deflection
+// and its span ratio (a beam's long-term ratio divided by the creep factor).
+void CheckMemberCase(MemberDesignState& s, size_t j, const LoadDistances& ld) {
+    const int16_t kind = s.Kind;
+    const float w = s.LineLoads[j];
+    const float l = s.SlopedSpan;
+    const float ae = s.EffectiveArea;
+    const auto& ze = s.EffectiveModulus;
+    const auto& ie = s.EffectiveSecondMoment;
+    const auto& em = s.YoungsModulus;
+    const float fbj0 = s.AllowableBending[j][0], fsj0 = s.AllowableShear[j][0];
+    if (kind == 7) {
+        const float n = s.AxialLoads[j];
+        s.StressRatios[j] =
+            (Div(n, ae * s.BucklingStress[0][j]) + Div(s.Moments[j], fbj0 * ze[0])) / 100;
+        s.ShearRatios[j] = Div(1.5f * s.Shears[j], ae * fsj0) / 100;
+        s.Deflections[j] =
+            calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, s.Span, em[0], ie[0]);
+    } else if (kind == 13) {
+        s.StressRatios[j] = (Div(s.WindBeamVerticalMoment, fbj0 * ze[0]) +
+                             Div(s.WindBeamWindMoment, s.AllowableBending[j][1] * ze[1])) /
+                            100;
+        s.ShearRatios[j] = Div(1.5f * s.WindBeamWindShear, ae * s.AllowableShear[j][1]) / 100;
+        s.Deflections[j] = calc::BeamDeflection(kSimpleSpan, std::fabs(s.WindLineLoad) / 100,
+                                                s.Span, em[1], ie[1]);
+    } else {
+        s.StressRatios[j] = Div(s.Moments[j], fbj0 * ze[0]) / 100;
+        s.ShearRatios[j] = Div(1.5f * s.Shears[j], ae * fsj0) / 100;
+        s.Deflections[j] = BendingDeflection(s, j, ld);
+    }
+    s.SpanDeflectionRatios[j] = std::fabs(Div(l, s.Deflections[j]));
+    if (kind == 10 && (j == 0 || j == 2))
+        s.SpanDeflectionRatios[j] = Div(s.SpanDeflectionRatios[j], subData().CreepFactor);
+}
+
+}  // namespace
+
+void DesignMember(int16_t mode) {
+    subRun().SecondaryMembersDesigned = -1;
+    if (mode == 0) return;
+    MemberDesignState& s = memberState();
+    const int16_t kind = s.Kind;
+    PlaceLoadDistances(s);
+    const float a = s.LoadDistanceA, b = s.LoadDistanceB;
+    const LoadDistances ld{a, b, a > b ? a : b, a > b ? b : a};
+    ComputeMemberLoads(s);
+    ComputeAllowableStresses(s);
+    for (size_t j = 0; j < 4; ++j) ComputeCaseForces(s, j, ld);
+    ComputeSectionValues(s);
+    if (kind == 7 || kind == 9) ComputeBuckling(s);
     for (size_t j = 0; j < 4; ++j) {
-        const float w = s.LineLoads[j];
-        const float fbj0 = s.AllowableBending[j][0], fsj0 = s.AllowableShear[j][0];
-        if (kind == 9) {
-            const float n = s.AxialLoads[j];
-            const float nRatio = Div(n, ae * s.BucklingStress[0][j]);
-            s.AxialRatiosY[j] = nRatio / 100;
-            s.AxialRatiosX[j] = Div(n, ae * s.BucklingStress[1][j]) / 100;
-            // A wind suction bends the post as much as a pressure does.
-            s.WindCombinedRatios[j] =
-                (nRatio + Div(std::fabs(s.LineLoadMoments[j]), fbj0 * ze[0])) / 100;
-            s.PointCombinedRatios[j] = (nRatio + Div(s.PointLoadMoments[j], fbj0 * ze[0])) / 100;
-            s.WindShearRatios[j] = Div(1.5f * s.LineLoadShears[j], ae * fsj0) / 100;
-            s.PointShearRatios[j] = Div(1.5f * s.PointLoadShears[j], ae * fsj0) / 100;
-            s.WindDeflections[j] =
-                calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, s.Span, em[0], ie[0]);
-            s.PointDeflections[j] = calc::PointLoadDeflection(
-                kSimpleSpan, std::fabs(s.PointLoads[j]) / 100, a, b, em[0], ie[0]);
-            s.WindDeflectionRatios[j] = Div(s.Span, s.WindDeflections[j]);
-            s.PointDeflectionRatios[j] = Div(s.Span, s.PointDeflections[j]);
-            continue;
-        }
-        if (kind == 7) {
-            const float n = s.AxialLoads[j];
-            s.StressRatios[j] =
-                (Div(n, ae * s.BucklingStress[0][j]) + Div(s.Moments[j], fbj0 * ze[0])) / 100;
-            s.ShearRatios[j] = Div(1.5f * s.Shears[j], ae * fsj0) / 100;
-            s.Deflections[j] =
-                calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, s.Span, em[0], ie[0]);
-        } else if (kind == 13) {
-            s.StressRatios[j] = (Div(s.WindBeamVerticalMoment, fbj0 * ze[0]) +
-                                 Div(s.WindBeamWindMoment, s.AllowableBending[j][1] * ze[1])) /
-                                100;
-            s.ShearRatios[j] = Div(1.5f * s.WindBeamWindShear, ae * s.AllowableShear[j][1]) / 100;
-            s.Deflections[j] = calc::BeamDeflection(kSimpleSpan, std::fabs(s.WindLineLoad) / 100,
-                                                    s.Span, em[1], ie[1]);
-        } else {
-            s.StressRatios[j] = Div(s.Moments[j], fbj0 * ze[0]) / 100;
-            s.ShearRatios[j] = Div(1.5f * s.Shears[j], ae * fsj0) / 100;
-            switch (kind) {
-                case 1:
-                case 3:
-                case 5:
-                case 6:
-                case 10:
-                    s.Deflections[j] =
-                        calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, l, em[0], ie[0]);
-                    if (kind == 10)
-                        s.Deflections[j] += calc::PointLoadDeflection(
-                            kSimpleSpan, s.PointLoads[j] / 100, a, b, em[0], ie[0]);
-                    break;
-                case 2:
-                case 4:
-                case 11:
-                    s.Deflections[j] =
-                        calc::BeamDeflection(kCantileverSpan, std::fabs(w) / 100, l, em[0], ie[0]);
-                    if (kind == 11)
-                        s.Deflections[j] += Div(s.PointLoads[j] * l3, 3 * em[0] * ie[0] * 100);
-                    break;
-                case 12: {
-                    const float lam = Div(a, b);
-                    const float b3 = b * b * b;
-                    s.Deflections[j] =
-                        Div(std::fabs(w) / 100 * a * b3 * (3 * lam * lam * lam + 4 * lam * lam - 1),
-                            24 * em[0] * ie[0]) +
-                        Div(std::fabs(s.PointLoadLong) / 100 * b3 * (lam * lam * lam + lam * lam),
-                            3 * em[0] * ie[0]);
-                    break;
-                }
-                default:
-                    break;
-            }
-        }
-        s.SpanDeflectionRatios[j] = std::fabs(Div(l, s.Deflections[j]));
-        if (kind == 10 && (j == 0 || j == 2))
-            s.SpanDeflectionRatios[j] = Div(s.SpanDeflectionRatios[j], d.CreepFactor);
+        if (kind == 9)
+            CheckPostCase(s, j, ld);
+        else
+            CheckMemberCase(s, j, ld);
     }
 }
 

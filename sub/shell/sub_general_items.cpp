@@ -367,7 +367,19 @@ bool GeneralItemsForm::WrongCell(int row, int cell) const {
            0;
 }
 
+// The item codes are numbered by the page of their control: the site's (wind, snow, building,
+// ground) come before the foundation kind's, the foundation's, bars' and concrete's before the
+// species grid's, the members' tables from there on.
 void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
+    if (item < general_item::kFoundation)
+        StoreSiteControl(item, index);
+    else if (item < general_item::kSpecies)
+        StoreFoundationControl(item, index);
+    else
+        StoreMemberTableControl(item, index);
+}
+
+void GeneralItemsForm::StoreSiteControl(int16_t item, int16_t index) {
     SubData& d = subData();
     const auto i = static_cast<size_t>(index < 0 ? 0 : index);
     auto fault = [&] { core::ShowFatalError(generalitems::IndexErrorCode(item)); };
@@ -410,6 +422,17 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
         case general_item::kSoil:
             d.SoilBearingCapacity = core::SingleOfBox(soil_);
             break;
+        default:
+            fault();
+            break;
+    }
+}
+
+void GeneralItemsForm::StoreFoundationControl(int16_t item, int16_t index) {
+    SubData& d = subData();
+    const auto i = static_cast<size_t>(index < 0 ? 0 : index);
+    auto fault = [&] { core::ShowFatalError(generalitems::IndexErrorCode(item)); };
+    switch (item) {
         case general_item::kFoundation:
             if (foundation_ >= 0) d.FoundationKind = static_cast<int16_t>(foundation_ + 1);
             break;
@@ -465,23 +488,37 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
                 (i % 2 == 0 ? d.ConcreteShearLong[i / 2] : d.ConcreteShearShort[i / 2]) =
                     core::SingleOfBox(concrete_[i]);
             break;
+        default:
+            fault();
+            break;
+    }
+}
+
+void GeneralItemsForm::StoreSpeciesGrid() {
+    SubData& d = subData();
+    // Cell by cell: a cell holding no number keeps its value, the others store.
+    for (int r = 1; r <= kGridRows; ++r) {
+        const auto rs = static_cast<size_t>(r);
+        d.SpeciesNames[rs] = core::Trim(cells_[rs][0]);
+        for (size_t c = 1; c < kGridCells; ++c) {
+            const std::pair<int16_t, int16_t> key{
+                general_item::kSpecies, static_cast<int16_t>(r * kGridCells + static_cast<int>(c))};
+            float& value = d.SpeciesValues[rs][static_cast<size_t>(generalitems::kCellColumn[c])];
+            if (core::StoreBox([&] { value = core::SingleOfBox(cells_[rs][c]); }))
+                wrong_.erase(key);
+            else
+                wrong_.insert(key);
+        }
+    }
+}
+
+void GeneralItemsForm::StoreMemberTableControl(int16_t item, int16_t index) {
+    SubData& d = subData();
+    const auto i = static_cast<size_t>(index < 0 ? 0 : index);
+    auto fault = [&] { core::ShowFatalError(generalitems::IndexErrorCode(item)); };
+    switch (item) {
         case general_item::kSpecies:
-            // Cell by cell: a cell holding no number keeps its value, the others store.
-            for (int r = 1; r <= kGridRows; ++r) {
-                const auto rs = static_cast<size_t>(r);
-                d.SpeciesNames[rs] = core::Trim(cells_[rs][0]);
-                for (size_t c = 1; c < kGridCells; ++c) {
-                    const std::pair<int16_t, int16_t> key{
-                        general_item::kSpecies,
-                        static_cast<int16_t>(r * kGridCells + static_cast<int>(c))};
-                    float& value =
-                        d.SpeciesValues[rs][static_cast<size_t>(generalitems::kCellColumn[c])];
-                    if (core::StoreBox([&] { value = core::SingleOfBox(cells_[rs][c]); }))
-                        wrong_.erase(key);
-                    else
-                        wrong_.insert(key);
-                }
-            }
+            StoreSpeciesGrid();
             break;
         case general_item::kReduction: {
             int16_t* targets[] = {&d.SectionReductionZ, &d.SectionReductionA, &d.SectionReductionI};

@@ -134,7 +134,16 @@ class GeneralItemsForm {
 
   private:
     // The store of one control; throws core::InvalidBoxValue for a text that is no number.
+    // An item of no control is an internal fault (core::ShowFatalError).
     void StoreControl(int16_t item, int16_t index);
+    // The same for the controls of each page: the site's (wind, snow, building, ground), the
+    // foundation's (its kind and sizes, bars, concrete), the members' tables (species grid,
+    // section reductions, creep, deflection limits).
+    void StoreSiteControl(int16_t item, int16_t index);
+    void StoreFoundationControl(int16_t item, int16_t index);
+    void StoreMemberTableControl(int16_t item, int16_t index);
+    // Every cell of the species grid; a cell holding no number keeps its value and is marked.
+    void StoreSpeciesGrid();
     std::string& TextRef(int16_t item, int16_t index);
     void SetBoxText(int16_t item, int16_t index, const std::string& text);
     void ShowFoundationFields();

@@ -206,53 +206,7 @@ QWidget* MemberInputWindow::BuildListSide() {
 QWidget* MemberInputWindow::BuildEditor() {
     auto* area = Named("Picture0", new QWidget(this));
     auto* v = new QVBoxLayout(area);
-    auto* buttons = new QHBoxLayout;
-    struct ButtonDef {
-        const char* name;
-        const char* caption;
-    };
-    const ButtonDef defs[] = {{"Command1", "新規"},
-                              {"Command3", "このデータをコピーして新規"},
-                              {"Command5", "削除"},
-                              {"Command4(0)", "前データ"},
-                              {"Command4(1)", "次データ"}};
-    // The list operations on one line, previous and next on the next, so that the captions
-    // fit beside a list of the default width.
-    auto* steps = new QHBoxLayout;
-    for (const ButtonDef& def : defs) {
-        auto* button = Named(def.name, new QPushButton(QString::fromUtf8(def.caption), area));
-        (std::string(def.name).rfind("Command4", 0) == 0 ? steps : buttons)->addWidget(button);
-    }
-    buttons->addStretch();
-    steps->addStretch();
-    v->addLayout(buttons);
-    v->addLayout(steps);
-    connect(static_cast<QPushButton*>(Control("Command1")), &QPushButton::clicked, this, [this] {
-        if (numberBoxes_->RefuseWrong()) return;
-        form_.NewMember();
-        AfterListChange();
-    });
-    connect(static_cast<QPushButton*>(Control("Command3")), &QPushButton::clicked, this, [this] {
-        if (numberBoxes_->RefuseWrong()) return;
-        form_.CopyMember();
-        AfterListChange();
-    });
-    connect(static_cast<QPushButton*>(Control("Command5")), &QPushButton::clicked, this, [this] {
-        if (numberBoxes_->RefuseWrong()) return;
-        form_.DeleteSelectedMember();
-        AfterListChange();
-    });
-    connect(static_cast<QPushButton*>(Control("Command4(0)")), &QPushButton::clicked, this, [this] {
-        if (numberBoxes_->RefuseWrong()) return;
-        form_.PreviousMember();
-        AfterListChange();
-    });
-    connect(static_cast<QPushButton*>(Control("Command4(1)")), &QPushButton::clicked, this, [this] {
-        if (numberBoxes_->RefuseWrong()) return;
-        form_.NextMember();
-        AfterListChange();
-    });
-
+    BuildEditorButtons(area, v);
     editorPanel_ = Named("PictureA", new QWidget(area));
     auto* panel = new QGridLayout(editorPanel_);
     panel->addWidget(Named("Label0", new QLabel(editorPanel_)), 0, 0, 1, 2);
@@ -265,7 +219,53 @@ QWidget* MemberInputWindow::BuildEditor() {
     });
     titleRow->addWidget(title, 1);
     panel->addLayout(titleRow, 1, 0, 1, 2);
+    panel->addLayout(BuildOptionFrames(), 2, 0, 1, 2);
+    BuildValueControls();
+    panel->addLayout(values_, 3, 0);
+    figure_ = Named("MetaPic", new FigureBox(editorPanel_));
+    figure_->setFixedSize(200, 200);
+    panel->addWidget(figure_, 3, 1, Qt::AlignTop);
+    panel->setRowStretch(4, 1);
+    panel->setColumnStretch(2, 1);
+    v->addWidget(editorPanel_, 1);
+    // With no member shown the buttons stay at the top; the room below stays empty.
+    v->addStretch(0);
+    return area;
+}
 
+void MemberInputWindow::BuildEditorButtons(QWidget* area, QVBoxLayout* v) {
+    auto* buttons = new QHBoxLayout;
+    struct ButtonDef {
+        const char* name;
+        const char* caption;
+        void (MemberInputForm::*operation)();
+    };
+    const ButtonDef defs[] = {
+        {"Command1", "新規", &MemberInputForm::NewMember},
+        {"Command3", "このデータをコピーして新規", &MemberInputForm::CopyMember},
+        {"Command5", "削除", &MemberInputForm::DeleteSelectedMember},
+        {"Command4(0)", "前データ", &MemberInputForm::PreviousMember},
+        {"Command4(1)", "次データ", &MemberInputForm::NextMember}};
+    // The list operations on one line, previous and next on the next, so that the captions
+    // fit beside a list of the default width.
+    auto* steps = new QHBoxLayout;
+    for (const ButtonDef& def : defs) {
+        auto* button = Named(def.name, new QPushButton(QString::fromUtf8(def.caption), area));
+        (std::string(def.name).rfind("Command4", 0) == 0 ? steps : buttons)->addWidget(button);
+        // Each operation refuses to start while a number box holds a text that is no number.
+        connect(button, &QPushButton::clicked, this, [this, operation = def.operation] {
+            if (numberBoxes_->RefuseWrong()) return;
+            (form_.*operation)();
+            AfterListChange();
+        });
+    }
+    buttons->addStretch();
+    steps->addStretch();
+    v->addLayout(buttons);
+    v->addLayout(steps);
+}
+
+QVBoxLayout* MemberInputWindow::BuildOptionFrames() {
     // The three frames share one place; at most one shows.
     auto* frames = new QVBoxLayout;
     auto* species = Named("Frame2", new QGroupBox(QStringLiteral("材種"), editorPanel_));
@@ -305,8 +305,10 @@ QWidget* MemberInputWindow::BuildEditor() {
         cg->addWidget(option);
     }
     frames->addWidget(support);
-    panel->addLayout(frames, 2, 0, 1, 2);
+    return frames;
+}
 
+void MemberInputWindow::BuildValueControls() {
     values_ = new QGridLayout;
     for (int16_t f = 0; f < kFieldCount; ++f) {
         // The captions pad with blanks so that their units line up.
@@ -345,16 +347,6 @@ QWidget* MemberInputWindow::BuildEditor() {
         connect(bars, &QComboBox::activated, this,
                 [this, k](int i) { form_.ChooseBars(k, static_cast<int16_t>(i)); });
     }
-    panel->addLayout(values_, 3, 0);
-    figure_ = Named("MetaPic", new FigureBox(editorPanel_));
-    figure_->setFixedSize(200, 200);
-    panel->addWidget(figure_, 3, 1, Qt::AlignTop);
-    panel->setRowStretch(4, 1);
-    panel->setColumnStretch(2, 1);
-    v->addWidget(editorPanel_, 1);
-    // With no member shown the buttons stay at the top; the room below stays empty.
-    v->addStretch(0);
-    return area;
 }
 
 void MemberInputWindow::RefreshList() {

@@ -21,6 +21,7 @@ class QScrollArea;
 class QSplitter;
 class QToolBar;
 class QTreeWidget;
+class QVBoxLayout;
 class QGroupBox;
 
 namespace uicommon {
@@ -58,6 +59,11 @@ class MemberInputWindow : public InputWindowBase {
     void BuildToolbar();
     QWidget* BuildListSide();
     QWidget* BuildEditor();
+    // The editor's parts: the list operations' buttons into `v`, the frames of the species,
+    // fixity and support options, the value boxes with their captions and the lists.
+    void BuildEditorButtons(QWidget* area, QVBoxLayout* v);
+    QVBoxLayout* BuildOptionFrames();
+    void BuildValueControls();
     // Title, species, support and fixity options, value boxes, the lists, then the buttons.
     void SetMemberTabOrder();
     void RefreshList();

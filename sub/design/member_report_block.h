@@ -1,0 +1,67 @@
+#pragma once
+// What the writers of the secondary members' report blocks (post_report.cpp,
+// bending_report.cpp) share: the block that counts its finished lines for the figure beside it,
+// the indents of its lines, the factor text of a load case and the species name, beside the
+// formats and printer access of every block writer (report_text.h).
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "sub/design/report_lines.h"
+#include "sub/design/report_text.h"
+#include "sub/design/run_state.h"
+#include "sub/shell/sub_data.h"
+
+namespace sub::memberreport {
+
+using reporttext::F0;
+using reporttext::F1;
+using reporttext::F2;
+using reporttext::LA;
+using reporttext::PrinterMeasures;
+using reporttext::Printing;
+using reporttext::RA;
+using reporttext::ReportPrinter;
+
+// The indents of a block's lines: the values, and the load cases' forces and checks.
+inline const std::string kG28(28, ' ');
+inline const std::string kG20(20, ' ');
+
+// Lines of one member block, counted as they are finished.
+struct Block {
+    int16_t lines = 0;
+    void Put(const std::string& text) { AppendReportText(text); }
+    void Line(const std::string& text = {}) {
+        ReportLine(text);
+        ++lines;
+    }
+    int16_t Ratio(float ratio) {
+        ++lines;
+        return SubCheckRatioLine(ratio);
+    }
+    int16_t Limit(float value, float limit) {
+        ++lines;
+        return SubCheckLimitLine(value, limit);
+    }
+    int16_t SpanRatio(float ratio, float limit) {
+        ++lines;
+        return SubCheckSpanRatioLine(ratio, limit);
+    }
+};
+
+// The factors of a load case that differ from 1, each as "1.10×".
+inline std::string FactorText(size_t c) {
+    std::string t;
+    for (float f : subRun().LoadCaseFactors[c])
+        if (std::fabs(f - 1) > 0.000001f) t += F2(f) + "×";
+    return t;
+}
+
+inline const std::string& SpeciesName(int16_t species) {
+    const auto& names = subData().SpeciesNames;
+    const int s = species >= 1 && species <= kSpeciesCount ? species : 1;
+    // Species are numbered from 1 in the working table.
+    return names[static_cast<size_t>(s)];
+}
+
+}  // namespace sub::memberreport
