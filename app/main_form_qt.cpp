@@ -1,26 +1,16 @@
 #include "app/main_form_qt.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDialog>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMimeData>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <iostream>
 
 #include "app/drawing_windows_qt.h"
@@ -41,7 +31,6 @@
 #include "print/print_form_qt.h"
 #include "print/printer_setup.h"
 #include "report_engine/line_engine.h"
-#include "ui/common/window_placement_qt.h"
 
 namespace app {
 
@@ -65,34 +54,18 @@ void ShowError(const std::string& text) {
 }  // namespace
 
 MainForm::MainForm(FileCommandHost& files, CommandTable& table, QWidget* parent)
-    : QMainWindow(parent),
-      files_(files),
-      table_(table),
-      buttons_(22, nullptr),
-      // A calculation armed by its command waits for its timer with the output names of the
-      // open project fixed: no file is opened before it has run.
-      handedFiles_(
+    : MainWindowShell(
+          // A calculation armed by its command waits for its timer with the output names of
+          // the open project fixed: no file is opened before it has run.
           [this] {
               return !calcTimer_.isActive() && (isEnabled() || shell().DetailOpenWaiting == -1);
           },
-          [this](const std::string& text) {
-              bool taken = true;
-              try {
-                  taken = OpenDroppedFile(files_, text, isEnabled());
-              } catch (const core::RunError& e) {
-                  ShowError(e.text);
-              }
-              ApplyMenuState();
-              return taken;
-          }) {
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Main"));
-    setAcceptDrops(true);
-    BuildMenus();
-    BuildToolbar();
-    BuildStatusBar();
-    // Nothing lies between the bars but a thin line: the window is a bar.
-    frame_ = AddBarLine(*this);
+          [this](const std::string& text) { return OpenDroppedFile(files_, text, isEnabled()); },
+          parent),
+      files_(files),
+      table_(table) {
+    BuildBars(Bars());
+    ConnectCommitMenus();
 
     calcTimer_.setSingleShot(true);
     calcTimer_.setInterval(kCalculationDelayMs);
@@ -113,37 +86,32 @@ MainForm::~MainForm() {
     programHooks().endProgram = [] {};
 }
 
-void MainForm::BuildMenus() {
-    menus_ = BuildMenuBar(*this, MenuDefinitions(), std::nullopt,
-                          [this](const ItemId& id) { RunCommand(id); });
+ShellBars MainForm::Bars() {
+    ShellBars bars;
+    bars.menus = &MenuDefinitions();
+    // The menus show their keys; the key map runs them (ShortCutKey).
+    bars.shortcutContext = std::nullopt;
+    for (const ToolbarButtonDef& def : ToolbarDefinitions()) {
+        bars.buttons.push_back(
+            {def.index, def.separator,
+             PictogramIcon(PictogramOf(MainToolbarPicture(def.index)), QColor(0, 0, 128)),
+             def.tooltip});
+    }
+    bars.click = [this](int index) {
+        // The modifier keys held at the click decide what button 5 does.
+        ClickToolbarButton(index, ShiftStateOf(QGuiApplication::keyboardModifiers()));
+    };
+    bars.statusText = true;
+    return bars;
+}
+
+void MainForm::ConnectCommitMenus() {
     for (std::string_view name : kCommitMenus) {
-        if (QMenu* menu = menus_.Menu(name)) {
+        if (QMenu* menu = Menu(name)) {
             connect(menu, &QMenu::aboutToShow, this,
                     [] { inputWindowHooks().commitPendingGridEdit(); });
         }
     }
-}
-
-void MainForm::BuildToolbar() {
-    toolbar_ = AddFixedToolbar(*this);
-    for (const ToolbarButtonDef& def : ToolbarDefinitions()) {
-        const int index = def.index;
-        buttons_[static_cast<size_t>(index)] = AddToolbarButton(
-            *toolbar_, index, def.separator,
-            PictogramIcon(PictogramOf(MainToolbarPicture(index)), QColor(0, 0, 128)), def.tooltip,
-            [this, index] {
-                // The modifier keys held at the click decide what button 5 does.
-                ClickToolbarButton(index, ShiftStateOf(QGuiApplication::keyboardModifiers()));
-            });
-    }
-}
-
-void MainForm::BuildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    statusText_ = new QLabel(bar);
-    bar->addWidget(statusText_, 1);
-    AddKeyStatePanels(bar);
 }
 
 void MainForm::RegisterOwnCommands() {
@@ -210,42 +178,28 @@ void MainForm::SetWatchActive(bool active) {
         watchTimer_.stop();
 }
 
-QAction* MainForm::Action(const ItemId& id) const {
-    return menus_.Action(id);
+const ItemState& MainForm::ItemStateOf(const ItemId& id) const {
+    return shell().menus.Item(id);
 }
 
-QMenu* MainForm::Menu(std::string_view name) const {
-    return menus_.Menu(name);
+bool MainForm::MenuVisible(std::string_view menu) const {
+    return shell().menus.MenuVisible(menu);
 }
 
-QAction* MainForm::ToolbarButton(int index) const {
-    if (index < 1 || index > 21) return nullptr;
-    return buttons_[static_cast<size_t>(index)];
+bool MainForm::MenuEnabled(std::string_view menu) const {
+    return shell().menus.MenuEnabled(menu);
 }
 
-void MainForm::ApplyMenuState() {
-    const MenuState& s = shell().menus;
-    for (const MenuDef& def : MenuDefinitions()) {
-        QMenu* menu = Menu(def.name);
-        menu->menuAction()->setVisible(s.MenuVisible(def.name));
-        menu->menuAction()->setEnabled(s.MenuEnabled(def.name));
-        menu->setEnabled(s.MenuEnabled(def.name));
-        for (const MenuItemDef& item : def.items) {
-            QAction* action = Action(item.id);
-            const ItemState& state = s.Item(item.id);
-            if (!action->isSeparator()) {
-                action->setText(MenuActionText(state.caption, item.shortcut));
-                action->setCheckable(item.checked || state.checked);
-                action->setChecked(state.checked);
-            }
-            action->setVisible(state.visible);
-            action->setEnabled(state.enabled);
-        }
-    }
-    toolbar_->setEnabled(s.ToolbarEnabled());
-    for (const ToolbarButtonDef& def : ToolbarDefinitions()) {
-        if (!def.separator) ToolbarButton(def.index)->setEnabled(s.ButtonEnabled(def.index));
-    }
+bool MainForm::ButtonEnabled(int index) const {
+    return shell().menus.ButtonEnabled(index);
+}
+
+bool MainForm::ToolbarEnabled() const {
+    return shell().menus.ToolbarEnabled();
+}
+
+void MainForm::ShowErrorBox(const std::string& text) const {
+    ShowError(text);
 }
 
 bool MainForm::ShortCutKey(int16_t key, int16_t shift) {
@@ -322,39 +276,28 @@ int MainForm::ExitStatus() const {
     return shell().ExitStatus;
 }
 
-MessageForm* MainForm::MessageWindow() const {
-    return messageForm_.data();
-}
-
 MessageForm* MainForm::ShowMessageWindow(bool fromFile, bool giveFocus) {
     const core::BusyScope busy;
-    if (!messageForm_) {
-        messageForm_ = new MessageForm(
+    if (!messages_) {
+        messages_ = new MessageForm(
             shell().workFiles.messageFilePath,
             [this](int16_t key, int16_t shift) { return ShortCutKey(key, shift); }, this);
-        messageForm_->setAttribute(Qt::WA_DeleteOnClose);
+        messages_->setAttribute(Qt::WA_DeleteOnClose);
         // A closed window is gone: the next opening loads a new one from the file.
-        connect(messageForm_, &MessageForm::closed, this, [this] { messageForm_ = nullptr; });
+        connect(messages_, &MessageForm::closed, this, [this] { messages_ = nullptr; });
         if (fromFile) {
-            messageForm_->LoadFromFile();
+            messages_->LoadFromFile();
         } else {
-            messageForm_->SetMessageText(messageLogHooks().messageText());
+            messages_->SetMessageText(messageLogHooks().messageText());
         }
     }
-    if (messageForm_->isMinimized()) messageForm_->showNormal();
-    messageForm_->show();
-    if (giveFocus) {
-        messageForm_->raise();
-        messageForm_->activateWindow();
-        messageForm_->TextBox()->setFocus();
-    }
-    return messageForm_.data();
+    return BringUpMessageWindow(giveFocus);
 }
 
 void MainForm::RefreshMessageWindow() {
-    if (messageForm_) {
-        messageForm_->SetMessageText(messageLogHooks().messageText());
-        messageForm_->ScrollToEnd();
+    if (messages_) {
+        messages_->SetMessageText(messageLogHooks().messageText());
+        messages_->ScrollToEnd();
     }
 }
 
@@ -364,7 +307,7 @@ void MainForm::RegisterWorkWindow(QWidget* window) {
 
 std::vector<QWidget*> MainForm::OpenWorkWindows() const {
     std::vector<QWidget*> open;
-    if (messageForm_ && messageForm_->isVisible()) open.push_back(messageForm_.data());
+    if (messages_ && messages_->isVisible()) open.push_back(messages_.data());
     for (const auto& w : workWindows_) {
         if (w && (w->isVisible() || w->isMinimized())) open.push_back(w.data());
     }
@@ -372,9 +315,7 @@ std::vector<QWidget*> MainForm::OpenWorkWindows() const {
 }
 
 void MainForm::ToggleToolbar() {
-    const bool shown = ToggleToolbarItem(shell().menus);
-    toolbar_->setVisible(shown);
-    frame_->setVisible(shown);
+    ShowToolbar(ToggleToolbarItem(shell().menus));
     FitToBars();
 }
 
@@ -397,8 +338,8 @@ int MainForm::BarHeight() const {
     if (QWidget* menu = menuWidget(); menu && menu->isVisibleTo(this)) {
         h += menu->hasHeightForWidth() ? menu->heightForWidth(width()) : menu->sizeHint().height();
     }
-    if (toolbar_->isVisibleTo(this)) h += toolbar_->sizeHint().height();
-    if (frame_->isVisibleTo(this)) h += frame_->height();
+    if (Toolbar()->isVisibleTo(this)) h += Toolbar()->sizeHint().height();
+    if (BarLine()->isVisibleTo(this)) h += BarLine()->height();
     if (QStatusBar* bar = statusBar(); bar->isVisibleTo(this)) h += bar->sizeHint().height();
     return h;
 }
@@ -412,21 +353,11 @@ void MainForm::FitToBars() {
 }
 
 void MainForm::SetStatusText(const std::string& text) {
-    statusText_->setText(QString::fromStdString(text));
-}
-
-void MainForm::SetCaption(const std::string& caption) {
-    setWindowTitle(QString::fromStdString(caption));
-}
-
-int16_t MainForm::StateCode() const {
-    if (isMinimized()) return kStateMinimised;
-    if (isMaximized()) return kStateMaximised;
-    return kStateNormal;
+    StatusText()->setText(QString::fromStdString(text));
 }
 
 void MainForm::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
+    MainWindowShell::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         if (windowState() & Qt::WindowMaximized) {
             // A maximise becomes a normal bar as wide as the screen at its position, placed by
@@ -464,54 +395,15 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QMainWindow::keyPressEvent(event);
+    MainWindowShell::keyPressEvent(event);
 }
 
-void MainForm::dragEnterEvent(QDragEnterEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile()) {
-        event->acceptProposedAction();
-    }
+bool MainForm::MayClose() {
+    inputWindowHooks().closeGeneralItemsWindow();
+    return !AskSaveChanges(files_);
 }
 
-void MainForm::dropEvent(QDropEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (!data->hasUrls() || data->urls().isEmpty()) return;
-    const std::string path = data->urls().first().toLocalFile().toStdString();
-    event->acceptProposedAction();
-    TakeHandedOverFile(path);
-}
-
-void MainForm::TakeHandedOverFile(const std::string& text) {
-    handedFiles_.Offer(text);
-}
-
-void MainForm::closeEvent(QCloseEvent* event) {
-    if (unloaded_) {
-        event->accept();
-        return;
-    }
-    try {
-        inputWindowHooks().closeGeneralItemsWindow();
-        if (AskSaveChanges(files_)) {
-            event->ignore();
-            return;
-        }
-    } catch (const core::RunError& e) {
-        ShowError(e.text);
-        event->ignore();
-        return;
-    }
-    Unload();
-    event->accept();
-}
-
-void MainForm::EndOnRequest() {
-    if (!unloaded_) Unload();
-}
-
-void MainForm::Unload() {
-    unloaded_ = true;
+void MainForm::RunClosingSteps() {
     calcTimer_.stop();
     watchTimer_.stop();
     // Each step is on its own: a failing step must not keep the work files or the settings
@@ -519,14 +411,11 @@ void MainForm::Unload() {
     auto step = [](const std::function<void()>& f) { RunClosingStep("tml", f); };
     step([&] {
         inputWindowHooks().closeWorkWindows();
-        if (messageForm_) messageForm_->close();
+        if (messages_) messages_->close();
     });
     step([&] {
         const Placement saved = settingsHooks().getPlacement(0).value_or(Placement{});
-        // The frame's corner, as the start places it: the window comes back where it was.
-        settingsHooks().setPlacement(
-            0, PlacementAtClose(saved, StateCode(),
-                                ToTwips(ui::FramePlacement(*this), TwipsPerPixel(this))));
+        settingsHooks().setPlacement(0, PlacementToKeep(saved));
     });
     step([&] { settingsHooks().saveSettings(); });
     step([&] { RemoveOwnWorkFolder(core::app().OwnWorkFolder); });
@@ -536,7 +425,6 @@ void MainForm::Unload() {
             if (w) w->close();
         }
     });
-    emit unloaded();
 }
 
 }  // namespace app

@@ -2,27 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDialog>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
-#include <QFrame>
 #include <QKeyEvent>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMimeData>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
-#include <QVBoxLayout>
-#include <iostream>
+#include <functional>
 
 #include "app/file_dialogs_qt.h"
 #include "app/message_form_qt.h"
@@ -51,7 +36,6 @@
 #include "sub/shell/sub_placement_qt.h"
 #include "sub/shell/sub_settings.h"
 #include "sub/shell/sub_startup.h"
-#include "ui/common/window_placement_qt.h"
 
 namespace sub {
 
@@ -95,26 +79,11 @@ SubMainWindow* subMainWindow() {
 }
 
 SubMainWindow::SubMainWindow(QWidget* parent)
-    : QMainWindow(parent),
-      buttons_(14, nullptr),
-      handedFiles_([this] { return isEnabled(); },
-                   [this](const std::string& text) {
-                       bool taken = true;
-                       try {
-                           taken = OpenDroppedSubFile(app::DroppedFilePath(text));
-                       } catch (const core::RunError& e) {
-                           SubErrorBox(e.text);
-                       }
-                       ApplyMenuState();
-                       return taken;
-                   }) {
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Main"));
-    setAcceptDrops(true);
-    BuildMenus();
-    BuildToolbar();
-    BuildStatusBar();
-    frame_ = app::AddBarLine(*this);
+    : app::MainWindowShell(
+          [this] { return isEnabled(); },
+          [](const std::string& text) { return OpenDroppedSubFile(app::DroppedFilePath(text)); },
+          parent) {
+    BuildBars(Bars());
     RegisterCommands();
     InstallHooks();
     gSubMainWindow = this;
@@ -129,26 +98,15 @@ SubMainWindow::~SubMainWindow() {
     print::printerSetupServices() = print::PrinterSetupServices{};
 }
 
-void SubMainWindow::BuildMenus() {
+app::ShellBars SubMainWindow::Bars() {
+    app::ShellBars bars;
+    bars.menus = &SubMenuDefinitions();
     // The keys work from every window of the program, as the main window's keys.
-    menus_ = app::BuildMenuBar(*this, SubMenuDefinitions(), Qt::ApplicationShortcut,
-                               [this](const ItemId& id) { RunCommand(id); });
-}
-
-void SubMainWindow::BuildToolbar() {
-    toolbar_ = app::AddFixedToolbar(*this);
-    for (const SubToolbarButton& def : SubToolbarDefinitions()) {
-        const int index = def.index;
-        buttons_[static_cast<size_t>(index)] =
-            app::AddToolbarButton(*toolbar_, index, def.separator, SubButtonIcon(def.image),
-                                  def.tooltip, [this, index] { ClickToolbarButton(index); });
-    }
-}
-
-void SubMainWindow::BuildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    app::AddKeyStatePanels(bar);
+    bars.shortcutContext = Qt::ApplicationShortcut;
+    for (const SubToolbarButton& def : SubToolbarDefinitions())
+        bars.buttons.push_back({def.index, def.separator, SubButtonIcon(def.image), def.tooltip});
+    bars.click = [this](int index) { ClickToolbarButton(index); };
+    return bars;
 }
 
 void SubMainWindow::RegisterCommands() {
@@ -173,8 +131,7 @@ void SubMainWindow::RegisterCommands() {
     h["TbarItem"] = [this](int) {
         ItemState& item = subMenus().Item({"TbarItem", -1});
         item.checked = !item.checked;
-        toolbar_->setVisible(item.checked);
-        frame_->setVisible(item.checked);
+        ShowToolbar(item.checked);
     };
     h["SbarItem"] = [this](int) {
         ItemState& item = subMenus().Item({"SbarItem", -1});
@@ -284,37 +241,20 @@ void SubMainWindow::InstallHooks() {
     print::InstallPrinterSetupDialog(this);
 }
 
-QAction* SubMainWindow::Action(const ItemId& id) const {
-    return menus_.Action(id);
+const ItemState& SubMainWindow::ItemStateOf(const ItemId& id) const {
+    return subMenus().Item(id);
 }
 
-QMenu* SubMainWindow::Menu(const std::string& name) const {
-    return menus_.Menu(name);
+bool SubMainWindow::MenuVisible(std::string_view menu) const {
+    return subMenus().MenuVisible(menu);
 }
 
-QAction* SubMainWindow::ToolbarButton(int index) const {
-    if (index < 1 || index > 13) return nullptr;
-    return buttons_[static_cast<size_t>(index)];
+bool SubMainWindow::ButtonEnabled(int index) const {
+    return subMenus().ButtonEnabled(index);
 }
 
-void SubMainWindow::ApplyMenuState() {
-    const SubMenuState& s = subMenus();
-    for (const MenuDef& def : SubMenuDefinitions()) {
-        Menu(def.name)->menuAction()->setVisible(s.MenuVisible(def.name));
-        for (const MenuItemDef& item : def.items) {
-            QAction* action = Action(item.id);
-            const ItemState& state = s.Item(item.id);
-            if (!action->isSeparator()) {
-                action->setText(app::MenuActionText(state.caption, item.shortcut));
-                action->setCheckable(item.checked);
-                action->setChecked(state.checked);
-            }
-            action->setVisible(state.visible);
-            action->setEnabled(state.enabled);
-        }
-    }
-    for (const SubToolbarButton& def : SubToolbarDefinitions())
-        if (!def.separator) ToolbarButton(def.index)->setEnabled(s.ButtonEnabled(def.index));
+void SubMainWindow::ShowErrorBox(const std::string& text) const {
+    SubErrorBox(text);
 }
 
 void SubMainWindow::RunCommand(const ItemId& id) {
@@ -329,12 +269,12 @@ void SubMainWindow::RunCommand(const ItemId& id) {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         SubErrorBox(e.what());
     }
-    if (!unloaded_) ApplyMenuState();
+    if (!Unloaded()) ApplyMenuState();
 }
 
 void SubMainWindow::ClickToolbarButton(int index) {
     if (!subMenus().ButtonEnabled(index)) return;
-    toolbar_->repaint();
+    Toolbar()->repaint();
     const ItemId command = SubToolbarCommand(index);
     if (!command.name.empty()) RunCommand(command);
 }
@@ -368,14 +308,7 @@ app::MessageForm* SubMainWindow::ShowMessageWindow(bool fromFile, bool giveFocus
             messages_->SetMessageText(subShell().MessageText);
         }
     }
-    if (messages_->isMinimized()) messages_->showNormal();
-    messages_->show();
-    if (giveFocus) {
-        messages_->raise();
-        messages_->activateWindow();
-        messages_->TextBox()->setFocus();
-    }
-    return messages_.data();
+    return BringUpMessageWindow(giveFocus);
 }
 
 QWidget* SubMainWindow::ShowResultViewer() {
@@ -397,73 +330,26 @@ void SubMainWindow::ShowOptions() {
     dialog.exec();
 }
 
-void SubMainWindow::TakeHandedOverFile(const std::string& text) {
-    handedFiles_.Offer(text);
-}
-
-void SubMainWindow::SetCaption(const std::string& caption) {
-    setWindowTitle(QString::fromStdString(caption));
-}
-
-int16_t SubMainWindow::StateCode() const {
-    if (isMinimized()) return 1;
-    if (isMaximized()) return 2;
-    return 0;
-}
-
 void SubMainWindow::keyPressEvent(QKeyEvent* event) {
     // The menu keys, also when the window system gave no shortcut the key first.
     const QKeySequence pressed(event->keyCombination());
-    for (const auto& [key, action] : menus_.actions) {
+    for (const auto& [key, action] : Menus().actions) {
         if (!action->shortcut().isEmpty() && action->shortcut() == pressed && action->isEnabled()) {
             action->trigger();
             event->accept();
             return;
         }
     }
-    QMainWindow::keyPressEvent(event);
+    MainWindowShell::keyPressEvent(event);
 }
 
-void SubMainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
-        event->acceptProposedAction();
+bool SubMainWindow::MayClose() {
+    if (auto& record = subMainDialogs().recordInputWindows) record();
+    CheckToSave();
+    return subShell().SaveCancelled != -1;
 }
 
-void SubMainWindow::dropEvent(QDropEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (!data->hasUrls() || data->urls().isEmpty()) return;
-    event->acceptProposedAction();
-    TakeHandedOverFile(data->urls().first().toLocalFile().toStdString());
-}
-
-void SubMainWindow::closeEvent(QCloseEvent* event) {
-    if (unloaded_) {
-        event->accept();
-        return;
-    }
-    try {
-        if (auto& record = subMainDialogs().recordInputWindows) record();
-        CheckToSave();
-    } catch (const core::RunError& e) {
-        SubErrorBox(e.text);
-        event->ignore();
-        return;
-    }
-    if (subShell().SaveCancelled == -1) {
-        event->ignore();
-        return;
-    }
-    Unload();
-    event->accept();
-}
-
-void SubMainWindow::EndOnRequest() {
-    if (!unloaded_) Unload();
-}
-
-void SubMainWindow::Unload() {
-    unloaded_ = true;
+void SubMainWindow::RunClosingSteps() {
     auto step = [](const std::function<void()>& f) { app::RunClosingStep("tmlsub", f); };
     // The work windows first: the message window keeps its text in "messages.tmp" as it
     // closes, and that file goes below with the program's own work folder.
@@ -476,8 +362,7 @@ void SubMainWindow::Unload() {
         auto& saved = core::app().WindowPlacements[0];
         const app::Placement before{{saved.Left, saved.Top, saved.Width, saved.Height},
                                     saved.State};
-        const app::Placement now = app::PlacementAtClose(
-            before, StateCode(), app::ToTwips(ui::FramePlacement(*this), app::TwipsPerPixel(this)));
+        const app::Placement now = PlacementToKeep(before);
         saved.Left = now.rect.left;
         saved.Top = now.rect.top;
         saved.Width = now.rect.width;
@@ -486,7 +371,6 @@ void SubMainWindow::Unload() {
     });
     step([] { SaveSubSettings(); });
     step([] { app::RemoveOwnWorkFolder(core::app().OwnWorkFolder); });
-    emit unloaded();
 }
 
 }  // namespace sub
