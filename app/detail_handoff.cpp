@@ -7,6 +7,7 @@
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/fatal_error.h"
+#include "core/run_error.h"
 #include "core/text.h"
 #include "core/typed_numbers.h"
 #include "datafile/file_channel.h"

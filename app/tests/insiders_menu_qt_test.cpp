@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/file_commands.h"
+#include "app/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
 #include "app/program_state.h"

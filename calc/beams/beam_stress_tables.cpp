@@ -1,6 +1,7 @@
 #include "calc/beams/beam_stress_tables.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/choice_lists.h"
+#include "core/numbers.h"
 #include "edit/occupancy.h"
 #include "core/general_items.h"
 #include "core/levels.h"

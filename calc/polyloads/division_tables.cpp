@@ -6,6 +6,7 @@
 #include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "core/member_kinds.h"
+#include "core/plan.h"
 #include "geometry/boolean.h"
 #include "geometry/polygon_set.h"
 

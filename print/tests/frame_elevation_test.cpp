@@ -10,6 +10,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/wall_force_tracing.h"
+#include "core/numbers.h"
 #include "core/plan.h"
 #include "print/tests/printed_figure_fixture.h"
 

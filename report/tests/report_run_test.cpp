@@ -5,6 +5,7 @@
 #include "calc/horizontal/eccentricity_tables.h"
 #include "core/general_items.h"
 #include "core/levels.h"
+#include "core/message_log.h"
 #include "core/plan.h"
 #include "core/report_text.h"
 #include "datafile/section_state.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "calc/beams/beam_design_run.h"
 #include "calc/beams/beam_work_file.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/run_sequence.h"

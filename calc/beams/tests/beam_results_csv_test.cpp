@@ -19,6 +19,7 @@
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "core/summary_data.h"
+#include "core/text.h"
 #include "datafile/datafile_state.h"
 #include "datafile/read_file.h"
 #include "datafile/write_file.h"

@@ -13,6 +13,7 @@
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "geometry/boolean.h"
+#include "geometry/point_tests.h"
 #include "plan_geometry/grid_positions.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "datafile/open_save.h"
 #include "datafile/read_file.h"
 #include "datafile/section_state.h"
+#include "datafile/write_file.h"
 #include "print/print_form.h"
 #include "platform/tests/read_bounds.h"
 #include "sub/shell/sub_file.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/hook_guard.h"
 #include "core/plan.h"

@@ -12,10 +12,12 @@
 
 #include "core/app_state.h"
 #include "core/plan.h"
+#include "datafile/datafile_state.h"
 #include "datafile/open_save.h"
 #include "datafile/project_file_state.h"
 #include "datafile/read_file.h"
 #include "datafile/versions.h"
+#include "datafile/write_file.h"
 #include "edit/occupancy.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planedit/tests/plan_editor_fixture.h"
