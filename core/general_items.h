@@ -7,6 +7,7 @@
 // beam sizes in mm, grid spacings in hundred-thousandths of a metre. Index ranges that
 // start at 1 keep entry 0 unused so that storey s and kind k index directly.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -209,6 +210,13 @@ struct GeneralItems {
 };
 
 GeneralItems& general();
+
+// The index in GeneralItems::SideAreas of variant 0 (structural calculation) or 1 (wall
+// quantity), storey part (the roof is part StoreyCount + 1), half 0 upper or 1 lower, and
+// direction.
+inline std::size_t SideAreaIndex(int variant, int part, int half, int direction) {
+    return static_cast<std::size_t>(variant + 2 * part + 12 * half + 24 * direction);
+}
 
 // One row per general item: its item code in the general-items window (page x 1000 + n; 0
 // for items the window reaches only through a dialog or not at all),

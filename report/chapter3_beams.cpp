@@ -27,6 +27,7 @@
 #include "report_engine/check_messages.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/page_refs.h"
+#include "report/report_numbers.h"
 #include "report/report_run.h"
 
 namespace report {
@@ -43,13 +44,6 @@ constexpr int16_t kBeamBlockDepthFlags = 0x10 | 0x20;
 constexpr float kBeamBlockTiny = 0.0001f;
 // The text beside the figure spans at least this many lines.
 constexpr int32_t kBeamBlockSideLines = 10;
-
-std::string Fx(float v, int n) {
-    return core::FormatFixedDecimals(v, n);
-}
-std::string Fup(float v, int n) {
-    return core::FormatUpToDecimalsTrim(v, n);
-}
 
 void BeamBlockLine(const std::string& text = {}) {
     eng::AddReportFigureRef(text);

@@ -19,6 +19,7 @@
 #include "report/chapter3_beams.h"
 #include "report/chapter3_services.h"
 #include "report/chapter_text.h"
+#include "report/report_numbers.h"
 #include "report_engine/check_messages.h"
 #include "report_engine/line_engine.h"
 
@@ -30,12 +31,6 @@ namespace eng = report::engine;
 
 constexpr float kWindBeamTiny = 0.0001f;
 
-std::string WindD(float v, int n) {
-    return core::FormatFixedDecimals(v, n);
-}
-std::string WindT(float v, int n) {
-    return core::FormatUpToDecimalsTrim(v, n);
-}
 std::string WindCell(const std::string& text, int width) {
     return core::LeftAlignBytes(text, width);
 }
@@ -62,8 +57,7 @@ std::string WindFactorTexts(bool fixed) {
     const auto& f = calc::driver().CaseStressFactors;
     std::string out;
     for (std::size_t i = 2; i <= 3; ++i)
-        if (std::fabs(f[i] - 1) > kWindBeamTiny)
-            out += (fixed ? WindD(f[i], 2) : WindT(f[i], 2)) + "×";
+        if (std::fabs(f[i] - 1) > kWindBeamTiny) out += (fixed ? Fx(f[i], 2) : Fup(f[i], 2)) + "×";
     return out;
 }
 
@@ -86,71 +80,70 @@ int WindBeamBlockLines(const calc::WindBeamBlock& w, bool printer) {
     eng::EndReportLine();
     eng::EndReportLine();
     eng::EndReportLine(s30 + "耐風梁");
-    eng::EndReportLine(s30 + timber + "  " + WindT(w.Width, 3) + "×" + WindT(w.Depth, 3) + " (cm)");
+    eng::EndReportLine(s30 + timber + "  " + Fup(w.Width, 3) + "×" + Fup(w.Depth, 3) + " (cm)");
     eng::EndReportLine();
-    eng::EndReportLine(s30 + WindCell("スパン L = " + WindD(w.Span, 1) + " (cm)", 25));
-    eng::EndReportLine(s30 + WindCell("負担幅 w = " + WindD(w.LoadHeight, 1) + " (cm)", 25));
-    eng::EndReportLine(s30 + WindCell("Ix0= " + WindD(w.GrossInertia[0], 2) + " (cm~A4~B)", 29) +
-                       WindCell("Zx0= " + WindD(w.GrossModulus[0], 2) + " (cm~A3~B)", 29) +
-                       WindCell("A0  = " + WindD(w.GrossArea, 2) + " (cm~A2~B)", 29));
-    eng::EndReportLine(s30 + WindCell("Iy0= " + WindD(w.GrossInertia[1], 2) + " (cm~A4~B)", 29) +
-                       WindCell("Zy0= " + WindD(w.GrossModulus[1], 2) + " (cm~A3~B)", 29));
-    eng::EndReportLine(s30 + WindCell("Ix = " + WindD(w.Inertia[0], 2) + " (cm~A4~B)", 29) +
-                       WindCell("Zx = " + WindD(w.Modulus[0], 2) + " (cm~A3~B)", 29) +
-                       WindCell("A   = " + WindD(w.Area, 2) + " (cm~A2~B)", 29));
-    eng::EndReportLine(s30 + WindCell("Iy = " + WindD(w.Inertia[1], 2) + " (cm~A4~B)", 29) +
-                       WindCell("Zy = " + WindD(w.Modulus[1], 2) + " (cm~A3~B)", 29));
+    eng::EndReportLine(s30 + WindCell("スパン L = " + Fx(w.Span, 1) + " (cm)", 25));
+    eng::EndReportLine(s30 + WindCell("負担幅 w = " + Fx(w.LoadHeight, 1) + " (cm)", 25));
+    eng::EndReportLine(s30 + WindCell("Ix0= " + Fx(w.GrossInertia[0], 2) + " (cm~A4~B)", 29) +
+                       WindCell("Zx0= " + Fx(w.GrossModulus[0], 2) + " (cm~A3~B)", 29) +
+                       WindCell("A0  = " + Fx(w.GrossArea, 2) + " (cm~A2~B)", 29));
+    eng::EndReportLine(s30 + WindCell("Iy0= " + Fx(w.GrossInertia[1], 2) + " (cm~A4~B)", 29) +
+                       WindCell("Zy0= " + Fx(w.GrossModulus[1], 2) + " (cm~A3~B)", 29));
+    eng::EndReportLine(s30 + WindCell("Ix = " + Fx(w.Inertia[0], 2) + " (cm~A4~B)", 29) +
+                       WindCell("Zx = " + Fx(w.Modulus[0], 2) + " (cm~A3~B)", 29) +
+                       WindCell("A   = " + Fx(w.Area, 2) + " (cm~A2~B)", 29));
+    eng::EndReportLine(s30 + WindCell("Iy = " + Fx(w.Inertia[1], 2) + " (cm~A4~B)", 29) +
+                       WindCell("Zy = " + Fx(w.Modulus[1], 2) + " (cm~A3~B)", 29));
 
     const bool oneStrength = w.BaseBending[1] <= kWindBeamTiny;
     const float fs = w.BaseShear[1] > kWindBeamTiny ? w.BaseShear[1] : w.BaseShear[0];
-    const std::string fsText = WindCell("Fs = " + WindT(3 * fs, 2) + cm2, 29);
-    const std::string ebText = WindCell("Eb  = " + WindT(w.Young[0], 0) + cm2, 29);
+    const std::string fsText = WindCell("Fs = " + Fup(3 * fs, 2) + cm2, 29);
+    const std::string ebText = WindCell("Eb  = " + Fup(w.Young[0], 0) + cm2, 29);
     if (oneStrength) {
-        eng::EndReportLine(s30 + WindCell("Fb = " + WindT(3 * w.BaseBending[0], 2) + cm2, 29) +
+        eng::EndReportLine(s30 + WindCell("Fb = " + Fup(3 * w.BaseBending[0], 2) + cm2, 29) +
                            fsText + ebText);
     } else {
-        eng::EndReportLine(s30 + WindCell("Fbx= " + WindT(3 * w.BaseBending[0], 2) + cm2, 29) +
-                           WindCell("Fby= " + WindT(3 * w.BaseBending[1], 2) + cm2, 29));
+        eng::EndReportLine(s30 + WindCell("Fbx= " + Fup(3 * w.BaseBending[0], 2) + cm2, 29) +
+                           WindCell("Fby= " + Fup(3 * w.BaseBending[1], 2) + cm2, 29));
         eng::EndReportLine(s30 + fsText + ebText);
     }
     eng::EndReportLine(
-        s30 + WindCell("q  = " + WindD(calc::loads().VelocityPressure, 1) + " (N/m~A2~B)", 29) +
-        WindCell("c  = " + WindD(w.ForceCoefficient, 1), 25));
+        s30 + WindCell("q  = " + Fx(calc::loads().VelocityPressure, 1) + " (N/m~A2~B)", 29) +
+        WindCell("c  = " + Fx(w.ForceCoefficient, 1), 25));
     eng::EndReportLine();
-    eng::EndReportLine(s30 + WindCell("ω = " + WindD(w.VerticalLoad, 0) + " (N/cm)", 25) +
-                       WindCell("ωw = " + WindD(w.WindLoad, 2) + " (N/cm)", 25));
+    eng::EndReportLine(s30 + WindCell("ω = " + Fx(w.VerticalLoad, 0) + " (N/cm)", 25) +
+                       WindCell("ωw = " + Fx(w.WindLoad, 2) + " (N/cm)", 25));
     eng::EndReportLine();
 
     std::string allowable = calc::driver().LoadCaseLabels[3] + " ";
     const std::string fbFactors = WindFactorTexts(true);
     if (oneStrength) {
-        allowable += " fb=" + fbFactors + "Fb／3=" + WindT(w.AllowableBending[1][0], 2) + "   ";
+        allowable += " fb=" + fbFactors + "Fb／3=" + Fup(w.AllowableBending[1][0], 2) + "   ";
     } else {
         static const char* const kAxes[2] = {"x", "y"};
         for (std::size_t a = 0; a < 2; ++a)
             allowable += std::string(" fb") + kAxes[a] + "=" + fbFactors + "Fb" + kAxes[a] +
-                         "／3=" + WindT(w.AllowableBending[1][a], 2) + "   ";
+                         "／3=" + Fup(w.AllowableBending[1][a], 2) + "   ";
     }
-    allowable +=
-        " fs=" + WindFactorTexts(false) + "Fs／3=" + WindT(w.AllowableShear[1][1], 2) + cm2;
+    allowable += " fs=" + WindFactorTexts(false) + "Fs／3=" + Fup(w.AllowableShear[1][1], 2) + cm2;
     eng::EndReportLine(allowable);
 
-    eng::EndReportLine(s20 + WindCell("Mmax= " + WindD(w.Mmax, 0) + " (N･cm)", 25) +
-                       WindCell("Ms  = " + WindD(w.Ms, 0) + " (N･cm)", 25) +
-                       WindCell("Q = " + WindD(w.Shear, 1) + " (N)", 25));
+    eng::EndReportLine(s20 + WindCell("Mmax= " + Fx(w.Mmax, 0) + " (N･cm)", 25) +
+                       WindCell("Ms  = " + Fx(w.Ms, 0) + " (N･cm)", 25) +
+                       WindCell("Q = " + Fx(w.Shear, 1) + " (N)", 25));
     const std::string bendingFormula =
         oneStrength ? "Mmax / (fb×Zx) + Ms / (fb×Zy)" : "Mmax / (fbx×Zx) + Ms / (fby×Zy)";
-    eng::PutReportText(s20 + WindCell(bendingFormula, 35) + " = " + WindD(w.BendingRatios[1], 2));
+    eng::PutReportText(s20 + WindCell(bendingFormula, 35) + " = " + Fx(w.BendingRatios[1], 2));
     const int16_t bending = eng::CheckRatioLine(w.BendingRatios[1]);
     eng::PutReportText(s20 + WindCell("τ / fs = (1.5×Q) / (fs×A)", 35) + " = " +
-                       WindD(w.ShearRatios[1], 2));
+                       Fx(w.ShearRatios[1], 2));
     const int16_t shear = eng::CheckRatioLine(w.ShearRatios[1]);
     eng::PutReportText(s20 +
                        WindCell(std::string("δ = (5×ωw×") + "L~A4~B) / (384×" + "Eb×Iy)", 39) +
-                       " = " + WindD(w.Deflections[1], 2) + " (cm)");
+                       " = " + Fx(w.Deflections[1], 2) + " (cm)");
     int16_t deflection = eng::CheckLimitLine(w.Deflections[1], w.DeflectionLimit);
     const float spanRatio = std::fabs(w.SpanDeflectionRatios[1]);
-    eng::PutReportText(s20 + core::Blanks(35) + " = l / " + WindD(spanRatio, 0));
+    eng::PutReportText(s20 + core::Blanks(35) + " = l / " + Fx(spanRatio, 0));
     deflection =
         static_cast<int16_t>(deflection | eng::CheckSpanRatioLine(spanRatio, w.DeflectionRatio));
     eng::EndReportLine();

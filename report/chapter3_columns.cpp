@@ -17,6 +17,7 @@
 #include "report/chapter_text.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/page_refs.h"
+#include "report/report_numbers.h"
 #include "report/report_run.h"
 
 namespace report {
@@ -24,13 +25,6 @@ namespace report {
 namespace {
 
 namespace eng = report::engine;
-
-std::string Fx(float v, int n) {
-    return core::FormatFixedDecimals(v, n);
-}
-std::string Fup(float v, int n) {
-    return core::FormatUpToDecimalsTrim(v, n);
-}
 
 bool ColumnDiffers(float f) {
     return std::fabs(f - 1.0f) > 0.0001f;

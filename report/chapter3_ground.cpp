@@ -30,6 +30,7 @@
 #include "report_engine/page_refs.h"
 #include "report_engine/printed_sums.h"
 #include "report_engine/run_services.h"
+#include "report/report_numbers.h"
 #include "report/report_run.h"
 
 namespace report {
@@ -39,10 +40,6 @@ namespace {
 namespace eng = report::engine;
 
 constexpr float kGroundTiny = 0.0001f;
-
-std::string GroundFixed(float v, int n) {
-    return core::FormatFixedDecimals(v, n);
-}
 
 // Label + the weight in kN right-aligned in 8 bytes + " (kN)".
 void GroundWeightLine(const std::string& label, float weightN, const std::string& after = {}) {
@@ -113,10 +110,9 @@ void WriteContactPressureCheck(int16_t& counter) {
 
     if (strip) {
         eng::EndReportLine();
-        eng::EndReportLine("    有効地耐力 fe' ＝ fe － " + GroundFixed(20, 1) +
-                           " × Df = " + GroundFixed(fe, 1) + " － " + GroundFixed(20, 1) + " × " +
-                           GroundFixed(g.FootingEmbedment, 2) + " ＝ " + GroundFixed(feEff, 1) +
-                           " (kN/m~A2~B)");
+        eng::EndReportLine("    有効地耐力 fe' ＝ fe － " + Fx(20, 1) + " × Df = " + Fx(fe, 1) +
+                           " － " + Fx(20, 1) + " × " + Fx(g.FootingEmbedment, 2) + " ＝ " +
+                           Fx(feEff, 1) + " (kN/m~A2~B)");
         eng::EndReportLine();
         GroundHeading(counter, core::choiceLists().FoundationKindNames[1] + "の算定");
     }
@@ -149,9 +145,8 @@ void WriteContactPressureCheck(int16_t& counter) {
         const float length = g.StripFootingLength;
         const float alpha = g.FootingSafetyFactor;
         eng::EndReportLine("    基礎底版幅 B = (ΣW" + w1Term + " + Wt)/(fe'×ΣL) × α");
-        eng::EndReportLine("                 = " + GroundFixed(w / 1000.0f, 2) + " / (" +
-                           GroundFixed(feEff, 1) + " × " + GroundFixed(length, 2) + ") × " +
-                           GroundFixed(alpha, 1));
+        eng::EndReportLine("                 = " + Fx(w / 1000.0f, 2) + " / (" + Fx(feEff, 1) +
+                           " × " + Fx(length, 2) + ") × " + Fx(alpha, 1));
         const float denominator = length * feEff;
         // No bearing left after the embedment (fe' <= 0), or a negative length, leaves no width to
         // build: NG. A length of 0 means the whole-building width is not asked for (the widths
@@ -162,7 +157,7 @@ void WriteContactPressureCheck(int16_t& counter) {
             eng::EndReportLine("                 = ***** (cm)" + mark);
         } else {
             const float b = alpha * w / denominator / 10.0f;
-            eng::EndReportLine("                 = " + GroundFixed(b, 1) +
+            eng::EndReportLine("                 = " + Fx(b, 1) +
                                (ng ? " (cm)" + mark : calc::FootingWidthRounded(b)));
         }
         if (ng && !text::IsPrinterRun())
@@ -178,18 +173,17 @@ void WriteContactPressureCheck(int16_t& counter) {
         const float area = g.MatFoundationArea;
         const float sigma = core::SafeDivide(w, area);
         eng::EndReportLine("    W = (ΣW" + w1Term + " + WT + WS + WL) / A");
-        eng::EndReportLine("      = " + GroundFixed(w, 2) + " / " + GroundFixed(area, 2));
-        std::string line =
-            "      = " +
-            (std::fabs(area) < kGroundTiny ? std::string("****") : GroundFixed(sigma, 2)) +
-            " (kN/m~A2~B)";
+        eng::EndReportLine("      = " + Fx(w, 2) + " / " + Fx(area, 2));
+        std::string line = "      = " +
+                           (std::fabs(area) < kGroundTiny ? std::string("****") : Fx(sigma, 2)) +
+                           " (kN/m~A2~B)";
         if (sigma > fe) {
-            eng::EndReportLine(line + " > " + GroundFixed(fe, 1) + "  " + eng::kNgMark);
+            eng::EndReportLine(line + " > " + Fx(fe, 1) + "  " + eng::kNgMark);
             if (!text::IsPrinterRun())
                 core::AddCalcMessage("    Error!    地耐力が不足しています。", -1, -1, -1, -1, -1,
                                      -1);
         } else {
-            eng::EndReportLine(line + " ≦ " + GroundFixed(fe, 1) + "  OK");
+            eng::EndReportLine(line + " ≦ " + Fx(fe, 1) + "  OK");
         }
         eng::EndReportLine();
     }

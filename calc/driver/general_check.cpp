@@ -36,12 +36,6 @@ size_t At(int index) {
     return static_cast<size_t>(index);
 }
 
-// Index of SideAreas: variant 0 (structural calculation) or 1 (wall quantity), storey part
-// (the roof is part StoreyCount + 1), half 0 upper or 1 lower, direction.
-size_t SideAreaIndex(int variant, int part, int half, int direction) {
-    return At(variant + 2 * part + 12 * half + 24 * direction);
-}
-
 constexpr std::array<const char*, 2> kDirectionLabels = {"（Ｘ方向）", "（Ｙ方向）"};
 
 void CheckStoreySideAreas(int variant, const std::string& suffix) {
@@ -51,11 +45,11 @@ void CheckStoreySideAreas(int variant, const std::string& suffix) {
         const std::string& name = plan.StoreyNames[s];
         for (int d = 0; d <= 1; ++d)
             CheckRangeError(name + "上部見付面積" + kDirectionLabels[At(d)] + suffix,
-                            g.SideAreas[SideAreaIndex(variant, s, 0, d)], 0.0001f, 1e27f);
+                            g.SideAreas[core::SideAreaIndex(variant, s, 0, d)], 0.0001f, 1e27f);
         if (s == plan.LowestStorey) continue;
         for (int d = 0; d <= 1; ++d)
             CheckRangeError(name + "下部見付面積" + kDirectionLabels[At(d)] + suffix,
-                            g.SideAreas[SideAreaIndex(variant, s, 1, d)], 0.0001f, 1e27f);
+                            g.SideAreas[core::SideAreaIndex(variant, s, 1, d)], 0.0001f, 1e27f);
     }
 }
 
@@ -280,7 +274,7 @@ void CheckItems() {
     if (g.RoofShape != 0 && plan.PenthouseOn == 0) {
         for (int dir = 0; dir <= 1; ++dir)
             CheckRangeError(std::string("屋根見付面積") + kDirectionLabels[At(dir)],
-                            g.SideAreas[SideAreaIndex(0, top + 1, 1, dir)], 0.0001f, 1e27f);
+                            g.SideAreas[core::SideAreaIndex(0, top + 1, 1, dir)], 0.0001f, 1e27f);
     }
     CheckStoreySideAreas(0, "");
     if (plan.PenthouseOn != 0) {
@@ -394,9 +388,11 @@ bool RoofSideAreaEntered() {
     const auto& g = core::general();
     const int roof = core::plan().StoreyCount + 1;
     float sum = 0;
-    for (int dir = 0; dir <= 1; ++dir) sum = sum + g.SideAreas[SideAreaIndex(0, roof, 1, dir)];
+    for (int dir = 0; dir <= 1; ++dir)
+        sum = sum + g.SideAreas[core::SideAreaIndex(0, roof, 1, dir)];
     if (g.SharedSideAreas == 0)
-        for (int dir = 0; dir <= 1; ++dir) sum = sum + g.SideAreas[SideAreaIndex(1, roof, 1, dir)];
+        for (int dir = 0; dir <= 1; ++dir)
+            sum = sum + g.SideAreas[core::SideAreaIndex(1, roof, 1, dir)];
     return sum != 0;
 }
 

@@ -67,7 +67,7 @@ void ComputeWindRequiredWallLengths() {
     const int k = g.SharedSideAreas != 0 ? 0 : 1;
     const int n = plan.StoreyCount;
     const auto side = [&](int part, int half, int d) {
-        return g.SideAreas.at(static_cast<std::size_t>(k + 2 * part + 12 * half + 24 * d));
+        return g.SideAreas.at(core::SideAreaIndex(k, part, half, d));
     };
     const auto penthouse = [&](int part, int half, int d) {
         return g.PenthouseSideAreas.at(static_cast<std::size_t>(part + 2 * half + 4 * d));

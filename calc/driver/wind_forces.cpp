@@ -31,12 +31,8 @@ float WindCoefficientInput(int part, int d) {
     return g.WindCoefficientInputs.at(static_cast<std::size_t>(part + 4 * d));
 }
 
-int SideAreaIndex(int k, int part, int half, int d) {
-    return k + 2 * part + 12 * half + 24 * d;
-}
-
 float SideArea(int k, int part, int half, int d) {
-    return core::general().SideAreas.at(static_cast<std::size_t>(SideAreaIndex(k, part, half, d)));
+    return core::general().SideAreas.at(core::SideAreaIndex(k, part, half, d));
 }
 
 float PenthouseSideArea(int part, int half, int d) {
