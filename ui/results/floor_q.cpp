@@ -141,6 +141,181 @@ bool QResultsPresent(int16_t s) {
            su < h.LineShearForces.Extent(0);
 }
 
+// One panel being drawn: its canvas, storey, force direction d (the diaphragm lines are grid
+// lines of direction e = 1 - d), load case and sense, the diaphragm lines in order, and where
+// its diagrams stand: the axis at height y0f, a shear of qs and a moment of ms per twip.
+struct QPanel {
+    platform::PrinterSurface& p;
+    int16_t s, d, e, c, b;
+    const std::vector<int16_t>& list;
+    int16_t n;
+    int16_t lastWallLine;  // the spans start at lines before this one
+    float width, height;
+    double drawing;  // the height the diagrams take, twips
+    double y0f, qs, ms;
+};
+
+// A line between canvas points given in double.
+void QSegment(platform::PrinterSurface& p, double x0, double ya, double x1, double yb) {
+    p.Line(static_cast<float>(x0), static_cast<float>(ya), static_cast<float>(x1),
+           static_cast<float>(yb));
+}
+
+// The name of every diaphragm line at the panel's foot, centred under its line.
+void QDrawLineNames(const FloorQView& v, const QPanel& q, QLabelPlacer& labels) {
+    platform::PrinterSurface& p = q.p;
+    const auto& plan = core::plan();
+    for (int16_t line : q.list) {
+        const std::string& name = plan.GridLabels(q.e, line);
+        const float tw = p.TextWidth(name);
+        double nx = v.LineX(line) - tw / 2;
+        // A line within the panel keeps its whole name inside it.
+        if (v.LineX(line) >= 0 && v.LineX(line) <= q.width)
+            nx = std::clamp<double>(nx, 0, std::max(0.0f, q.width - tw));
+        QPrintAt(p, nx, q.height - kQNameRise, name);
+        labels.Reserve(nx, q.height - kQNameRise, tw, p.TextHeight(name));
+    }
+}
+
+// The bands of the capacity Qa: no label is written across them.
+void QAvoidCapacityBands(const FloorQView& v, const QPanel& q, QLabelPlacer& labels) {
+    const auto& t = calc::diaphragmTables();
+    for (int16_t i = 0; i + 1 < q.n; ++i) {
+        const int16_t li = q.list[static_cast<std::size_t>(i)];
+        if (li >= q.lastWallLine) continue;
+        const auto x = static_cast<double>(v.LineX(li));
+        const auto xn = static_cast<double>(v.LineX(q.list[static_cast<std::size_t>(i + 1)]));
+        const double qa = t.DiaphragmCapacity(q.s, q.d, li);
+        for (int k : {-1, 1}) labels.Avoid(x, xn, q.y0f + k * qa / q.qs);
+    }
+}
+
+// The shear steps at line li (at x) on the running shear r: plus the line's shear force just
+// left of it (red), then less the line's diaphragm load just right of it (cyan). Gives the
+// shear after both.
+double QDrawShearSteps(const QPanel& q, int16_t li, double x, double r) {
+    const auto& h = calc::horizontal();
+    const auto& t = calc::diaphragmTables();
+    const double r0 = r;
+    const double r1 = r0 + h.LineShearForces(q.s, q.d, li, q.c, q.b);
+    const double r2 = r1 - t.DiaphragmLineLoads(q.s, q.e, li, 0, q.c, q.b);
+    QPen(q.p, FloorQView::kRed);
+    QSegment(q.p, x - kQStepOffset, q.y0f - r0 / q.qs, x - kQStepOffset, q.y0f - r1 / q.qs);
+    QPen(q.p, FloorQView::kCyan);
+    QSegment(q.p, x + kQStepOffset, q.y0f - r1 / q.qs, x + kQStepOffset, q.y0f - r2 / q.qs);
+    return r2;
+}
+
+// The capacity band ±Qa of the span from line li (at x) to the next line (at xn), blue, with
+// the value of Qa above its upper edge.
+void QDrawCapacityBand(const QPanel& q, QLabelPlacer& labels, int16_t li, double x, double xn) {
+    platform::PrinterSurface& p = q.p;
+    const double qa = calc::diaphragmTables().DiaphragmCapacity(q.s, q.d, li);
+    QPen(p, FloorQView::kBlue);
+    for (int k : {-1, 1}) {
+        const double y = q.y0f + k * qa / q.qs;
+        QSegment(p, x, y, xn, y);
+        if (k != -1) continue;
+        const std::string label = core::FormatUpToDecimals(static_cast<float>(qa / 1000), 3);
+        const float tw = p.TextWidth(label), th = p.TextHeight(label);
+        const auto [lx, ly] = labels.Place((x + xn - tw) / 2, y - 1.2 * th, tw, th, -1, x, xn);
+        QPrintAt(p, lx, ly, label);
+    }
+}
+
+// The diaphragm shear of the same span, yellow from its start shear to its end shear, each
+// value written just inside its end. Gives the end shear.
+double QDrawEndShears(const QPanel& q, QLabelPlacer& labels, int16_t li, double x, double xn) {
+    platform::PrinterSurface& p = q.p;
+    const auto& t = calc::diaphragmTables();
+    const double e0 = t.DiaphragmEndShears(q.s, q.e, li, q.c, q.b, 0);
+    const double e1 = t.DiaphragmEndShears(q.s, q.e, li, q.c, q.b, 1);
+    QPen(p, FloorQView::kYellow);
+    QSegment(p, x, q.y0f - e0 / q.qs, xn, q.y0f - e1 / q.qs);
+    const std::string start = core::FormatUpToDecimals(static_cast<float>(e0 / 1000), 3);
+    const auto [sx, sy] = labels.Place(x + kQLabelOffset, q.y0f - e0 / q.qs - p.TextHeight(start),
+                                       p.TextWidth(start), p.TextHeight(start), e0 >= 0 ? -1 : 1);
+    QPrintAt(p, sx, sy, start);
+    const std::string end = core::FormatUpToDecimals(static_cast<float>(e1 / 1000), 3);
+    const auto [ex, ey] = labels.Place(xn - p.TextWidth(end) - kQLabelOffset,
+                                       q.y0f - e1 / q.qs + 0.2 * p.TextHeight(end),
+                                       p.TextWidth(end), p.TextHeight(end), e1 >= 0 ? -1 : 1);
+    QPrintAt(p, ex, ey, end);
+    return e1;
+}
+
+// The grey mark of every diaphragm line and, with Ｑ ticked, the shear diagram: the steps at
+// each line, and over each span before the last wall line its capacity band and its shear.
+void QDrawLinesAndShear(const FloorQView& v, const QPanel& q, QLabelPlacer& labels) {
+    const bool shear = v.Check(0);
+    const int32_t markHalf = core::ToLong(q.drawing * 0.45);
+    double r = 0;
+    for (int16_t i = 0; i < q.n; ++i) {
+        const int16_t li = q.list[static_cast<std::size_t>(i)];
+        const auto x = static_cast<double>(v.LineX(li));
+        if (shear) r = QDrawShearSteps(q, li, x, r);
+        QPen(q.p, FloorQView::kGrey);
+        QSegment(q.p, x, q.y0f - markHalf, x, q.y0f + markHalf);
+        if (!(li < q.lastWallLine && i < q.n - 1 && shear)) continue;
+        const auto xn = static_cast<double>(v.LineX(q.list[static_cast<std::size_t>(i + 1)]));
+        QDrawCapacityBand(q, labels, li, x, xn);
+        r = QDrawEndShears(q, labels, li, x, xn);
+    }
+}
+
+// A moment curve, plain (white) or corrected (green), through the points of the accumulator m
+// from the first line's straight grid position x0. Reading the curve moves the accumulator's
+// read position.
+void QDrawMomentCurve(const FloorQView& v, const QPanel& q, calc::yukaQ2M& m, double x0,
+                      bool corrected, uint32_t colour) {
+    platform::PrinterSurface& p = q.p;
+    QPen(p, colour);
+    m.clearReadPos();
+    double xs = 0, mv = 0, mc = 0;
+    bool first = true;
+    float lastX = 0, lastY = 0;
+    while (!m.GetM(xs, mv, mc)) {
+        const auto px = static_cast<float>(v.PositionX(xs + x0));
+        const auto py = static_cast<float>(core::ToLong(q.y0f - (corrected ? mc : mv) / q.ms));
+        if (!first) p.Line(lastX, lastY, px, py);
+        first = false;
+        lastX = px;
+        lastY = py;
+    }
+}
+
+// The largest corrected moment of each span: a green drop to the axis and its value.
+void QDrawSpanMaxima(const FloorQView& v, const QPanel& q, QLabelPlacer& labels, calc::yukaQ2M& m,
+                     double x0) {
+    platform::PrinterSurface& p = q.p;
+    for (int16_t span = 0; span + 1 < q.n; ++span) {
+        double xm = 0, mf = 0;
+        int16_t mfs = 0;
+        m.GetMfMax(span, xm, mf, mfs);
+        const int32_t px = v.PositionX(xm + x0);
+        const int32_t py = core::ToLong(q.y0f - mfs * mf / q.ms);
+        QPen(p, FloorQView::kGreen);
+        QSegment(p, px, py, px, q.y0f);
+        const std::string label = core::FormatUpToDecimals(static_cast<float>(mf / 1000), 3);
+        const float th = p.TextHeight(label), tw = p.TextWidth(label);
+        const auto [lx, ly] = labels.Place(px - tw / 2, mfs < 0 ? py + th / 3.0 : py - 1.3 * th, tw,
+                                           th, mfs < 0 ? 1 : -1);
+        QPrintAt(p, lx, ly, label);
+    }
+}
+
+// The moment curves as ticked (Ｍ, Ｍf with its span maxima), from the first line's straight
+// grid position.
+void QDrawMomentCurves(const FloorQView& v, const QPanel& q, QLabelPlacer& labels) {
+    calc::yukaQ2M& m = calc::diaphragmTables().DiaphragmMoments(q.s, q.d, q.c, q.b);
+    const double x0 = core::GridPosition(q.e, q.list.front());
+    if (v.Check(1)) QDrawMomentCurve(v, q, m, x0, false, FloorQView::kWhite);
+    if (v.Check(2)) {
+        QDrawMomentCurve(v, q, m, x0, true, FloorQView::kGreen);
+        QDrawSpanMaxima(v, q, labels, m, x0);
+    }
+}
+
 }  // namespace
 
 FloorQView::FloorQView(std::array<platform::PrinterSurface*, 4> canvases,
@@ -349,9 +524,6 @@ void FloorQView::Redraw() {
 void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t b, double qscale,
                            double mscale) {
     platform::PrinterSurface& p = *canvases_.at(static_cast<std::size_t>(canvas));
-    const auto& plan = core::plan();
-    const auto& h = calc::horizontal();
-    const auto& t = calc::diaphragmTables();
     const auto e = static_cast<int16_t>(1 - d);
     p.SetDrawMode(platform::kDrawCopy);
     p.SetFont(QCanvasFont());
@@ -364,6 +536,23 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
     if (n == 0) return;
     const float height = p.ScaleHeight();
     const float width = p.ScaleWidth();
+    const double drawing = static_cast<double>(height) - kQDrawingMargin;
+    const int32_t y0 = core::ToLong(drawing / 2);
+    const QPanel panel{.p = p,
+                       .s = s,
+                       .d = d,
+                       .e = e,
+                       .c = c,
+                       .b = b,
+                       .list = list,
+                       .n = n,
+                       .lastWallLine = calc::DiaphragmLastLine(s, e),
+                       .width = width,
+                       .height = height,
+                       .drawing = drawing,
+                       .y0f = static_cast<double>(y0),
+                       .qs = qscale / drawing,
+                       .ms = mscale / drawing};
     // The title goes at the top left; the other labels keep clear of it.
     const std::string title =
         std::string(c == 1 ? "地震" : "風圧") +
@@ -372,123 +561,14 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
     p.SetFont(QCanvasFont(14));
     labels.Reserve(0, 0, p.TextWidth(title), p.TextHeight(title));
     p.SetFont(QCanvasFont());
-    for (int16_t line : list) {
-        const std::string& name = plan.GridLabels(e, line);
-        const float tw = p.TextWidth(name);
-        double nx = LineX(line) - tw / 2;
-        // A line within the panel keeps its whole name inside it.
-        if (LineX(line) >= 0 && LineX(line) <= width)
-            nx = std::clamp<double>(nx, 0, std::max(0.0f, width - tw));
-        QPrintAt(p, nx, height - kQNameRise, name);
-        labels.Reserve(nx, height - kQNameRise, tw, p.TextHeight(name));
-    }
+    QDrawLineNames(*this, panel, labels);
 
-    const double drawing = static_cast<double>(height) - kQDrawingMargin;
-    const double qs = qscale / drawing, ms = mscale / drawing;
-    const int32_t y0 = core::ToLong(drawing / 2);
-    const auto y0f = static_cast<double>(y0);
     QPen(p, kGrey);
     p.Line(static_cast<float>(LineX(list.front())), static_cast<float>(y0),
            static_cast<float>(LineX(list.back())), static_cast<float>(y0));
-
-    const int16_t lastWallLine = calc::DiaphragmLastLine(s, e);
-    const int32_t markHalf = core::ToLong(drawing * 0.45);
-    // The bands of the capacity Qa: no label is written across them.
-    for (int16_t i = 0; i + 1 < n && checks_[0]; ++i) {
-        const int16_t li = list[static_cast<std::size_t>(i)];
-        if (li >= lastWallLine) continue;
-        const auto x = static_cast<double>(LineX(li));
-        const auto xn = static_cast<double>(LineX(list[static_cast<std::size_t>(i + 1)]));
-        const double qa = t.DiaphragmCapacity(s, d, li);
-        for (int k : {-1, 1}) labels.Avoid(x, xn, y0f + k * qa / qs);
-    }
-    auto line = [&p](double x0, double ya, double x1, double yb) {
-        p.Line(static_cast<float>(x0), static_cast<float>(ya), static_cast<float>(x1),
-               static_cast<float>(yb));
-    };
-    double r = 0;
-    for (int16_t i = 0; i < n; ++i) {
-        const int16_t li = list[static_cast<std::size_t>(i)];
-        const auto x = static_cast<double>(LineX(li));
-        if (checks_[0]) {
-            const double r0 = r;
-            const double r1 = r0 + h.LineShearForces(s, d, li, c, b);
-            const double r2 = r1 - t.DiaphragmLineLoads(s, e, li, 0, c, b);
-            QPen(p, kRed);
-            line(x - kQStepOffset, y0f - r0 / qs, x - kQStepOffset, y0f - r1 / qs);
-            QPen(p, kCyan);
-            line(x + kQStepOffset, y0f - r1 / qs, x + kQStepOffset, y0f - r2 / qs);
-            r = r2;
-        }
-        QPen(p, kGrey);
-        line(x, y0f - markHalf, x, y0f + markHalf);
-        if (!(li < lastWallLine && i < n - 1 && checks_[0])) continue;
-        const auto xn = static_cast<double>(LineX(list[static_cast<std::size_t>(i + 1)]));
-        const double qa = t.DiaphragmCapacity(s, d, li);
-        QPen(p, kBlue);
-        for (int k : {-1, 1}) {
-            const double y = y0f + k * qa / qs;
-            line(x, y, xn, y);
-            if (k != -1) continue;
-            const std::string label = core::FormatUpToDecimals(static_cast<float>(qa / 1000), 3);
-            const float tw = p.TextWidth(label), th = p.TextHeight(label);
-            const auto [lx, ly] = labels.Place((x + xn - tw) / 2, y - 1.2 * th, tw, th, -1, x, xn);
-            QPrintAt(p, lx, ly, label);
-        }
-        const double e0 = t.DiaphragmEndShears(s, e, li, c, b, 0);
-        const double e1 = t.DiaphragmEndShears(s, e, li, c, b, 1);
-        QPen(p, kYellow);
-        line(x, y0f - e0 / qs, xn, y0f - e1 / qs);
-        r = e1;
-        const std::string start = core::FormatUpToDecimals(static_cast<float>(e0 / 1000), 3);
-        const auto [sx, sy] =
-            labels.Place(x + kQLabelOffset, y0f - e0 / qs - p.TextHeight(start), p.TextWidth(start),
-                         p.TextHeight(start), e0 >= 0 ? -1 : 1);
-        QPrintAt(p, sx, sy, start);
-        const std::string end = core::FormatUpToDecimals(static_cast<float>(e1 / 1000), 3);
-        const auto [ex, ey] = labels.Place(xn - p.TextWidth(end) - kQLabelOffset,
-                                           y0f - e1 / qs + 0.2 * p.TextHeight(end),
-                                           p.TextWidth(end), p.TextHeight(end), e1 >= 0 ? -1 : 1);
-        QPrintAt(p, ex, ey, end);
-    }
-
-    // The moment curves from the first line's straight grid position.
-    // Reading the curve moves the accumulator's read position.
-    calc::yukaQ2M& m = calc::diaphragmTables().DiaphragmMoments(s, d, c, b);
-    const double x0 = core::GridPosition(e, list.front());
-    auto curve = [&](bool corrected, uint32_t colour) {
-        QPen(p, colour);
-        m.clearReadPos();
-        double xs = 0, mv = 0, mc = 0;
-        bool first = true;
-        float lastX = 0, lastY = 0;
-        while (!m.GetM(xs, mv, mc)) {
-            const auto px = static_cast<float>(PositionX(xs + x0));
-            const auto py = static_cast<float>(core::ToLong(y0f - (corrected ? mc : mv) / ms));
-            if (!first) p.Line(lastX, lastY, px, py);
-            first = false;
-            lastX = px;
-            lastY = py;
-        }
-    };
-    if (checks_[1]) curve(false, kWhite);
-    if (checks_[2]) {
-        curve(true, kGreen);
-        for (int16_t span = 0; span + 1 < n; ++span) {
-            double xm = 0, mf = 0;
-            int16_t mfs = 0;
-            m.GetMfMax(span, xm, mf, mfs);
-            const int32_t px = PositionX(xm + x0);
-            const int32_t py = core::ToLong(y0f - mfs * mf / ms);
-            QPen(p, kGreen);
-            line(px, py, px, y0f);
-            const std::string label = core::FormatUpToDecimals(static_cast<float>(mf / 1000), 3);
-            const float th = p.TextHeight(label), tw = p.TextWidth(label);
-            const auto [lx, ly] = labels.Place(px - tw / 2, mfs < 0 ? py + th / 3.0 : py - 1.3 * th,
-                                               tw, th, mfs < 0 ? 1 : -1);
-            QPrintAt(p, lx, ly, label);
-        }
-    }
+    if (checks_[0]) QAvoidCapacityBands(*this, panel, labels);
+    QDrawLinesAndShear(*this, panel, labels);
+    QDrawMomentCurves(*this, panel, labels);
 
     p.SetFont(QCanvasFont(14));
     QPrintAt(p, 0, 0, title);
