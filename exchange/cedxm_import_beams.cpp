@@ -18,7 +18,7 @@
 #include "exchange/cedxm_import_log.h"
 #include "exchange/cedxm_import_members.h"
 #include "exchange/cedxm_import_numbers.h"
-#include "exchange/cedxm_import_species.h"
+#include "exchange/cedxm_import_timber.h"
 #include "exchange/cedxm_import_state.h"
 #include "exchange/cedxm_import_texts.h"
 #include "exchange/cedxm_settings.h"

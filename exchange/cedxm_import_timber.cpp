@@ -1,4 +1,4 @@
-#include "exchange/cedxm_import_species.h"
+#include "exchange/cedxm_import_timber.h"
 
 #include <algorithm>
 #include <vector>
