@@ -11,6 +11,7 @@
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "core/levels.h"
+#include "core/message_log.h"
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/report_text.h"
@@ -212,14 +213,15 @@ void RunImport(const std::string& path, const std::string* bytes, bool emptyTimb
     importState() = ImportState{};
     core::workWindowHooks().UnloadWindow(core::WorkWindow::input0);
     core::workWindowHooks().UnloadWindow(core::WorkWindow::input1);
-    // Whatever ends the import, its log is closed and the import state dropped.
+    // Whatever ends the import, what its log holds so far takes the old log's place (told in the
+    // message window when that fails) and the import state is dropped.
     struct LogCloser {
         bool finished = false;
         ~LogCloser() {
             if (finished) return;
-            auto& st = importState();
-            if (st.LogOpen) st.Log.close();
-            st = ImportState{};
+            const std::string error = CloseImportLog();
+            if (!error.empty()) core::AddMessageLine(LogNotWrittenLine(error));
+            importState() = ImportState{};
         }
     } closer;
     if (OpenImportLog()) {

@@ -1,9 +1,8 @@
 #include "exchange/cedxm_import_log.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
@@ -35,7 +34,11 @@ void FlushLogLines(int level) {
     char prefix[8];
     std::snprintf(prefix, sizeof prefix, "%02d:", std::clamp(level, 0, 99));
     for (const std::string& line : st.Queue) {
-        if (st.LogOpen) st.Log << core::Utf8ToCp932(prefix + line) << "\r\n";
+        if (st.Log && st.LogError.empty()) {
+            const std::string bytes = core::Utf8ToCp932(prefix + line) + "\r\n";
+            std::string error;
+            if (!st.Log->Write(bytes.data(), bytes.size(), error)) st.LogError = error;
+        }
         if (level >= 30) core::AddMessageLine(line);
     }
     st.Queue.clear();
@@ -53,28 +56,61 @@ void Abort(const std::vector<std::string>& lines) {
     FlushLogLines(50);
 }
 
+namespace {
+
+// Tells that the log could not be written: its name and the reason, in a box.
+void TellLogNotWritten(const std::string& reason) {
+    platform::ui().MessageBox(reason + "(" + ImportLogPath() + ")", core::app().ProgramTitle,
+                              platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+}
+
+}  // namespace
+
+std::string LogNotWrittenLine(const std::string& reason) {
+    return "\"" + ImportLogPath() + "\" を書き込めません（" + reason + "）。";
+}
+
 bool OpenImportLog() {
     core::ClearCalcMessages();
     auto& st = importState();
-    const std::string path = ImportLogPath();
-    st.Log.open(path, std::ios::binary | std::ios::trunc);
-    st.LogOpen = static_cast<bool>(st.Log);
-    if (!st.LogOpen) {
-        platform::ui().MessageBox(std::string(std::strerror(errno)) + "(" + path + ")",
-                                  core::app().ProgramTitle, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Critical);
+    st.Log = std::make_unique<platform::ReplacingFile>(ImportLogPath());
+    st.LogError.clear();
+    std::string error;
+    if (st.Log->Create(error)) return true;
+    st.Log.reset();
+    core::AddMessageLine(LogNotWrittenLine(error));
+    TellLogNotWritten(error);
+    return false;
+}
+
+std::string CloseImportLog() {
+    auto& st = importState();
+    if (!st.Log) return {};
+    std::string error = st.LogError;
+    if (error.empty()) {
+        st.Log->Commit(error);
+    } else {
+        st.Log->Discard();
     }
-    return st.LogOpen;
+    st.Log.reset();
+    return error;
 }
 
 void FinishImport() {
     auto& st = importState();
     core::ScrollMessagesToEnd();
     if (core::mainWindowHooks().CalculationEnded) core::mainWindowHooks().CalculationEnded();
-    if (st.LogOpen) st.Log.close();
+    const bool hadLog = st.Log != nullptr;
+    const std::string error = CloseImportLog();
     st = ImportState{};
     core::AddMessageLine("");
-    core::AddMessageLine("詳細は \"" + ImportLogPath() + "\" を参照。");
+    if (!hadLog) return;
+    if (error.empty()) {
+        core::AddMessageLine("詳細は \"" + ImportLogPath() + "\" を参照。");
+        return;
+    }
+    core::AddMessageLine(LogNotWrittenLine(error));
+    TellLogNotWritten(error);
 }
 
 }  // namespace cedxmimport

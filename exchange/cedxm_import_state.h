@@ -4,12 +4,13 @@
 // at the start and the end of every import.
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "exchange/cedxm_document.h"
 #include "exchange/cedxm_import.h"
+#include "platform/replacing_write.h"
 
 namespace exchange::cedxmimport {
 
@@ -31,9 +32,10 @@ struct ImportState {
     // Set when the file passes a bound of the import's tables: the import stops before
     // anything changes.
     std::string Refusal;
-    // The log.
-    std::ofstream Log;
-    bool LogOpen = false;
+    // The log, written to a temporary file beside "CEDXMr.log" that replaces it whole at the
+    // end of the import; the first write that failed, when one did (nothing more is written).
+    std::unique_ptr<platform::ReplacingFile> Log;
+    std::string LogError;
     // A check that changes nothing: no line goes to the log or the message window.
     bool Silent = false;
     std::vector<std::string> Queue;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <vector>
 #include <utility>
 #include <filesystem>
@@ -27,6 +30,7 @@
 #include "datafile/write_file.h"
 #include "exchange/cedxm_settings.h"
 #include "exchange/tests/cedxm_fixture.h"
+#include "platform/tests/file_size_limit.h"
 #include "platform/tests/heap_peak.h"
 
 namespace {
@@ -541,6 +545,57 @@ TEST_F(CedxmImport, ARefusedFileIsToldWithItsReasonEverywhere) {
         EXPECT_EQ(Columns(1), 1);
     }
     std::filesystem::remove(large);
+}
+
+// The log replaces the one of the last import whole or not at all: a disk that fills while it
+// is written, or a log file no one may write, leaves the old log as it was, no temporary file
+// beside it, and the log's name with the reason in a box and in the message window. Once the
+// fault is gone, the next import's log takes the old one's place.
+TEST_F(CedxmImport, ALogThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
+    const std::string path = exchange::ImportLogPath();
+    const std::string old = "old log\r\n";
+    const std::string body = Grid(kLines, kLines) + Property();
+    struct Case {
+        const char* what;
+        rlim_t sizeLimit;  // 0: none
+        bool writeProtected;
+        std::string reason;
+    };
+    for (const Case& c : {Case{"a disk that fills", 40, false, std::strerror(EFBIG)},
+                          Case{"a write-protected log", 0, true, "書き込み用に開けません"}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        std::ofstream(path, std::ios::binary) << old;
+        if (c.writeProtected)
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+        const std::vector<std::string> before = cedxmtest::FolderNames(dir_);
+        ui_->Clear();
+        bool limited = true;
+        {
+            std::optional<platformtest::FileSizeLimit> limit;
+            if (c.sizeLimit != 0) {
+                limit.emplace(c.sizeLimit);
+                limited = limit->Set();
+            }
+            Import(body);
+        }
+        ASSERT_TRUE(limited);
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_EQ(cedxmtest::FolderNames(dir_), before);
+        ASSERT_FALSE(ui_->Shown().empty());
+        EXPECT_EQ(ui_->Shown().back().text, c.reason + "(" + path + ")");
+        EXPECT_NE(Messages().find("\"" + path + "\" を書き込めません（" + c.reason + "）。"),
+                  std::string::npos)
+            << Messages();
+        EXPECT_EQ(Messages().find("詳細は"), std::string::npos) << Messages();
+        std::filesystem::permissions(
+            path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    ui_->Clear();
+    Import(body);
+    EXPECT_NE(Log().find("の読み込みを開始します。"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("old log"), std::string::npos);
+    EXPECT_NE(Messages().find("詳細は \"" + path + "\" を参照。"), std::string::npos);
 }
 
 // The facts a file is judged by when the import will be made over a reference project: read
