@@ -31,6 +31,7 @@
 #include "print/print_form_qt.h"
 #include "print/printer_setup.h"
 #include "report_engine/line_engine.h"
+#include "ui/common/program_identity_qt.h"
 
 namespace app {
 
@@ -64,6 +65,7 @@ MainForm::MainForm(FileCommandHost& files, CommandTable& table, QWidget* parent)
           parent),
       files_(files),
       table_(table) {
+    ui::ShowProgramIdentity(this, "tml");
     BuildBars(Bars());
     ConnectCommitMenus();
 

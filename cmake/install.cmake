@@ -1,47 +1,68 @@
-# Installation and the Debian package.
+# Installation.
 #
-# `cmake --install <build>` puts the two programs, the two folder runners and every file the
-# programs read beside themselves (the column figures, the summary sheet's sample texts, the sub
-# program's figure templates) into one folder, TML_INSTALL_FOLDER (below the prefix unless
-# absolute), with the marker file that keeps an installed program from writing there. The
-# commands tml, tmlsub, batch_calculate and sub_calculate go into <prefix>/bin as symbolic links
-# to that folder; the programs find their files through /proc/self/exe, which names the folder.
-# The desktop entries, the file types of the data files and the icons go below <prefix>/share.
-# tools/make_deb.sh builds the package with the folder /opt/tml and the prefix /usr.
+# `cmake --install <build>` puts the two programs, the two folder runners and the marker file
+# that keeps an installed program from writing beside itself into one folder,
+# TML_INSTALL_FOLDER below the prefix (lib/tarmelin, after the package's name: Debian's `tml`
+# is another program). The files the programs read beside themselves (the column figures, the
+# summary sheet's sample texts, the sub program's figure templates) are data and go into
+# TML_DATA_FOLDER (share/tarmelin), with a symbolic link to each in the program folder: the
+# programs find their files through /proc/self/exe, which names the program folder. The
+# commands tml, tmlsub, batch_calculate and sub_calculate go into <prefix>/bin as symbolic
+# links to the program folder. The desktop entries, the file types of the data files, the
+# AppStream descriptions, the icons and the manual pages go below <prefix>/share.
+# The Debian package (debian/, built by tools/make_deb.sh) installs through these rules.
 
 if(NOT TML_HAVE_GUI)
   return()  # the window programs are not built
 endif()
 
-set(TML_INSTALL_FOLDER "lib/tml" CACHE STRING
-    "Folder of the installed programs and their files, below the prefix unless absolute")
+set(TML_PACKAGE_NAME tarmelin)
+set(TML_INSTALL_FOLDER "lib/${TML_PACKAGE_NAME}" CACHE STRING
+    "Folder of the installed programs, below the prefix")
+set(TML_DATA_FOLDER "share/${TML_PACKAGE_NAME}" CACHE STRING
+    "Folder of the files the installed programs read, below the prefix")
+foreach(tml_folder_setting TML_INSTALL_FOLDER TML_DATA_FOLDER)
+  if(IS_ABSOLUTE "${${tml_folder_setting}}")
+    message(FATAL_ERROR "${tml_folder_setting} is a folder below the prefix, not an absolute one")
+  endif()
+endforeach()
 
 set(TML_INSTALLED_PROGRAMS tml tmlsub batch_calculate sub_calculate)
 install(TARGETS ${TML_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${TML_INSTALL_FOLDER})
-install(FILES
-  ${CMAKE_BINARY_DIR}/hashiraA.WMF ${CMAKE_BINARY_DIR}/hashiraB.WMF ${TML_SUB_FIGURES}
-  ${CMAKE_SOURCE_DIR}/packaging/installed.tdf
-  DESTINATION ${TML_INSTALL_FOLDER})
-install(DIRECTORY ${CMAKE_BINARY_DIR}/text DESTINATION ${TML_INSTALL_FOLDER})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/installed.tdf DESTINATION ${TML_INSTALL_FOLDER})
+set(TML_DATA_FILES ${CMAKE_BINARY_DIR}/hashiraA.WMF ${CMAKE_BINARY_DIR}/hashiraB.WMF
+                   ${TML_SUB_FIGURES})
+install(FILES ${TML_DATA_FILES} DESTINATION ${TML_DATA_FOLDER})
+install(DIRECTORY ${CMAKE_BINARY_DIR}/text DESTINATION ${TML_DATA_FOLDER})
+set(TML_DATA_NAMES text)
+foreach(tml_file IN LISTS TML_DATA_FILES)
+  get_filename_component(tml_name ${tml_file} NAME)
+  list(APPEND TML_DATA_NAMES ${tml_name})
+endforeach()
 
 # Run at install time, when the prefix is known (`cmake --install --prefix` may name another
-# one than the configured): the links in bin, and the desktop entries, which start the programs
-# through those links.
+# one than the configured): the links, and the desktop entries, which start the programs
+# through the links in bin. The links are relative, so that they lead to their files in a
+# staged install (DESTDIR) as well, as Debian's policy wants for links within /usr.
 install(CODE "
-  set(tml_folder \"${TML_INSTALL_FOLDER}\")
-  if(NOT IS_ABSOLUTE \"\${tml_folder}\")
-    set(tml_folder \"\${CMAKE_INSTALL_PREFIX}/\${tml_folder}\")
-  endif()
+  set(tml_folder \"\${CMAKE_INSTALL_PREFIX}/${TML_INSTALL_FOLDER}\")
+  set(tml_data \"\${CMAKE_INSTALL_PREFIX}/${TML_DATA_FOLDER}\")
   set(tml_bin \"\${CMAKE_INSTALL_PREFIX}/bin\")
-  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${tml_bin}\")
-  # Relative links, so that they lead to the folder in a staged install (DESTDIR) as well.
-  file(RELATIVE_PATH tml_target \"\${tml_bin}\" \"\${tml_folder}\")
-  foreach(tml_program ${TML_INSTALLED_PROGRAMS})
-    set(tml_link \"\$ENV{DESTDIR}\${tml_bin}/\${tml_program}\")
-    message(STATUS \"Installing: \${tml_link} -> \${tml_target}/\${tml_program}\")
+  function(tml_link folder target name)
+    file(RELATIVE_PATH tml_target \"\${folder}\" \"\${target}\")
+    set(tml_link \"\$ENV{DESTDIR}\${folder}/\${name}\")
+    message(STATUS \"Installing: \${tml_link} -> \${tml_target}\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${folder}\")
     file(REMOVE \"\${tml_link}\")
-    file(CREATE_LINK \"\${tml_target}/\${tml_program}\" \"\${tml_link}\" SYMBOLIC)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${tml_bin}/\${tml_program}\")
+    file(CREATE_LINK \"\${tml_target}\" \"\${tml_link}\" SYMBOLIC)
+    set(CMAKE_INSTALL_MANIFEST_FILES \${CMAKE_INSTALL_MANIFEST_FILES} \"\${folder}/\${name}\"
+        PARENT_SCOPE)
+  endfunction()
+  foreach(tml_program ${TML_INSTALLED_PROGRAMS})
+    tml_link(\"\${tml_bin}\" \"\${tml_folder}/\${tml_program}\" \${tml_program})
+  endforeach()
+  foreach(tml_name ${TML_DATA_NAMES})
+    tml_link(\"\${tml_folder}\" \"\${tml_data}/\${tml_name}\" \${tml_name})
   endforeach()
   # A path with characters a desktop entry would need to quote starts the program by its
   # name on the PATH instead.
@@ -60,9 +81,23 @@ install(CODE "
     DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\")
 ")
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tml-mime.xml
-  DESTINATION share/mime/packages RENAME tml.xml)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/tml.svg ${CMAKE_SOURCE_DIR}/packaging/tmlsub.svg
+  DESTINATION share/mime/packages RENAME ${TML_PACKAGE_NAME}.xml)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/local.tarmelin.tml.metainfo.xml
+              ${CMAKE_SOURCE_DIR}/packaging/local.tarmelin.tmlsub.metainfo.xml
+  DESTINATION share/metainfo)
+# The PNG icons are rendered from the SVG ones and kept in the tree beside them
+# (rsvg-convert -w 48 -h 48 packaging/icons/tml.svg -o packaging/icons/48x48/tml.png).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/tml.svg ${CMAKE_SOURCE_DIR}/packaging/icons/tmlsub.svg
   DESTINATION share/icons/hicolor/scalable/apps)
+foreach(tml_size 48x48 256x256)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/${tml_size}/tml.png
+                ${CMAKE_SOURCE_DIR}/packaging/icons/${tml_size}/tmlsub.png
+    DESTINATION share/icons/hicolor/${tml_size}/apps)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/man/tml.1 ${CMAKE_SOURCE_DIR}/packaging/man/tmlsub.1
+              ${CMAKE_SOURCE_DIR}/packaging/man/batch_calculate.1
+              ${CMAKE_SOURCE_DIR}/packaging/man/sub_calculate.1
+  DESTINATION share/man/man1)
 
 # Installed straight onto this machine (no DESTDIR, which a package build sets): the desktop
 # learns the new file types and entries at once. A package leaves this to the system's
@@ -82,33 +117,6 @@ install(CODE "
     endforeach()
   endif()
 ")
-
-# The package: `cpack -G DEB` in a build configured by tools/make_deb.sh.
-set(CPACK_PACKAGE_NAME tml)
-file(STRINGS ${CMAKE_SOURCE_DIR}/datafile/write_file.h TML_PROGRAM_LINE
-     REGEX "kProgramLine = \"ProgVer [^\"]+\"")
-string(REGEX REPLACE ".*ProgVer ([0-9.]+) *([^\"]*)\".*" "\\1\\2" TML_PACKAGE_VERSION
-       "${TML_PROGRAM_LINE}")
-set(CPACK_PACKAGE_VERSION ${TML_PACKAGE_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "structural calculation of Japanese timber houses")
-set(CPACK_PACKAGE_DESCRIPTION
-    "tml checks a timber house of one to four storeys by the allowable-stress route and writes its calculation report; tmlsub designs its secondary members and its ground side.")
-set(TML_PACKAGE_MAINTAINER "tml developers" CACHE STRING "The package's Maintainer field")
-set(CPACK_PACKAGE_CONTACT ${TML_PACKAGE_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-# The libraries the programs link come from dpkg-shlibdeps; what they load or use without
-# linking is named here: Qt's platform plugins (the window on X11 or Wayland) and the fonts of
-# the report.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont")
-# The install folder may be absolute (/opt/tml): the package is staged through DESTDIR, so that
-# nothing is written outside its staging folder while it is built.
-set(CPACK_SET_DESTDIR ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR DEB)
-include(CPack)
 
 # The install as a user meets it (tools/tests/install_test.sh): into a read-only staging
 # folder, run through the links, with nothing written there.

@@ -9,6 +9,7 @@
 
 #include "core/text.h"
 #include "platform/files.h"
+#include "platform/home_folder.h"
 #include "platform/replacing_write.h"
 #include "platform/ui.h"
 
@@ -163,8 +164,8 @@ std::string SpecialFolderPath(int32_t csidl) {
     if (csidl == kAppDataFolderId) {
         const char* config = std::getenv("XDG_CONFIG_HOME");
         if (config && *config) return config;
-        const char* home = std::getenv("HOME");
-        return home && *home ? std::string(home) + "/.config" : std::string();
+        const std::string home = platform::HomeFolder();
+        return home.empty() ? std::string() : home + "/.config";
     }
     return {};
 }

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/home_folder.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -127,7 +128,7 @@ std::string JoinWindowsPath(const std::string& folder, const std::string& relati
 std::string DocumentsFolder() {
     std::string documents = EnvironmentValue("XDG_DOCUMENTS_DIR");
     if (!documents.empty()) return documents;
-    std::string home = EnvironmentValue("HOME");
+    std::string home = HomeFolder();
     if (home.empty()) return {};
     fs::path candidate = fs::path(home) / "Documents";
     if (IsDirectory(candidate)) return candidate.string();

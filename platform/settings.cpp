@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include "platform/home_folder.h"
 #include "platform/replacing_write.h"
 
 #include <sys/stat.h>
@@ -66,8 +67,8 @@ std::filesystem::path ConfigHome() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     // A relative XDG_CONFIG_HOME is to be ignored (it would depend on the working folder).
     if (xdg && *xdg && xdg[0] == '/') return std::filesystem::path(xdg);
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::filesystem::path(home) / ".config";
+    const std::string home = HomeFolder();
+    if (!home.empty()) return std::filesystem::path(home) / ".config";
     return std::filesystem::path(".config");
 }
 

@@ -1,7 +1,7 @@
 #include "platform/single_instance.h"
+#include "platform/home_folder.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -278,12 +278,7 @@ std::string InstanceFolder() {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     };
-    std::string home = env("HOME");
-    if (home.empty() || home[0] != '/') {
-        const passwd* user = ::getpwuid(::geteuid());
-        home = user && user->pw_dir ? user->pw_dir : "";
-    }
-    return InstanceFolder(env("XDG_RUNTIME_DIR"), env("XDG_CACHE_HOME"), home);
+    return InstanceFolder(env("XDG_RUNTIME_DIR"), env("XDG_CACHE_HOME"), HomeFolder());
 }
 
 std::string PathInFolder(int folderFd, const std::string& name) {

@@ -91,8 +91,7 @@ std::string SystemReasonJapanese(int error);
 // keeps two machines that share a home folder apart.
 std::string InstanceFolder(const std::string& runtimeDir, const std::string& cacheHome,
                            const std::string& home);
-// The same from this process's environment (the home folder from the user database when
-// $HOME is not set).
+// The same from this process's environment (the home folder as HomeFolder finds it).
 std::string InstanceFolder();
 
 // Opens `folder` for the socket's and the lock's use: a folder, not a symbolic link, owned by

@@ -3,10 +3,11 @@
 # python3 runs the check of the documents' names (tools/check_docs.py); clang-format checks the layout of
 # the C++ files; xvfb gives the process tests a display server of their own, to end a window
 # program under a box on a display; desktop-file-utils validates the installed desktop entries, shared-mime-info
-# and libglib2.0-bin (gio) check the file types they name.
+# and libglib2.0-bin (gio) check the file types they name, appstream (appstreamcli) the AppStream metainfo and
+# man-db the manual pages.
 TML_PACKAGES=(cmake ninja-build g++ clang-format libgtest-dev qt6-base-dev qt6-translations-l10n libpugixml-dev libx11-dev
   fonts-ipafont ccache
-  imagemagick poppler-utils python3 xvfb desktop-file-utils shared-mime-info libglib2.0-bin)
+  imagemagick poppler-utils python3 xvfb desktop-file-utils shared-mime-info libglib2.0-bin appstream man-db)
 
 tml_install_deps() {
   local missing=()

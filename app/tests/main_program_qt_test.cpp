@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLocalServer>
 #include <QMessageBox>
 #include <QPushButton>
@@ -111,6 +113,19 @@ TEST_F(StartQt, StartsWithTheFileOfTheCommandLineAndShowsTheBar) {
     ASSERT_EQ(::stat(own.c_str(), &st), 0) << own;
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(app::shell().workFiles.messageFilePath, own + "MESSAGE.TMP");
+}
+
+// The desktop shows the window with the program's icon and groups it under its entry
+// tml.desktop; every window of the program takes the same icon.
+TEST_F(StartQt, TheWindowShowsTheProgramsIconAndNamesItsDesktopEntry) {
+    app::StartOutcome out = app::StartMainProgram(options);
+    ASSERT_TRUE(out.goOn);
+    ASSERT_NE(out.program.form, nullptr);
+    const QIcon icon = out.program.form->windowIcon();
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
+    EXPECT_EQ(QGuiApplication::windowIcon().cacheKey(), icon.cacheKey());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tml"));
 }
 
 TEST_F(StartQt, StartReadsTheSampleThroughTheDataFileLayer) {

@@ -126,8 +126,6 @@ TEST_F(FilesBoundary, DocumentsAndTempFolders) {
     setenv("XDG_DOCUMENTS_DIR", "/srv/docs", 1);
     EXPECT_EQ(platform::DocumentsFolder(), "/srv/docs");
     unsetenv("XDG_DOCUMENTS_DIR");
-    unsetenv("HOME");
-    EXPECT_EQ(platform::DocumentsFolder(), "");
     if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
     if (!savedDocs.empty()) setenv("XDG_DOCUMENTS_DIR", savedDocs.c_str(), 1);
 

@@ -36,6 +36,7 @@
 #include "sub/shell/sub_placement_qt.h"
 #include "sub/shell/sub_settings.h"
 #include "sub/shell/sub_startup.h"
+#include "ui/common/program_identity_qt.h"
 
 namespace sub {
 
@@ -83,6 +84,7 @@ SubMainWindow::SubMainWindow(QWidget* parent)
           [this] { return isEnabled(); },
           [](const std::string& text) { return OpenDroppedSubFile(app::DroppedFilePath(text)); },
           parent) {
+    ui::ShowProgramIdentity(this, "tmlsub");
     BuildBars(Bars());
     RegisterCommands();
     InstallHooks();

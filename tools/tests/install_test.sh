@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The installation as a user meets it: the built programs are installed into a staging folder
-# (DESTDIR), which is then made read-only; the installed commands, started through their links
-# in bin from a folder of the user's, calculate a sample project there, and nothing under the
-# staging folder changes (as root, who may write anywhere, too).
+# (DESTDIR) with the prefix /usr, as the Debian package's build installs them (debian/rules), and
+# the staged tree is checked as the package's layout; it is then made read-only, the installed
+# commands, started through their links in bin from a folder of the user's, calculate a sample
+# project there, and nothing under the staging folder changes (as root, who may write anywhere,
+# too).
 #   install_test.sh <cmake> <build folder> <source folder>
 set -euo pipefail
 cmake_command=$1
@@ -17,28 +19,55 @@ fail() {
 }
 
 stage=$work/stage
-prefix=/opt/tml-test
+prefix=/usr
 DESTDIR=$stage "$cmake_command" --install "$build" --prefix "$prefix" >"$work/install.log" ||
   fail "the install failed: $(cat "$work/install.log")"
 root=$stage$prefix
-folder=$root/lib/tml
+folder=$root/lib/tarmelin
+data=$root/share/tarmelin
 
-# The layout: the four commands are links into the one folder that holds every file the
-# programs read beside themselves.
+# The layout: the four commands are links into the one program folder, whose links lead to the
+# files the programs read beside themselves, kept as data below share.
 for program in tml tmlsub batch_calculate sub_calculate; do
   [ -L "$root/bin/$program" ] || fail "bin/$program is no symbolic link"
-  [ "$(readlink "$root/bin/$program")" = "../lib/tml/$program" ] ||
+  [ "$(readlink "$root/bin/$program")" = "../lib/tarmelin/$program" ] ||
     fail "bin/$program leads to $(readlink "$root/bin/$program")"
-  [ -f "$folder/$program" ] && [ -x "$folder/$program" ] || fail "lib/tml/$program is missing"
+  [ -f "$folder/$program" ] && [ ! -L "$folder/$program" ] && [ -x "$folder/$program" ] ||
+    fail "lib/tarmelin/$program is missing"
+  [ -s "$root/share/man/man1/$program.1" ] || fail "no manual page $program.1"
 done
-for file in hashiraA.WMF hashiraB.WMF installed.tdf BETA0.WMF HASHIRA3.WMF TARUKI2.WMF \
-  text/06木3用.txt text/07混構造用.txt \
-  ../../share/applications/tml.desktop ../../share/applications/tmlsub.desktop \
-  ../../share/mime/packages/tml.xml \
-  ../../share/icons/hicolor/scalable/apps/tml.svg \
-  ../../share/icons/hicolor/scalable/apps/tmlsub.svg; do
-  [ -s "$folder/$file" ] || fail "lib/tml/$file is missing or empty"
+[ -f "$folder/installed.tdf" ] && [ ! -L "$folder/installed.tdf" ] || fail "no lib/tarmelin/installed.tdf"
+for file in hashiraA.WMF hashiraB.WMF BETA0.WMF HASHIRA3.WMF TARUKI2.WMF text; do
+  [ "$(readlink "$folder/$file")" = "../../share/tarmelin/$file" ] ||
+    fail "lib/tarmelin/$file is no link to share/tarmelin/$file"
 done
+for file in hashiraA.WMF hashiraB.WMF BETA0.WMF HASHIRA3.WMF TARUKI2.WMF \
+  text/06木3用.txt text/07混構造用.txt; do
+  [ -f "$data/$file" ] && [ -s "$folder/$file" ] || fail "share/tarmelin/$file is missing or empty"
+done
+for file in applications/tml.desktop applications/tmlsub.desktop mime/packages/tarmelin.xml \
+  metainfo/local.tarmelin.tml.metainfo.xml metainfo/local.tarmelin.tmlsub.metainfo.xml \
+  icons/hicolor/scalable/apps/tml.svg icons/hicolor/scalable/apps/tmlsub.svg; do
+  [ -s "$root/share/$file" ] || fail "share/$file is missing or empty"
+done
+# The PNG icons are of the sizes their folders say (a PNG's width and height are big-endian
+# words at bytes 16 and 20).
+for size in 48 256; do
+  for program in tml tmlsub; do
+    png=$root/share/icons/hicolor/${size}x$size/apps/$program.png
+    [ "$(od -An -tu1 -j16 -N8 "$png" 2>/dev/null | tr -s ' ')" = \
+      " 0 0 $((size / 256)) $((size % 256)) 0 0 $((size / 256)) $((size % 256))" ] ||
+      fail "$png is no ${size}x$size PNG"
+  done
+done
+# Nothing outside the folders a package of the distribution may use.
+outside=$(cd "$stage" && find . -mindepth 1 ! -type d | grep -vE '^\./usr/(bin|lib/tarmelin|share)/' || true)
+[ -z "$outside" ] || fail "installed outside bin, lib/tarmelin and share: $outside"
+# The package's version is the programs' own.
+version=$(sed -nE '1s/^tarmelin \(([^)]*)\).*/\1/p' "$source/debian/changelog")
+program_version=$("$root/bin/tml" --version | sed -nE 's/^tml ([0-9.]+) ([a-z0-9]*) .*/\1\2/p')
+[ -n "$version" ] && [ "$version" = "$program_version" ] ||
+  fail "debian/changelog is at \"$version\", the program at \"$program_version\""
 # The entries start the programs through the links, with the file handed to them.
 grep -qx "Exec=$prefix/bin/tml %f" "$root/share/applications/tml.desktop" ||
   fail "tml.desktop: $(grep Exec "$root/share/applications/tml.desktop")"
@@ -100,6 +129,17 @@ listing >"$work/after"
 diff "$work/before" "$work/after" >&2 || fail "the runs changed the installation (above)"
 
 share=$root/share
+for page in "$share"/man/man1/*.1; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) ||
+    fail "man cannot show $page"
+  [ -z "$warnings" ] || fail "man warns on $page: $warnings"
+done
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli refused the metainfo: $(cat "$work/appstream.log")"
+else
+  echo "install_test: appstreamcli is not installed: the metainfo is not validated"
+fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$share/applications/tml.desktop" "$share/applications/tmlsub.desktop" ||
     fail "desktop-file-validate refused the entries"

@@ -13,6 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QDropEvent>
@@ -244,6 +247,19 @@ TEST_F(SubWindowTest, OpenWithTheDialogAndSaveUnderAnotherNameGivesTheSameFile) 
     EXPECT_EQ(WindowTestBytes(copy),
               WindowTestBytes(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d"));
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The desktop shows the window with the sub program's own icon and groups it under its entry
+// tmlsub.desktop.
+TEST_F(SubWindowTest, TheWindowShowsTheProgramsIconAndNamesItsDesktopEntry) {
+    sub::SubMainWindow& w = Start();
+    const QIcon icon = w.windowIcon();
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
+    EXPECT_EQ(QGuiApplication::windowIcon().cacheKey(), icon.cacheKey());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tmlsub"));
+    // Not the main program's: the two icons differ.
+    EXPECT_NE(icon.pixmap(48, 48).toImage(), QIcon(":/icons/tml-48.png").pixmap(48, 48).toImage());
 }
 
 // The test menu's "call" calculates the work folder's data files and closes the window; the
