@@ -191,6 +191,11 @@ void ComputeBeamRatios() {
         b.ShearRatios[i + 7] = core::CapacityRatio(alpha * b.DesignShearEnd[i], capacity);
         b.ShearRatios[i + 14] = core::CapacityRatio(alpha * b.DesignShearMax[i], capacity);
     }
+    // A beam of no stiffness (E or I of 0 or below) deflects without bound under its load, as one
+    // of E x I = 0 does: a stiffness below 0 would deflect it the other way by the same size.
+    if (!(b.YoungsModulus > 0 && b.EffectiveYoungsModulus > 0 && b.SectionI > 0))
+        for (float& d : b.DesignDeflections)
+            if (!core::IsVanishing(d)) d = 1e30f;
     // A deflection is checked by its size: an upward one as much as a downward one.
     for (std::size_t i = 0; i < kDeflectionCases; ++i)
         b.SpanDeflectionRatios[i] = std::fabs(core::SafeDivide(b.Span, b.DesignDeflections[i]));

@@ -190,27 +190,30 @@ TEST_F(BeamCheck, ACapacityOfZeroOrBelowFailsItsChecks) {
     struct Case {
         const char* what;
         std::function<void(calc::DesignBeamRecord&, std::array<float, 9>&)> set;
-        bool bending, shear;  // whether the bending and the shear ratios fail
+        bool bending, shear, deflection;  // whether these ratios fail
     };
     auto& strengths = core::general().TimberStrengthTable[1].Strengths;
     const auto kept = strengths;
+    using Strengths = std::array<float, 9>;
     const Case cases[] = {
-        {"as given", [](calc::DesignBeamRecord&, std::array<float, 9>&) {}, false, false},
-        {"Fb below 0", [](calc::DesignBeamRecord&, std::array<float, 9>& f) { f[2] = -f[2]; }, true,
+        {"as given", [](calc::DesignBeamRecord&, Strengths&) {}, false, false, false},
+        {"Fb below 0", [](calc::DesignBeamRecord&, Strengths& f) { f[2] = -f[2]; }, true, false,
          false},
-        {"Fs below 0", [](calc::DesignBeamRecord&, std::array<float, 9>& f) { f[3] = -f[3]; },
-         false, true},
-        {"a depth below 0",
-         [](calc::DesignBeamRecord& r, std::array<float, 9>&) { r.Depth = -300; }, true, true},
-        {"a width below 0",
-         [](calc::DesignBeamRecord& r, std::array<float, 9>&) { r.Width = -120; }, true, true},
+        {"Fs below 0", [](calc::DesignBeamRecord&, Strengths& f) { f[3] = -f[3]; }, false, true,
+         false},
+        {"E below 0", [](calc::DesignBeamRecord&, Strengths& f) { f[5] = -f[5]; }, false, false,
+         true},
+        {"a depth below 0", [](calc::DesignBeamRecord& r, Strengths&) { r.Depth = -300; }, true,
+         true, true},
+        {"a width below 0", [](calc::DesignBeamRecord& r, Strengths&) { r.Width = -120; }, true,
+         true, true},
         {"a notch deeper than the beam",
-         [](calc::DesignBeamRecord& r, std::array<float, 9>&) {
+         [](calc::DesignBeamRecord& r, Strengths&) {
              r.NotchesGiven = 1;
              r.MidNotchKind = 1;
              r.MidNotchDepth = 400;
          },
-         true, true},
+         true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,6 +226,8 @@ TEST_F(BeamCheck, ACapacityOfZeroOrBelowFailsItsChecks) {
         const auto& b = calc::currentBeamBlock();
         EXPECT_EQ(b.BendingRatioMax[2] == 1e30f, c.bending) << b.BendingRatioMax[2];
         EXPECT_EQ(b.ShearRatioMax[2] == 1e30f, c.shear) << b.ShearRatioMax[2];
+        // L / δ: of no size when the beam deflects without bound.
+        EXPECT_EQ(b.SpanDeflectionRatios[0] < 1e-20f, c.deflection) << b.SpanDeflectionRatios[0];
         EXPECT_GT(b.BendingRatioMax[2], 0);
         EXPECT_GT(b.ShearRatioMax[2], 0);
     }
