@@ -68,6 +68,12 @@ float SafeDivide(float a, float b) {
     return a / b;
 }
 
+float CapacityRatio(float demand, float capacity) {
+    if (VanishingSingle(demand)) return 0.0f;
+    if (!(capacity >= kVanishing)) return 1e30f;
+    return demand / capacity;
+}
+
 float SafeDivideZero(float a, float b) {
     if (VanishingSingle(a) || VanishingSingle(b)) return 0.0f;
     return a / b;

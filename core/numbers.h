@@ -70,6 +70,10 @@ int32_t SplitDigits(const std::string& text, std::string& rest);
 float SafeDivide(float a, float b);
 // |x| < 1e-20: what the safe divisions take for zero.
 bool IsVanishing(float x);
+// A check ratio demand / capacity: 0 when |demand| < 1e-20; else 1e30 (fails every check)
+// when the capacity is below 1e-20, 0 or negative alike (a strength or section of no size
+// bears nothing, whatever its sign); else demand / capacity, as SafeDivide gives it.
+float CapacityRatio(float demand, float capacity);
 // a / b when both |a| and |b| are at least 1e-20; else 0.
 float SafeDivideZero(float a, float b);
 // As SafeDivide in double; the magnitudes are compared in single precision.

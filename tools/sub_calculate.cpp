@@ -74,13 +74,6 @@ class StderrUi : public platform::HeadlessUi {
     }
 };
 
-// Whether the run's messages hold its closing line, which only a run that wrote its report
-// reaches.
-bool RanToItsEnd(const std::string& messages) {
-    const std::string end = "終了しました。\r\n";
-    return messages.rfind(end, 0) == 0 || messages.find("\r\n" + end) != std::string::npos;
-}
-
 // One line of standard output for a file (its name escaped), out whole at once: a signal
 // loses no verdict line already made.
 void Verdict(const std::string& shown, const char* verdict) {
@@ -157,13 +150,15 @@ int main(int argc, char** argv) {
         sub::ClearLeftOutMembers();
         sub::subRun().FoundationWarningCount = 0;
         bool done = false;
+        sub::RunOutcome outcome = sub::RunOutcome::NotToItsEnd;
         // Whatever happens inside one file ends that file's run, never the whole program's.
         try {
             if (sub::ReadSubDataFile(path) == 0) {
                 core::app().CurrentDataPath = path;
                 core::ClearFloatState();
                 sub::CalculateCurrentData();
-                done = RanToItsEnd(sub::subShell().MessageText);
+                outcome = sub::LastRunOutcome();
+                done = outcome != sub::RunOutcome::NotToItsEnd;
             } else {
                 sub::AppendMessage("    Error!    " + name + " を読めません。");
             }
@@ -193,7 +188,7 @@ int main(int argc, char** argv) {
                       << ": foundation and ground beams not designed (general items)\n";
         if (!done) {
             Verdict(shown, "NOT calculated to its end");
-        } else if (!dropped.empty() || groundStopped) {
+        } else if (outcome == sub::RunOutcome::MembersLeftOut) {
             Verdict(shown, "calculated with members left out");
             ++leftOut;
         } else {

@@ -302,6 +302,9 @@ void CheckItems() {
         const auto& strengths = g.TimberStrengthTable[At(k)].Strengths;
         const float weakest = std::min({strengths[0], strengths[1], strengths[2], strengths[3]});
         CheckRangeWarning("木材の基準強度（" + HexDigit(k) + "番）", weakest, 0.0001f, 1e27f);
+        // The beams' deflections divide by E: one of 0 or below fails every deflection check.
+        CheckRangeWarning("木材のヤング係数（" + HexDigit(k) + "番）", strengths[5], 0.0001f,
+                          1e27f);
     }
     for (int k = 1; k <= 12; ++k) {
         if (d.UsedTimberKinds[k] == 0) continue;

@@ -69,6 +69,12 @@ void BeamCheckSection(CurrentBeamBlock& b) {
         }
         b.SectionI0 = x * x * x * w / 12;
     }
+    // A section of no size (a width or depth not above 0, a notch as deep as the beam) bears
+    // nothing: its squares would make it a section of the size of its magnitude.
+    if (!(w > 0) || (b.IsLog == 0 && !(x > 0))) {
+        b.SectionZ0 = b.SectionI0 = b.SectionA0 = 0;
+        if (b.IsLog == 0) b.NetArea = 0;
+    }
     if (b.EndNotchKind == 1) {
         if (b.EndNotchArea < b.SectionA0) b.SectionAe = b.EndNotchArea;
     } else if (b.EndNotchKind == 2) {
@@ -175,16 +181,21 @@ int16_t NeedsStationAnalysis(int16_t level, int16_t entry) {
 void ComputeBeamRatios() {
     auto& b = currentBeamBlock();
     for (std::size_t i = 0; i < kDesignCases; ++i)
-        b.BendingRatios[i] =
-            core::SafeDivide(b.DesignMoments[i], b.SectionZ * b.AllowableBending[i] * b.SizeFactor);
+        b.BendingRatios[i] = core::CapacityRatio(b.DesignMoments[i],
+                                                 b.SectionZ * b.AllowableBending[i] * b.SizeFactor);
     b.ShearShapeFactor = b.IsLog != 0 ? 4.0f / 3.0f : 1.5f;
     const float alpha = b.ShearShapeFactor;
     for (std::size_t i = 0; i < kDeflectionCases; ++i) {
         const float capacity = b.SectionAe * b.AllowableShear[i];
-        b.ShearRatios[i] = core::SafeDivide(alpha * b.DesignShearStart[i], capacity);
-        b.ShearRatios[i + 7] = core::SafeDivide(alpha * b.DesignShearEnd[i], capacity);
-        b.ShearRatios[i + 14] = core::SafeDivide(alpha * b.DesignShearMax[i], capacity);
+        b.ShearRatios[i] = core::CapacityRatio(alpha * b.DesignShearStart[i], capacity);
+        b.ShearRatios[i + 7] = core::CapacityRatio(alpha * b.DesignShearEnd[i], capacity);
+        b.ShearRatios[i + 14] = core::CapacityRatio(alpha * b.DesignShearMax[i], capacity);
     }
+    // A beam of no stiffness (E or I of 0 or below) deflects without bound under its load, as one
+    // of E x I = 0 does: a stiffness below 0 would deflect it the other way by the same size.
+    if (!(b.YoungsModulus > 0 && b.EffectiveYoungsModulus > 0 && b.SectionI > 0))
+        for (float& d : b.DesignDeflections)
+            if (!core::IsVanishing(d)) d = 1e30f;
     // A deflection is checked by its size: an upward one as much as a downward one.
     for (std::size_t i = 0; i < kDeflectionCases; ++i)
         b.SpanDeflectionRatios[i] = std::fabs(core::SafeDivide(b.Span, b.DesignDeflections[i]));

@@ -65,7 +65,8 @@ float TakeColumnNodeLoads(CurrentColumnBlock& b, int16_t s, int16_t x, int16_t y
 // Section, timber kind, glulam size factor, tenon and the base strengths Fc/3 and Fb/3.
 void TakeColumnSection(CurrentColumnBlock& b, const core::ColumnRecord& col) {
     const auto& g = core::general();
-    b.Size = static_cast<float>(col.Size) / 10.0f;
+    // A size below 0 is a column of no section, as one of 0 is: its square is no area.
+    b.Size = col.Size > 0 ? static_cast<float>(col.Size) / 10.0f : 0.0f;
     b.TimberKind = col.Grade;
     b.SizeFactorState = 0;
     b.SizeFactor = 1.0f;
@@ -195,25 +196,25 @@ void TakeColumnRatios(CurrentColumnBlock& b, bool route) {
     for (std::size_t c = 0; c < 4; ++c) {
         const bool bearingOn =
             b.BearingExamined == -1 && !((c == 1 || c == 3) && g.ShortTermEmbedmentCheck == 0);
-        b.AxialRatios[c] = core::SafeDivide(b.AxialForces[c + 1], b.Area * b.Fk[c]);
+        b.AxialRatios[c] = core::CapacityRatio(b.AxialForces[c + 1], b.Area * b.Fk[c]);
         if (!bearingOn) {
             b.BearingRatios[c] = 0;
         } else if (!sillKnown) {
             b.BearingRatios[c] = kColumnNoCapacity;
         } else {
             const float n = c == 1 && route ? b.AxialForces[0] : b.AxialForces[c + 1];
-            b.BearingRatios[c] = core::SafeDivide(n, b.EffectiveBearingArea * b.Fcv[c]);
+            b.BearingRatios[c] = core::CapacityRatio(n, b.EffectiveBearingArea * b.Fcv[c]);
         }
     }
 
     const float bendingCapacity = b.SectionModulus * b.Fb[1] * b.SizeFactor;
     const float axialCapacity = b.Area * b.Fk[1];
-    b.CombinedRatios[0] = core::SafeDivide(b.NodeLoads[1], axialCapacity) +
-                          core::SafeDivide(b.WindMoments[0] * 100.0f, bendingCapacity);
-    b.CombinedRatios[1] = core::SafeDivide(b.WindAxialForceX + b.NodeLoads[1], axialCapacity) +
-                          core::SafeDivide(b.WindMoments[1] * 100.0f, bendingCapacity);
-    b.CombinedRatios[2] = core::SafeDivide(b.WindAxialForceY + b.NodeLoads[1], axialCapacity) +
-                          core::SafeDivide(b.WindMoments[2] * 100.0f, bendingCapacity);
+    b.CombinedRatios[0] = core::CapacityRatio(b.NodeLoads[1], axialCapacity) +
+                          core::CapacityRatio(b.WindMoments[0] * 100.0f, bendingCapacity);
+    b.CombinedRatios[1] = core::CapacityRatio(b.WindAxialForceX + b.NodeLoads[1], axialCapacity) +
+                          core::CapacityRatio(b.WindMoments[1] * 100.0f, bendingCapacity);
+    b.CombinedRatios[2] = core::CapacityRatio(b.WindAxialForceY + b.NodeLoads[1], axialCapacity) +
+                          core::CapacityRatio(b.WindMoments[2] * 100.0f, bendingCapacity);
 }
 
 // The seven result fields of the record; the largest combined ratio of the senses with a wind

@@ -112,11 +112,14 @@ void DesignWindBeam(int16_t level, int16_t index) {
     w.Inertia = {d.IReductionFactor * w.GrossInertia[0], d.IReductionFactor * w.GrossInertia[1]};
 
     for (std::size_t i = 0; i < 4; ++i) {
-        w.BendingRatios[i] = core::SafeDivide(w.Mmax, w.AllowableBending[i][0] * w.Modulus[0]) +
-                             core::SafeDivide(w.Ms, w.AllowableBending[i][1] * w.Modulus[1]);
-        w.ShearRatios[i] = core::SafeDivide(1.5f * w.Shear, w.AllowableShear[i][1] * w.Area);
+        w.BendingRatios[i] = core::CapacityRatio(w.Mmax, w.AllowableBending[i][0] * w.Modulus[0]) +
+                             core::CapacityRatio(w.Ms, w.AllowableBending[i][1] * w.Modulus[1]);
+        w.ShearRatios[i] = core::CapacityRatio(1.5f * w.Shear, w.AllowableShear[i][1] * w.Area);
         w.Deflections[i] =
             BeamDeflection(0, std::fabs(w.WindLoad), l, w.YoungByCase[i][1], w.Inertia[1]);
+        // No stiffness (E or I of 0 or below): no bound, as for E x I = 0.
+        if (!(w.YoungByCase[i][1] > 0 && w.Inertia[1] > 0) && !core::IsVanishing(w.Deflections[i]))
+            w.Deflections[i] = 1e30f;
         w.SpanDeflectionRatios[i] = std::fabs(core::SafeDivide(l, w.Deflections[i]));
     }
 }

@@ -122,6 +122,31 @@ void NameUndesignedGroundMembers() {
     }
 }
 
+// Whether the run's messages hold its closing line, which only a run that wrote its report
+// reaches.
+bool MessagesHoldClosingLine(const std::string& messages) {
+    const std::string end = "終了しました。\r\n";
+    return messages.rfind(end, 0) == 0 || messages.find("\r\n" + end) != std::string::npos;
+}
+
+// What a batch file's run left undone, on standard error as `sub_calculate` names it; false
+// when there was something.
+bool NameWhatTheRunLeftUndone(const std::string& name) {
+    const RunOutcome outcome = LastRunOutcome();
+    const std::string shown = platform::PrintableName(name);
+    if (outcome == RunOutcome::NotToItsEnd) {
+        std::cerr << "tmlsub: " << shown << ": not calculated to its end (its messages say why)\n";
+        return false;
+    }
+    for (const std::string& member : subRun().LeftOutMembers)
+        std::cerr << "tmlsub: " << shown << ": member left out: " << platform::PrintableName(member)
+                  << "\n";
+    if (subRun().FoundationWarningCount != 0)
+        std::cerr << "tmlsub: " << shown
+                  << ": foundation and ground beams not designed (general items)\n";
+    return outcome == RunOutcome::Calculated;
+}
+
 void DefaultCloseMessageWindow() {
     core::WriteMessageLogFile(subShell().MessageTempFile, subShell().MessageText);
 }
@@ -219,6 +244,14 @@ void CalculateAll() {
         EndRunWithError(e.what());
     }
     if (auto& messages = subRunHooks().enableMessageCommand) messages();
+}
+
+RunOutcome LastRunOutcome() {
+    if (!MessagesHoldClosingLine(subShell().MessageText)) return RunOutcome::NotToItsEnd;
+    const SubRunState& r = subRun();
+    if (!r.LeftOutMembers.empty() || r.FoundationWarningCount != 0)
+        return RunOutcome::MembersLeftOut;
+    return RunOutcome::Calculated;
 }
 
 void CalculateCurrentData() {
@@ -328,6 +361,7 @@ bool BatchCalculateJ2d() {
         }
         ClearMessages();
         CalculateAll();
+        if (!NameWhatTheRunLeftUndone(name)) whole = false;
         closeMessages();
         place(stem);
         figures = std::max(figures, subRun().MetafileCount);

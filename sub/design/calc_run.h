@@ -5,6 +5,13 @@
 namespace sub {
 
 void CalculateAll();
+// How the last CalculateAll went for its data: to its end with every member designed; to its
+// end with something left out (a member its check refused, one of a kind not known or not
+// designed, or the foundation and ground beams stopped by the general items: subRun()'s
+// LeftOutMembers and FoundationWarningCount); or not to its end (the general items stopped
+// it, or an error did: the messages lack the run's closing line).
+enum class RunOutcome { Calculated, MembersLeftOut, NotToItsEnd };
+RunOutcome LastRunOutcome();
 void PrepareCalculation();
 void RunDesignSteps();
 // The calculate command: the report file beside the data file (".J2O"; an untitled data set
@@ -17,8 +24,9 @@ void CalculateCurrentData();
 // standard error ("tmlsub: <name>: <why>", the name's control characters escaped), as the folder
 // runners name it: each entry the listing passes over with its reason (a case twin, a file named
 // ".J2d" alone, no regular file, unreadable), each data file the reader refuses (its ".mes" then
-// holds the refusal), and a folder that could not be listed to its end. True when there was nothing
-// of the kind.
+// holds the refusal), and a folder that could not be listed to its end; and, as `sub_calculate`
+// names them, each file whose run did not reach its end and each member a run left out. True
+// when there was nothing of the kind.
 bool BatchCalculateJ2d();
 // Clears the run state, the print items, the report engine and the step table (tests).
 void ResetSubRunState();

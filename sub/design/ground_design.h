@@ -109,6 +109,8 @@ struct MatLoads {
 };
 MatLoads& matLoads();
 void ComputeMatLoads();
+// How far below the cover the y bars lie, cm, for the bar choice in the panel's value 2.
+float MatSlabBarOffset(float barChoiceValue);
 
 struct MatSlabState {
     std::string Heading;

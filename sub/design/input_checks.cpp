@@ -1,11 +1,14 @@
 #include "sub/design/input_checks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
 #include "core/numbers.h"
 #include "core/text.h"
+#include "sub/design/ground_design.h"
 #include "sub/design/member_state.h"
 #include "sub/design/run_state.h"
 
@@ -17,12 +20,18 @@ constexpr const char* kInvalid = "の値が不正です。";
 constexpr const char* kFieldError = "      Error!  ";
 constexpr float kNoUpperBound = std::numeric_limits<float>::max();
 
-// One field of a member check.
+// The least value a strength, a section or a span is taken to have: what is not above it cannot
+// be divided by or designed with.
+constexpr float kLeastPositive = 0.000001f;
+
+// One field of a member check. A check of a value the field does not hold alone (a species'
+// strength, a depth less its cover) names its fault in `message` instead of the caption.
 struct FieldCheck {
     int field;
     std::string caption;
     float value;
     float min, max;
+    std::string message = {};
 };
 
 // Runs the checks in field order. Mode 0: the heading before the first failure, then one line
@@ -39,7 +48,9 @@ int16_t RunFieldChecks(int16_t mode, const std::string& heading,
             LeaveOutMember(core::Trim(heading));
             headingShown = true;
         }
-        AppendMessage(kFieldError + core::LeftAlignBytes(c.caption, 28) + kInvalid);
+        AppendMessage(kFieldError + (c.message.empty()
+                                         ? core::LeftAlignBytes(c.caption, 28) + kInvalid
+                                         : c.message));
         result = 0;
     }
     return result;
@@ -54,6 +65,28 @@ int16_t GroundCheck(int16_t mode, int16_t result) {
 
 const std::string& Caption(int16_t kind, int field) {
     return subTables().MemberFieldLabels[static_cast<size_t>(kind)][static_cast<size_t>(field)];
+}
+
+// A value that must be above 0 (a quantity the design divides by or takes a root of), failed
+// with `message`.
+FieldCheck PositiveCheck(int field, float value, const std::string& message) {
+    return FieldCheck{field, std::string(), value, kLeastPositive, kNoUpperBound, message};
+}
+
+// The strengths of the species row `row` a design divides by: each must be above 0, else the
+// member is not designed (a row without strengths, as the sill timbers of the built-in table
+// and the rows an import leaves empty, would size it from nothing).
+void AddStrengthChecks(std::vector<FieldCheck>& checks, int16_t row,
+                       std::initializer_list<int> columns) {
+    static const char* const kStrengthNames[kSpeciesColumns] = {"Fc", "Ft", "Fb", "Fs", "Fm",
+                                                                "E",  "Fb", "Fs", "E"};
+    const SubData& d = subData();
+    const auto r = static_cast<size_t>(row);
+    for (int c : columns)
+        checks.push_back(PositiveCheck(-1, d.SpeciesValues[r][static_cast<size_t>(c)],
+                                       "樹種" + core::FormatInteger(row) + "「" +
+                                           d.SpeciesNames[r] + "」の " + kStrengthNames[c] + " " +
+                                           kInvalid));
 }
 
 }  // namespace
@@ -97,6 +130,18 @@ void CheckGeneralItems() {
     }
     CheckFoundationValue("基礎底版厚 ｔ", d.SlabThickness, 0.1f, 100);
     CheckFoundationValue("基礎の安全率ｎ", d.FootingSafetyFactor, 0.9999f, 3);
+    // The bars and the shear of every footing, slab and ground beam are sized by the chosen
+    // grades' allowable stresses.
+    const auto rebar = static_cast<size_t>(std::clamp<int16_t>(d.RebarGrade, 0, 2));
+    const auto concrete = static_cast<size_t>(std::clamp<int16_t>(d.ConcreteGrade, 0, 4));
+    CheckFoundationValue("鉄筋の許容引張応力度 Lft", d.RebarTensionLong[rebar], kLeastPositive,
+                         kNoUpperBound);
+    CheckFoundationValue("鉄筋の許容引張応力度 Sft", d.RebarTensionShort[rebar], kLeastPositive,
+                         kNoUpperBound);
+    CheckFoundationValue("コンクリートの許容せん断応力度 Lfs", d.ConcreteShearLong[concrete],
+                         kLeastPositive, kNoUpperBound);
+    CheckFoundationValue("コンクリートの許容せん断応力度 Sfs", d.ConcreteShearShort[concrete],
+                         kLeastPositive, kNoUpperBound);
     CheckGeneralValue("基本設定：Ｚの低減率", d.SectionReductionZ, 0, 90);
     CheckGeneralValue("基本設定：Ａの低減率", d.SectionReductionA, 0, 90);
     CheckGeneralValue("基本設定：Ｉの低減率", d.SectionReductionI, 0, 90);
@@ -205,6 +250,16 @@ int16_t CheckSecondaryMember(int16_t mode) {
             return 0;
         }
     }
+    // Every kind bends and shears its section and deflects by E; studs and posts also buckle.
+    // Rafters and joists take their bending strength times the increase factor.
+    if (kind == 1 || kind == 2 || kind == 6)
+        checks.push_back(
+            PositiveCheck(7, s.BendingIncreaseFactor, "Fb 割増係数" + std::string(kInvalid)));
+    const auto row = static_cast<int16_t>(std::clamp<int>(s.Species, 1, kSpeciesCount));
+    if (kind == 7 || kind == 9)
+        AddStrengthChecks(checks, row, {0, 2, 3, 5});
+    else
+        AddStrengthChecks(checks, row, {2, 3, 5});
     const int16_t result = RunFieldChecks(mode, s.Heading, checks);
     subRun().MemberGroupPresent[static_cast<size_t>(group)] = -1;
     if (result != 0) subRun().MemberGroupDesigned[static_cast<size_t>(group)] = -1;
@@ -224,7 +279,16 @@ int16_t CheckMatSlab(int16_t mode, MemberRecord& m, const std::string& heading) 
         }
         return GroundCheck(mode, 0);
     }
-    return -1;
+    // The y bars lie the cover and a bar below the slab's face: the slab's depth must be left
+    // above them, or the bars it needs come out of no lever arm.
+    const float offset = MatSlabBarOffset(m.Values[2]);
+    const float depthY = subData().SlabThickness - m.Values[6] - offset;
+    return GroundCheck(
+        mode,
+        RunFieldChecks(mode, heading,
+                       {PositiveCheck(6, depthY,
+                                      "      dt < ｔ - " + core::FormatFixedDecimals(offset, 1) +
+                                          " で入力して下さい。")}));
 }
 
 int16_t CheckGroundBeam(int16_t mode, MemberRecord& m, const std::string& heading) {
@@ -260,6 +324,8 @@ int16_t CheckGroundBeam(int16_t mode, MemberRecord& m, const std::string& headin
     checks.push_back({7, "上部主筋", barCode(7), 0.1f, 32767});
     checks.push_back({8, "下部主筋", barCode(8), 0.1f, 32767});
     checks.push_back({9, "ＳＴ", roundBars(box(9)), -32768, 32767});
+    // The lever arm is 7/8 of the depth less the cover.
+    checks.push_back(PositiveCheck(6, box(2) - box(6), "      dt < Ｄ で入力して下さい。"));
     return GroundCheck(mode, RunFieldChecks(mode, heading, checks));
 }
 
@@ -273,6 +339,10 @@ int16_t CheckSill(int16_t mode, MemberRecord& m, const std::string& heading) {
         checks.push_back({4, Caption(kind, 4), v[4], 1, 1000});
     else
         v[4] = 0;
+    // The depth for shear and for bending divides by Fs and Fb (a species outside the table
+    // reads as species 1, as the design reads it).
+    const int16_t species = m.Species >= 1 && m.Species <= kSpeciesCount ? m.Species : int16_t{1};
+    AddStrengthChecks(checks, species, {3, 2});
     return GroundCheck(mode, RunFieldChecks(mode, heading, checks));
 }
 
@@ -285,6 +355,11 @@ int16_t CheckStripFooting(int16_t mode, MemberRecord& m, const std::string& head
         checks.push_back({5, Caption(kind, 5), v[5], 0.1f, 1000});
     else
         v[5] = 0;
+    // The base and the riser take their lever arms from their depths less the cover.
+    const SubData& d = subData();
+    checks.push_back(PositiveCheck(6, d.SlabThickness - v[6], "      dt < ｔ で入力して下さい。"));
+    checks.push_back(PositiveCheck(6, d.StripEmbedment + d.StripRiserHeight - v[6],
+                                   "      dt < Ｈ１ + Ｈ２ で入力して下さい。"));
     return GroundCheck(mode, RunFieldChecks(mode, heading, checks));
 }
 

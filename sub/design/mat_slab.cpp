@@ -92,6 +92,11 @@ MatSlabState& matSlabState() {
     return s;
 }
 
+float MatSlabBarOffset(float barChoiceValue) {
+    const int16_t choice = RoundedChoice(barChoiceValue);
+    return choice == 0 ? 1.1f : choice == 3 ? 1.8f : 1.4f;
+}
+
 void MatSlabStep(int16_t mode) {
     ComputeMatLoads();
     const SubData& d = subData();
@@ -106,7 +111,7 @@ void MatSlabStep(int16_t mode) {
         s.CoverDepth = m.Values[6];
         s.BarChoice = RoundedChoice(m.Values[2]);
         s.DepthX = d.SlabThickness - s.CoverDepth;
-        s.BarOffset = s.BarChoice == 0 ? 1.1f : s.BarChoice == 3 ? 1.8f : 1.4f;
+        s.BarOffset = MatSlabBarOffset(m.Values[2]);
         s.DepthY = s.DepthX - s.BarOffset;
         s.LeverArmX = s.DepthX * 7 / 8;
         s.LeverArmY = s.DepthY * 7 / 8;

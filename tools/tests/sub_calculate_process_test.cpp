@@ -232,6 +232,59 @@ TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWit
         << messages;
 }
 
+// The sample's sills on the species rows an import left empty (8, no strengths at all) and on
+// one whose shear strength was typed as 0: neither is sized from nothing. Each file counts
+// apart with its sill named, its log says why under the sill's heading and ends by naming it,
+// and its report holds no depth for it.
+TEST_F(SubCalculateProcess, SillsOfASpeciesWithoutStrengthsAreLeftOutAndCountApart) {
+    const fs::path in = dir_ / "in";
+    const std::string sample = core::Cp932ToUtf8(
+        filetest::ReadAll(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d"));
+    const size_t sill = sample.find("\r\n 309  4  10  10.5  0  20 ");
+    ASSERT_NE(sill, std::string::npos);
+    std::string empty = sample;
+    empty.replace(sill + 8, 1, "8");  // species 8: an empty row
+    std::ofstream(in / "empty.J2d", std::ios::binary) << core::Utf8ToCp932(empty);
+    std::string noShear = sample;
+    const std::string cedar = "杉(無等級)\r\n 1770  1350  2220  180 ";
+    const size_t row = noShear.find(cedar);
+    ASSERT_NE(row, std::string::npos);
+    noShear.replace(row, cedar.size(), "杉(無等級)\r\n 1770  1350  2220  0 ");
+    std::ofstream(in / "noshear.J2d", std::ios::binary) << core::Utf8ToCp932(noShear);
+
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 1) << out << err;
+    for (const char* stem : {"empty", "noshear"})
+        EXPECT_NE(out.find(std::string(stem) + ".J2d: calculated with members left out\n"),
+                  std::string::npos)
+            << out;
+    EXPECT_NE(err.find("sub_calculate: empty.J2d: member left out: 土台隅角部-1 土台 D1\n"),
+              std::string::npos)
+        << err;
+    const std::string emptyLog = core::Cp932ToUtf8(filetest::ReadAll(in / "empty.mes"));
+    EXPECT_NE(emptyLog.find("      Error!  樹種8「」の Fs の値が不正です。\r\n"
+                            "      Error!  樹種8「」の Fb の値が不正です。\r\n"),
+              std::string::npos)
+        << emptyLog;
+    EXPECT_NE(
+        emptyLog.find("終了しました。\r\n計算から除いた部材があります： 土台隅角部-1 土台 D1\r\n"),
+        std::string::npos)
+        << emptyLog;
+    // Every sill, the corner one and the general one, is of the cedar without shear strength.
+    EXPECT_NE(err.find("sub_calculate: noshear.J2d: member left out: 土台一般部-1 土台 D2\n"),
+              std::string::npos)
+        << err;
+    const std::string noShearLog = core::Cp932ToUtf8(filetest::ReadAll(in / "noshear.mes"));
+    EXPECT_NE(noShearLog.find("      Error!  樹種4「杉(無等級)」の Fs の値が不正です。\r\n"),
+              std::string::npos)
+        << noShearLog;
+    for (const char* stem : {"empty", "noshear"}) {
+        const std::string report =
+            core::Cp932ToUtf8(filetest::ReadAll(in / (std::string(stem) + ".J2O")));
+        EXPECT_EQ(report.find("3276.7"), std::string::npos) << stem;
+    }
+}
+
 // The sample with a footing safety factor out of range: the general items stop the foundation
 // and ground-beam design, and the file counts apart with its footings and ground beams named.
 // A first member's name far longer than its box holds is read to what the box holds: the file

@@ -290,7 +290,10 @@ std::vector<Case> DeadLoadAndTimberCases() {
              G().BeamTimberKinds[2] = 10;
              G().TimberStrengthTable[10].Strengths[0] = 0;
          },
-         {W(Range("木材の基準強度（A番）"))}},
+         {W(Range("木材の基準強度（A番）")), W(Range("木材のヤング係数（A番）"))}},
+        {"Young's modulus of a kind in use below 0",
+         [] { G().TimberStrengthTable[2].Strengths[5] = -900000; },
+         {W(Range("木材のヤング係数（2番）"))}},
         {"timber strength of a kind not in use",
          [] { G().TimberStrengthTable[9].Strengths[0] = 0; },
          {}},

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "calc/members/beam_loads.h"
 #include "calc/members/tests/beam_block_fixture.h"
 #include "calc/polyloads/polygon_loads.h"
+#include "core/general_items.h"
 
 namespace {
 
@@ -177,6 +180,58 @@ TEST_F(BeamCheck, UniformLoadGivesTheHandRatios) {
     EXPECT_EQ(b.SectionZ, 0.0f);
     EXPECT_EQ(b.BendingRatios[0], 1e30f);
     EXPECT_EQ(b.BendingRatioMax[2], 1e30f);
+}
+
+// A loaded beam is checked only against a capacity it has: a strength or section of 0 or below
+// (Fb or Fs typed below 0, a width or depth below 0, a notch as deep as the beam) fails its
+// checks with the ratio 1e30; the ratio's size would otherwise pass it as a beam of the
+// magnitude.
+TEST_F(BeamCheck, ACapacityOfZeroOrBelowFailsItsChecks) {
+    struct Case {
+        const char* what;
+        std::function<void(calc::DesignBeamRecord&, std::array<float, 9>&)> set;
+        bool bending, shear, deflection;  // whether these ratios fail
+    };
+    auto& strengths = core::general().TimberStrengthTable[1].Strengths;
+    const auto kept = strengths;
+    using Strengths = std::array<float, 9>;
+    const Case cases[] = {
+        {"as given", [](calc::DesignBeamRecord&, Strengths&) {}, false, false, false},
+        {"Fb below 0", [](calc::DesignBeamRecord&, Strengths& f) { f[2] = -f[2]; }, true, false,
+         false},
+        {"Fs below 0", [](calc::DesignBeamRecord&, Strengths& f) { f[3] = -f[3]; }, false, true,
+         false},
+        {"E below 0", [](calc::DesignBeamRecord&, Strengths& f) { f[5] = -f[5]; }, false, false,
+         true},
+        {"a depth below 0", [](calc::DesignBeamRecord& r, Strengths&) { r.Depth = -300; }, true,
+         true, true},
+        {"a width below 0", [](calc::DesignBeamRecord& r, Strengths&) { r.Width = -120; }, true,
+         true, true},
+        {"a notch deeper than the beam",
+         [](calc::DesignBeamRecord& r, Strengths&) {
+             r.NotchesGiven = 1;
+             r.MidNotchKind = 1;
+             r.MidNotchDepth = 400;
+         },
+         true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        strengths = kept;
+        auto& r = Record(300);
+        r.AddedUniformLoad = 2000;
+        c.set(r, strengths);
+        int16_t used = 0;
+        calc::DesignBeam(1, LastEntry(1), 0, used, 0, 0);
+        const auto& b = calc::currentBeamBlock();
+        EXPECT_EQ(b.BendingRatioMax[2] == 1e30f, c.bending) << b.BendingRatioMax[2];
+        EXPECT_EQ(b.ShearRatioMax[2] == 1e30f, c.shear) << b.ShearRatioMax[2];
+        // L / δ: of no size when the beam deflects without bound.
+        EXPECT_EQ(b.SpanDeflectionRatios[0] < 1e-20f, c.deflection) << b.SpanDeflectionRatios[0];
+        EXPECT_GT(b.BendingRatioMax[2], 0);
+        EXPECT_GT(b.ShearRatioMax[2], 0);
+    }
+    strengths = kept;
 }
 
 TEST_F(BeamCheck, UnloadedBeamLeavesEveryMaximumAtZero) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "calc/beams/load_paths.h"
@@ -163,6 +164,55 @@ TEST_F(ColumnDesign, BearingCases) {
             EXPECT_EQ(Block().BaseFcv, 0);
         }
     }
+}
+
+// A column is checked only against a capacity it has: a strength, size or bearing area of 0 or
+// below (a strength typed below 0, a tenon larger than the column, a bearing area below 0, a
+// size below 0) fails its checks with the ratio 1e30, never with a negative ratio or one of the
+// magnitude, which would pass.
+TEST_F(ColumnDesign, ACapacityOfZeroOrBelowFailsItsChecks) {
+    struct Case {
+        const char* what;
+        std::function<void(core::ColumnRecord&)> set;
+        bool axial, bearing;  // whether the axial and the bearing ratios fail
+    };
+    auto& strengths = core::general().TimberStrengthTable[5].Strengths;
+    const Case cases[] = {
+        {"as given", [](core::ColumnRecord&) {}, false, false},
+        {"Fc below 0", [&](core::ColumnRecord&) { strengths[0] = -2200; }, true, false},
+        {"Fcv below 0", [&](core::ColumnRecord&) { strengths[4] = -600; }, false, true},
+        {"a tenon larger than the column",
+         [](core::ColumnRecord& c) { c.TenonWidth = c.TenonDepth = 120; }, false, true},
+        {"a bearing area below 0",
+         [](core::ColumnRecord& c) {
+             c.BearingKind = 1;
+             c.BearingArea = -50;
+         },
+         false, true},
+        {"a size below 0", [](core::ColumnRecord& c) { c.Size = -105; }, true, true},
+    };
+    const auto kept = strengths;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        strengths = kept;
+        auto& col = Col();
+        col.Size = 105, col.TenonWidth = 30, col.TenonDepth = 90;
+        col.BearingKind = 0, col.BearingArea = 0;
+        c.set(col);
+        calc::DesignColumn(1, k_);
+        for (std::size_t n = 0; n < 4; ++n) {
+            if (c.axial)
+                EXPECT_EQ(Block().AxialRatios[n], 1e30f) << n;
+            else
+                EXPECT_GT(Block().AxialRatios[n], 0) << n;
+            if (c.bearing)
+                EXPECT_EQ(Block().BearingRatios[n], 1e30f) << n;
+            else
+                EXPECT_GT(Block().BearingRatios[n], 0) << n;
+        }
+        EXPECT_EQ(Col().AxialRatioShort, c.axial ? 1e30f : Block().AxialRatios[1]);
+    }
+    strengths = kept;
 }
 
 TEST_F(ColumnDesign, SmallSinkingOnlyAtTheLowestStorey) {

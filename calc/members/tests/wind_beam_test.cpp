@@ -130,6 +130,26 @@ TEST_F(WindBeam, WidthDirectionStrengthsAreUsedWhenGiven) {
     EXPECT_FLOAT_EQ(Block().YoungByCase[2][1], 500000);
 }
 
+// A strength below 0 is no capacity: the short-term wind bending and shear fail with 1e30
+// instead of passing with a negative ratio, and an E below 0 deflects without bound.
+TEST_F(WindBeam, AStrengthBelowZeroFailsItsCheck) {
+    const struct {
+        int column;
+        bool bending, shear, deflection;
+    } cases[] = {{2, true, false, false}, {3, false, true, false}, {5, false, false, true}};
+    for (const auto& c : cases) {
+        auto& f = core::general().TimberStrengthTable[3].Strengths;
+        f = {2000, 0, 2800, 240, 600, 1000000, 0, 0, 0};
+        f[static_cast<size_t>(c.column)] = -f[static_cast<size_t>(c.column)];
+        calc::DesignWindBeam(1, 0);
+        EXPECT_EQ(Block().BendingRatios[1] == 1e30f, c.bending) << c.column;
+        EXPECT_EQ(Block().ShearRatios[1] == 1e30f, c.shear) << c.column;
+        EXPECT_EQ(Block().Deflections[1] == 1e30f, c.deflection) << c.column;
+        EXPECT_GT(Block().BendingRatios[1], 0) << c.column;
+        EXPECT_GT(Block().ShearRatios[1], 0) << c.column;
+    }
+}
+
 TEST_F(WindBeam, BeamsThatAreNotExamined) {
     calc::DesignWindBeam(1, 0);
     const float width = Block().Width;

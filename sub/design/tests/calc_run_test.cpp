@@ -14,6 +14,7 @@
 #include "platform/tests/file_size_limit.h"
 #include "print/sub_files.h"
 #include "sub/design/design_steps.h"
+#include "sub/design/member_state.h"
 #include "sub/design/report_driver.h"
 #include "sub/design/tests/design_test_util.h"
 #include "sub/shell/tests/sub_test_util.h"
@@ -446,6 +447,34 @@ TEST_F(SubCalculationRun, TheBatchNamesWhatItDoesNotCalculate) {
         std::error_code ec;
         fs::remove_all(Work() + c.name, ec);
     }
+}
+
+// The batch judges each file's run as sub_calculate does: a run that left a member out (here
+// a sill of the species without strengths) or was stopped by the general items does not count
+// as calculated; each is named on standard error, and the batch's result is false.
+TEST_F(SubCalculationRun, TheBatchNamesRunsThatLeftMembersOutOrStopped) {
+    sub::ResetSubDesignSteps();
+    AddMember(24, "S8", 8, {10, 12, 0, 90, 0});
+    std::string sill = Work() + "sill.J2d";
+    ASSERT_TRUE(sub::SaveSubDataFile(sill));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sub::BatchCalculateJ2d());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tmlsub: sill.J2d: member left out: " + sub::MemberHeading(24, 1, "S8", 13) + "\n");
+    EXPECT_EQ(FileLines(Work() + "outdata/sill.mes").back(),
+              "計算から除いた部材があります： " + sub::MemberHeading(24, 1, "S8", 13));
+
+    fs::remove(sill);
+    sub::subData().MemberCount[0] = 0;
+    AddRafterAndSill();
+    sub::subData().BaseWindSpeed = 24;
+    std::string stopped = Work() + "stopped.J2d";
+    ASSERT_TRUE(sub::SaveSubDataFile(stopped));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sub::BatchCalculateJ2d());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tmlsub: stopped.J2d: not calculated to its end (its messages say why)\n");
+    EXPECT_EQ(FileLines(Work() + "outdata/stopped.mes").back(), "計算を中断しました。");
 }
 
 TEST_F(SubCalculationRun, TheMainProgramReadsTheWrittenReport) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <regex>
@@ -210,11 +211,70 @@ TEST_F(SubGroundDesign, SillForcesStrengthsAndDepths) {
     EXPECT_TRUE(MessageLines().size() == 1u);  // the section line; no verdicts for sills
 }
 
-TEST_F(SubGroundDesign, SillWithoutStrengthSaturates) {
-    sub::subData().SpeciesValues[4][3] = 0;
-    AddMember(24, "C", 4, {10, 10.5f, 0, 20, 0});
-    const Lines lines = ToFile(sub::WriteSillSection);
-    EXPECT_NE(Find(lines, "最小梁せい             hmin = 3276.7 (cm)"), "");
+// A sill sized from a species without a shear or bending strength (the built-in sill timber
+// 桧土台 holds only Fc; an import leaves species 10 to 12 empty; a strength typed below 0) has no
+// depth: the check pass refuses it under its heading, naming the species and the strength, the
+// run's end names it as left out, and the report holds no depth for it, only the notice.
+TEST_F(SubGroundDesign, SillsOfASpeciesWithoutStrengthsAreLeftOutAndNamed) {
+    sub::SubData& d = sub::subData();
+    d.SpeciesValues[3][2] = -28.2f;  // 栂: Fb below 0
+    d.SpeciesNames[10].clear();
+    d.SpeciesValues[10] = {};  // as an import leaves it
+    struct Case {
+        int16_t kind, species;
+        const char* name;
+        Lines faults;  // the check pass's lines under the heading
+    };
+    const Case cases[] = {
+        {24,
+         8,
+         "C8",
+         {"樹種8「桧土台」の Fs の値が不正です。", "樹種8「桧土台」の Fb の値が不正です。"}},
+        {25,
+         9,
+         "G9",
+         {"樹種9「ヒバ土台」の Fs の値が不正です。", "樹種9「ヒバ土台」の Fb の値が不正です。"}},
+        {25, 3, "G3", {"樹種3「栂(無等級)」の Fb の値が不正です。"}},
+        {24, 10, "C10", {"樹種10「」の Fs の値が不正です。", "樹種10「」の Fb の値が不正です。"}},
+        {24, 1, "C1", {}},
+    };
+    for (const Case& c : cases) AddMember(c.kind, c.name, c.species, {10, 10.5f, 0, 20, 30});
+    std::string data = Work() + "sills.J2d";
+    ASSERT_TRUE(sub::SaveSubDataFile(data));
+    sub::CalculateCurrentData();
+
+    const Lines messages = MessageLines();
+    std::vector<std::string> leftOut;
+    int16_t numbers[2] = {0, 0};
+    for (const Case& c : cases) {
+        const int16_t number = ++numbers[c.kind - 24];
+        const std::string heading = sub::MemberHeading(c.kind, number, c.name, 13);
+        const auto at = std::find(messages.begin(), messages.end(), heading);
+        if (c.faults.empty()) {
+            EXPECT_EQ(at, messages.end()) << c.name;
+            continue;
+        }
+        leftOut.push_back(core::Trim(heading));
+        ASSERT_NE(at, messages.end()) << c.name;
+        ASSERT_LE(static_cast<size_t>(messages.end() - at), messages.size());
+        for (size_t k = 0; k < c.faults.size(); ++k)
+            EXPECT_EQ(*(at + 1 + static_cast<std::ptrdiff_t>(k)), "      Error!  " + c.faults[k])
+                << c.name;
+    }
+    std::sort(leftOut.begin(), leftOut.end());
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], "終了しました。");
+    const std::string last = messages.back();
+    EXPECT_EQ(last.rfind("計算から除いた部材があります：", 0), 0u) << last;
+    for (const std::string& member : leftOut) EXPECT_NE(last.find(member), std::string::npos);
+
+    // The report: the one sill with strengths is sized; none is sized from nothing.
+    const Lines report = FileLines(Work() + "sills.J2O");
+    EXPECT_EQ(Count(report, "最小梁せい             hmin = "), 1);
+    EXPECT_EQ(Count(report, "3276.7"), 0);
+    EXPECT_EQ(Count(report, "*****"), 0);
+    EXPECT_EQ(Count(report, "次の部材はこの計算書に含まれていません。"), 1);
+    for (const std::string& member : leftOut) EXPECT_EQ(Count(report, member), 1) << member;
 }
 
 TEST_F(SubGroundDesign, SillsAreDesignedWhateverTheFoundationWarnings) {

@@ -20,6 +20,8 @@ class SubInputChecks : public DesignFixture {
         DesignFixture::SetUp();
         ValidGeneralItems();
     }
+    static void ExpectMemberCheck(const char* what, int16_t kind,
+                                  std::array<float, sub::kFieldCount> values, const Lines& faults);
 };
 
 TEST_F(SubInputChecks, GeneralItemsAtTheirBoundsPassAndBeyondThemStopOrWarn) {
@@ -102,6 +104,41 @@ TEST_F(SubInputChecks, GeneralItemsAtTheirBoundsPassAndBeyondThemStopOrWarn) {
          {"    Warning!  べた基礎版面積 Ａの値が不正です。",
           "    Warning!  べた基礎重量 ＷFの値が不正です。", "    基礎、地中梁の計算は行えません。",
           "    ＯＫ！"}},
+        // The bars and the concrete of the ground side are sized by the chosen grades' stresses:
+        // none of them may be 0 or below.
+        {"Lft 0 of the chosen grade",
+         [](sub::SubData& d) {
+             d.RebarGrade = 1;
+             d.RebarTensionLong[1] = 0;
+         },
+         0,
+         1,
+         {"    Warning!  鉄筋の許容引張応力度 Lftの値が不正です。",
+          "    基礎、地中梁の計算は行えません。", "    ＯＫ！"}},
+        {"Lft 0 of another grade",
+         [](sub::SubData& d) {
+             d.RebarGrade = 1;
+             d.RebarTensionLong[0] = 0;
+         },
+         0,
+         0,
+         {"    ＯＫ！"}},
+        {"Sft and Sfs below 0",
+         [](sub::SubData& d) {
+             d.RebarTensionShort[static_cast<size_t>(d.RebarGrade)] = -295;
+             d.ConcreteShearShort[static_cast<size_t>(d.ConcreteGrade)] = -1;
+         },
+         0,
+         2,
+         {"    Warning!  鉄筋の許容引張応力度 Sftの値が不正です。",
+          "    Warning!  コンクリートの許容せん断応力度 Sfsの値が不正です。",
+          "    基礎、地中梁の計算は行えません。", "    ＯＫ！"}},
+        {"Lfs 0",
+         [](sub::SubData& d) { d.ConcreteShearLong[static_cast<size_t>(d.ConcreteGrade)] = 0; },
+         0,
+         1,
+         {"    Warning!  コンクリートの許容せん断応力度 Lfsの値が不正です。",
+          "    基礎、地中梁の計算は行えません。", "    ＯＫ！"}},
         {"error and warning",
          [](sub::SubData& d) {
              d.MaxHeight = 0.5f;
@@ -152,6 +189,23 @@ int16_t CheckMember(int16_t kind, std::array<float, sub::kFieldCount> values, in
     return sub::CheckSecondaryMember(mode);
 }
 
+// The member's check in calculation mode writes its heading and one line per fault (none when
+// it passes); in report mode it writes nothing; both give the same result.
+void SubInputChecks::ExpectMemberCheck(const char* what, int16_t kind,
+                                       std::array<float, sub::kFieldCount> values,
+                                       const Lines& faults) {
+    sub::ClearMessages();
+    const int16_t result = faults.empty() ? -1 : 0;
+    EXPECT_EQ(CheckMember(kind, values), result) << what;
+    Lines expected;
+    if (!faults.empty()) expected.push_back(sub::memberState().Heading);
+    for (const std::string& f : faults) expected.push_back("      Error!  " + f);
+    EXPECT_EQ(MessageLines(), expected) << what;
+    sub::ClearMessages();
+    EXPECT_EQ(CheckMember(kind, values, 1), result) << what;
+    EXPECT_TRUE(MessageLines().empty()) << what;
+}
+
 TEST_F(SubInputChecks, MemberFieldsFailWithTheirCaptionCutToTwentyEightBytes) {
     struct Case {
         const char* what;
@@ -175,21 +229,142 @@ TEST_F(SubInputChecks, MemberFieldsFailWithTheirCaptionCutToTwentyEightBytes) {
         {"wind beam C 3", 13, {12, 24, 360, 100, 0, 3, 0, 0, 0, 0}, 0, {5}},
     };
     for (const Case& c : cases) {
-        sub::ClearMessages();
-        EXPECT_EQ(CheckMember(c.kind, c.values), c.result) << c.what;
-        Lines expected;
-        if (!c.failedFields.empty()) expected.push_back(sub::memberState().Heading);
+        Lines faults;
         for (int j : c.failedFields)
-            expected.push_back(
-                "      Error!  " +
+            faults.push_back(
                 core::LeftAlignBytes(sub::subTables().MemberFieldLabels[c.kind][j], 28) +
                 "の値が不正です。");
-        EXPECT_EQ(MessageLines(), expected) << c.what;
-        // In report mode nothing is written.
-        sub::ClearMessages();
-        EXPECT_EQ(CheckMember(c.kind, c.values, 1), c.result) << c.what;
-        EXPECT_TRUE(MessageLines().empty()) << c.what;
+        EXPECT_EQ(c.result, faults.empty() ? -1 : 0) << c.what;
+        ExpectMemberCheck(c.what, c.kind, c.values, faults);
     }
+}
+
+// A member is designed only from strengths it can divide by: every strength of its species the
+// design of its kind uses (Fc of studs and posts, Fb, Fs and E of all) and the Fb increase
+// factor of rafters and joists must be above 0. A width-direction value of 0 takes the depth
+// direction's and is no fault.
+TEST_F(SubInputChecks, MembersOfStrengthsOfZeroOrBelowAreNotDesigned) {
+    struct Case {
+        const char* what;
+        int16_t kind;
+        std::array<float, sub::kFieldCount> values;
+        std::function<void(sub::SubData&)> set;
+        Lines faults;
+    };
+    const auto none = [](sub::SubData&) {};
+    const std::array<float, sub::kFieldCount> rafter{10.5f, 4.5f, 360, 45, 600, 0, -1, 1.15f, 0, 4};
+    const std::array<float, sub::kFieldCount> joist{4.5f, 10.5f, 180,   45, 600,
+                                                    1800, 0,     1.15f, 0,  0};
+    const std::array<float, sub::kFieldCount> post{12, 12, 270, 91, 1000, 2000, 1, 0, 0, 0};
+    const std::array<float, sub::kFieldCount> beam{12, 24, 360, 0, 600, 0, 0, 0, 0, 0};
+    const Case cases[] = {
+        {"rafter", 1, rafter, none, {}},
+        {"rafter, factor 0",
+         1,
+         {10.5f, 4.5f, 360, 45, 600, 0, -1, 0, 0, 4},
+         none,
+         {"Fb 割増係数の値が不正です。"}},
+        {"joist, factor -1.15",
+         6,
+         {4.5f, 10.5f, 180, 45, 600, 1800, 0, -1.15f, 0, 0},
+         none,
+         {"Fb 割増係数の値が不正です。"}},
+        {"beam, no factor", 10, beam, none, {}},
+        {"beam, Fb 0",
+         10,
+         beam,
+         [](sub::SubData& d) { d.SpeciesValues[1][2] = 0; },
+         {"樹種1「米松(無等級)」の Fb の値が不正です。"}},
+        {"rafter, Fs below 0",
+         1,
+         rafter,
+         [](sub::SubData& d) { d.SpeciesValues[1][3] = -2.4f; },
+         {"樹種1「米松(無等級)」の Fs の値が不正です。"}},
+        {"joist, E 0",
+         6,
+         joist,
+         [](sub::SubData& d) { d.SpeciesValues[1][5] = 0; },
+         {"樹種1「米松(無等級)」の E の値が不正です。"}},
+        {"beam, Fc 0 (not used)", 10, beam, [](sub::SubData& d) { d.SpeciesValues[1][0] = 0; }, {}},
+        {"post, Fc 0",
+         9,
+         post,
+         [](sub::SubData& d) { d.SpeciesValues[1][0] = 0; },
+         {"樹種1「米松(無等級)」の Fc の値が不正です。"}},
+        {"stud, Fc 0",
+         7,
+         {4.5f, 10.5f, 270, 45, 500, 0, 1, 0, 0, 0},
+         [](sub::SubData& d) { d.SpeciesValues[1][0] = 0; },
+         {"樹種1「米松(無等級)」の Fc の値が不正です。"}},
+        {"wind beam, width values 0",
+         13,
+         {12, 24, 360, 100, 0, 1, 0, 0, 0, 0},
+         [](sub::SubData& d) { d.SpeciesValues[1][6] = d.SpeciesValues[1][7] = 0; },
+         {}},
+        {"post, an empty row",
+         9,
+         post,
+         [](sub::SubData& d) {
+             d.SpeciesNames[1].clear();
+             d.SpeciesValues[1] = {};
+         },
+         {"樹種1「」の Fc の値が不正です。", "樹種1「」の Fb の値が不正です。",
+          "樹種1「」の Fs の値が不正です。", "樹種1「」の E の値が不正です。"}},
+    };
+    for (const Case& c : cases) {
+        sub::ResetSubData();
+        ValidGeneralItems();
+        c.set(sub::subData());
+        ExpectMemberCheck(c.what, c.kind, c.values, c.faults);
+    }
+}
+
+// The ground side's lever arms are 7/8 of a depth less its cover dt: a cover that leaves no
+// depth is refused, each under the member's heading.
+TEST_F(SubInputChecks, ACoverThatLeavesNoDepthIsRefused) {
+    struct Case {
+        const char* what;
+        int16_t kind;
+        std::array<float, sub::kFieldCount> values;
+        const char* bound;  // what dt must be below; nullptr: passes
+    };
+    // t = 15 cm, H1 + H2 = 64 cm (ValidGeneralItems).
+    const Case cases[] = {
+        {"ground beam, dt 7 of D 80", 22, {1.5f, 80, 30, 3.6f, 0, 0, 7, 316, 316, 0}, nullptr},
+        {"ground beam, dt = D", 22, {1.5f, 80, 30, 3.6f, 0, 0, 80, 316, 316, 0}, "Ｄ"},
+        {"ground beam, dt beyond D", 23, {1.5f, 30, 30, 3.6f, 3, 20, 40, 316, 316, 0}, "Ｄ"},
+        {"strip footing, dt 5", 15, {0, 0, 0, 30, 4, 0, 5}, nullptr},
+        {"strip footing, dt = t", 15, {0, 0, 0, 30, 4, 0, 15}, "ｔ"},
+        {"mat slab, dt 4 (D13)", 17, {4, 6, 1, 0, 0, 0, 4, 0, 0, 0}, nullptr},
+        {"mat slab, dt 13.7 (D13)", 17, {4, 6, 1, 0, 0, 0, 13.7f, 0, 0, 0}, "ｔ - 1.4"},
+        {"mat slab, dt 14 (D10)", 17, {4, 6, 0, 0, 0, 0, 14, 0, 0, 0}, "ｔ - 1.1"},
+    };
+    for (const Case& c : cases) {
+        for (const int16_t mode : {0, 1}) {
+            sub::ClearMessages();
+            sub::MemberRecord m;
+            m.Kind = c.kind;
+            m.Values = c.values;
+            const int16_t result = c.kind == 17   ? sub::CheckMatSlab(mode, m, "H")
+                                   : c.kind == 15 ? sub::CheckStripFooting(mode, m, "H")
+                                                  : sub::CheckGroundBeam(mode, m, "H");
+            EXPECT_EQ(result, c.bound == nullptr ? -1 : 0) << c.what << " " << mode;
+            const Lines expected = c.bound == nullptr || mode == 1
+                                       ? Lines{}
+                                       : Lines{"H", std::string("      Error!        dt < ") +
+                                                        c.bound + " で入力して下さい。"};
+            EXPECT_EQ(MessageLines(), expected) << c.what << " " << mode;
+        }
+    }
+    // A riser and embedment of 64 cm leave no depth under a cover of 64 cm, whatever the base.
+    sub::subData().SlabThickness = 80;
+    sub::MemberRecord strip;
+    strip.Kind = 16;
+    strip.Values = {0, 0, 0, 30, 4, 2, 64};
+    sub::ClearMessages();
+    EXPECT_EQ(sub::CheckStripFooting(0, strip, "E"), 0);
+    EXPECT_EQ(MessageLines(),
+              (Lines{"E", "      Error!        dt < Ｈ１ + Ｈ２ で入力して下さい。"}));
 }
 
 TEST_F(SubInputChecks, TheCheckSetsSpansClearsUnusedInputsAndMarksTheGroup) {

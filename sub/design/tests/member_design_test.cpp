@@ -121,7 +121,7 @@ TEST_F(SubMemberDesign, VerdictsAndRunningNumbers) {
     // The first rafter fails its check and is left out, yet counts in the running numbers.
     AddMember(1, "bad", 1, {1, 4.5f, 360, 45, 600, 0, 0, 1, 0, 0});
     AddMember(1, "ok", 1, {4.5f, 10.5f, 200, 45, 600, 0, 0, 1, 0, 0});
-    AddMember(1, "weak", 1, {4.5f, 10.5f, 200, 45, 600, 0, 0, 0, 0, 0});  // Fb factor 0: fb 0
+    AddMember(1, "weak", 1, {4.5f, 10.5f, 200, 45, 600, 0, 0, 0.1f, 0, 0});  // fb a tenth
     AddMember(1, "sags", 1, {4.5f, 2, 150, 45, 600, 0, 0, 9, 0, 0});  // strong enough, bends much
     DesignToFile();
     const Lines messages = MessageLines();
