@@ -9,6 +9,7 @@
 #include "core/plan.h"
 #include "core/text.h"
 #include "datafile/datafile_state.h"
+#include "datafile/field_rules.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_io.h"
 #include "datafile/section_layouts.h"
@@ -82,7 +83,7 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
         if (!v)
             BadFormat(std::string(what) + "の行「" + ShownLine(line) +
                       "」に数値でない項目があります。");
-        values.push_back(core::CappedSingle(*v));  // never an infinity
+        values.push_back(SingleFromFile(*v, std::string_view(line).substr(start, k - start)));
     }
     return values;
 }
@@ -109,6 +110,28 @@ int16_t CheckedGridIndex(int32_t value) {
 
 // ---- beams ----
 
+namespace {
+
+// The coded fields of a beam record and the tables they take.
+const CodeRule& BeamKindRule() {
+    static const CodeRule rule = CodesOf("梁の種類", {1, 2, 8, 16, 20, 32, 36, 272, 288});
+    return rule;
+}
+const CodeRule& BeamGradeRule() {
+    static const CodeRule rule = RangeOf("梁の材種", 0, 12);
+    return rule;
+}
+const CodeRule& BeamHardwareRule() {
+    static const CodeRule rule = RangeOf("梁の金物", -2, 29);
+    return rule;
+}
+const CodeRule& DeflectionKindRule() {
+    static const CodeRule rule = RangeOf("梁のたわみ種別", 0, 2);
+    return rule;
+}
+
+}  // namespace
+
 void ReadBeamSection(int16_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
@@ -122,9 +145,9 @@ void ReadBeamSection(int16_t number) {
         b.StartY = ReadGridIndex();
         b.EndX = ReadGridIndex();
         b.EndY = ReadGridIndex();
-        b.Kind = ReadShort();
+        b.Kind = ReadCode(Channel(), BeamKindRule());
         if (ReadFrom("Version 4.833e")) {
-            b.Grade = ReadShort();
+            b.Grade = ReadCode(Channel(), BeamGradeRule());
             b.Width = ReadShort();
             b.Depth = ReadShort();
             ReadSingle();
@@ -133,10 +156,10 @@ void ReadBeamSection(int16_t number) {
         b.StartHardware = -1;
         b.EndHardware = -1;
         if (ReadFrom("Version 5.05")) {
-            b.StartHardware = ReadShort();
-            b.EndHardware = ReadShort();
+            b.StartHardware = ReadCode(Channel(), BeamHardwareRule());
+            b.EndHardware = ReadCode(Channel(), BeamHardwareRule());
         }
-        if (ReadFrom("Version 5.115")) b.DeflectionKind = ReadShort();
+        if (ReadFrom("Version 5.115")) b.DeflectionKind = ReadCode(Channel(), DeflectionKindRule());
         b.WindForceCoefficient = 1.0f;
         if (ReadFrom("Version 8.005")) {
             b.WindBeam = ReadShort();
