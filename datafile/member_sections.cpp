@@ -88,6 +88,33 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
     return values;
 }
 
+// The coded fields of a column record.
+const CodeRule& SillGradeRule() {
+    static const CodeRule rule = RangeOf("柱の土台の材種", 0, 12);
+    return rule;
+}
+const CodeRule& BearingKindRule() {
+    static const CodeRule rule = RangeOf("柱のめり込み種別", 0, 2);
+    return rule;
+}
+const CodeRule& ColumnHardwareRule() {
+    static const CodeRule rule = RangeOf("柱の柱頭柱脚金物", -2, 9);
+    return rule;
+}
+const CodeRule& JointSideRule() {
+    static const CodeRule rule = CodesOf("柱の横架材継ぎ手", {0, 1, 2, 4, 8});
+    return rule;
+}
+const CodeRule& ExternalCornerRule() {
+    static const CodeRule rule = RangeOf("柱の出隅", 0, 2);
+    return rule;
+}
+
+// A coded field split from a column's number line.
+int16_t ColumnCode(const CodeRule& rule, float value) {
+    return CheckedCode(rule, core::ToLong(value));
+}
+
 }  // namespace
 
 int32_t EncodeLevelNumber(int16_t level) {
@@ -261,19 +288,19 @@ void ReadColumnSection(int16_t number) {
             c.OutputResult = core::ToShort(at(5));
             c.TenonWidth = core::ToShort(Scaled(at(6), 10));
             c.TenonDepth = core::ToShort(Scaled(at(7), 10));
-            c.SillGrade = core::ToShort(at(8));
+            c.SillGrade = ColumnCode(SillGradeRule(), at(8));
             c.BetaX = core::ToShort(Scaled(at(9), 100));
             c.BetaY = core::ToShort(Scaled(at(10), 100));
             c.AddLoadG = at(11);
             c.BucklingLength = core::ToShort(Scaled(at(12), 1000));
             c.Through = core::ToShort(at(13));
-            c.BearingKind = core::ToShort(at(15));
+            c.BearingKind = ColumnCode(BearingKindRule(), at(15));
             c.BearingArea = at(16);
-            c.HeadHardware = core::ToShort(at(17));
-            c.BaseHardware = core::ToShort(at(18));
-            c.JointSide = core::ToShort(at(19));
+            c.HeadHardware = ColumnCode(ColumnHardwareRule(), at(17));
+            c.BaseHardware = ColumnCode(ColumnHardwareRule(), at(18));
+            c.JointSide = ColumnCode(JointSideRule(), at(19));
             c.JointKind = core::ToShort(at(20));
-            c.ExternalCorner = core::ToShort(at(21));
+            c.ExternalCorner = ColumnCode(ExternalCornerRule(), at(21));
             c.AddLoadP = at(22);
             c.AddLoadPe = at(23);
             c.AddLoadS = at(24);

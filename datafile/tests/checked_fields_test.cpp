@@ -17,6 +17,7 @@
 #include "datafile/read_file.h"
 #include "datafile/section_state.h"
 #include "datafile/tests/file_test_util.h"
+#include "datafile/tests/sample_house_text.h"
 #include "datafile/write_file.h"
 
 namespace checked_fields {
@@ -65,6 +66,9 @@ struct Refused {
 TEST_F(CheckedFields, AValueOnlyABrokenFileHoldsIsRefusedWithItsLine) {
     const std::string beam = ":HARI1\r\n 69 \r\n 1  1  3  1  1  1  105  240";
     const std::size_t beamLine = HeaderLine(":HARI1") + 2;
+    const std::string column =
+        ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0 -1 -1  0 ";
+    const std::size_t columnLine = HeaderLine(":HASHIRA1") + 2;
     const std::string panels = ":PNEDA\r\n 0 \r\n";
     auto panel = [&](const std::string& corners) {
         return SampleWith(panels, ":PNEDA\r\n 1 \r\n 1  1024 -1  0  0 " + corners + "\r\n");
@@ -84,6 +88,16 @@ TEST_F(CheckedFields, AValueOnlyABrokenFileHoldsIsRefusedWithItsLine) {
         {"a beam of timber kind 13",
          SampleWith(beam, ":HARI1\r\n 69 \r\n 1  1  3  1  1  13  105  240"),
          {LineText(beamLine), "梁の材種 13", "0 から 12"}},
+        {"a column's head hardware 10",
+         SampleWith(
+             column,
+             ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0  10 -1  0 "),
+         {LineText(columnLine), "柱の柱頭柱脚金物 10", "-2 から 9"}},
+        {"a column's splice side 3",
+         SampleWith(
+             column,
+             ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0 -1 -1  3 "),
+         {LineText(columnLine), "柱の横架材継ぎ手 3"}},
         {"a panel of one point",
          panel(" 3  2  2  2  2  2  2 "),
          {LineText(panelLine), "面積がありません"}},

@@ -1,6 +1,5 @@
 #pragma once
 // A fresh project model and a headless box recorder for the whole-file tests.
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "core/cp932.h"
 #include "core/plan.h"
 #include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
@@ -24,28 +22,6 @@ namespace filetest {
 inline std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The two-storey sample's text (UTF-8).
-inline std::string SampleHouseText() {
-    return core::Cp932ToUtf8(
-        ReadAll(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt"));
-}
-
-// The sample's text with `from` replaced by `to` once; empty when `from` is not there.
-inline std::string SampleHouseWith(const std::string& from, const std::string& to) {
-    std::string text = SampleHouseText();
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) return {};
-    return text.replace(at, from.size(), to);
-}
-
-// The line (from 1) of a CR LF text on which `header` stands; 0 when it is not there.
-inline std::size_t HeaderLineOf(const std::string& text, const std::string& header) {
-    const std::size_t at = text.find("\r\n" + header + "\r\n");
-    return at == std::string::npos
-               ? 0
-               : 2 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
 }
 
 // The new-project state, with the display settings a project carries fixed (a new project

@@ -14,6 +14,7 @@
 #include "datafile/open_save.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
+#include "datafile/tests/sample_house_text.h"
 #include "datafile/write_file.h"
 #include "platform/tests/heap_peak.h"
 
