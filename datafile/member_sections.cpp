@@ -88,27 +88,16 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
     return values;
 }
 
-// The coded fields of a column record.
-const CodeRule& SillGradeRule() {
-    static const CodeRule rule = RangeOf("柱の土台の材種", 0, 12);
-    return rule;
-}
-const CodeRule& BearingKindRule() {
-    static const CodeRule rule = RangeOf("柱のめり込み種別", 0, 2);
-    return rule;
-}
-const CodeRule& ColumnHardwareRule() {
-    static const CodeRule rule = RangeOf("柱の柱頭柱脚金物", -2, 9);
-    return rule;
-}
-const CodeRule& JointSideRule() {
-    static const CodeRule rule = CodesOf("柱の横架材継ぎ手", {0, 1, 2, 4, 8});
-    return rule;
-}
-const CodeRule& ExternalCornerRule() {
-    static const CodeRule rule = RangeOf("柱の出隅", 0, 2);
-    return rule;
-}
+// The coded fields of the beam and column records and the tables they take.
+const CodeRule kBeamKind = CodesOf("梁の種類", {1, 2, 8, 16, 20, 32, 36, 272, 288});
+const CodeRule kBeamGrade = RangeOf("梁の材種", 0, 12);
+const CodeRule kBeamHardware = RangeOf("梁の金物", -2, 29);
+const CodeRule kDeflectionKind = RangeOf("梁のたわみ種別", 0, 2);
+const CodeRule kSillGrade = RangeOf("柱の土台の材種", 0, 12);
+const CodeRule kBearingKind = RangeOf("柱のめり込み種別", 0, 2);
+const CodeRule kColumnHardware = RangeOf("柱の柱頭柱脚金物", -2, 9);
+const CodeRule kJointSide = CodesOf("柱の横架材継ぎ手", {0, 1, 2, 4, 8});
+const CodeRule kExternalCorner = RangeOf("柱の出隅", 0, 2);
 
 // A coded field split from a column's number line.
 int16_t ColumnCode(const CodeRule& rule, float value) {
@@ -137,28 +126,6 @@ int16_t CheckedGridIndex(int32_t value) {
 
 // ---- beams ----
 
-namespace {
-
-// The coded fields of a beam record and the tables they take.
-const CodeRule& BeamKindRule() {
-    static const CodeRule rule = CodesOf("梁の種類", {1, 2, 8, 16, 20, 32, 36, 272, 288});
-    return rule;
-}
-const CodeRule& BeamGradeRule() {
-    static const CodeRule rule = RangeOf("梁の材種", 0, 12);
-    return rule;
-}
-const CodeRule& BeamHardwareRule() {
-    static const CodeRule rule = RangeOf("梁の金物", -2, 29);
-    return rule;
-}
-const CodeRule& DeflectionKindRule() {
-    static const CodeRule rule = RangeOf("梁のたわみ種別", 0, 2);
-    return rule;
-}
-
-}  // namespace
-
 void ReadBeamSection(int16_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
@@ -172,9 +139,9 @@ void ReadBeamSection(int16_t number) {
         b.StartY = ReadGridIndex();
         b.EndX = ReadGridIndex();
         b.EndY = ReadGridIndex();
-        b.Kind = ReadCode(Channel(), BeamKindRule());
+        b.Kind = ReadCode(Channel(), kBeamKind);
         if (ReadFrom("Version 4.833e")) {
-            b.Grade = ReadCode(Channel(), BeamGradeRule());
+            b.Grade = ReadCode(Channel(), kBeamGrade);
             b.Width = ReadShort();
             b.Depth = ReadShort();
             ReadSingle();
@@ -183,10 +150,10 @@ void ReadBeamSection(int16_t number) {
         b.StartHardware = -1;
         b.EndHardware = -1;
         if (ReadFrom("Version 5.05")) {
-            b.StartHardware = ReadCode(Channel(), BeamHardwareRule());
-            b.EndHardware = ReadCode(Channel(), BeamHardwareRule());
+            b.StartHardware = ReadCode(Channel(), kBeamHardware);
+            b.EndHardware = ReadCode(Channel(), kBeamHardware);
         }
-        if (ReadFrom("Version 5.115")) b.DeflectionKind = ReadCode(Channel(), DeflectionKindRule());
+        if (ReadFrom("Version 5.115")) b.DeflectionKind = ReadCode(Channel(), kDeflectionKind);
         b.WindForceCoefficient = 1.0f;
         if (ReadFrom("Version 8.005")) {
             b.WindBeam = ReadShort();
@@ -288,19 +255,19 @@ void ReadColumnSection(int16_t number) {
             c.OutputResult = core::ToShort(at(5));
             c.TenonWidth = core::ToShort(Scaled(at(6), 10));
             c.TenonDepth = core::ToShort(Scaled(at(7), 10));
-            c.SillGrade = ColumnCode(SillGradeRule(), at(8));
+            c.SillGrade = ColumnCode(kSillGrade, at(8));
             c.BetaX = core::ToShort(Scaled(at(9), 100));
             c.BetaY = core::ToShort(Scaled(at(10), 100));
             c.AddLoadG = at(11);
             c.BucklingLength = core::ToShort(Scaled(at(12), 1000));
             c.Through = core::ToShort(at(13));
-            c.BearingKind = ColumnCode(BearingKindRule(), at(15));
+            c.BearingKind = ColumnCode(kBearingKind, at(15));
             c.BearingArea = at(16);
-            c.HeadHardware = ColumnCode(ColumnHardwareRule(), at(17));
-            c.BaseHardware = ColumnCode(ColumnHardwareRule(), at(18));
-            c.JointSide = ColumnCode(JointSideRule(), at(19));
+            c.HeadHardware = ColumnCode(kColumnHardware, at(17));
+            c.BaseHardware = ColumnCode(kColumnHardware, at(18));
+            c.JointSide = ColumnCode(kJointSide, at(19));
             c.JointKind = core::ToShort(at(20));
-            c.ExternalCorner = ColumnCode(ExternalCornerRule(), at(21));
+            c.ExternalCorner = ColumnCode(kExternalCorner, at(21));
             c.AddLoadP = at(22);
             c.AddLoadPe = at(23);
             c.AddLoadS = at(24);
