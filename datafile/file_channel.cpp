@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "datafile/field_rules.h"
 #include "datafile/number_form.h"
 #include "platform/files.h"
 #include "platform/replacing_write.h"
@@ -172,6 +173,7 @@ double FileChannel::ReadNumber() {
            !IsBreakChar(text_[pos_]))
         ++pos_;
     const std::size_t end = pos_;
+    numberEnd_ = end;
     EndField();
     auto v = ParseDataNumber(std::string_view(text_).substr(start, end - start));
     if (!v) {
@@ -185,6 +187,22 @@ double FileChannel::ReadNumber() {
             "型が一致しません。: " + Taken(start, cut - start) + (cut < end ? "…" : ""));
     }
     return *v;
+}
+
+std::string FileChannel::LastNumberText() const {
+    constexpr std::size_t kShownBytes = 4 * kShownFieldChars + 4;
+    const std::size_t n = std::min(numberEnd_ - lastRead_, kShownBytes);
+    return Taken(lastRead_, n);
+}
+
+float FileChannel::ReadSingle() {
+    const double v = ReadNumber();
+    return SingleFromFile(v, LastNumberText());
+}
+
+double FileChannel::ReadDouble() {
+    const double v = ReadNumber();
+    return DoubleFromFile(v, LastNumberText());
 }
 
 int16_t FileChannel::ReadShort() {

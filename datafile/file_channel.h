@@ -55,9 +55,11 @@ class FileChannel {
     std::string ReadField();
     // A numeric field; empty lines before it are passed over as a sequential read does.
     double ReadNumber();
-    // Above 1e30 the number reader's cap; beyond the single range otherwise the overflow error.
-    float ReadSingle() { return core::CappedSingle(ReadNumber()); }
-    double ReadDouble() { return ReadNumber(); }
+    // Above 1e30 the number reader's cap; beyond the single range a broken file, refused with
+    // the number (datafile::SingleFromFile).
+    float ReadSingle();
+    // Refused when it is no finite number (datafile::DoubleFromFile).
+    double ReadDouble();
     // Rounded to the nearest integer, halves to even; out of range is the overflow error.
     int16_t ReadShort();
     int32_t ReadLong();
@@ -100,6 +102,8 @@ class FileChannel {
   private:
     FileChannel() = default;
     [[noreturn]] void PastEnd() const;
+    // The last number read as it is written (its first bytes, for a refusal).
+    std::string LastNumberText() const;
     void SkipBlanks();
     void EndField();
     // The text of bytes [start, start + n) as a read hands it out (UTF-8).
@@ -117,7 +121,8 @@ class FileChannel {
     std::string path_;
     std::string text_;
     std::size_t pos_ = 0;
-    std::size_t lastRead_ = 0;  // where the last read began
+    std::size_t lastRead_ = 0;   // where the last read began
+    std::size_t numberEnd_ = 0;  // where the last number read ended
     bool closed_ = false;
 };
 

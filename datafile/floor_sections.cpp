@@ -284,11 +284,15 @@ void OrderFloorPanelOutlines() {
         int16_t n = std::clamp<int16_t>(p.VertexCount, 0, 5);
         const int16_t order = geometry::OrderPanelOutline(p.VertexX, p.VertexY, n);
         if (n < p.VertexCount) p.VertexCount = n;  // a repeated corner dropped
-        if (order != 0) continue;
+        // A panel without area carries no load to any member: it can only be a slip.
+        const bool area = geometry::PanelOutlineHasArea(p.VertexX, p.VertexY, n);
+        if (order != 0 && area) continue;
         const std::size_t place =
             static_cast<std::size_t>(k) < places.size() ? places[static_cast<std::size_t>(k)] : 0;
         throw SectionReadError(std::string(kBadFormatText) + " 多角形床 " + std::to_string(k + 1) +
-                                   " の辺が交差しています。",
+                                   (order == 0 ? " の辺が交差しています。"
+                                               : " に面積がありません（頂点がすべて一直線上か"
+                                                 "一点にあります）。"),
                                Channel().LineAt(place));
     }
 }

@@ -149,9 +149,9 @@ void ReadGeneral4() {
 void WriteGeneral4() {
     auto& g = core::general();
     Line(":GENERAL4");
-    auto clean = [](const core::DeadLoadRecord& r) {
-        return QuoteForData(EscapeLeadingColon(r.Text));
-    };
+    // Written as typed, a leading ":" too: the reader takes these lines as texts by their
+    // count (BodyLayoutOf), never as headers.
+    auto clean = [](const core::DeadLoadRecord& r) { return QuoteForData(r.Text); };
     Line(clean(g.RoofDeadLoad));
     Line(clean(g.CeilingDeadLoad));
     for (int s = 1; s <= 3; ++s) Line(clean(g.FloorDeadLoads[s]));

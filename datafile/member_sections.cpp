@@ -9,6 +9,7 @@
 #include "core/plan.h"
 #include "core/text.h"
 #include "datafile/datafile_state.h"
+#include "datafile/field_rules.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_io.h"
 #include "datafile/section_layouts.h"
@@ -82,9 +83,25 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
         if (!v)
             BadFormat(std::string(what) + "の行「" + ShownLine(line) +
                       "」に数値でない項目があります。");
-        values.push_back(core::CappedSingle(*v));  // never an infinity
+        values.push_back(SingleFromFile(*v, std::string_view(line).substr(start, k - start)));
     }
     return values;
+}
+
+// The coded fields of the beam and column records and the tables they take.
+const CodeRule kBeamKind = CodesOf("梁の種類", {1, 2, 8, 16, 20, 32, 36, 272, 288});
+const CodeRule kBeamGrade = RangeOf("梁の材種", 0, 12);
+const CodeRule kBeamHardware = RangeOf("梁の金物", -2, 29);
+const CodeRule kDeflectionKind = RangeOf("梁のたわみ種別", 0, 2);
+const CodeRule kSillGrade = RangeOf("柱の土台の材種", 0, 12);
+const CodeRule kBearingKind = RangeOf("柱のめり込み種別", 0, 2);
+const CodeRule kColumnHardware = RangeOf("柱の柱頭柱脚金物", -2, 9);
+const CodeRule kJointSide = CodesOf("柱の横架材継ぎ手", {0, 1, 2, 4, 8});
+const CodeRule kExternalCorner = RangeOf("柱の出隅", 0, 2);
+
+// A coded field split from a column's number line.
+int16_t ColumnCode(const CodeRule& rule, float value) {
+    return CheckedCode(rule, core::ToLong(value));
 }
 
 }  // namespace
@@ -122,9 +139,9 @@ void ReadBeamSection(int16_t number) {
         b.StartY = ReadGridIndex();
         b.EndX = ReadGridIndex();
         b.EndY = ReadGridIndex();
-        b.Kind = ReadShort();
+        b.Kind = ReadCode(Channel(), kBeamKind);
         if (ReadFrom("Version 4.833e")) {
-            b.Grade = ReadShort();
+            b.Grade = ReadCode(Channel(), kBeamGrade);
             b.Width = ReadShort();
             b.Depth = ReadShort();
             ReadSingle();
@@ -133,10 +150,10 @@ void ReadBeamSection(int16_t number) {
         b.StartHardware = -1;
         b.EndHardware = -1;
         if (ReadFrom("Version 5.05")) {
-            b.StartHardware = ReadShort();
-            b.EndHardware = ReadShort();
+            b.StartHardware = ReadCode(Channel(), kBeamHardware);
+            b.EndHardware = ReadCode(Channel(), kBeamHardware);
         }
-        if (ReadFrom("Version 5.115")) b.DeflectionKind = ReadShort();
+        if (ReadFrom("Version 5.115")) b.DeflectionKind = ReadCode(Channel(), kDeflectionKind);
         b.WindForceCoefficient = 1.0f;
         if (ReadFrom("Version 8.005")) {
             b.WindBeam = ReadShort();
@@ -238,19 +255,19 @@ void ReadColumnSection(int16_t number) {
             c.OutputResult = core::ToShort(at(5));
             c.TenonWidth = core::ToShort(Scaled(at(6), 10));
             c.TenonDepth = core::ToShort(Scaled(at(7), 10));
-            c.SillGrade = core::ToShort(at(8));
+            c.SillGrade = ColumnCode(kSillGrade, at(8));
             c.BetaX = core::ToShort(Scaled(at(9), 100));
             c.BetaY = core::ToShort(Scaled(at(10), 100));
             c.AddLoadG = at(11);
             c.BucklingLength = core::ToShort(Scaled(at(12), 1000));
             c.Through = core::ToShort(at(13));
-            c.BearingKind = core::ToShort(at(15));
+            c.BearingKind = ColumnCode(kBearingKind, at(15));
             c.BearingArea = at(16);
-            c.HeadHardware = core::ToShort(at(17));
-            c.BaseHardware = core::ToShort(at(18));
-            c.JointSide = core::ToShort(at(19));
+            c.HeadHardware = ColumnCode(kColumnHardware, at(17));
+            c.BaseHardware = ColumnCode(kColumnHardware, at(18));
+            c.JointSide = ColumnCode(kJointSide, at(19));
             c.JointKind = core::ToShort(at(20));
-            c.ExternalCorner = core::ToShort(at(21));
+            c.ExternalCorner = ColumnCode(kExternalCorner, at(21));
             c.AddLoadP = at(22);
             c.AddLoadPe = at(23);
             c.AddLoadS = at(24);

@@ -21,6 +21,7 @@
 #include "core/sorting.h"
 #include "core/text.h"
 #include "datafile/datafile_state.h"
+#include "datafile/field_rules.h"
 #include "datafile/file_channel.h"
 #include "datafile/floor_sections.h"
 #include "datafile/new_project.h"
@@ -232,6 +233,15 @@ void LogConversionNotes() {
                          -1, -1, -1);
 }
 
+}  // namespace
+
+void LogReadWarnings() {
+    for (const std::string& warning : sections().ReadWarnings)
+        core::AddCalcMessage(warning, -1, -1, -1, -1, -1, -1);
+}
+
+namespace {
+
 // The text (UTF-8) of the header lines: the file's first two lines.
 std::string HeaderText(const std::string& bytes) {
     std::size_t end = 0;
@@ -239,6 +249,14 @@ std::string HeaderText(const std::string& bytes) {
     for (int line = 0; line < 2 && end < bytes.size(); ++line)
         end = core::LineFrom(bytes, end, form).next;
     return core::Cp932ToUtf8(bytes.data(), end);
+}
+
+// A header that refuses the file: the bad-format box with the line and why, as a refusal in
+// the body names them.
+void ShowHeaderRefusal(const std::string& path, int line, const std::string& why) {
+    Box(std::string(kBadFormatText) + kCrLf + "(" + path + ")" + kCrLf + std::to_string(line) +
+            " 行目を読み込めません。" + kCrLf + why,
+        platform::BoxIcon::Warning);
 }
 
 // What the header lines decide before the body is read.
@@ -276,13 +294,17 @@ int16_t CheckHeader(const std::string& bytes, const std::string& path, bool oldF
         case VersionClass::OldWithHeader:
         case VersionClass::Current:
             if (!hasHeader) {
-                ShowBadFormat(path);
+                ShowHeaderRefusal(path, 1,
+                                  "ヘッダ行（\"Z02\" で始まる行）がありません（" + v + "）。");
                 return -1;
             }
             break;
-        case VersionClass::Unknown:
-            ShowBadFormat(path);
+        case VersionClass::Unknown: {
+            int line = 2;
+            const std::string why = VersionLineRefusal(h.firstLine, h.versionText, bytes, line);
+            ShowHeaderRefusal(path, line, why);
             return -1;
+        }
         case VersionClass::Newer:
             Box(path + kCrLf + "は " + v + " の " + "TARMELIN" + "で作成されたものです。" + kCrLf +
                     "本プログラムでは使用できません。",
@@ -295,7 +317,9 @@ int16_t CheckHeader(const std::string& bytes, const std::string& path, bool oldF
         const char last = h.firstLine.empty() ? '\0' : h.firstLine.back();
         int16_t digit = (last >= '0' && last <= '9') ? static_cast<int16_t>(last - '0') : 0;
         if (digit > 3) {
-            ShowBadFormat(path);
+            ShowHeaderRefusal(
+                path, 1,
+                "ヘッダ行の書式番号 " + std::to_string(digit) + " は読めません（3 までです）。");
             return -1;
         }
         r.formatDigit = digit < 3 ? 3 : digit;
@@ -308,7 +332,8 @@ int16_t CheckHeader(const std::string& bytes, const std::string& path, bool oldF
             r.siFile = true;
         } else if (unit != 'K') {
             // Neither SI nor engineering units: converting by guess would corrupt every load.
-            ShowBadFormat(path);
+            ShowHeaderRefusal(path, 1,
+                              "ヘッダ行の8文字目（単位系）が \"S\" でも \"K\" でもありません。");
             return -1;
         }
     }
@@ -654,6 +679,7 @@ int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
         return -1;
     }
     LogConversionNotes();
+    LogReadWarnings();
     return 0;
 }
 
@@ -694,6 +720,7 @@ int16_t ResetAndReadDataFile(const std::string& path) {
     windows.CloseWindows();
     DropProject();
     LogConversionNotes();
+    LogReadWarnings();
     return 0;
 }
 

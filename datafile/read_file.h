@@ -54,6 +54,9 @@ int16_t ReadDataBytes(const std::string& bytes, const std::string& path);
 void ConvertUnits(bool siFile, bool scaleSi);
 // A torsion rule other than 0, 1, 2 and 256 becomes 0; the route switches follow it.
 void CheckTorsionRule();
+// The read warnings of the data in memory (SectionState::ReadWarnings), one message-log line
+// each: after a file is read, and at the start of each calculation of it.
+void LogReadWarnings();
 // "ファイルの書式が不正です。" with the path.
 void ShowBadFormat(const std::string& path);
 

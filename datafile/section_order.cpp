@@ -66,6 +66,7 @@ void ClearSectionState() {
     s.ConversionNotes.clear();
     s.TimberSectionRead = false;
     s.FloorPanelPlaces.clear();
+    s.ReadWarnings.clear();
 }
 
 void SplitTrailingNumber(const std::string& text, std::string& name, int32_t& number) {
@@ -226,13 +227,66 @@ std::function<bool()> SectionReader(const std::string& name, int32_t n) {
 
 }  // namespace
 
-int16_t ReadSection(const std::string& header) {
+namespace {
+
+// The names of the sections the reader knows, without their numbers.
+constexpr const char* kKnownSectionNames[] = {
+    ":GENERAL",  ":GAIYOU",  ":TAIRYOKU_KABE",  ":KABE",           ":HASHIRA",
+    ":TSUKA",    ":HARI",    ":NETA_DIRECTION", ":NEDA_DIRECTION", ":PNEDA",
+    ":JIKUBEND", ":CHARI",   ":SHARI",          ":KHARI",          ":GAISYUU",
+    ":VIEW",     ":SUBFILE", ":ORYOKUDO",       ":COMMENT",        ":TMLRUN"};
+
+// The sections whose header carries a level, storey or item number.
+bool NumberedSection(const std::string& name) {
+    for (const char* n : {":GENERAL", ":GAIYOU", ":TAIRYOKU_KABE", ":KABE", ":HASHIRA", ":TSUKA",
+                          ":HARI", ":NEDA_DIRECTION"})
+        if (name == n) return true;
+    return false;
+}
+
+// The header a section read under `name` and `n` is written with: the form the writers claim.
+// The older joist-direction section is never written and keeps its header.
+std::string CanonicalHeader(const std::string& header, const std::string& name, int32_t n) {
+    if (name == ":GAIYOU") return GaiyouHeader(n);
+    if (NumberedSection(name)) return name + std::to_string(n);
+    if (name == ":NETA_DIRECTION") return header;
+    return name;
+}
+
+// Whether a header begins with the name of a section the reader knows.
+bool HasKnownName(const std::string& header) {
+    for (const char* name : kKnownSectionNames)
+        if (header.rfind(name, 0) == 0) return true;
+    return false;
+}
+
+// A read warning of the header on `line`, shown as written (its first characters), and what
+// became of its section.
+void WarnOfHeader(std::size_t line, const std::string& header, const std::string& what) {
+    sections().ReadWarnings.push_back(std::to_string(line) + " 行目のセクション「" +
+                                      ShownLine(header) + "」" + what);
+}
+
+}  // namespace
+
+SectionEntry ReadSectionAt(const std::string& header, std::size_t line) {
     std::string name;
     int32_t n = 0;
     SplitTrailingNumber(header, name, n);
     const std::function<bool()> read = SectionReader(name, n);
-    if (read && read()) return -1;
-    return StoreUnrecognisedSection();
+    if (read && read()) {
+        // Written back under the header its writer claims, so that its data are saved where
+        // they stood; the designer is told when the file had another.
+        const std::string canonical = CanonicalHeader(header, name, n);
+        if (canonical != header)
+            WarnOfHeader(line, header, "を「" + canonical + "」として読みました。");
+        return {canonical, -1};
+    }
+    // A section of a name the reader knows, with a number it does not: kept and written back
+    // as it stands, but its data are in no table of the calculation.
+    if (HasKnownName(header))
+        WarnOfHeader(line, header, "は読み込めない番号のため、計算に使われません。");
+    return {header, StoreUnrecognisedSection()};
 }
 
 void ReadDataSections() {
@@ -240,19 +294,23 @@ void ReadDataSections() {
     s.SectionOrder.clear();
     s.UnrecognisedSectionStore.clear();
     s.FloorPanelPlaces.clear();
+    s.ReadWarnings.clear();
     FileChannel& ch = Channel();
     try {
         while (!ch.AtEnd()) {
             std::string line = ch.ReadLine();
             if (line.empty() || line[0] != ':') continue;
             if (line.size() >= 2 && line[1] == ':') break;
-            const int16_t index = ReadSection(line);
-            AppendSectionEntry(line, index);
+            const SectionEntry entry = ReadSectionAt(line, ch.LastReadLine());
+            AppendSectionEntry(entry.Text, entry.StoreIndex);
         }
     } catch (const SectionReadError&) {
         throw;
     } catch (const core::RunError& e) {
-        if (e.number == kTableFullError) throw;
+        // A table too small for the file names the table and, as every refusal does, the line.
+        if (e.number == kTableFullError)
+            throw core::RunError(kTableFullError,
+                                 e.text + "（" + std::to_string(ch.LastReadLine()) + " 行目）");
         const std::string text =
             e.number == kBadFormatError ? e.text : std::string(kBadFormatText) + " " + e.text;
         throw SectionReadError(text, ch.LastReadLine());

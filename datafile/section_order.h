@@ -3,7 +3,10 @@
 // not know (kept and written back where they stood), and the dispatch of a section header to
 // its reader and of a section-order entry to its writer.
 #include <cstdint>
+#include <cstddef>
 #include <string>
+
+#include "datafile/section_state.h"
 
 namespace datafile {
 
@@ -30,10 +33,13 @@ void WriteUnrecognisedSection(int16_t index);
 // Appends a header line to SectionOrder; more than 201 sections refuse the file.
 void AppendSectionEntry(const std::string& header, int16_t storeIndex);
 
-// Reads the section whose header line was just read, through its reader, and returns -1; an
-// unknown section (or a known name with a number outside its range) is kept and its store
-// index returned. Does not touch SectionOrder.
-int16_t ReadSection(const std::string& header);
+// Reads the section whose header line (line `line` of the file) was just read, through its
+// reader, and gives its SectionOrder entry: the header its writer claims and store index -1;
+// an unknown section (or a known name with a number outside its range) is kept and the entry
+// is the header as read with its store index. A header read under another one, and a known
+// name whose data are kept unread, go into the read warnings (SectionState::ReadWarnings) with
+// the line and the header as written. Does not touch SectionOrder.
+SectionEntry ReadSectionAt(const std::string& header, std::size_t line);
 // The sections of a file from the channel's position: lines that do not begin with ":" are
 // passed over, "::" ends the data part. Every header goes into SectionOrder, which is emptied
 // first together with the unknown sections. Any error inside a section refuses the file: it is

@@ -79,6 +79,10 @@ struct SectionState {
     int16_t OldCheckBeamCount = 0;
     std::string ConversionNotes;     // CR LF ended lines of the conversion of older data
     bool TimberSectionRead = false;  // a ":ORYOKUDO" section was read
+    // What the read of the file found that the designer must know: a section header read under
+    // another header, or one of a known name whose data no table takes (each names its line
+    // and the header as written). Logged once the file is read and at each calculation.
+    std::vector<std::string> ReadWarnings;
     // Work of a read: where in the file each floor panel's record begins (the channel's byte
     // position), so that a panel refused once the whole file is read is named by its line.
     std::vector<std::size_t> FloorPanelPlaces;

@@ -220,6 +220,19 @@ int16_t OrderPanelOutline(std::span<int16_t> xs, std::span<int16_t> ys, int16_t&
     return -1;
 }
 
+bool PanelOutlineHasArea(std::span<const int16_t> xs, std::span<const int16_t> ys, int16_t count) {
+    if (count < 3 || xs.size() < size_t(count) || ys.size() < size_t(count)) return false;
+    const std::vector<Point> v = OutlineCorners(xs, ys, count);
+    // Twice the signed area on the grid positions: whole numbers, so exactly 0 on one line.
+    double twiceArea = 0;
+    for (int k = 0; k < count; ++k) {
+        const Point& a = v[k];
+        const Point& b = v[(k + 1) % count];
+        twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    return twiceArea != 0;
+}
+
 int16_t PolygonFromGridLists(std::span<int16_t> xs, std::span<int16_t> ys, int16_t count) {
     if ((count != 3 && count != 4) || xs.size() < size_t(count) || ys.size() < size_t(count))
         return 0;

@@ -45,6 +45,9 @@ int16_t PolygonFromGridLists(std::span<int16_t> xs, std::span<int16_t> ys, int16
 // direction and starts at its lowest corner; fewer than 3 corners are left as they are. 0 when
 // the outline crosses itself (two sides that are not neighbours have a point in common).
 int16_t OrderPanelOutline(std::span<int16_t> xs, std::span<int16_t> ys, int16_t& count);
+// Whether a panel outline of grid points encloses an area on the grid positions: false for
+// fewer than 3 corners and for corners that all lie on one line (or on one point).
+bool PanelOutlineHasArea(std::span<const int16_t> xs, std::span<const int16_t> ys, int16_t count);
 
 // Makes FloorPanelTable hold entries up to `count`: the capacity grows by 20 until it
 // reaches the count (at most 32767), keeping the entries.

@@ -40,6 +40,7 @@
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "datafile/output_file.h"
+#include "datafile/read_file.h"
 #include "datafile/write_file.h"
 #include "plan_geometry/grid_positions.h"
 #include "plan_geometry/storey_outlines.h"
@@ -354,6 +355,8 @@ void RunCalculationOfProject(bool marksChanges) {
     core::app().PrintMode = 0;
     driver().RunFailed = false;
     core::ClearFloatState();  // flags of what ran before belong to no step of this run
+    // What the read of the file left out is in the log of every run of it.
+    datafile::LogReadWarnings();
     try {
         calcSteps().PrepareCalculation();
         core::mainWindowHooks().CalculationStarted();

@@ -367,11 +367,13 @@ TEST(GeneralSections, NamesWithCommasAndQuotesDoNotShiftLaterValues) {
     EXPECT_EQ(g.ExchangeOrigin[1].Label, "Y2");
 }
 
+// A comma or double quote would shift the fields of the readers that take the text as a field;
+// a leading ":" stays as typed, since every reader takes the line as text by its count.
 TEST(GeneralSections, DeadLoadTextsAreCleanedOnWriting) {
     datafile::ResetGeneralDefaults();
     core::general().RoofDeadLoad.Text = ":屋根,\"a\" : 400";
     ReadSections(WriteSections({":GENERAL4"}));
-    EXPECT_EQ(core::general().RoofDeadLoad.Text, "：屋根''a' : 400");
+    EXPECT_EQ(core::general().RoofDeadLoad.Text, ":屋根''a' : 400");
 }
 
 TEST(GeneralSections, SoilKindDependsOnTheFileVersion) {

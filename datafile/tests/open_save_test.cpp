@@ -593,7 +593,6 @@ struct RecordTextKind {
     const char* what;
     std::function<void(const std::string&)> set;
     std::function<std::string()> get;
-    bool escaped = false;  // saved with a full-width colon
 };
 
 // The text field of every member of a plan table on the levels from..to, set to one text.
@@ -644,7 +643,7 @@ std::vector<RecordTextKind> RecordTextKinds() {
              g.RoofDeadLoad.Text = t;
              for (auto& r : g.OtherDeadLoads) r.Text = t;
          },
-         [&] { return g.RoofDeadLoad.Text; }, true},
+         [&] { return g.RoofDeadLoad.Text; }},
         {"special-load text's lines",
          [&](const std::string& t) { g.SpecialLoadText = "（１）\r\n" + t + "\r\n" + t; },
          [&] {
@@ -801,8 +800,8 @@ TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoScanOfAnOlderVersion) {
 }
 
 // Each kind of text on its own, typed "::" or as a section's name: it misleads no header scan
-// of the project or of its output file, and comes back through a save and an open as typed (a
-// dead-load text keeps the full-width colon it is saved with).
+// of the project or of its output file, and comes back through a save and an open as typed
+// (a dead-load text too, a leading ":" and all).
 TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoHeaderScan) {
     const std::string p = folder / "record_texts.Jdt";
     for (const auto& kind : RecordTextKinds()) {
@@ -825,7 +824,7 @@ TEST_F(OpenSave, RecordTextsThatLookLikeHeadersMisleadNoHeaderScan) {
             EXPECT_EQ(HeaderLines(core::Cp932ToUtf8(ReadAll(p))), plainProject);
             EXPECT_EQ(HeaderLines(output), plainHeaders);
 
-            const std::string expected = kind.escaped ? "：" + text.substr(1) : text;
+            const std::string& expected = text;
             filetest::ResetModel();
             ASSERT_EQ(datafile::ResetAndReadDataFile(p), 0)
                 << ::testing::PrintToString(filetest::BoxTexts());

@@ -14,6 +14,7 @@
 #include "datafile/open_save.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
+#include "datafile/tests/sample_house_text.h"
 #include "datafile/write_file.h"
 #include "platform/tests/heap_peak.h"
 
@@ -25,26 +26,14 @@ void PutFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The two-storey sample's text (UTF-8).
 std::string HouseText() {
-    return core::Cp932ToUtf8(
-        ReadAll(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt"));
+    return filetest::SampleHouseText();
 }
-
-// The sample's text with `from` replaced by `to` once; empty when `from` is not there.
 std::string HouseWith(const std::string& from, const std::string& to) {
-    std::string text = HouseText();
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) return {};
-    return text.replace(at, from.size(), to);
+    return filetest::SampleHouseWith(from, to);
 }
-
-// The line (from 1) of the text on which `header` stands.
 std::size_t LineOf(const std::string& text, const std::string& header) {
-    const std::size_t at = text.find("\r\n" + header + "\r\n");
-    return at == std::string::npos
-               ? 0
-               : 2 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+    return filetest::HeaderLineOf(text, header);
 }
 
 class RefusedOpen : public ::testing::Test {

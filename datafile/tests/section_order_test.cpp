@@ -1,5 +1,7 @@
 #include "datafile/section_order.h"
 
+#include <algorithm>
+
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "datafile/floor_sections.h"
@@ -108,18 +110,23 @@ TEST_F(SectionOrderTest, DataPartEndsAtDoubleColonAndLinesBetweenSectionsArePass
     EXPECT_EQ(core::plan().BeamCount[0], 0);
 }
 
-TEST_F(SectionOrderTest, BeamSectionWithoutNumberIsReadAsLevelZeroAndWrittenAtTheEnd) {
+// A header without its number is read as number 0, as it always was; it is kept under the
+// header its writer claims, so that a save writes its data where they stood, with no internal
+// error, and the message log names the header as written.
+TEST_F(SectionOrderTest, BeamSectionWithoutNumberIsReadAsLevelZeroAndWrittenWhereItStood) {
     OpenReadChannelText(Lines(":HARI| 1 | 1  1  1  4  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |"));
     ReadDataSections();
     AbandonChannel();
     EXPECT_EQ(core::plan().BeamCount[0], 1);
-    EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":HARI"}));
+    EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":HARI0"}));
+    EXPECT_EQ(
+        sections().ReadWarnings,
+        (std::vector<std::string>{"1 行目のセクション「:HARI」を「:HARI0」として読みました。"}));
     NormaliseSectionOrder();
     Ui().Clear();
     const std::string text = Written([] { WriteSectionEntry(0, false); });
-    EXPECT_EQ(text, "");
-    ASSERT_EQ(Ui().Shown().size(), 1u);
-    EXPECT_EQ(Ui().Shown()[0].text, "致命的エラー F9999");
+    EXPECT_EQ(text.rfind(":HARI0\r\n 1 \r\n", 0), 0u) << text;
+    EXPECT_TRUE(Ui().Shown().empty());
     const auto texts = OrderTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), ":HARI0"), texts.end());
 }
@@ -426,7 +433,12 @@ TEST_F(SectionOrderTest, CountedLinesAreTextAndTheHeaderScanAgrees) {
             headers.push_back(line);
         }
         AbandonChannel();
-        EXPECT_EQ(headers, OrderTexts()) << c.what;
+        // A header read under another is kept under the one its writer claims.
+        std::vector<std::string> order = OrderTexts();
+        std::replace(order.begin(), order.end(), std::string(":GAIYOU01060"),
+                     std::string(c.file.find(":GAIYOU1060") != std::string::npos ? ":GAIYOU1060"
+                                                                                 : ":GAIYOU01060"));
+        EXPECT_EQ(headers, order) << c.what;
     }
 }
 

@@ -14,9 +14,11 @@
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "datafile/field_rules.h"
 #include "datafile/file_channel.h"
 #include "datafile/number_form.h"
 #include "datafile/open_save.h"
+#include "datafile/section_state.h"
 #include "platform/files.h"
 #include "platform/replacing_write.h"
 #include "platform/ui.h"
@@ -199,8 +201,6 @@ struct UnknownKindMember {
 struct ReadNotes {
     bool oldFormat = false;
     std::vector<UnknownKindMember> unknown;
-    // Members of the second mat-slab kind: kept in the list, never designed.
-    std::vector<std::string> undesigned;
     // Members whose name was longer than its box holds (the name as read).
     std::vector<std::string> cutNames;
     std::string section;  // the section key being read
@@ -242,7 +242,6 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNote
         for (int f = 3; f <= 9; ++f) m.Values[f] = in.ReadSingle();
         m.GroundBeamType = in.ReadShort();
         for (int r = 0; r < 4; ++r) (void)in.ReadSingle();
-        if (m.Kind == 18) notes.undesigned.push_back(m.Name);
         d.Members[i] = std::move(m);
         d.MemberCount[0] = static_cast<int16_t>(i + 1);
     }
@@ -312,20 +311,14 @@ std::string MemberListLines(const std::vector<std::string>& names) {
     return text;
 }
 
-// One box for what a file read found to tell: the file, then the old format, the members of a
-// kind that is not designed, the members of unknown kind and the names cut to their box.
+// One box for what a file read found to tell: the file, then the old format, the members of
+// unknown kind and the names cut to their box. A member of a kind the program offers but does
+// not design (the second mat-slab kind) is sound data of its file: it opens without a word.
 void ShowReadNotes(const std::string& path, const ReadNotes& notes) {
     std::string text;
     if (notes.oldFormat)
         text += std::string(kLineBreak) + kOldFormat + kLineBreak +
                 "保管時には新しい形式に変更します。";
-    if (!notes.undesigned.empty()) {
-        std::vector<std::string> names;
-        for (const std::string& name : notes.undesigned) names.push_back(ShownFileText(name));
-        text += std::string(kLineBreak) + "致命的エラー F361" + kLineBreak +
-                "種類「べた基礎３」の部材があります。この種類の部材は設計しません。" +
-                MemberListLines(names);
-    }
     if (!notes.unknown.empty()) {
         std::vector<std::string> names;
         for (const UnknownKindMember& m : notes.unknown)
@@ -343,8 +336,7 @@ void ShowReadNotes(const std::string& path, const ReadNotes& notes) {
                 MemberListLines(names);
     }
     if (text.empty()) return;
-    const bool onlyOldFormat =
-        notes.undesigned.empty() && notes.unknown.empty() && notes.cutNames.empty();
+    const bool onlyOldFormat = notes.unknown.empty() && notes.cutNames.empty();
     SubBox(path + text, platform::BoxButtons::Ok,
            onlyOldFormat ? platform::BoxIcon::Information : platform::BoxIcon::Warning);
 }
@@ -355,12 +347,18 @@ void ShowBadFormat(const std::string& path, const std::string& why) {
     SubWarn(path + kLineBreak + kBadFormat + kLineBreak + why);
 }
 
-// Where a read stopped and why, as the format box gives it.
-std::string StopReason(const ReadNotes& notes, const std::string& error) {
-    std::string where = notes.section.empty() ? std::string("セクションの外")
-                                              : "セクション " + ShownFileText(notes.section);
+// Where a read stopped and why, as the format box gives it: the line on which the refused
+// read began, its section and member, and the reason (a section reader's refusal without the
+// bad-format words the box already shows).
+std::string StopReason(const ReadNotes& notes, std::size_t line, const std::string& error) {
+    std::string where = std::to_string(line) + " 行目（" +
+                        (notes.section.empty() ? std::string("セクションの外")
+                                               : "セクション " + ShownFileText(notes.section));
     if (notes.member > 0) where += " の " + std::to_string(notes.member) + " 番目の部材";
-    return where + "：" + ShownFileText(error);
+    std::string why = error;
+    if (why.rfind(datafile::kBadFormatText, 0) == 0)
+        why = core::Trim(why.substr(std::string(datafile::kBadFormatText).size()));
+    return where + "）：" + ShownFileText(why);
 }
 
 // ---- writing ----
@@ -552,9 +550,9 @@ int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path) {
                platform::BoxButtons::Ok, platform::BoxIcon::Critical);
         return -1;
     } else {
-        ShowBadFormat(path, version.empty() ? "バージョンの行がありません。"
-                                            : "バージョン「" + ShownFileText(version) +
-                                                  "」のファイルは読めません。");
+        int line = 2;
+        const std::string why = datafile::VersionLineRefusal(first, version, bytes, line);
+        ShowBadFormat(path, std::to_string(line) + " 行目：" + why);
         return -1;
     }
 
@@ -564,9 +562,9 @@ int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path) {
         in->Seek(0);
         ReadSections(*in, version, notes);
     } catch (const core::RunError& e) {
-        stopped = StopReason(notes, e.text);
+        stopped = StopReason(notes, in->LastReadLine(), e.text);
     } catch (const std::exception& e) {
-        stopped = StopReason(notes, e.what());
+        stopped = StopReason(notes, in->LastReadLine(), e.what());
     }
     if (!stopped.empty()) {
         // A section cut short, a field that is no number or a member list too large: nothing

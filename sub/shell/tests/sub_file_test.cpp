@@ -101,8 +101,9 @@ TEST_F(SubFileTest, EveryVersionReadsWithItsConversions) {
         {"Version 6.10", "XS00000", -1,
          "ファイルの書式が不正です\r\n1 行目が「ZS0」で始まっていません。"},
         {"Version 5.5", "ZS00000", -1,
-         "ファイルの書式が不正です\r\nバージョン「Version 5.5」のファイルは読めません。"},
-        {"Data 6.10", "ZS00000", -1, "ファイルの書式が不正です\r\nバージョンの行がありません。"},
+         "ファイルの書式が不正です\r\n2 行目：バージョン「Version 5.5」のファイルは読めません。"},
+        {"Data 6.10", "ZS00000", -1,
+         "ファイルの書式が不正です\r\n2 行目：バージョンの行がありません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.version) + " / " + c.firstLine);
@@ -204,18 +205,34 @@ TEST_F(SubFileTest, NewerVersionNamesTheFileAndTheVersion) {
     EXPECT_EQ(sub::subShell().LoadedVersionText, "Version 7.00");
 }
 
-// A member whose kind code the program does not know is kept as kind 0, one of the second
-// mat-slab kind is kept as it is, and one box names the file, the reason and the members: the
-// internal error's number stays, with the member and what becomes of it.
-TEST_F(SubFileTest, UnknownKindCodeAndTheSecondMatSlabKindAreReportedAndKept) {
+// A first line that ends in a run of line ends of two forms (CR CR LF, LF CR) moves the version
+// off its line: the box names the line and why.
+TEST_F(SubFileTest, AMixedFirstLineEndIsNamedWithItsLine) {
+    for (const char* end : {"\r\r\n", "\n\r"}) {
+        std::string text = VersionFile("Version 6.10");
+        text.replace(text.find("\r\n"), 2, end);
+        ClearBoxes();
+        EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "/data/a.J2d"), -1);
+        const std::string run = std::string(end) == "\n\r" ? "LF CR" : "CR CR LF";
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].rfind(std::string("/data/a.J2d\r\n") + kBadFormat + "\r\n2 行目：", 0),
+                  0u)
+            << Boxes()[0];
+        EXPECT_NE(Boxes()[0].find("1 行目の行末が " + run + " です"), std::string::npos)
+            << Boxes()[0];
+    }
+}
+
+// A member whose kind code the program does not know is kept as kind 0 and one box names the
+// file, the reason and the members; one of the second mat-slab kind, a kind the member window
+// offers, is sound data of its file: it is kept as it is without a word.
+TEST_F(SubFileTest, UnknownKindCodeIsReportedAndTheSecondMatSlabKindKept) {
     std::string text = VersionFile("Version 6.10");
     text.replace(text.find(" 101  3"), 7, " 999  3");
     text.replace(text.find(" 303  2"), 7, " 304  2");
     EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "/data/a.J2d"), 0);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                           "/data/a.J2d\r\n致命的エラー F361\r\n"
-                           "種類「べた基礎３」の部材があります。この種類の部材は設計しません。"
-                           "\r\n　床版\r\n"
+                           "/data/a.J2d\r\n"
                            "種類コードの分からない部材があります。"
                            "これらの部材は計算しません。\r\n　垂木（種類コード 999）"}));
     const auto& d = sub::subData();
@@ -226,8 +243,9 @@ TEST_F(SubFileTest, UnknownKindCodeAndTheSecondMatSlabKindAreReportedAndKept) {
 }
 
 // A member name longer than its box holds is read to what the box holds; whatever a file read
-// finds to tell (its old format, a member of a kind not designed, a name cut) comes in one box
-// that names the file, and the second mat-slab member this program saved reads back the same.
+// finds to tell (its old format, a name cut) comes in one box that names the file, and the
+// second mat-slab member this program saved opens again without any box and reads back the
+// same.
 TEST_F(SubFileTest, OneBoxTellsWhatAReadFoundAndALongNameIsReadToItsBox) {
     const std::string longName(40000, '\xB1');  // half-width katakana "ｱ" in CP932
     std::string text = VersionFile("Version 6.01");
@@ -241,28 +259,22 @@ TEST_F(SubFileTest, OneBoxTellsWhatAReadFoundAndALongNameIsReadToItsBox) {
     EXPECT_EQ(d.Members[0].Name, core::Cp932ToUtf8(longName.substr(0, sub::kMemberNameChars)));
     const std::string shown = core::Cp932ToUtf8(longName.substr(0, 40)) + "…";
     const std::string told = "/data/old.J2d\r\n" + std::string(kConverted) +
-                             "\r\n致命的エラー F361\r\n"
-                             "種類「べた基礎３」の部材があります。この種類の部材は設計しません。"
-                             "\r\n　床版\r\n"
-                             "部材名が長すぎるため、初めの 32767 文字を読み込みました。\r\n　" +
+                             "\r\n部材名が長すぎるため、初めの 32767 文字を読み込みました。\r\n　" +
                              shown;
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
     EXPECT_EQ(platform::headless()->Shown()[0].text, told);
     EXPECT_EQ(platform::headless()->Shown()[0].icon, platform::BoxIcon::Warning);
 
-    // Saved and opened again: the box names the member of the kind not designed, nothing else.
+    // Saved and opened again: no box, the member kept.
     subtest::TempDir dir("second-mat-slab");
     core::app().WorkFolder = dir.path().string() + "/";
     std::string path = (dir.path() / "saved.J2d").string();
     ASSERT_TRUE(sub::SaveSubDataFile(path));
     ClearBoxes();
     sub::OpenSubDataFile(path, false);
-    EXPECT_EQ(Boxes(),
-              std::vector<std::string>{
-                  path + "\r\n致命的エラー F361\r\n"
-                         "種類「べた基礎３」の部材があります。この種類の部材は設計しません。"
-                         "\r\n　床版"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
     EXPECT_EQ(sub::subData().Members[1].Kind, 18);
+    EXPECT_EQ(core::app().CurrentDataPath, path);
 }
 
 // Indexes into fixed tables that a file could set out of range are mapped on reading.
@@ -308,35 +320,63 @@ TEST_F(SubFileTest, OutOfRangeIndexesAreMappedOnReading) {
     EXPECT_EQ(sub::subData().Members[0].Species, 1);
 }
 
-// A file cut short, a field that is no number or a member list too large: the format box naming
-// the file, the section (and member) where the reading stopped and why, -1, and nothing of the
-// file kept.
+// The refusal after the line it names ("12 行目（…" gives "（…"); empty when it names none.
+std::string AfterLineNumber(const std::string& text) {
+    std::size_t k = 0;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    const std::string mark = " 行目";
+    if (k == 0 || text.compare(k, mark.size(), mark) != 0) return {};
+    return text.substr(k + mark.size());
+}
+
+// The line (from 1) of `text` on which `part` begins.
+std::size_t LineOfPart(const std::string& text, const std::string& part) {
+    return 1 +
+           static_cast<std::size_t>(std::count(text.begin(), text.begin() + text.find(part), '\n'));
+}
+
+// A file cut short, a field that is no number, a number past the largest or a member list too
+// large: the format box naming the file, the line, the section (and member) where the reading
+// stopped and why, -1, and nothing of the file kept.
 TEST_F(SubFileTest, MalformedFilesLeaveTheDataReset) {
     const std::string good = VersionFile("Version 6.10");
     const std::string pastEnd = "ファイルの終わりを越えて読み込もうとしました。";
     struct Case {
         std::string name, text, where;
+        std::size_t line = 0;  // the line named, when the case says it
     };
     std::vector<Case> cases;
     cases.push_back({"cut inside :GENERAL4", good.substr(0, good.find(" 9.9  8.8")),
-                     "セクション :GENERAL4：" + pastEnd});
+                     "（セクション :GENERAL4）：" + pastEnd});
     cases.push_back({"cut inside a member", good.substr(0, good.find("地中梁")),
-                     "セクション :BUZAIX の 4 番目の部材：" + pastEnd});
+                     "（セクション :BUZAIX の 4 番目の部材）：" + pastEnd});
     cases.push_back({"cut after a section key", good.substr(0, good.find(":TMLFILE") + 10),
-                     "セクション :TMLFILE：" + pastEnd});
+                     "（セクション :TMLFILE）：" + pastEnd});
     std::string word = good;
     word.replace(word.find(" 150  230"), 5, " abc ");
-    cases.push_back({"a word for a number", word, "セクション :GENERAL4：型が一致しません。: abc"});
+    cases.push_back({"a word for a number", word,
+                     "（セクション :GENERAL4）：型が一致しません。: abc",
+                     LineOfPart(good, " 150  230")});
+    for (const char* huge : {"3.5e38", "1e309", "-1e309"}) {
+        std::string past = good;
+        past.replace(past.find(" 150  230"), 5, std::string(" ") + huge + " ");
+        cases.push_back({std::string("a number past the largest: ") + huge, past,
+                         std::string("（セクション :GENERAL4）：数値 ") + huge +
+                             " は読み込める範囲を超えています。",
+                         LineOfPart(good, " 150  230")});
+    }
     std::string big = good;
     big.replace(big.find(":BUZAIX\r\n 4 "), 12, ":BUZAIX\r\n 32758 ");
     cases.push_back({"count past 16 bits with its table", big,
-                     "セクション :BUZAIX：部材数 32758 は扱えません。"});
+                     "（セクション :BUZAIX）：部材数 32758 は扱えません。"});
     std::string negative = good;
     negative.replace(negative.find(":BUZAIX\r\n 4 "), 12, ":BUZAIX\r\n -1 ");
-    cases.push_back({"negative count", negative, "セクション :BUZAIX：部材数 -1 は扱えません。"});
+    cases.push_back(
+        {"negative count", negative, "（セクション :BUZAIX）：部材数 -1 は扱えません。"});
     std::string overflow = good;
     overflow.replace(overflow.find(" 2  34 "), 7, " 2  99999 ");
-    cases.push_back({"integer out of range", overflow, "セクション :GENERAL1："});
+    cases.push_back({"integer out of range", overflow, "（セクション :GENERAL1）：",
+                     LineOfPart(good, " 2  34 ")});
 
     sub::subData().ImportedMainFile = "kept.Jdt";
     const std::string resetDump = subtest::Dump(sub::subData());
@@ -345,9 +385,13 @@ TEST_F(SubFileTest, MalformedFilesLeaveTheDataReset) {
         ClearBoxes();
         sub::ResetSubData();
         EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(c.text), "/data/a.J2d"), -1);
-        const std::string head = std::string("/data/a.J2d\r\n") + kBadFormat + "\r\n" + c.where;
+        const std::string head = std::string("/data/a.J2d\r\n") + kBadFormat + "\r\n";
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].substr(0, head.size()), head) << Boxes()[0];
+        const std::string said = Boxes()[0].substr(std::min(head.size(), Boxes()[0].size()));
+        EXPECT_EQ(AfterLineNumber(said).substr(0, c.where.size()), c.where) << Boxes()[0];
+        if (c.line > 0)
+            EXPECT_EQ(said.rfind(std::to_string(c.line) + " 行目（", 0), 0u) << Boxes()[0];
         EXPECT_EQ(subtest::Dump(sub::subData()), resetDump);
         EXPECT_EQ(core::app().CurrentDataPath, "無題");
     }
@@ -368,7 +412,7 @@ TEST_F(SubFileTest, AHugeFieldIsRefusedWithoutCopyingIt) {
     const auto rise =
         heaptest::PeakRise([&] { EXPECT_EQ(sub::ReadSubDataBytes(bytes, "/data/a.J2d"), -1); });
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_NE(Boxes()[0].find("セクション :GENERAL4：型が一致しません。: ｱｱｱ"), std::string::npos)
+    EXPECT_NE(Boxes()[0].find("セクション :GENERAL4）：型が一致しません。: ｱｱｱ"), std::string::npos)
         << Boxes()[0].substr(0, 400);
     EXPECT_LT(Boxes()[0].size(), 400u);
     // The read holds the bytes once more, and nothing of the field's size beside them.
@@ -787,6 +831,8 @@ TEST_F(SubFileTest, ARefusedFileLeavesTheOpenDataAndSaysWhichFileAndWhy) {
     // Cut short inside the member list: the first member's name, then nothing.
     subtest::PutFile(damaged, core::Utf8ToCp932(whole.substr(0, whole.find("垂木\r\n") + 8)));
     files.push_back({"damaged", damaged, ""});
+    // Named by the line of the name the member's numbers were due after.
+    const std::size_t cutLine = LineOfPart(whole, "垂木\r\n");
     for (const subtest::RefusedFile& f : files) {
         SCOPED_TRACE(f.what);
         ClearBoxes();
@@ -796,12 +842,12 @@ TEST_F(SubFileTest, ARefusedFileLeavesTheOpenDataAndSaysWhichFileAndWhy) {
             EXPECT_LT(platformtest::BytesReadSoFar() - readBefore, platformtest::kRefusalReadBytes);
         }
         EXPECT_EQ(fifo.ReadersLetGo(), 0) << "the FIFO was opened to be read";
-        const std::string box =
-            f.reason.empty()
-                ? f.path.string() +
-                      "\r\nファイルの書式が不正です\r\nセクション "
-                      ":BUZAIX の 1 番目の部材：ファイルの終わりを越えて読み込もうとしました。"
-                : f.reason + ": " + f.path.string();
+        const std::string box = f.reason.empty()
+                                    ? f.path.string() + "\r\nファイルの書式が不正です\r\n" +
+                                          std::to_string(cutLine) +
+                                          " 行目（セクション :BUZAIX の 1 番目の部材）："
+                                          "ファイルの終わりを越えて読み込もうとしました。"
+                                    : f.reason + ": " + f.path.string();
         EXPECT_EQ(Boxes(), std::vector<std::string>{box});
         EXPECT_EQ(subtest::Dump(sub::subData()), before);
         EXPECT_EQ(core::app().CurrentDataPath, open);

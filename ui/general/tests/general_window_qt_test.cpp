@@ -860,8 +860,8 @@ TEST_F(GeneralWindowSample, OpeningAndActivatingSavesTheSameFile) {
 // A number beyond what a single holds typed as the soil's bearing capacity, either sign: the
 // box stays wrong, the item keeps the number typed before it, saving and calculating are
 // refused, and no infinity or "1E+308" reaches the file. Mended, the value typed is saved. A
-// file from elsewhere that holds such a number is read by the reader's rule: above 1e30 the
-// cap, a negative one beyond a single refuses the file; never an infinity.
+// file from elsewhere that holds such a number, either sign, can only be broken: it is refused,
+// the box naming the line; never an infinity.
 TEST_F(GeneralWindowSample, ANumberBeyondASingleIsRefusedEitherSignAndNeverSaved) {
     ASSERT_EQ(datafile::ReadDataBytes(SampleText(), "two_storey_house.Jdt"), 0);
     window->Refill();
@@ -915,18 +915,15 @@ TEST_F(GeneralWindowSample, ANumberBeyondASingleIsRefusedEitherSignAndNeverSaved
         text.replace(text.find(" 12345.5 "), 9, value);
         return core::Utf8ToCp932(text);
     };
-    for (const char* value : {" 1E+39 ", " 1E+308 ", " 1e400 "}) {
-        SCOPED_TRACE(value);
-        filetest::ResetModel();
-        ASSERT_EQ(datafile::ReadDataBytes(withSoil(value), "elsewhere.Jdt"), 0);
-        EXPECT_EQ(g.SoilBearingCapacity, 1e30f) << "the number reader's cap";
-    }
-    for (const char* value : {"-1E+39 ", "-1E+308 "}) {
+    for (const char* value : {" 1E+39 ", " 1E+308 ", " 1e400 ", "-1E+39 ", "-1E+308 "}) {
         SCOPED_TRACE(value);
         filetest::ResetModel();
         platform::headless()->Clear();
         EXPECT_EQ(datafile::ReadDataBytes(withSoil(value), "elsewhere.Jdt"), -1);
-        EXPECT_EQ(filetest::BoxTexts().size(), 1u) << "the refusal is told";
+        const auto boxes = filetest::BoxTexts();
+        ASSERT_EQ(boxes.size(), 1u) << "the refusal is told";
+        EXPECT_NE(boxes[0].find(" 行目を読み込めません。"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("範囲を超えています"), std::string::npos) << boxes[0];
         EXPECT_TRUE(std::isfinite(g.SoilBearingCapacity));
     }
 }

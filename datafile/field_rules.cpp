@@ -1,0 +1,101 @@
+#include "datafile/field_rules.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "core/numbers.h"
+#include "datafile/file_channel.h"
+#include "datafile/section_state.h"
+
+namespace datafile {
+
+bool CodeRule::Holds(int32_t code) const {
+    for (const Range& r : codes)
+        if (code >= r.from && code <= r.to) return true;
+    return false;
+}
+
+std::string CodeRule::Takes() const {
+    std::string text;
+    for (const Range& r : codes) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(r.from);
+        if (r.to != r.from) text += " から " + std::to_string(r.to);
+    }
+    return text;
+}
+
+CodeRule CodesOf(const char* name, std::initializer_list<int32_t> codes) {
+    CodeRule rule{name, {}};
+    for (int32_t c : codes) rule.codes.push_back({c, c});
+    return rule;
+}
+
+CodeRule RangeOf(const char* name, int32_t from, int32_t to) {
+    return CodeRule{name, {{from, to}}};
+}
+
+void RefuseCode(const CodeRule& rule, int32_t value) {
+    BadFormat(std::string(rule.name) + " " + std::to_string(value) + " は読めません（" +
+              rule.Takes() + " のどれかです）。");
+}
+
+int16_t CheckedCode(const CodeRule& rule, int32_t value) {
+    if (!rule.Holds(value)) RefuseCode(rule, value);
+    return static_cast<int16_t>(value);
+}
+
+int16_t ReadCode(FileChannel& in, const CodeRule& rule) {
+    return CheckedCode(rule, in.ReadLong());
+}
+
+namespace {
+
+[[noreturn]] void RefuseNumber(std::string_view field) {
+    BadFormat("数値 " + ShownLine(std::string(field)) + " は読み込める範囲を超えています。");
+}
+
+}  // namespace
+
+float SingleFromFile(double value, std::string_view field) {
+    if (!(std::fabs(value) <= FLT_MAX)) RefuseNumber(field);
+    return core::CappedSingle(value);
+}
+
+double DoubleFromFile(double value, std::string_view field) {
+    if (!std::isfinite(value)) RefuseNumber(field);
+    return value;
+}
+
+namespace {
+
+// The first line end of a file when it is a run of CR and LF that is none of the line ends a
+// file is read with ("CR CR LF", "LF CR"); empty otherwise.
+std::string MixedFirstLineEnd(const std::string& bytes) {
+    const std::size_t at = bytes.find_first_of("\r\n");
+    if (at == std::string::npos) return {};
+    std::string run;
+    for (std::size_t k = at; k < bytes.size() && k < at + 4; ++k) {
+        if (bytes[k] != '\r' && bytes[k] != '\n') break;
+        if (!run.empty()) run += " ";
+        run += bytes[k] == '\r' ? "CR" : "LF";
+    }
+    for (const char* sound : {"CR LF", "CR", "LF", "CR LF CR LF", "LF LF", "CR CR"})
+        if (run == sound) return {};
+    return run;
+}
+
+}  // namespace
+
+std::string VersionLineRefusal(const std::string& firstLine, const std::string& versionText,
+                               const std::string& bytes, int& line) {
+    line = firstLine.rfind("Ver", 0) == 0 ? 1 : 2;
+    std::string why = versionText.empty()
+                          ? std::string("バージョンの行がありません。")
+                          : "バージョン「" + ShownLine(versionText) + "」のファイルは読めません。";
+    if (const std::string run = MixedFirstLineEnd(bytes); !run.empty())
+        why += "\r\n1 行目の行末が " + run + " です（行末は CR LF、LF、CR のどれか一つです）。";
+    return why;
+}
+
+}  // namespace datafile

@@ -1,0 +1,63 @@
+#pragma once
+// What a field of a data file takes, checked where the field is read, for the readers of both
+// programs (the project file's sections and the sub program's data file).
+//
+// A field is a number, a code of a table, or a text. A number goes into its item as read; one
+// beyond the range of a single (an infinity included) can only come from a broken file and is
+// refused, while up to that range the reader's cap of 1e30 holds. A code is held against its
+// table: a code the table does not hold is refused. Each refusal names the field and what it
+// takes; the reader that catches it adds the line on which the field was read (the channel's
+// LastReadLine) or the section it was in.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace datafile {
+
+class FileChannel;
+
+// A coded field: its name as a refusal names it ("梁の種類") and the codes of its table,
+// as single codes and as ranges from..to (both ends held).
+struct CodeRule {
+    struct Range {
+        int32_t from;
+        int32_t to;
+    };
+    const char* name;
+    std::vector<Range> codes;
+    bool Holds(int32_t code) const;
+    // What the field takes, as a refusal says it: "1, 2, 8" or "-2 から 29".
+    std::string Takes() const;
+};
+
+// A code rule of single codes.
+CodeRule CodesOf(const char* name, std::initializer_list<int32_t> codes);
+// A code rule of one range.
+CodeRule RangeOf(const char* name, int32_t from, int32_t to);
+
+// Refuses the file: `rule`'s field holds `value`, which its table does not hold. The refusal
+// is the bad-format error of the section readers, so each reader names its line.
+[[noreturn]] void RefuseCode(const CodeRule& rule, int32_t value);
+
+// `value` when `rule` holds it, else the refusal.
+int16_t CheckedCode(const CodeRule& rule, int32_t value);
+
+// The next number of `in` as a code of `rule`'s table.
+int16_t ReadCode(FileChannel& in, const CodeRule& rule);
+
+// A number read from a file, as a single: refused beyond the range of a single (`field` is the
+// number as written, for the refusal), capped at 1e30 above it (core::CappedSingle).
+float SingleFromFile(double value, std::string_view field);
+// A number read from a file, as a double: refused when it is no finite number.
+double DoubleFromFile(double value, std::string_view field);
+
+// Why a file's version line was not found or not read, for a refusal of its header: the line
+// it was due on (1 when the first line begins "Ver", else 2) into `line`, and the reason; when
+// the first line ends in a run of CR and LF that is none of the three line ends (CR CR LF,
+// LF CR), which moves the version off its line, the reason says so.
+std::string VersionLineRefusal(const std::string& firstLine, const std::string& versionText,
+                               const std::string& bytes, int& line);
+
+}  // namespace datafile

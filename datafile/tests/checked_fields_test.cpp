@@ -1,0 +1,200 @@
+// A value of a project file that only a broken file holds is refused where it is read, the box
+// naming its line and why; a section header the reader cannot take as it stands is named in the
+// message log with its line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "core/general_items.h"
+#include "core/message_log.h"
+#include "core/plan.h"
+#include "datafile/open_save.h"
+#include "datafile/read_file.h"
+#include "datafile/section_state.h"
+#include "datafile/tests/file_test_util.h"
+#include "datafile/tests/sample_house_text.h"
+#include "datafile/write_file.h"
+
+namespace checked_fields {
+
+std::string SampleText() {
+    return filetest::SampleHouseText();
+}
+std::string SampleWith(const std::string& from, const std::string& to) {
+    return filetest::SampleHouseWith(from, to);
+}
+// The line (from 1) of the sample on which `header` stands.
+std::size_t HeaderLine(const std::string& header) {
+    return filetest::HeaderLineOf(SampleText(), header);
+}
+
+std::string LineText(std::size_t line) {
+    return std::to_string(line) + " 行目を読み込めません。";
+}
+
+class CheckedFields : public ::testing::Test {
+  protected:
+    filetest::ModelFixture fixture;
+    filetest::TempFolder folder{"checkedfields"};
+
+    CheckedFields() { core::app().WorkFolder = folder / ""; }
+    ~CheckedFields() override { datafile::dataFileHooks() = datafile::DataFileHooks{}; }
+
+    // Opens `text` (UTF-8) as a file; the boxes the open showed.
+    std::vector<std::string> Open(const std::string& text, const std::string& name = "a.Jdt") {
+        const std::string path = folder / name;
+        std::ofstream(path, std::ios::binary) << core::Utf8ToCp932(text);
+        platform::headless()->Clear();
+        datafile::OpenDataFile(path, false);
+        return filetest::BoxTexts();
+    }
+};
+
+struct Refused {
+    const char* what;
+    std::string text;               // the file (UTF-8)
+    std::vector<std::string> said;  // what the one box says besides the bad-format words
+};
+
+// Each value below can only come from a broken file: it is refused, the box naming the line
+// and the reason, and nothing of it goes into the model.
+TEST_F(CheckedFields, AValueOnlyABrokenFileHoldsIsRefusedWithItsLine) {
+    const std::string beam = ":HARI1\r\n 69 \r\n 1  1  3  1  1  1  105  240";
+    const std::size_t beamLine = HeaderLine(":HARI1") + 2;
+    const std::string column =
+        ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0 -1 -1  0 ";
+    const std::size_t columnLine = HeaderLine(":HASHIRA1") + 2;
+    const std::string panels = ":PNEDA\r\n 0 \r\n";
+    auto panel = [&](const std::string& corners) {
+        return SampleWith(panels, ":PNEDA\r\n 1 \r\n 1  1024 -1  0  0 " + corners + "\r\n");
+    };
+    const std::size_t panelLine = HeaderLine(":PNEDA") + 2;
+    const std::string weights = ":GENERAL17\r\n\r\n 0 \r\n";
+    auto weight = [&](const std::string& value) {
+        return SampleWith(weights, ":GENERAL17\r\n\r\n " + value + " \r\n");
+    };
+    const std::size_t weightLine = HeaderLine(":GENERAL17") + 2;
+    const std::string head = "Z02I100SD3\r\nVersion 8.12\r\n";
+    auto headed = [&](const std::string& with) { return SampleWith(head, with); };
+    const std::vector<Refused> cases = {
+        {"a beam kind outside the table",
+         SampleWith(beam, ":HARI1\r\n 69 \r\n 1  1  3  1  12345  1  105  240"),
+         {LineText(beamLine), "梁の種類 12345", "1, 2, 8, 16, 20, 32, 36, 272, 288"}},
+        {"a beam of timber kind 13",
+         SampleWith(beam, ":HARI1\r\n 69 \r\n 1  1  3  1  1  13  105  240"),
+         {LineText(beamLine), "梁の材種 13", "0 から 12"}},
+        {"a column's head hardware 10",
+         SampleWith(
+             column,
+             ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0  10 -1  0 "),
+         {LineText(columnLine), "柱の柱頭柱脚金物 10", "-2 から 9"}},
+        {"a column's splice side 3",
+         SampleWith(
+             column,
+             ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0 -1 -1  3 "),
+         {LineText(columnLine), "柱の横架材継ぎ手 3"}},
+        {"a panel of one point",
+         panel(" 3  2  2  2  2  2  2 "),
+         {LineText(panelLine), "面積がありません"}},
+        {"a panel of two points",
+         panel(" 2  1  1  3  3 "),
+         {LineText(panelLine), "面積がありません"}},
+        {"a panel of three points in a line",
+         panel(" 3  1  1  2  1  3  1 "),
+         {LineText(panelLine), "面積がありません"}},
+        {"a weight past the largest double",
+         weight("1e309"),
+         {LineText(weightLine), "1e309", "範囲を超えています"}},
+        {"a weight past the largest single",
+         weight("3.5e38"),
+         {LineText(weightLine), "3.5e38", "範囲を超えています"}},
+        {"a weight past the lowest double",
+         weight("-1e309"),
+         {LineText(weightLine), "-1e309", "範囲を超えています"}},
+        {"a first line ending CR CR LF",
+         headed("Z02I100SD3\r\r\nVersion 8.12\r\n"),
+         {LineText(2), "バージョンの行がありません", "1 行目の行末が CR CR LF です"}},
+        {"a first line ending LF CR",
+         headed("Z02I100SD3\n\rVersion 8.12\r\n"),
+         {LineText(2), "1 行目の行末が LF CR です"}},
+        {"a format digit above 3",
+         headed("Z02I100SD4\r\nVersion 8.12\r\n"),
+         {LineText(1), "書式番号 4"}},
+        {"units neither S nor K",
+         headed("Z02I100XD3\r\nVersion 8.12\r\n"),
+         {LineText(1), "単位系"}},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.text.empty());
+        const auto boxes = Open(c.text);
+        ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes.back());
+        EXPECT_NE(boxes[0].find("ファイルの書式が不正です。"), std::string::npos) << boxes[0];
+        for (const std::string& part : c.said)
+            EXPECT_NE(boxes[0].find(part), std::string::npos) << boxes[0];
+        EXPECT_EQ(boxes[0].find("致命的エラー"), std::string::npos) << boxes[0];
+        EXPECT_EQ(core::plan().BeamCount[1], 0);
+    }
+    // A panel with an area is read.
+    const auto boxes = Open(panel(" 3  1  1  3  1  3  3 "));
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_EQ(core::plan().FloorPanelCount, 1);
+}
+
+struct Header {
+    const char* what;
+    std::string from, to;     // the header in the sample, as the file has it instead
+    std::string warning;      // what the message log says of it
+    std::string savedHeader;  // the header its section is saved under
+};
+
+// A known section's header with a number it does not take, or with something after the number,
+// is kept and written back, and named in the message log with its line and as written, so the
+// designer sees that its data are not used; one without its number is read as number 0, as it
+// always was, saved under the header its writer claims and named the same way. No internal
+// error box comes of any of them, neither when the file is read nor when it is saved.
+TEST_F(CheckedFields, AKnownHeaderWithAWrongNumberIsNamedInTheLog) {
+    const std::vector<Header> cases = {
+        {"a storey that is none", ":TAIRYOKU_KABE2", ":TAIRYOKU_KABE9",
+         std::to_string(HeaderLine(":TAIRYOKU_KABE2")) +
+             " 行目のセクション「:TAIRYOKU_KABE9」は読み込めない番号のため、計算に使われません。",
+         ":TAIRYOKU_KABE9"},
+        {"a word after the number", ":TAIRYOKU_KABE2", ":TAIRYOKU_KABE2 x",
+         std::to_string(HeaderLine(":TAIRYOKU_KABE2")) +
+             " 行目のセクション「:TAIRYOKU_KABE2 x」は読み込めない番号のため、計算に使われません。",
+         ":TAIRYOKU_KABE2 x"},
+        {"no number", ":NEDA_DIRECTION1", ":NEDA_DIRECTION",
+         std::to_string(HeaderLine(":NEDA_DIRECTION1")) +
+             " 行目のセクション「:NEDA_DIRECTION」を「:NEDA_DIRECTION0」として読みました。",
+         ":NEDA_DIRECTION0"},
+    };
+    for (const Header& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = SampleWith("\r\n" + c.from + "\r\n", "\r\n" + c.to + "\r\n");
+        ASSERT_FALSE(text.empty());
+        const auto boxes = Open(text);
+        EXPECT_TRUE(boxes.empty()) << boxes[0];
+        EXPECT_NE(core::app().MessageText.find(c.warning), std::string::npos)
+            << core::app().MessageText << "\n"
+            << ::testing::PrintToString(datafile::sections().ReadWarnings);
+        // Each calculation of the data logs it again, after it has emptied the log.
+        core::ClearCalcMessages();
+        datafile::LogReadWarnings();
+        EXPECT_NE(core::app().MessageText.find(c.warning), std::string::npos);
+        platform::headless()->Clear();
+        const std::string saved =
+            datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+        EXPECT_TRUE(filetest::BoxTexts().empty()) << filetest::BoxTexts()[0];
+        EXPECT_NE(saved.find("\r\n" + c.savedHeader + "\r\n"), std::string::npos);
+    }
+    // A sound file says nothing.
+    Open(SampleText());
+    EXPECT_TRUE(datafile::sections().ReadWarnings.empty());
+}
+
+}  // namespace checked_fields
