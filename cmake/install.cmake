@@ -17,15 +17,10 @@ if(NOT TML_HAVE_GUI)
 endif()
 
 set(TML_PACKAGE_NAME tarmelin)
-set(TML_INSTALL_FOLDER "lib/${TML_PACKAGE_NAME}" CACHE STRING
-    "Folder of the installed programs, below the prefix")
-set(TML_DATA_FOLDER "share/${TML_PACKAGE_NAME}" CACHE STRING
-    "Folder of the files the installed programs read, below the prefix")
-foreach(tml_folder_setting TML_INSTALL_FOLDER TML_DATA_FOLDER)
-  if(IS_ABSOLUTE "${${tml_folder_setting}}")
-    message(FATAL_ERROR "${tml_folder_setting} is a folder below the prefix, not an absolute one")
-  endif()
-endforeach()
+# Fixed, not settings: the install test and the package check this layout, and a value kept in
+# an older build folder's cache would install another one.
+set(TML_INSTALL_FOLDER "lib/${TML_PACKAGE_NAME}")
+set(TML_DATA_FOLDER "share/${TML_PACKAGE_NAME}")
 
 set(TML_INSTALLED_PROGRAMS tml tmlsub batch_calculate sub_calculate)
 install(TARGETS ${TML_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${TML_INSTALL_FOLDER})
