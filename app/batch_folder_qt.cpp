@@ -73,9 +73,10 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
                     firstBox.push_back(watch.Boxes().size());
                     ran.push_back(false);
                 };
-                calc::batchWorkFileHooks().batchFileEnds = [&](bool outputsPlaced) {
-                    if (!outputsPlaced && !run.files.empty())
-                        run.files.back().outcome = BatchOutcome::Stopped;
+                calc::batchWorkFileHooks().batchFileEnds = [&](bool outputsPlaced, bool logPlaced) {
+                    if (run.files.empty()) return;
+                    if (!outputsPlaced) run.files.back().outcome = BatchOutcome::Stopped;
+                    run.files.back().logWritten = logPlaced;
                 };
                 calc::batchWorkFileHooks().outputFolderRefused = [&](const std::string& path,
                                                                      const std::string& why) {
@@ -117,8 +118,8 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
             if (!outdata) outdata = std::make_unique<platform::OutputFolder>(folder, "outdata");
             const std::string name = fs::path(file.path).stem().string() + ".mes";
             std::string reason;
-            if (!outdata->WriteEntry(name, RefusalMessageLog(file.refusal), reason))
-                file.said.push_back(reason + ": " + outdata->Path() + name);
+            file.logWritten = outdata->WriteEntry(name, RefusalMessageLog(file.refusal), reason);
+            if (!file.logWritten) file.said.push_back(reason + ": " + outdata->Path() + name);
         }
         if (run.files.empty()) {
             for (size_t i = startBoxes; i < boxes.size(); ++i) run.said.push_back(boxes[i].text);

@@ -25,6 +25,8 @@ struct BatchFile {
     // text each; for a refused file these are what the reader said.
     std::vector<std::string> said;
     std::string refusal;  // a refused file: why, as its message log holds it
+    // Whether this batch wrote its message log into the output folder.
+    bool logWritten = false;
 };
 
 struct FolderRun {

@@ -260,10 +260,10 @@ void MainForm::RunArmedCalculation() {
     } catch (const core::RunError& e) {
         while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
         if (commandLineRun) {
-            // A command-line run that cannot run ends like any other run, but the exit
-            // status tells the caller it failed.
+            // A command-line run that cannot run ends like any other run, but its marker and
+            // its exit status tell the caller it failed.
             std::cerr << "tml: " << platform::PrintableLine(e.text) << "\n";
-            app::FinishBatchRun(0, true);
+            app::FinishBatchRun(1, true);
         } else {
             ShowError(e.text);
         }

@@ -207,9 +207,9 @@ void InstallServiceHooks() {
 // A command-line run ("/R-", "/R+") ends at once on a request to end, whatever it is doing
 // and whatever box is open: no one waits at a window for it, and a calculation does not look
 // at the event loop. The handler (platform::EndRunOnSignals) is installed before anything else
-// the run does and stays to its end; it takes away what the run made, leaves 1 in
-// "AutoCal.end" (a run that did not reach its end) once the run knows where that is, and says
-// so on the error output.
+// the run does, once "AutoCal.end" is named, and stays to its end; it takes away what the run
+// made, leaves 1 in "AutoCal.end" (a run that did not reach its end), and says so on the
+// error output.
 
 // From now on a signal leaves 1 in "AutoCal.end" of `endMarkerFolder`.
 void NameEndMarker(const std::string& endMarkerFolder) {
@@ -457,7 +457,10 @@ bool MainStart::SettleFolders() {
     }
     s.endMarkerFolder = a.WorkFolder;
     if (commandLineRun_) NameEndMarker(s.endMarkerFolder);
-    s.SpoolFolder = SpoolTempFolder(std::getenv("TMPDIR"));
+    // The temporary folder as every program of the system takes it (platform::TempFolder);
+    // empty when there is none, and the work folder then tells why.
+    const std::string temporary = platform::TempFolder();
+    s.SpoolFolder = temporary.empty() ? temporary : WithTrailingSlash(temporary);
     return commandLine_.finishBatchWithNoData || TakeOwnWorkFolder();
 }
 
@@ -697,10 +700,11 @@ int RunMainProgram(int argc, char** argv) {
     const bool commandLineRun =
         commandLine.autoCalcOption != 0 || commandLine.finishBatchWithNoData;
     // A command-line run ends on a signal from here on (a window start from when it goes on
-    // as the running instance).
+    // as the running instance). The end marker is named first: the first signal the handler
+    // takes already leaves 1 in it.
     if (commandLineRun) {
-        platform::EndRunOnSignals({}, "tml");
         NameEndMarkerAtOnce();
+        platform::EndRunOnSignals({}, "tml");
     }
     const bool silentRun = commandLine.autoCalcOption == -1;
     const bool noDisplay =
@@ -747,7 +751,14 @@ int RunMainProgram(int argc, char** argv) {
         // A start that ends here has no event loop to take a request to end: a signal now ends
         // the program as it would any.
         if (!started.goOn && !commandLineRun) platform::StopEndingOnSignals();
-        if (started.goOn) {
+        if (started.goOn && started.program.form->Unloaded()) {
+            // The start ended the program already (a file it must write, such as
+            // "LASTDIR.TDF", could not be written): no event loop would ever end. A run from
+            // the command line did not calculate: its marker says 1.
+            if (commandLineRun) FinishBatchRun(1, true);
+            status = started.program.form->ExitStatus();
+            if (!commandLineRun) platform::StopEndingOnSignals();
+        } else if (started.goOn) {
             MainForm* form = started.program.form.get();
             QObject::connect(form, &MainForm::unloaded, &application, &QCoreApplication::quit,
                              Qt::QueuedConnection);

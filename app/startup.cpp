@@ -322,14 +322,6 @@ std::string UserDecimalSymbol() {
     return symbol;
 }
 
-std::string SpoolTempFolder(const char* tmpdirValue) {
-    std::error_code ec;
-    if (tmpdirValue && *tmpdirValue && fs::is_directory(tmpdirValue, ec)) {
-        return WithTrailingSlash(tmpdirValue);
-    }
-    return "/tmp/";
-}
-
 int32_t DragThreshold(int32_t systemDragPixels, double twipsPerPixel) {
     return core::ToLong((static_cast<double>(systemDragPixels) + 2.0) * twipsPerPixel);
 }

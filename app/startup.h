@@ -139,9 +139,6 @@ bool CheckDecimalSymbol(const std::string& decimalSymbol);
 // changing the program's own "C" numeric locale.
 std::string UserDecimalSymbol();
 
-// The folder whose free space print spooling watches: $TMPDIR when it is a folder, else /tmp.
-std::string SpoolTempFolder(const char* tmpdirValue);
-
 // Distance in twips the mouse must move before a press counts as a drag: the system's drag
 // distance in pixels + 2, times twips per pixel, rounded halves to even.
 int32_t DragThreshold(int32_t systemDragPixels, double twipsPerPixel);

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/private_folder.h"
 #include "platform/replacing_write.h"
+#include "platform/run_end.h"
 
 namespace fs = std::filesystem;
 
@@ -37,9 +38,7 @@ std::string MakeWindowWorkFolder(const std::string& prefix, const std::string& t
 
 bool RemoveOwnWorkFolder(const std::string& ownWorkFolder) {
     if (ownWorkFolder.empty()) return true;
-    std::error_code ec;
-    fs::remove_all(ownWorkFolder, ec);
-    return !ec;
+    return platform::RemoveFolderTree(ownWorkFolder.c_str());
 }
 
 std::string AutoCalEndPath(const std::string& workFolder) {

@@ -41,8 +41,10 @@ std::string MakeWindowWorkFolder(const std::string& prefix, const std::string& t
                                  std::string& why);
 
 // The end of the program's work files: its own work folder (core::AppState::OwnWorkFolder),
-// which it made for itself, with all it holds (the work files, the figures). Nothing outside
-// it is touched: a file of the user's stays whatever it is called. Failures are ignored (what
+// which it made for itself, with all it holds (the work files, the figures), through its
+// descriptors (platform::RemoveFolderTree): a link put in its place or inside it is removed,
+// never followed. Nothing outside it is touched: a file of the user's stays whatever it is
+// called. Failures are ignored (what
 // cannot be removed stays). False when something stayed.
 bool RemoveOwnWorkFolder(const std::string& ownWorkFolder);
 

@@ -254,6 +254,9 @@ std::string FileReadFaultText(platform::FileReadFault fault) {
             return "ファイルを読み込めません。";
         case FileReadFault::TooLarge:
             return "ファイルが大きすぎます。";
+        case FileReadFault::UntrustedLink:
+            return "他のユーザーが書き込めるフォルダにある他のユーザーのシンボリックリンクなので開"
+                   "きません。";
     }
     return "ファイルを読み込めません。";
 }

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/link_rule.h"
 
 namespace platform {
 
@@ -24,9 +25,29 @@ std::string NotRegular(const std::string& what) {
     return "not a regular file (" + what + "), never opened";
 }
 
+// Whether the entry `name` of `folder` (open as `dir`) is a link, or leads through one, that
+// the program does not follow (platform/link_rule.h); `reason` then tells why.
+bool UntrustedLinkEntry(const std::filesystem::path& folder, int dir, const std::string& name,
+                        std::string& reason) {
+    struct stat st {};
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+        return false;
+    const FollowedLinks followed = FollowLinks((folder / name).string());
+    if (followed.refusal.empty()) return false;
+    reason = followed.file == (folder / name).string()
+                 ? followed.refusal + ": never opened"
+                 : "leads through " + followed.file + ", " + followed.refusal + ": never opened";
+    return true;
+}
+
 // The kind of the entry `name` of the open folder `dir`, through its links; `reason` is set
 // for every kind but a data file. False when the entry went before it could be looked at.
-bool Classify(int dir, const std::string& name, DataEntryKind& kind, std::string& reason) {
+bool Classify(const std::filesystem::path& folder, int dir, const std::string& name,
+              DataEntryKind& kind, std::string& reason) {
+    if (UntrustedLinkEntry(folder, dir, name, reason)) {
+        kind = DataEntryKind::UntrustedLink;
+        return true;
+    }
     struct stat st {};
     if (::fstatat(dir, name.c_str(), &st, 0) != 0) {
         const int error = errno;
@@ -100,7 +121,7 @@ DataFolderListing ListDataFolder(const std::filesystem::path& folder,
             FoldCase(name.substr(name.size() - wanted.size())) != wanted)
             continue;
         DataEntry data{name, DataEntryKind::DataFile, {}};
-        if (!Classify(::dirfd(dir), name, data.kind, data.reason)) continue;
+        if (!Classify(folder, ::dirfd(dir), name, data.kind, data.reason)) continue;
         if (data.kind == DataEntryKind::DataFile && name.size() == wanted.size()) {
             data.kind = DataEntryKind::BareExtension;
             data.reason =

@@ -22,6 +22,7 @@ enum class DataEntryKind {
     BrokenLink,     // a symbolic link to nothing
     LinkLoop,       // a symbolic link that leads round in a loop (or through too many links)
     Unreadable,     // cannot be looked at or read: no permission (on the way too), an I/O error
+    UntrustedLink,  // a link another user put in a folder others may write: never followed
     CaseTwin,       // its name differs from an earlier data file's only in letter case
     BareExtension,  // a regular file named by the extension alone (".Jdt")
     Other,          // any other entry that is no regular file

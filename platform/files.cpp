@@ -1,6 +1,8 @@
 #include "platform/files.h"
 #include "platform/home_folder.h"
 
+#include "platform/link_rule.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -135,12 +137,6 @@ std::string DocumentsFolder() {
     return home;
 }
 
-std::string TempFolder() {
-    std::error_code ec;
-    fs::path temp = fs::temp_directory_path(ec);
-    return ec ? std::string("/tmp") : temp.string();
-}
-
 std::optional<uint64_t> FreeSpace(const std::string& path) {
     std::error_code ec;
     fs::space_info info = fs::space(ResolvePath(path), ec);
@@ -150,8 +146,14 @@ std::optional<uint64_t> FreeSpace(const std::string& path) {
 
 WholeFile ReadRegularFile(const std::string& path, uint64_t maxBytes) {
     WholeFile out;
-    // Non-blocking, so that opening a FIFO returns at once; the check below refuses it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const FollowedLinks followed = FollowLinks(path);
+    if (!followed.refusal.empty()) {
+        out.fault = FileReadFault::UntrustedLink;
+        return out;
+    }
+    // Non-blocking, so that opening a FIFO returns at once; the check below refuses it. A link
+    // put in the place of the file since its links were followed is not followed either.
+    const int fd = ::open(followed.file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         out.fault = errno == ENOENT || errno == ENOTDIR ? FileReadFault::Missing
                     : errno == EISDIR                   ? FileReadFault::NotRegular

@@ -47,13 +47,17 @@ enum class FileReadFault {
     CannotOpen,  // no permission, or the system refused it
     CannotRead,  // opened, but reading failed
     TooLarge,    // longer than the bound
+    // reached through a link another user put in a folder others may write, which the program
+    // does not follow (platform/link_rule.h)
+    UntrustedLink,
 };
 struct WholeFile {
     std::string bytes;
     FileReadFault fault = FileReadFault::None;
 };
 // The bytes of the regular file at `path` (a native path, not looked up further), read through
-// one descriptor, so the file checked is the file read.
+// one descriptor, so the file checked is the file read. Its links are followed only as
+// platform/link_rule.h allows, and the file they lead to is opened without following another.
 WholeFile ReadRegularFile(const std::string& path, uint64_t maxBytes);
 // The bound of an outside file read whole (a JW_CAD drawing, a link file, an exchange file):
 // far beyond any real house's file, small enough that what a reader builds from it stays
@@ -77,7 +81,8 @@ bool FileReleased(const std::string& path);
 // The user's documents folder ($XDG_DOCUMENTS_DIR, else ~/Documents when it exists, else the
 // home folder); the empty text when there is no home folder.
 std::string DocumentsFolder();
-// The folder for temporary files ($TMPDIR, else /tmp).
+// The folder for temporary files: $TMPDIR, else /tmp, when it is safe to use, else the user's
+// own (platform/temporary_folder.h, where it is made); empty when there is none.
 std::string TempFolder();
 // Bytes available to the user on the file system that holds the path; nothing when it cannot
 // be queried.

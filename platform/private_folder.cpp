@@ -3,12 +3,10 @@
 #include <stdlib.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
-namespace fs = std::filesystem;
+#include "platform/run_end.h"
+#include "platform/temporary_folder.h"
 
 namespace platform {
 
@@ -16,15 +14,12 @@ std::string MakePrivateFolder(const std::string& prefix, std::string& why,
                               const std::string& parent) {
     std::string folder = parent;
     if (folder.empty()) {
-        std::error_code ec;
-        const fs::path temporary = fs::temp_directory_path(ec);
-        if (ec) {
-            // $TMPDIR names no folder.
-            const char* named = std::getenv("TMPDIR");
-            why = std::string(named ? named : "") + ": " + ec.message();
+        const TemporaryFolderChoice temporary = TemporaryFolderOfProcess();
+        if (temporary.folder.empty()) {
+            why = temporary.passedOver + ": " + temporary.why;
             return {};
         }
-        folder = temporary.string();
+        folder = temporary.folder;
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     // mkdtemp makes the folder with mode 0700 whatever the umask, and fails rather than take
@@ -43,8 +38,7 @@ PrivateFolder::PrivateFolder(const std::string& prefix, const std::string& paren
 }
 
 PrivateFolder::~PrivateFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
+    if (!path_.empty()) RemoveFolderTree(path_.c_str());
 }
 
 std::string PrivateFolder::Release() {

@@ -8,14 +8,16 @@
 
 namespace platform {
 
-// Makes "<parent>/<prefix>XXXXXX" (the X's random). The temporary folder ($TMPDIR, else /tmp)
-// when `parent` is empty. Gives the folder's path without a final "/", or the empty text with
-// the reason in `why` ("<parent>: <what the system said>").
+// Makes "<parent>/<prefix>XXXXXX" (the X's random); in the temporary folder
+// (platform/temporary_folder.h) when `parent` is empty: every program makes its own folders so.
+// Gives the folder's path without a final "/", or the empty text with the reason in `why`
+// ("<parent>: <what the system said>").
 std::string MakePrivateFolder(const std::string& prefix, std::string& why,
                               const std::string& parent = {});
 
-// A private folder removed with all it holds when the object goes (a link inside is removed,
-// never followed), unless it was released.
+// A private folder removed with all it holds when the object goes (RemoveFolderTree: through
+// its descriptors, a link in its place or inside it removed, never followed), unless it was
+// released.
 class PrivateFolder {
   public:
     explicit PrivateFolder(const std::string& prefix, const std::string& parent = {});

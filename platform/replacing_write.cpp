@@ -1,8 +1,8 @@
 #include "platform/replacing_write.h"
 
+#include "platform/link_rule.h"
 #include "platform/run_end.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -31,8 +31,6 @@ constexpr const char* kNotWritable = "書き込み用に開けません";
 constexpr const char* kTempMarker = ".tml~";
 // What mkstemp puts in place of "XXXXXX": letters and digits.
 constexpr std::size_t kTempTail = 6;
-// The links followed from a target before it is taken as a loop (as the system does).
-constexpr int kLinkHops = 40;
 // How long the tidy of a run waits for another thread to let go of the list of temporary files.
 constexpr int kListWaitMs = 300;
 
@@ -76,19 +74,11 @@ fs::path FolderOf(const std::string& target) {
 
 // The file a write to `target` replaces: the target itself, or the file its symbolic links
 // lead to (which need not exist), so that the link stays and the file it names gets the new
-// bytes. A chain too long to be followed ends at its last link.
-std::string FileBehindLinks(const std::string& target) {
-    std::string path = target;
-    for (int hop = 0; hop < kLinkHops; ++hop) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::vector<char> buffer(static_cast<std::size_t>(PATH_MAX) + 1);
-        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
-        if (n <= 0) return path;
-        const fs::path next(std::string(buffer.data(), static_cast<std::size_t>(n)));
-        path = next.is_absolute() ? next.string() : (fs::path(path).parent_path() / next).string();
-    }
-    return path;
+// bytes. A link the rule of platform/link_rule.h does not follow leaves the refusal in `why`.
+std::string FileBehindLinks(const std::string& target, std::string& why) {
+    FollowedLinks followed = FollowLinks(target);
+    why = std::move(followed.refusal);
+    return followed.file;
 }
 
 // 64-bit FNV-1a of the bytes, in 16 hexadecimal digits.
@@ -126,10 +116,11 @@ bool MayWrite(const std::string& path, const struct stat& st) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
-// Mode of the new file: that of the file it replaces, else what the process creates files with.
+// Mode of the new file: that of the regular file it replaces, else what the process creates
+// files with.
 mode_t NewFileMode(const std::string& target) {
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -160,7 +151,9 @@ std::function<int(ReplaceStep, const std::string&)>& replaceFaultHook() {
 }
 
 std::string ReplaceRefusal(const std::string& target) {
-    const std::string file = FileBehindLinks(target);
+    std::string why;
+    const std::string file = FileBehindLinks(target, why);
+    if (!why.empty()) return why;
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return errno == ELOOP ? ErrorText(ELOOP) : std::string();
     if (S_ISDIR(st.st_mode)) return ErrorText(EISDIR);
@@ -168,8 +161,18 @@ std::string ReplaceRefusal(const std::string& target) {
     return MayWrite(file, st) ? std::string() : kNotWritable;
 }
 
-ReplacingFile::ReplacingFile(std::string target)
-    : target_(std::move(target)), file_(FileBehindLinks(target_)) {}
+ReplacingFile::ReplacingFile(std::string target, ReplaceMode mode)
+    : target_(std::move(target)), mode_(mode) {
+    std::string why;
+    file_ = mode_ == ReplaceMode::InPlaceOfEntry ? target_ : FileBehindLinks(target_, why);
+}
+
+std::string ReplacingFile::Refusal() const {
+    if (mode_ == ReplaceMode::FileBehindLinks) return ReplaceRefusal(target_);
+    struct stat st {};
+    return ::lstat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ErrorText(EISDIR)
+                                                                     : std::string();
+}
 
 ReplacingFile::~ReplacingFile() {
     Discard();
@@ -177,20 +180,17 @@ ReplacingFile::~ReplacingFile() {
 
 bool ReplacingFile::Create(std::string& error) {
     Discard();
-    error = ReplaceRefusal(target_);
+    error = Refusal();
     if (!error.empty()) return false;
     if (const int fault = InjectedFault(ReplaceStep::Create, target_)) {
         error = ErrorText(fault);
         return false;
     }
-    // What writes of this file killed midway left.
-    RemoveLeftoverTemporaries(file_);
     const std::string pattern = (FolderOf(file_) / (TempPrefix(file_) + "XXXXXX")).string();
     const mode_t mode = NewFileMode(file_);
-    // The file is locked while it is written: a clean-up by another write of the same target
-    // leaves it alone. One that took it in the moment before the lock makes a new one. From
-    // its making to its place in the list of this process's temporary files the signals wait,
-    // so that the tidy of a run they end finds every file the run made.
+    // The file is locked while it is written. From its making to its place in the list of
+    // this process's temporary files the signals wait, so that the tidy of a run they end
+    // finds every file the run made.
     for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt) {
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
@@ -252,7 +252,7 @@ bool ReplacingFile::Commit(std::string& error) {
     if (err == 0 && ::fsync(fd_) != 0) err = errno;
     // What stands at the target may have changed since the file was made.
     if (err == 0) {
-        const std::string refusal = ReplaceRefusal(target_);
+        const std::string refusal = Refusal();
         if (!refusal.empty()) {
             error = refusal;
             Discard();
@@ -286,8 +286,9 @@ void ReplacingFile::Discard() {
     fd_ = -1;
 }
 
-bool WriteFileReplacing(const std::string& target, const std::string& bytes, std::string& error) {
-    ReplacingFile file(target);
+bool WriteFileReplacing(const std::string& target, const std::string& bytes, std::string& error,
+                        ReplaceMode mode) {
+    ReplacingFile file(target, mode);
     return file.Create(error) && file.Write(bytes.data(), bytes.size(), error) &&
            file.Commit(error);
 }
@@ -320,38 +321,6 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
     }
     ::close(in);
     return ok && file.Commit(error);
-}
-
-void RemoveLeftoverTemporaries(const std::string& target) {
-    const std::string file = FileBehindLinks(target);
-    const std::string prefix = TempPrefix(file);
-    const fs::path folder = FolderOf(file);
-    std::error_code ec;
-    std::vector<fs::path> candidates;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + kTempTail || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        bool tail = true;
-        for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-            const char c = name[i];
-            tail &= (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        }
-        if (tail) candidates.push_back(it->path());
-    }
-    // Only a regular file that no write holds locked: the file of a write going on now stays.
-    for (const fs::path& p : candidates) {
-        // A file without read permission (that of its target) is opened for writing.
-        int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == EACCES)
-            fd = ::open(p.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            IsFileAt(fd, p.string()))
-            ::unlink(p.c_str());
-        ::close(fd);
-    }
 }
 
 OwnTemporary::OwnTemporary(std::string path) : path_(std::move(path)) {

@@ -6,17 +6,17 @@
 // itself and a hash of the whole, so the temporary name fits wherever the target's does). It
 // is written completely, takes the mode of the file it replaces, is flushed to the disk and
 // only then renamed over the target in one step. A failure at any step removes the temporary
-// file and leaves the target as it was; a process killed midway leaves the target as it was
-// and at most a temporary file, which the next write of the same target takes away (a
-// temporary file is locked while its write goes on, so only the leftovers of writes that
-// ended go). Only files with the marker are taken: a file of the user's that merely begins
-// with the target's name stays.
+// file and leaves the target as it was; a signal midway leaves the target as it was and takes
+// the temporary file away (RemoveOwnTemporaries). Nothing is ever removed by its name's
+// pattern: in a folder others may write, a file so named may be anyone's.
 //
-// A target that is a symbolic link keeps the link: the file it leads to is replaced. A target
-// the user may not write is refused ("書き込み用に開けません"): one whose mode gives no one
-// write permission, for every user (the superuser too), and one the system would not let the
-// user open for writing. Every writer of the program that replaces a file the user may have
-// goes through here.
+// A target that is a symbolic link keeps the link: the file it leads to is replaced, when the
+// rule of platform/link_rule.h lets the link be followed; a link another user put in a folder
+// others may write is refused with that reason, and nothing is written. A target the user may
+// not write is refused ("書き込み用に開けません"): one whose mode gives no one write
+// permission, for every user (the superuser too), and one the system would not let the user
+// open for writing. Every writer of the program that replaces a file the user may have goes
+// through here.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -24,13 +24,24 @@
 namespace platform {
 
 // Why nothing may take the place of `target` (a native path): a folder, FIFO, device or socket
-// stands there (after symbolic links), a loop of links, or a file the user may not write.
+// stands there (after symbolic links), a loop of links, a link the program does not follow
+// (platform/link_rule.h), or a file the user may not write.
 // Empty when the target is missing or a regular file the user may write.
 std::string ReplaceRefusal(const std::string& target);
 
+// How a write treats what stands at its target.
+enum class ReplaceMode {
+    // A link is followed (as the rule allows) and the regular file it leads to replaced;
+    // anything else but a regular file is refused.
+    FileBehindLinks,
+    // Whatever entry stands at the target, a folder excepted, is replaced by the new regular
+    // file: a link itself (never what it leads to), a FIFO, a device.
+    InPlaceOfEntry,
+};
+
 class ReplacingFile {
   public:
-    explicit ReplacingFile(std::string target);
+    explicit ReplacingFile(std::string target, ReplaceMode mode = ReplaceMode::FileBehindLinks);
     ~ReplacingFile();  // an uncommitted temporary file is removed
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -49,7 +60,11 @@ class ReplacingFile {
     void Discard();
 
   private:
+    // Why nothing may take the place of the target in this write's mode.
+    std::string Refusal() const;
+
     std::string target_;
+    ReplaceMode mode_;
     std::string file_;  // the file replaced: the target, or the one its links lead to
     std::string temp_;
     int fd_ = -1;
@@ -57,17 +72,14 @@ class ReplacingFile {
 
 // `bytes` as the whole new content of `target` (a native path). False with the reason in
 // `error`; the target is then as it was.
-bool WriteFileReplacing(const std::string& target, const std::string& bytes, std::string& error);
+bool WriteFileReplacing(const std::string& target, const std::string& bytes, std::string& error,
+                        ReplaceMode mode = ReplaceMode::FileBehindLinks);
 // A copy of the regular file `source` as the new content of `target` (native paths). False with
 // the reason in `error`; the target is then as it was (never cut short or left empty).
 bool CopyFileReplacing(const std::string& source, const std::string& target, std::string& error);
-// Removes the temporary files that writes to `target` left when they were killed midway (every
-// ReplacingFile::Create does it first); the file of a write going on stays.
-void RemoveLeftoverTemporaries(const std::string& target);
 // For the tidy of a run a signal ends, once the run no longer moves: removes the temporary
-// files of the writes this process is in the middle of (which the clean-up above leaves, as
-// their writes hold them locked). Every one is listed from the moment it is made, the signals
-// waiting meanwhile; nothing here allocates, so the run may be held anywhere.
+// files of the writes this process is in the middle of. Every one is listed from the moment it is
+// made, the signals waiting meanwhile; nothing here allocates, so the run may be held anywhere.
 void RemoveOwnTemporaries();
 
 // A temporary file that a writer of its own makes beside its target (a name of its own, written

@@ -186,30 +186,6 @@ bool RemoveEntry(int parent, const char* name, unsigned char type, int depth) {
     return Gone(::unlinkat(parent, name, AT_REMOVEDIR));
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameLetters(const char* a, const char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-void RemoveMatching(const RunTidy::Matching& m) {
-    const int fd = ::open(m.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    const std::size_t prefix = m.prefix.size(), suffix = m.suffix.size();
-    ForEachEntry(fd, [&](const char* name, unsigned char type) {
-        const std::size_t size = std::strlen(name);
-        if (size < prefix + suffix || !SameLetters(name, m.prefix.c_str(), prefix) ||
-            !SameLetters(name + size - suffix, m.suffix.c_str(), suffix))
-            return;
-        if (EntryType(fd, name, type) == DT_REG) ::unlinkat(fd, name, 0);
-    });
-    ::close(fd);
-}
-
 void RunTidies() {
     for (;;) {
         int signal = 0;
@@ -221,7 +197,6 @@ void RunTidies() {
         if (const RunTidy* tidy = armedTidy.load()) {
             for (const std::string& folder : tidy->folders) RemoveFolderTree(folder.c_str());
             for (const std::string& file : tidy->files) ::unlink(file.c_str());
-            for (const RunTidy::Matching& m : tidy->matching) RemoveMatching(m);
         }
         const char done = 1;
         [[maybe_unused]] const ssize_t written = ::write(donePipe[1], &done, 1);
@@ -246,9 +221,16 @@ extern "C" void EndOnSignal(int signal) {
 }  // namespace
 
 bool RemoveFolderTree(const char* path) {
+    // Without its final "/": a path ending so names what a link there leads to.
+    char name[kPathBytes];
+    std::size_t size = std::strlen(path);
+    while (size > 1 && path[size - 1] == '/') --size;
+    if (size >= sizeof name) return false;
+    std::memcpy(name, path, size);
+    name[size] = '\0';
     struct stat st {};
-    if (::lstat(path, &st) != 0) return errno == ENOENT;
-    return RemoveEntry(AT_FDCWD, path, S_ISDIR(st.st_mode) ? DT_DIR : DT_REG, 0);
+    if (::lstat(name, &st) != 0) return errno == ENOENT;
+    return RemoveEntry(AT_FDCWD, name, S_ISDIR(st.st_mode) ? DT_DIR : DT_REG, 0);
 }
 
 const int* EndSignals(int& count) {

@@ -66,12 +66,6 @@ struct RunTidy {
     std::vector<std::string> folders;
     // Single files.
     std::vector<std::string> files;
-    // Files of a folder whose names begin with `prefix` and end with `suffix`, letters taken
-    // without regard to case (the figures a run draws into a working folder).
-    struct Matching {
-        std::string folder, prefix, suffix;
-    };
-    std::vector<Matching> matching;
 };
 
 // Arms the tidy for the three signals. Called on the run's own thread, before it starts any
@@ -102,8 +96,10 @@ bool NameEndMarker(const std::string& file, const std::string& content,
 // from then on a signal ends the program as it would any.
 void StopEndingOnSignals();
 
-// Removes the folder `path` with all it holds, with system calls alone (the tidy's way). False
-// when something stays.
+// Removes the folder `path` with all it holds, with system calls alone (the tidy's way): each
+// folder is opened without following a link (O_NOFOLLOW) and emptied through its descriptor,
+// so a link in the place of the folder or inside it is removed, never followed, whatever the
+// path ends in. False when something stays.
 bool RemoveFolderTree(const char* path);
 
 // How a program with a window ends on a signal (platform/run_end_qt.cpp).

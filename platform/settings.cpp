@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -350,26 +349,15 @@ bool Settings::Flush() const {
     std::filesystem::path file = File();
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return false;
-    std::filesystem::path temp = file;
-    temp += ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    // A signal that ends a run between the write and the rename takes the temporary file away.
-    const OwnTemporary listed(temp.string());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << Text();
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
+    // As every file of the user's is replaced: a link stays and the file it leads to gets the
+    // text, a link the program does not follow is refused, a signal midway leaves the file as
+    // it was. What was passed over as no regular file (a FIFO, a link to a device) gets a
+    // settings file of its own in its place.
+    const ReplaceMode mode = store_->readFault == FileReadFault::NotRegular
+                                 ? ReplaceMode::InPlaceOfEntry
+                                 : ReplaceMode::FileBehindLinks;
+    std::string error;
+    if (!WriteFileReplacing(file.string(), Text(), error, mode)) return false;
     // The file is the store's own now.
     store_->readFault = FileReadFault::None;
     store_->damaged = false;

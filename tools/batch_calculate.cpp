@@ -145,9 +145,9 @@ struct Counts {
 };
 
 // One data file the batch took up: its lines on standard error and its count. A message log
-// that could not be written (its box is among the lines told) leaves the file's outputs
+// that this batch could not write (its box is among the lines told) leaves the file's outputs
 // incomplete: it does not count as calculated.
-void TellFile(const fs::path& folder, const app::BatchFile& file, Counts& counts) {
+void TellFile(const app::BatchFile& file, Counts& counts) {
     if (file.outcome == app::BatchOutcome::Refused) {
         ++counts.refused;
         std::cerr << app::FileMessageLine(kTool, file.path, "refused: " + file.refusal) << "\n";
@@ -156,8 +156,7 @@ void TellFile(const fs::path& folder, const app::BatchFile& file, Counts& counts
     for (const std::string& text : file.said)
         std::cerr << app::FileMessageLine(kTool, file.path, text) << "\n";
     const std::string log = "outdata/" + fs::path(file.path).stem().string() + ".mes";
-    std::error_code logError;
-    const bool logWritten = fs::is_regular_file(folder / log, logError);
+    const bool logWritten = file.logWritten;
     if (file.outcome == app::BatchOutcome::Calculated && logWritten) {
         ++counts.calculated;
     } else if (file.outcome == app::BatchOutcome::Calculated) {
@@ -200,7 +199,7 @@ int TellFiles(const fs::path& folder, const app::FolderRun& run) {
                                           "refused: " + entry.reason)
                   << "\n";
     }
-    for (const app::BatchFile& file : run.files) TellFile(folder, file, counts);
+    for (const app::BatchFile& file : run.files) TellFile(file, counts);
     const size_t files = run.files.size() + run.passedOver.size();
     std::cout << "batch_calculate: " << files << (files == 1 ? " data file: " : " data files: ")
               << counts.calculated << " calculated, " << counts.stopped << " stopped, "

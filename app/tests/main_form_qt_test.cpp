@@ -348,8 +348,9 @@ TEST_F(MainFormQt, ACommandLineRunThatCannotRunEndsWithAFailureStatus) {
     form_->RunCommand({"CalcItem", 0});
     EXPECT_TRUE(apptest::WaitFor([&] { return unloaded.count() == 1; }));
     EXPECT_EQ(form_->ExitStatus(), 1);
+    // A run that could not run is a failed step: its marker says so too.
     std::ifstream in(work_ / "AutoCal.end", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), " 0 \r\n");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), " 1 \r\n");
 }
 
 TEST_F(MainFormQt, TheEndOfACommandLineRunClosesTheProgramWithItsStatus) {

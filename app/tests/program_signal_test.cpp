@@ -145,7 +145,7 @@ TEST_F(ProgramProcesses, ASignalAsTheSettingsAreReplacedLeavesNoTemporaryFile) {
     ASSERT_EQ(first->exitCode(), 0) << first->readAllStandardError().toStdString();
     const std::string settings = Settings();
     ASSERT_FALSE(settings.empty());
-    extraVariables_ = platformtest::SignalMomentVariables({"renaming:.ini.tmp", SIGTERM});
+    extraVariables_ = platformtest::SignalMomentVariables({"renaming:.ini.tml~", SIGTERM});
     QProcess* run = Start({"/R-", "house.Jdt"});
     extraVariables_.clear();
     ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
@@ -155,7 +155,7 @@ TEST_F(ProgramProcesses, ASignalAsTheSettingsAreReplacedLeavesNoTemporaryFile) {
     for (const auto& entry : fs::recursive_directory_iterator(dir_ / "config"))
         names.push_back(entry.path().filename().string());
     for (const std::string& name : names)
-        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " was left in the settings";
+        EXPECT_EQ(name.find(".tml~"), std::string::npos) << name << " was left in the settings";
     EXPECT_EQ(Settings(), settings);
 }
 

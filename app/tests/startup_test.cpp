@@ -445,13 +445,6 @@ TEST_F(TempFolder, AnUnusableDataFileIsToldInOneLineNamingIt) {
               "tml: " + App() + "loop.jdt: a loop of symbolic links");
 }
 
-TEST_F(TempFolder, SpoolFolder) {
-    EXPECT_EQ(app::SpoolTempFolder(App().c_str()), App());
-    EXPECT_EQ(app::SpoolTempFolder(nullptr), "/tmp/");
-    EXPECT_EQ(app::SpoolTempFolder(""), "/tmp/");
-    EXPECT_EQ(app::SpoolTempFolder((root / "none").c_str()), "/tmp/");
-}
-
 TEST(DecimalSymbol, ReadsTheUserLocaleWithoutChangingOurs) {
     const std::string symbol = app::UserDecimalSymbol();
     EXPECT_FALSE(symbol.empty());

@@ -98,6 +98,22 @@ TEST_F(WorkFolderTest, TheEndRemovesTheOwnWorkFolderAndNothingElse) {
     EXPECT_EQ(Names(), users);
 }
 
+// A work folder swapped for a link to a folder of the user's (by whoever else may write the
+// temporary folder) is removed as a link, by its name written with a final "/" too: the folder
+// it leads to keeps all it holds.
+TEST_F(WorkFolderTest, AWorkFolderSwappedForALinkLeavesWhatTheLinkLeadsTo) {
+    const fs::path mine = dir_ / "mine";
+    fs::create_directories(mine / "inner");
+    for (const char* name : {"house.Jdt", "inner/house.BAK"}) std::ofstream(mine / name) << "mine";
+    const fs::path own = dir_ / "tml-run-abc123";
+    fs::create_directory_symlink(mine, own);
+    EXPECT_TRUE(app::RemoveOwnWorkFolder(own.string() + "/"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(own)));
+    EXPECT_EQ(Names(), (std::set<std::string>{"mine"}));
+    for (const char* name : {"house.Jdt", "inner/house.BAK"})
+        EXPECT_TRUE(fs::is_regular_file(mine / name)) << name;
+}
+
 TEST_F(WorkFolderTest, AutoCalEndHoldsTheCodeAsItsOnlyLine) {
     ASSERT_TRUE(app::WriteAutoCalEnd(Folder(), 1));
     std::ifstream in(dir_ / "AutoCal.end", std::ios::binary);

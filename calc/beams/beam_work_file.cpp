@@ -70,6 +70,9 @@ void LogWorkFileFailure(const std::string& path) {
     core::AddMessageLine(std::string(kErrorPrefix) + "梁の計算結果ファイルに書き込めません。（" +
                          path + "）");
     ++driver().CheckErrorCount;
+    // A result the run could not write leaves it incomplete: a step failed, and a run from
+    // the command line says 1 in its marker.
+    driver().RunFailed = true;
 }
 
 }  // namespace

@@ -93,6 +93,26 @@ bool PlaceOutputs(platform::OutputFolder& out, const OutputStage& stage, const s
     return placed;
 }
 
+// The earlier outputs of `stem` that this file's run did not make (none of the `extensions`
+// in the stage) go once its run is over: an output it made replaced the earlier one in one
+// step as it took its place, so that a run on the same folder at the same time never finds a
+// file's outputs missing.
+void RemoveUnwritten(platform::OutputFolder& out, const OutputStage& stage, const std::string& stem,
+                     std::initializer_list<const char*> extensions) {
+    for (const char* extension : extensions) {
+        std::error_code ec;
+        if (!fs::is_regular_file(stage.Path(extension), ec)) out.RemoveEntry(stem + extension);
+    }
+}
+
+// The stage emptied for the next file.
+void ClearStage(const OutputStage& stage, std::initializer_list<const char*> extensions) {
+    for (const char* extension : extensions) {
+        std::error_code ec;
+        fs::remove(stage.Path(extension), ec);
+    }
+}
+
 // The busy pointer and the data writer's check mode for the length of a batch.
 struct BatchScope {
     BatchScope() {
@@ -139,28 +159,26 @@ void BatchCalculate() {
         workFiles.batchFileStarts(workFolder + file);
         const std::string stem = WithoutExtension(file);
         last = stem;
-        // The outputs of this file are replaced: none of an earlier batch stays beside the
-        // new ones.
-        for (const char* extension : {".out", ".mes", ".JDO", ".JDN"})
-            out->RemoveEntry(stem + extension);
         const bool read = datafile::ResetAndReadDataFile(workFolder + file) == 0;
         const std::string messagePath = stage.Path(".mes");
         workFiles.useWorkFilePaths(stage.Path(".out"), messagePath);
         d.CalcMode = mode;
         d.ResultDataPath = stage.Path(".JDO");
         d.NValueResultPath = stage.Path(".JDN");
-        if (!read) continue;
+        if (!read) {
+            // Its message log, holding the refusal, takes the place of the earlier one.
+            RemoveUnwritten(*out, stage, stem, {".out", ".JDO", ".JDN"});
+            continue;
+        }
         core::ClearCalcMessages();
         RunBatchFileCalculation();
         const bool placed = PlaceOutputs(*out, stage, stem, {".out", ".JDO", ".JDN"});
         core::WriteMessageLogFile(messagePath, core::app().MessageText);
         core::workWindowHooks().UnloadWindow(core::WorkWindow::MessageForm);
         const bool logPlaced = PlaceOutputs(*out, stage, stem, {".mes"});
-        workFiles.batchFileEnds(placed && logPlaced);
-        for (const char* extension : {".out", ".mes", ".JDO", ".JDN"}) {
-            std::error_code ec;
-            fs::remove(stage.Path(extension), ec);
-        }
+        RemoveUnwritten(*out, stage, stem, {".out", ".mes", ".JDO", ".JDN"});
+        workFiles.batchFileEnds(placed, logPlaced);
+        ClearStage(stage, {".out", ".mes", ".JDO", ".JDN"});
     }
     // The paths are left on the last file's outputs in the output folder.
     if (!last.empty()) {
@@ -180,14 +198,17 @@ void BatchExportCedxm() {
     for (const std::string& file : ShuffledDataFiles(workFolder)) {
         batchWorkFileHooks().batchFileStarts(workFolder + file);
         const std::string stem = WithoutExtension(file);
-        out->RemoveEntry(stem + ".XML");
         const std::string target = stage.Path(".XML");
         batchWorkFileHooks().useWorkFilePaths(target, "");
-        if (datafile::ResetAndReadDataFile(workFolder + file) != 0) continue;
+        if (datafile::ResetAndReadDataFile(workFolder + file) != 0) {
+            RemoveUnwritten(*out, stage, stem, {".XML"});
+            continue;
+        }
         cedxmExportHooks().exportCedxm(target);
-        batchWorkFileHooks().batchFileEnds(PlaceOutputs(*out, stage, stem, {".XML"}));
-        std::error_code ec;
-        fs::remove(target, ec);
+        const bool placed = PlaceOutputs(*out, stage, stem, {".XML"});
+        RemoveUnwritten(*out, stage, stem, {".XML"});
+        batchWorkFileHooks().batchFileEnds(placed, true);
+        ClearStage(stage, {".XML"});
     }
 }
 

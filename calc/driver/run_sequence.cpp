@@ -121,7 +121,7 @@ CommandLineRunHooks DefaultCommandLineRunHooks() {
 BatchWorkFileHooks DefaultBatchWorkFileHooks() {
     return {.useWorkFilePaths = [](const std::string&, const std::string&) {},
             .batchFileStarts = [](const std::string&) {},
-            .batchFileEnds = [](bool) {},
+            .batchFileEnds = [](bool, bool) {},
             .outputFolderRefused =
                 [](const std::string& folder, const std::string& why) {
                     platform::ui().MessageBox(folder + ": " + why, core::app().ProductName,

@@ -111,8 +111,10 @@ struct BatchWorkFileHooks {
         useWorkFilePaths;
     // The data file the batch takes up next, told before it is read.
     std::function<void(const std::string& dataPath)> batchFileStarts;
-    // The file read and its run over: whether each output it made took its place.
-    std::function<void(bool outputsPlaced)> batchFileEnds;
+    // The file read and its run over: whether each output it made took its place, and whether
+    // its message log did (the batch judges a file by what it wrote, never by what the output
+    // folder holds afterwards, which another run may be replacing at that moment).
+    std::function<void(bool outputsPlaced, bool logPlaced)> batchFileEnds;
     // The output folder refused (or no place for the outputs could be made), with why: the
     // batch takes up no file. By default a box says so.
     std::function<void(const std::string& folder, const std::string& why)> outputFolderRefused;

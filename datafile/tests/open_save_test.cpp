@@ -177,14 +177,14 @@ TEST_F(OpenSave, AWriteThatFailsAtAnyStepKeepsTheFileAndTheBackup) {
 
 // The previous file stays under its name until the new one replaces it in one step: a save
 // killed at any moment leaves the old file or the new one there, and the backup is a whole
-// copy before the name changes hands. What a killed save left of the new file and of the
-// backup's copy goes with the next save; the user's files beside them stay.
+// copy before the name changes hands. The files beside them stay, whatever they are called.
 TEST_F(OpenSave, AKilledSaveLeavesTheOldOrTheNewFileUnderItsName) {
     const std::string path = folder / "house.Jdt";
     WriteAll(path, "previous");
-    WriteAll(folder / ".house.Jdt.tml~k1LLed", "what a killed save left");
-    WriteAll(folder / ".house.BAK.tml~k1LLed", "what a killed save left");
-    const std::vector<std::string> users = {".house.BAK.Ab3xY9", ".house.Jdt.backup",
+    // Those named as a killed save's temporary files too: in a folder others may write, they
+    // may be anyone's.
+    const std::vector<std::string> users = {".house.BAK.Ab3xY9", ".house.BAK.tml~k1LLed",
+                                            ".house.Jdt.backup", ".house.Jdt.tml~k1LLed",
                                             ".house.Jdt.v2copy"};
     for (const std::string& name : users) WriteAll(folder / name, "the user's");
     std::vector<std::string> underTheName, backups;

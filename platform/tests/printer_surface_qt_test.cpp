@@ -209,8 +209,8 @@ TEST(QtPrinterSurface, APdfThatCannotBeWrittenKeepsThePreviousOne) {
     }
     EXPECT_EQ(Bytes(previous), "previous document");
     EXPECT_TRUE(platform::headless()->Shown().empty());
-    // An ended one replaces it whole; what a killed print left goes with it, the user's files
-    // beside it stay.
+    // An ended one replaces it whole; the files beside it stay, even one named as a temporary
+    // file of the program's (in a shared folder it may be anyone's).
     std::ofstream(folder / ".previous.pdf.tml~k1LLed") << "left by a killed print";
     std::ofstream(folder / ".previous.pdf.backup") << "the user's";
     {
@@ -226,9 +226,11 @@ TEST(QtPrinterSurface, APdfThatCannotBeWrittenKeepsThePreviousOne) {
         EXPECT_NE(PdfText(previous).find("新しい計算書"), std::string::npos);
     // No temporary document is left beside them.
     EXPECT_EQ(Bytes((folder / ".previous.pdf.backup").string()), "the user's");
+    EXPECT_EQ(Bytes((folder / ".previous.pdf.tml~k1LLed").string()), "left by a killed print");
     for (const auto& e : std::filesystem::directory_iterator(folder))
         EXPECT_TRUE(e.path().filename() == "previous.pdf" || e.path().filename() == "folder.pdf" ||
-                    e.path().filename() == ".previous.pdf.backup")
+                    e.path().filename() == ".previous.pdf.backup" ||
+                    e.path().filename() == ".previous.pdf.tml~k1LLed")
             << e.path();
     std::filesystem::remove_all(folder);
 }

@@ -138,34 +138,24 @@ std::string TempNameOf(const fs::path& dir, const std::string& target) {
     return seen;
 }
 
-// What a killed write left is taken away by the next write of the same file; the user's files
-// that merely begin with the file's name stay, hidden or not, whatever follows the name.
-TEST_F(ReplacingWrite, OnlyTheLeftoversOfTheProgramsOwnWritesAreRemoved) {
+// A write takes nothing away beside its target: in a folder others may write, a file named
+// as a temporary file of the program's may be anyone's, so even those stay, whatever follows
+// the name.
+TEST_F(ReplacingWrite, NothingBesideTheTargetIsRemoved) {
     const std::string temp = TempNameOf(dir_, "a.Jdt");
     ASSERT_EQ(temp.size(), std::string(".a.Jdt.tml~").size() + 6) << temp;
     ASSERT_EQ(temp.substr(0, 11), ".a.Jdt.tml~");
-    const std::set<std::string> kept = {".a.Jdt.backup",     ".a.Jdt.v2copy",
-                                        ".a.Jdt.Ab3xY9",     ".a.Jdt.000000",  // the user's
-                                        ".a.Jdt.tml~Ab3xY",  ".a.Jdt.tml~Ab3xY90",
-                                        ".a.Jdt.tml~Ab-xY9", ".b.Jdt.tml~Ab3xY9",
-                                        "a.Jdt.tml~Ab3xY9",  ".A.Jdt.tml~Ab3xY9",
-                                        ".a.Jdt.tml~FOLDER"};
-    for (const std::string& name : kept)
-        if (name != ".a.Jdt.tml~FOLDER") std::ofstream(Path(name)) << "the user's";
-    fs::create_directories(dir_ / ".a.Jdt.tml~FOLDER");
-    for (const char* name : {".a.Jdt.tml~Ab3xY9", ".a.Jdt.tml~000000"})
-        std::ofstream(Path(name)) << "left by a killed write";
+    const std::set<std::string> kept = {
+        ".a.Jdt.backup",    ".a.Jdt.v2copy",      ".a.Jdt.Ab3xY9",     ".a.Jdt.000000",
+        ".a.Jdt.tml~Ab3xY", ".a.Jdt.tml~Ab3xY90", ".a.Jdt.tml~Ab-xY9", ".b.Jdt.tml~Ab3xY9",
+        "a.Jdt.tml~Ab3xY9", ".A.Jdt.tml~Ab3xY9",  ".a.Jdt.tml~Ab3xY9", ".a.Jdt.tml~000000"};
+    for (const std::string& name : kept) std::ofstream(Path(name)) << "the user's";
     std::string error;
     ASSERT_TRUE(platform::WriteFileReplacing(Path("a.Jdt"), "new bytes", error)) << error;
     std::set<std::string> expected = kept;
     expected.insert("a.Jdt");
     EXPECT_EQ(Names(), expected);
-    for (const std::string& name : kept)
-        if (name != ".a.Jdt.tml~FOLDER") EXPECT_EQ(ReadAll(dir_ / name), "the user's") << name;
-    // The clean-up alone does the same.
-    std::ofstream(Path(".a.Jdt.tml~k1LLed")) << "left by a killed write";
-    platform::RemoveLeftoverTemporaries(Path("a.Jdt"));
-    EXPECT_EQ(Names(), expected);
+    for (const std::string& name : kept) EXPECT_EQ(ReadAll(dir_ / name), "the user's") << name;
 }
 
 // The temporary file of a write going on is not a leftover: another write of the same file
@@ -177,7 +167,6 @@ TEST_F(ReplacingWrite, AWriteGoingOnKeepsItsTemporaryFile) {
     ASSERT_TRUE(first.Create(error)) << error;
     ASSERT_TRUE(first.Write("first", 5, error)) << error;
     ASSERT_TRUE(platform::WriteFileReplacing(Path("a.mes"), "second", error)) << error;
-    platform::RemoveLeftoverTemporaries(Path("a.mes"));
     ASSERT_TRUE(fs::exists(first.TempPath()));
     EXPECT_EQ(ReadAll(Path("a.mes")), "second");
     ASSERT_TRUE(first.Commit(error)) << error;
@@ -187,7 +176,7 @@ TEST_F(ReplacingWrite, AWriteGoingOnKeepsItsTemporaryFile) {
 
 // Any name the folder can hold can be written: the temporary name fits the longest file name
 // too, and two long names that differ only at their ends have temporary names of their own.
-TEST_F(ReplacingWrite, ALongNameIsWrittenAndItsLeftoversAreItsOwn) {
+TEST_F(ReplacingWrite, ALongNameIsWritten) {
     std::string kanji;
     for (int i = 0; i < 82; ++i) kanji += "木";
     const std::string short250 = kanji + ".Jdt";                        // 250 bytes
@@ -201,16 +190,6 @@ TEST_F(ReplacingWrite, ALongNameIsWrittenAndItsLeftoversAreItsOwn) {
         EXPECT_LE(temp.size(), 255u);
         EXPECT_FALSE(temp.empty());
         EXPECT_EQ(ReadAll(dir_ / name), "bytes");
-        // A leftover of a killed write of this name goes with the next write of it only.
-        const std::string leftover = temp.substr(0, temp.size() - 6) + "k1LLed";
-        std::ofstream(Path(leftover)) << "left";
-        for (const std::string& another : {short250, long255, other255}) {
-            if (another == name) continue;
-            platform::RemoveLeftoverTemporaries(Path(another));
-            EXPECT_TRUE(fs::exists(dir_ / leftover)) << another.size();
-        }
-        platform::RemoveLeftoverTemporaries(Path(name));
-        EXPECT_FALSE(fs::exists(dir_ / leftover));
     }
     EXPECT_EQ(Names(), (std::set<std::string>{short250, long255, other255}));
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -290,6 +291,28 @@ TEST_F(SettingsFile, StoresShareWhatWasReadAndSeeAnotherProgramsWrite) {
     const platform::Settings third("TMLSUB");
     EXPECT_EQ(third.Get("StartUp", "FirstPage", ""), "12");
     EXPECT_FALSE(third.Changed());
+}
+
+// The settings file is replaced as every file of the user's is: a link of the user's stays a
+// link and the file it leads to holds the new settings, keeping its mode.
+TEST_F(SettingsFile, ALinkedSettingsFileStaysALink) {
+    std::filesystem::create_directories(dir_ / "kept");
+    std::ofstream(dir_ / "kept" / "tmlsub.ini", std::ios::binary) << "[StartUp]\nFirstPage=1\n";
+    ::chmod((dir_ / "kept" / "tmlsub.ini").c_str(), 0600);
+    std::filesystem::create_symlink("kept/tmlsub.ini", dir_ / "TMLSUB.ini");
+    {
+        platform::Settings s("TMLSUB");
+        s.Set("StartUp", "FirstPage", "7");
+        ASSERT_TRUE(s.Flush());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "TMLSUB.ini"));
+    std::ifstream in(dir_ / "kept" / "tmlsub.ini", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("FirstPage=7"), std::string::npos) << text;
+    struct stat st {};
+    ::stat((dir_ / "kept" / "tmlsub.ini").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(platform::Settings("TMLSUB").Get("StartUp", "FirstPage", ""), "7");
 }
 
 }  // namespace

@@ -164,8 +164,8 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
     // program's own, which goes at its end: no file of the user's in the working folder,
     // whatever its name, is written over or taken away.
     std::string folderWhy;
-    out.ownWorkFolder = app::OwnedWorkFolder(app::MakeWindowWorkFolder(
-        "tmlsub-work-", app::SpoolTempFolder(std::getenv("TMPDIR")), folderWhy));
+    out.ownWorkFolder = app::OwnedWorkFolder(
+        app::MakeWindowWorkFolder("tmlsub-work-", platform::TempFolder(), folderWhy));
     if (out.ownWorkFolder.Empty()) {
         std::cerr << "tmlsub: no work folder of the program's own can be made ("
                   << platform::PrintableLine(folderWhy) << ")\n";

@@ -554,17 +554,36 @@ TEST_F(BatchRunnerProcess, ABatchSignalledAtAnyMomentLeavesNothingOfItsOwn) {
     }
 }
 
-// A temporary folder that is not there: the runner says so and ends with 1, touching nothing.
-TEST_F(BatchRunnerProcess, AMissingTemporaryFolderIsToldAndEndsWithOne) {
+// A temporary folder that is not there, or one another user could take the run's folders
+// out of: the runner says so, runs in the user's own run-time folder and leaves nothing there.
+TEST_F(BatchRunnerProcess, AnUnusableTemporaryFolderIsToldAndTheUsersOwnIsUsed) {
     fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt",
                   dir_ / "in" / "a.Jdt");
-    std::string out, err;
-    EXPECT_EQ(Run(out, err, "no such folder"), 1) << out << err;
-    EXPECT_NE(err.find("batch_calculate: cannot make a private folder in the temporary folder (" +
-                       (dir_ / "no such folder").string() + ": "),
-              std::string::npos)
-        << err;
-    EXPECT_EQ(FolderNames(dir_ / "in"), (std::set<std::string>{"a.Jdt"}));
+    const fs::path runtime = dir_ / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directories(dir_ / "open");
+    fs::permissions(dir_ / "open", fs::perms::all, fs::perm_options::replace);
+    const std::pair<const char*, const char*> cases[] = {
+        {"no such folder", "does not exist"},
+        {"open", "may be written by others (mode 0777) and has no sticky bit"}};
+    for (const auto& [temporary, why] : cases) {
+        SCOPED_TRACE(temporary);
+        QProcess p;
+        Start(p, temporary, {{"XDG_RUNTIME_DIR", runtime.string()}});
+        ASSERT_TRUE(p.waitForFinished(600000));
+        const std::string err = p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << err;
+        EXPECT_NE(err.find("batch_calculate: the temporary folder " + (dir_ / temporary).string() +
+                           " is not used: it " + why + "; the temporary files go to " +
+                           runtime.string() + "\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(FolderNames(dir_ / "in" / "outdata"),
+                  (std::set<std::string>{"a.JDO", "a.mes", "a.out"}));
+        EXPECT_TRUE(FolderNames(runtime).empty());
+        EXPECT_TRUE(FolderNames(dir_ / "open").empty());
+    }
     EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
 }
 

@@ -8,6 +8,8 @@
 //     removing:<text>  a file or folder whose path holds <text> is about to be removed
 //     renaming:<text>  a file whose path holds <text> is about to be renamed
 //     box:<text>       a modal box or dialog is open (its exec on the stack); <text> unused
+//     handler:<text>   the program has just installed its own handler of SIGTERM, SIGINT or
+//                      SIGHUP (the first moment it takes one); <text> unused
 //   SIGNAL_MOMENT_SIGNAL=<n>        the signal (SIGTERM when not given)
 //   SIGNAL_MOMENT_SENT=<path>       a file made once the signal has been sent (and the program
 //                                   has gone on, when it does not end on it)
@@ -150,6 +152,17 @@ int rename(const char* from, const char* to) {
     static auto next = Next<int (*)(const char*, const char*)>("rename");
     Met("renaming", from);
     return next(from, to);
+}
+
+int sigaction(int signal, const struct sigaction* action, struct sigaction* previous) {
+    using Install = int (*)(int, const struct sigaction*, struct sigaction*);
+    static auto next = Next<Install>("sigaction");
+    const int result = next(signal, action, previous);
+    const bool ending = signal == SIGTERM || signal == SIGINT || signal == SIGHUP;
+    if (result == 0 && ending && action != nullptr && action->sa_handler != SIG_DFL &&
+        action->sa_handler != SIG_IGN)
+        Met("handler", nullptr);
+    return result;
 }
 
 int unlinkat(int folder, const char* name, int flags) {
