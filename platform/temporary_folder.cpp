@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/files.h"
+#include "platform/home_folder.h"
 #include "platform/printable_name.h"
 #include "platform/single_instance.h"
 
@@ -89,7 +90,7 @@ TemporaryFolderChoice TemporaryFolderOfProcess() {
         return std::string(value != nullptr ? value : "");
     };
     TemporaryFolderChoice choice = ChooseTemporaryFolder(
-        std::getenv("TMPDIR"), env("XDG_RUNTIME_DIR"), env("XDG_CACHE_HOME"), env("HOME"));
+        std::getenv("TMPDIR"), env("XDG_RUNTIME_DIR"), env("XDG_CACHE_HOME"), HomeFolder());
     // Said once for each folder passed over, however often the folder is asked for.
     static std::mutex toldLock;
     static std::string told;
