@@ -170,7 +170,8 @@ TEST_F(EnvSettingsQt, ANumberBoxThatHoldsNoNumberIsRefused) {
     filetest::InstallHeadless();
     QTest::mouseClick(ok, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{core::kInvalidValueText});
+    EXPECT_EQ(filetest::BoxTexts(),
+              std::vector<std::string>{core::InvalidValueMessage(core::FirstPageNumberRule())});
     EXPECT_EQ(QApplication::focusWidget(), page);
     EXPECT_EQ(a.FirstPageNumber, first);
     page->selectAll();
