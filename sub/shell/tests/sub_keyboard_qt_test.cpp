@@ -92,8 +92,9 @@ TEST_F(SubKeyboard, TheMemberKindsAreReachedAndChosenWithTheKeys) {
 TEST_F(SubKeyboard, TheMemberWindowOpensTallEnoughForItsFields) {
     sub::SubMainWindow& w = Start();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    // The main window tall enough that a third of the screen is left below it.
-    w.setGeometry(area.left(), area.top() + 30, 800, area.height() * 2 / 3 - 30);
+    // The main window over the upper half of the screen: below it more than a third of the
+    // screen is left, less than the member window's height.
+    w.setGeometry(area.left(), area.top() + 30, 800, area.height() / 2 - 30);
     Settle();
     sub::MemberInputWindow* members = sub::OpenMemberInputWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(members));
