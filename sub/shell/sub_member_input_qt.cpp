@@ -160,6 +160,8 @@ void MemberInputWindow::BuildToolbar() {
         });
     }
     SetKindTabStop(1);
+    // The toolbar's style draws no focus: the button the keys are on is framed.
+    toolbar_->setStyleSheet(QStringLiteral("QToolButton:focus { border: 2px solid #2a5db0; }"));
 }
 
 void MemberInputWindow::SetKindTabStop(int kind) {

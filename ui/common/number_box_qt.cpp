@@ -33,14 +33,35 @@ const char* const kWrongStyle = "color: #c00000; background-color: #ffe0e0;";
 // QLineEdit's own "no limit".
 constexpr int kNoLengthLimit = 32767;
 
-// The caption of a box: the label whose buddy it is, else its accessible name.
+// Whether a label is shown whenever the box is (a page of tabs behind the current one holds
+// both): visible up to the nearest widget that holds both.
+bool ShownWithBox(const QWidget* label, const QWidget* box) {
+    for (const QWidget* a = box->parentWidget(); a != nullptr; a = a->parentWidget())
+        if (a->isAncestorOf(label)) return label->isVisibleTo(a);
+    return false;
+}
+
+// The caption of a box: the label whose buddy it is, else its accessible name, else the label
+// shown nearest before it on its line (the windows place a caption left of its box).
 std::string FieldOfBox(const QWidget* box) {
-    for (const QWidget* w = box->parentWidget(); w != nullptr; w = w->parentWidget()) {
-        for (const QLabel* label : w->findChildren<QLabel*>())
-            if (label->buddy() == box) return label->text().remove(QLatin1Char('&')).toStdString();
-        if (w->isWindow()) break;
+    const QWidget* window = box->window();
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy() == box) return label->text().remove(QLatin1Char('&')).toStdString();
+    if (!box->accessibleName().isEmpty()) return box->accessibleName().toStdString();
+    const QRect at(box->mapTo(window, QPoint(0, 0)), box->size());
+    const QLabel* nearest = nullptr;
+    int gap = 0;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!ShownWithBox(label, box) || label->text().trimmed().isEmpty()) continue;
+        const QRect r(label->mapTo(window, QPoint(0, 0)), label->size());
+        const int middle = r.center().y();
+        if (middle < at.top() || middle > at.bottom() || r.right() > at.left() + 2) continue;
+        if (nearest == nullptr || at.left() - r.right() < gap) {
+            nearest = label;
+            gap = at.left() - r.right();
+        }
     }
-    return box->accessibleName().toStdString();
+    return nearest ? nearest->text().remove(QLatin1Char('&')).toStdString() : std::string{};
 }
 
 // Brings the pages holding the box forward, tab by tab from the outside in.
@@ -115,7 +136,7 @@ core::BoxRule NumberBoxGuard::Box::Rule() const {
 }
 
 void NumberBoxGuard::Watch(QWidget* box, std::function<bool()> wrong,
-                           std::function<core::BoxRule()> rule) {
+                           std::function<core::BoxRule()> rule, LineBreaks breaks) {
     if (box == nullptr) return;
     if (!wrong) {
         QPointer<QWidget> watched(box);
@@ -124,8 +145,11 @@ void NumberBoxGuard::Watch(QWidget* box, std::function<bool()> wrong,
     int maxChars = 0;
     if (QLineEdit* edit = EditOf(box)) {
         // A line break stays in a number box to be refused (ui/common/one_line_box_qt.h).
-        edit->setProperty(kNumberBoxProperty, true);
-        if (qobject_cast<const OneLineValidator*>(edit->validator())) edit->setValidator(nullptr);
+        if (breaks == LineBreaks::Refused) {
+            edit->setProperty(kNumberBoxProperty, true);
+            if (qobject_cast<const OneLineValidator*>(edit->validator()))
+                edit->setValidator(nullptr);
+        }
         // The box's limit is refused with its number named instead of cutting the text.
         if (edit->maxLength() < kNoLengthLimit) {
             maxChars = edit->maxLength();

@@ -36,8 +36,11 @@ class NumberBoxGuard : public QObject {
     // `rule` names the box's field and what it takes for the refusal; by default the field is
     // the label whose buddy the box is. The box's own length limit (QLineEdit::maxLength) becomes
     // the rule's, refused rather than cutting what is typed or pasted.
+    // A box that holds a text (a name) among a window's number boxes takes its line breaks out,
+    // as every one-line text box does (`breaks` TakenOut).
+    enum class LineBreaks { Refused, TakenOut };
     void Watch(QWidget* box, std::function<bool()> wrong = {},
-               std::function<core::BoxRule()> rule = {});
+               std::function<core::BoxRule()> rule = {}, LineBreaks breaks = LineBreaks::Refused);
     // Sets the look of the watched boxes after their texts changed.
     void Refresh();
     // Whether a watched box is wrong now.

@@ -117,10 +117,10 @@ bool EnvSettingsForm::Apply() {
     bool refused = FirstPageRefused();
     for (int i = 0; i < 3; ++i) refused = refused || FontSizeRefused(i);
     if (refused) {
-        if (FirstPageRefused())
-            core::ShowInvalidValue(core::app().ProductName, core::FirstPageNumberRule());
-        else
-            core::ShowInvalidValue();
+        // The box refused is named, as on leaving it.
+        core::ShowInvalidValue(core::app().ProductName, FirstPageRefused()
+                                                            ? core::FirstPageNumberRule()
+                                                            : core::BoxRule{"フォントサイズ"});
         return false;
     }
     const core::BusyScope busy;

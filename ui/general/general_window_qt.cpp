@@ -512,7 +512,9 @@ void GeneralItemsWindow::WatchNumberBox(const ItemRow& row, QWidget* box) {
             // The refusal names the row by its caption (its label as the page shows it now).
             const ItemRow& r = form_.Rows()[at];
             return core::BoxRule{r.label, {}, {}, false, false, r.maxLength};
-        });
+        },
+        row.text ? uicommon::NumberBoxGuard::LineBreaks::TakenOut
+                 : uicommon::NumberBoxGuard::LineBreaks::Refused);
 }
 
 void GeneralItemsWindow::ApplyVisibility() {
