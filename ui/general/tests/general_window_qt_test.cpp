@@ -960,7 +960,15 @@ TEST_F(GeneralWindowSample, UsesLiveLoadAndRoofPresetReadBack) {
         QLineEdit* floor = dialog->Box("Text1(2)");
         floor->setFocus();
         floor->selectAll();
+        // Six characters in a box of five: kept and refused, never cut to "1800.".
         QTest::keyClicks(floor, "1800.5");
+        EXPECT_EQ(floor->text(), QStringLiteral("1800.5"));
+        platform::headless()->Clear();
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(platform::headless()->Shown().empty());
+        floor->selectAll();
+        QTest::keyClicks(floor, "1800");
         QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
     });
     QTest::mouseClick(qobject_cast<QPushButton*>(window->Control("LLserButton")), Qt::LeftButton);
