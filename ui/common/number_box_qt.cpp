@@ -122,8 +122,9 @@ NumberBoxGuard::~NumberBoxGuard() {
 
 bool NumberBoxGuard::Box::Wrong() const {
     if (!widget) return false;
-    if (maxChars > 0 &&
-        core::TooLongForBox(core::BoxRule{{}, {}, {}, false, false, maxChars}, BoxText(widget)))
+    const std::string text = BoxText(widget);
+    if (maxChars > 0 && typed && *typed == text &&
+        core::TooLongForBox(core::BoxRule{{}, {}, {}, false, false, maxChars}, text))
         return true;
     return wrong();
 }
@@ -167,7 +168,12 @@ void NumberBoxGuard::Watch(QWidget* box, std::function<bool()> wrong,
             ShowLook(box);
         };
         connect(edit, &QLineEdit::textChanged, this, changed);
-        connect(edit, &QLineEdit::textEdited, this, changed);
+        // What the user typed or pasted last: held to the length limit while the box shows it;
+        // a text the window sets (a value read from a file) is not.
+        connect(edit, &QLineEdit::textEdited, this, [this, box, changed](const QString& text) {
+            if (Box* b = Find(box)) b->typed = text.toStdString();
+            changed();
+        });
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,9 @@ class NumberBoxGuard : public QObject {
         QPointer<QWidget> widget;
         std::function<bool()> wrong;
         std::function<core::BoxRule()> rule;
-        int maxChars = 0;      // the box's own length limit, refused beyond
+        int maxChars = 0;      // the box's own length limit, refused beyond in what is typed
         bool refused = false;  // refused since its text last changed
+        std::optional<std::string> typed;  // the text the user typed or pasted last
         bool Wrong() const;
         core::BoxRule Rule() const;
     };

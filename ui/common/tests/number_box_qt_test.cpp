@@ -108,6 +108,14 @@ TEST(NumberBoxGuard, BreaksLongTextsAndLettersAreKeptAndRefusedWithTheirField) {
             EXPECT_FALSE(guard.IsWrong(b.box)) << "ten characters are the box's";
         }
     }
+    // A value the window sets (read from a file) longer than the box is shown whole and not
+    // held to the limit: saving such a file is not refused for what nobody typed.
+    load->setText(QStringLiteral("123456.78901"));
+    EXPECT_FALSE(guard.IsWrong(load));
+    load->setFocus();
+    load->end(false);
+    QTest::keyClick(load, Qt::Key_Backspace);
+    EXPECT_TRUE(guard.IsWrong(load)) << "edited, it is the user's: eleven characters refused";
     // A one-line text keeps taking its breaks out.
     QGuiApplication::clipboard()->setText(QStringLiteral("一階\n二階"));
     title->setFocus();
