@@ -229,8 +229,8 @@ void MainForm::ClickToolbarButton(int index, int16_t shift) {
 
 void MainForm::CalculateCommand(int index) {
     // A box of an open window that holds no number is shown to the user, never calculated
-    // around.
-    if (core::RefuseWrongNumberBoxes()) return;
+    // around; the box says the calculation did not start, so a second F5 is expected.
+    if (core::RefuseWrongNumberBoxes(core::kCalculationNotStarted)) return;
     const CalcCommandPlan plan =
         PlanCalcCommand(index, shell().AutoCalcOption, projectDataHooks().currentDataPath(),
                         core::app().WorkFolder);

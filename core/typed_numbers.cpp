@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <utility>
@@ -54,16 +55,42 @@ int& invalidValueBoxes() {
     return open;
 }
 
+// The note of the command whose refusal is being shown (RefuseWrongNumberBoxes).
+std::string& refusalNote() {
+    static std::string note;
+    return note;
+}
+
+std::string BoundText(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.10g", v);
+    return buffer;
+}
+
+// A caption as the message names it: its padding blanks (which line up the units in the window)
+// taken out, runs of blanks kept as one.
+std::string FieldInMessage(const std::string& caption) {
+    std::string out;
+    for (char c : caption) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(c);
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 }  // namespace
 
 TypedNumberKind KindOfTypedText(const std::string& text) {
     if (text.empty()) return TypedNumberKind::Empty;
+    // A line break (pasted "12⏎5") is no part of a number: never read as a blank between digits.
+    if (text.find_first_of("\r\n") != std::string::npos) return TypedNumberKind::NotNumber;
     std::string normalised = text;
     NormaliseNumberText(normalised);
     std::string s;
     s.reserve(normalised.size());
     for (char c : normalised)
-        if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
+        if (c != ' ' && c != '\t') s.push_back(c);
     if (!s.empty() && s[0] == '&') return KindOfRadixText(s);
 
     std::size_t i = 0;
@@ -169,13 +196,64 @@ void RemoveNumberBoxCheck(int id) {
     numberBoxChecks().checks.erase(id);
 }
 
-void ShowInvalidValue(const std::string& title) {
+bool TooLongForBox(const BoxRule& rule, const std::string& text) {
+    if (rule.maxChars <= 0) return false;
+    int chars = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++chars;
+    return chars > rule.maxChars;
+}
+
+bool BoxTakes(const BoxRule& rule, const std::string& text) {
+    if (TooLongForBox(rule, text)) return false;
+    const std::optional<double> v = TypedNumber(text);
+    if (!v) return false;
+    if (rule.whole && *v != std::floor(*v)) return false;
+    if (*v == 0 && rule.zeroTaken) return true;
+    if (rule.low && *v < *rule.low) return false;
+    if (rule.high && *v > *rule.high) return false;
+    return true;
+}
+
+std::string WhatBoxTakes(const BoxRule& rule) {
+    const std::string noun = rule.whole ? "整数" : "数";
+    std::string takes;
+    if (rule.low && rule.high)
+        takes = BoundText(*rule.low) + " から " + BoundText(*rule.high) + " までの" + noun;
+    else if (rule.low)
+        takes = BoundText(*rule.low) + " 以上の" + noun;
+    else if (rule.high)
+        takes = BoundText(*rule.high) + " 以下の" + noun;
+    else
+        takes = noun + "値";
+    if (rule.zeroTaken) takes += "（0 は未入力）";
+    if (rule.maxChars > 0) takes += "、" + std::to_string(rule.maxChars) + " 文字まで";
+    return takes;
+}
+
+BoxRule FirstPageNumberRule() {
+    return BoxRule{"先頭ページ番号", 0, kShortRange.high, false, true, 10};
+}
+
+std::string InvalidValueMessage(const BoxRule& rule) {
+    std::string message = kInvalidValueText;
+    if (!rule.field.empty())
+        message += "\n" + FieldInMessage(rule.field) + "：" + WhatBoxTakes(rule);
+    return message;
+}
+
+void ShowInvalidValue(const std::string& title, const BoxRule& rule) {
     struct Showing {
         Showing() { ++invalidValueBoxes(); }
         ~Showing() { --invalidValueBoxes(); }
     } showing;
-    platform::ui().MessageBox(kInvalidValueText, title, platform::BoxButtons::Ok,
-                              platform::BoxIcon::None);
+    std::string message = InvalidValueMessage(rule);
+    if (!refusalNote().empty()) message += "\n\n" + refusalNote();
+    platform::ui().MessageBox(message, title, platform::BoxButtons::Ok, platform::BoxIcon::None);
+}
+
+void ShowInvalidValue(const std::string& title) {
+    ShowInvalidValue(title, BoxRule{});
 }
 
 bool InvalidValueShowing() {
@@ -186,7 +264,11 @@ void ShowInvalidValue() {
     ShowInvalidValue(app().ProductName);
 }
 
-bool RefuseWrongNumberBoxes() {
+bool RefuseWrongNumberBoxes(const std::string& note) {
+    struct Note {
+        explicit Note(const std::string& n) { refusalNote() = n; }
+        ~Note() { refusalNote().clear(); }
+    } current(note);
     // A check may open a box, whose events may close a window: walk over a copy.
     const auto checks = numberBoxChecks().checks;
     for (const auto& [id, check] : checks)

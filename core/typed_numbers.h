@@ -69,11 +69,36 @@ int16_t ShortOfBox(const std::string& text, double scale = 1, IntegerRange range
 // when the box holds a text that is no number or a value its item cannot hold.
 bool StoreBox(const std::function<void()>& store);
 
+// What a number box takes, so that its refusal can say so: the field as the window captions
+// it, the values the field can have (inclusive bounds; none where the field has none) and the
+// characters the box holds. An empty box is 0 and is taken wherever 0 is.
+struct BoxRule {
+    std::string field;
+    std::optional<double> low, high;
+    bool zeroTaken = false;  // 0 (an empty box) taken below `low`: the value not given yet
+    bool whole = false;      // whole numbers only
+    int maxChars = 0;        // 0: no limit of the box's own
+};
+// The box's text is taken: a number (or empty) within the range and the length.
+bool BoxTakes(const BoxRule& rule, const std::string& text);
+// What the box takes, in words: "2 から 50 までの数（0 は未入力）、10 文字まで".
+std::string WhatBoxTakes(const BoxRule& rule);
+// The first page number of both programs' options and print dialogs: no negative page (an
+// empty box is 0, as ever).
+BoxRule FirstPageNumberRule();
+// Whether the text holds more characters (not bytes) than the box holds.
+bool TooLongForBox(const BoxRule& rule, const std::string& text);
+
 // The message of a box that holds no number, shown when the user leaves it, saves or
 // calculates.
 inline constexpr const char* kInvalidValueText = "入力値が不正です。";
+// That message, a line break, the field and what it takes; the message alone for a rule without
+// a field.
+std::string InvalidValueMessage(const BoxRule& rule);
 // That message in its box (OK, no icon) under `title`; the main program's name when none is given.
+// A refusal under a command (RefuseWrongNumberBoxes with a note) ends with the command's note.
 void ShowInvalidValue(const std::string& title);
+void ShowInvalidValue(const std::string& title, const BoxRule& rule);
 void ShowInvalidValue();
 // Whether that box is showing now (events run on while it waits): a refusal that comes up
 // meanwhile (the box the user left for the button that refused) says nothing more.
@@ -86,7 +111,11 @@ bool InvalidValueShowing();
 int AddNumberBoxCheck(std::function<bool()> refuse, std::function<bool()> holdsWrong = {});
 void RemoveNumberBoxCheck(int id);
 // Saving and calculating ask this first: true when an open window refused (the command stops).
-bool RefuseWrongNumberBoxes();
+// `note` ends the refusal's box: what became of the command ("計算は開始していません。").
+bool RefuseWrongNumberBoxes(const std::string& note = {});
+// The note that ends the invalid-value box, shown with the refusal of a command.
+inline constexpr const char* kCalculationNotStarted =
+    "計算は開始していません。値を直してから、もう一度計算してください。";
 // Whether an open window holds such a box, asked without showing anything.
 bool WrongNumberBoxOpen();
 

@@ -175,7 +175,7 @@ TEST_F(GeneralItemsLink, AFileHandedOverWaitsForAWrongValueToBeMendedAndLeft) {
         apptest::WaitFor([] { return false; }, 400);
         const auto& boxes = platform::headless()->Shown();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "入力値が不正です。");
+        EXPECT_EQ(boxes[0].text, "入力値が不正です。\n１階床重量 (kN)：数値、10 文字まで");
         EXPECT_TRUE(opened.empty());
         EXPECT_EQ(app::GeneralItemsWindow(), window);
         EXPECT_TRUE(form_->HandedOverFiles().Waiting());

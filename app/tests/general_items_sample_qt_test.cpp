@@ -51,6 +51,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The first line of each box: the refusal's own words, before the field it names (the field
+// and what it takes are checked with the boxes' rules).
+std::vector<std::string> FirstLines(std::vector<std::string> texts) {
+    for (std::string& t : texts) t = t.substr(0, t.find('\n'));
+    return texts;
+}
+
 class GeneralItemsOnSample : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { apptest::QtApp(); }
@@ -258,7 +265,7 @@ TEST_F(GeneralItemsOnSample, ALetterInANumberBoxReachesNeitherTheFileNorTheCalcu
     platform::headless()->Clear();
     QTest::keyClick(soil, Qt::Key_Tab);
     QApplication::processEvents();
-    EXPECT_EQ(filetest::BoxTexts(), refused);
+    EXPECT_EQ(FirstLines(filetest::BoxTexts()), refused);
     EXPECT_EQ(QApplication::focusWidget(), soil);
     // The window refills its pages when it becomes active again: the text typed stays.
     window_->Refill();
@@ -270,7 +277,7 @@ TEST_F(GeneralItemsOnSample, ALetterInANumberBoxReachesNeitherTheFileNorTheCalcu
     platform::headless()->Clear();
     form.RunCommand({"SaveItem", -1});
     form.RunCommand({"CalcItem", 0});
-    EXPECT_EQ(filetest::BoxTexts(), (std::vector<std::string>{refused[0], refused[0]}));
+    EXPECT_EQ(FirstLines(filetest::BoxTexts()), (std::vector<std::string>{refused[0], refused[0]}));
     EXPECT_EQ(filetest::ReadAll(file), onDisk);
     EXPECT_EQ(calc::driver().CalcMode, 77) << "no calculation was started";
     EXPECT_EQ(window_->Tabs()->currentIndex(), 0) << "the box's page comes forward";
@@ -289,7 +296,7 @@ TEST_F(GeneralItemsOnSample, ALetterInANumberBoxReachesNeitherTheFileNorTheCalcu
     platform::headless()->Clear();
     QTest::keyClick(view->CellBox(), Qt::Key_Tab);
     form.RunCommand({"SaveItem", -1});
-    EXPECT_EQ(filetest::BoxTexts(), (std::vector<std::string>{refused[0], refused[0]}));
+    EXPECT_EQ(FirstLines(filetest::BoxTexts()), (std::vector<std::string>{refused[0], refused[0]}));
     EXPECT_EQ(filetest::ReadAll(file), onDisk);
     view->CellBox()->selectAll();
     QTest::keyClicks(view->CellBox(), "1820");
@@ -339,19 +346,19 @@ TEST_F(GeneralItemsOnSample, AHalfTypedNumberOrAValueBeyondItsLimitIsRefusedNotS
         platform::headless()->Clear();
         QTest::keyClick(depth, Qt::Key_Tab);
         QApplication::processEvents();
-        EXPECT_EQ(filetest::BoxTexts(), refused);
+        EXPECT_EQ(FirstLines(filetest::BoxTexts()), refused);
         EXPECT_EQ(QApplication::focusWidget(), depth);
         EXPECT_TRUE(LooksWrong(depth)) << "refused, it shows so";
         platform::headless()->Clear();
         form.RunCommand({"SaveItem", -1});
-        EXPECT_EQ(filetest::BoxTexts(), refused);
+        EXPECT_EQ(FirstLines(filetest::BoxTexts()), refused);
         EXPECT_EQ(filetest::ReadAll(file), onDisk);
         EXPECT_EQ(g.SnowDepth, kept);
     }
     calc::driver().CalcMode = 77;
     platform::headless()->Clear();
     form.RunCommand({"CalcItem", 0});
-    EXPECT_EQ(filetest::BoxTexts(), refused);
+    EXPECT_EQ(FirstLines(filetest::BoxTexts()), refused);
     EXPECT_EQ(calc::driver().CalcMode, 77) << "no calculation was started";
     // Emptied, the box is 0 and may be left.
     depth->selectAll();
@@ -395,7 +402,7 @@ TEST_F(GeneralItemsOnSample, AHalfTypedNumberOrAValueBeyondItsLimitIsRefusedNotS
         platform::headless()->Clear();
         QTest::keyClick(box, Qt::Key_Tab);
         QApplication::processEvents();
-        EXPECT_EQ(filetest::BoxTexts(), refused);
+        EXPECT_EQ(FirstLines(filetest::BoxTexts()), refused);
         box->selectAll();
         QTest::keyClicks(box, b.mended);
         EXPECT_FALSE(LooksWrong(box));
@@ -413,7 +420,7 @@ TEST_F(GeneralItemsOnSample, AHalfTypedNumberOrAValueBeyondItsLimitIsRefusedNotS
     EXPECT_EQ(g.SummaryStoreys[1], 9999);
     platform::headless()->Clear();
     form.RunCommand({"SaveItem", -1});
-    EXPECT_EQ(filetest::BoxTexts(), refused);
+    EXPECT_EQ(FirstLines(filetest::BoxTexts()), refused);
     EXPECT_EQ(filetest::ReadAll(file), onDisk);
     below->selectAll();
     QTest::keyClicks(below, "1");

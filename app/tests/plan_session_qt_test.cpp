@@ -373,7 +373,9 @@ TEST_F(PlanSessionQt, ASizeTheToolbarBoxCannotHoldIsRefusedNotCutToFit) {
     };
     const auto refusedOnly = [] {
         const auto& shown = platform::headless()->Shown();
-        return shown.size() == 1 && shown[0].text == "入力値が不正です。";
+        // The refusal's own words; the field it names follows on the next line.
+        return shown.size() == 1 &&
+               shown[0].text.substr(0, shown[0].text.find('\n')) == "入力値が不正です。";
     };
     auto* size = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
     ASSERT_NE(size, nullptr);

@@ -22,7 +22,12 @@ TEST(TypedNumber, TellsNumbersNumbersBeingTypedAndTextsThatAreNoNumber) {
         {"１２．５", TypedNumberKind::Number, 12.5},
         {"　7", TypedNumberKind::Number, 7},
         {"1 000", TypedNumberKind::Number, 1000},
-        {"\t-2.5\n", TypedNumberKind::Number, -2.5},
+        {"\t-2.5", TypedNumberKind::Number, -2.5},
+        // A line break is no blank of a number: "12⏎5" pasted is no 125, nor 12.
+        {"12\n5", TypedNumberKind::NotNumber, 0},
+        {"3000\r\n500", TypedNumberKind::NotNumber, 0},
+        {"-2.5\n", TypedNumberKind::NotNumber, 0},
+        {"\r", TypedNumberKind::NotNumber, 0},
         {"+3", TypedNumberKind::Number, 3},
         {".5", TypedNumberKind::Number, 0.5},
         {"5.", TypedNumberKind::Number, 5},

@@ -83,12 +83,12 @@ void WriteStripFootingPart() {
         subGroundFigures().StripFooting(ReportPrinter(), PrinterMeasures(), 0, 10);
     else
         WriteReportFileLine(";F-Nuno 0 10 ");
-    ReportLine("3.6.1. 有効支持力");
+    ReportHeadingLine("3.6.1. 有効支持力");
     ReportLine("    有効支持力 fe' ＝ fe － γ’× H1 = " + F1(d.SoilBearingCapacity) + " － " +
                F1(g.SoilUnitWeight) + "×" + F2(d.StripEmbedment / 100) + " ＝ " +
                F1(g.EffectiveBearing) + " (kN/m~A2~B)");
     ReportLine();
-    ReportLine("3.6.2. 基礎幅(B)の検討");
+    ReportHeadingLine("3.6.2. 基礎幅(B)の検討");
     ReportLine();
     ReportLine("    基礎立ち上がり部重量 W1 = H2×b×ΣL×γ = " + F2(g.TotalRiserWeight) + " (kN)");
     ReportLine("    B = n×(ΣW + W1) / (fe'×ΣL)");
@@ -114,7 +114,7 @@ void WriteMatPart() {
     ReportLine();
     ReportLine();
     if (!GroundPrinting()) AppendMessage("べた基礎の計算を行います。");
-    ReportLine("3.6.1. 地盤支持力の検討");
+    ReportHeadingLine("3.6.1. 地盤支持力の検討");
     ReportLine();
     ReportLine("   fe  = " + F2(fe) + " (kN/m~A2~B)");
     ReportLine();
@@ -143,7 +143,7 @@ void WriteMatPart() {
                " = " + F2(w.GroundBeam) + " (kN/m~A2~B)");
     ReportLine();
     if (HasMemberOfKind(17)) {
-        ReportLine("3.6.2.スラブの配筋");
+        ReportHeadingLine("3.6.2.スラブの配筋");
         MatSlabStep(1);
     }
 }

@@ -262,7 +262,7 @@ void WriteMemberDesigns() {
         for (int k = 1; k <= 7; ++k) anyGroup = anyGroup || PrintMemberItemChosen(k);
         if (!PrintItemChosen(0) || !anyGroup) return;
     }
-    ReportLine("3.4.2. 部材の設計");
+    ReportHeadingLine("3.4.2. 部材の設計");
     ReportLine();
     if (!ReportToPrinter()) AppendMessage("２次部材の計算を行います。");
     subDesignSteps().DesignMembersByKind(1);

@@ -114,7 +114,7 @@ void SubPrintForm::ClickStop() {
 }
 
 bool SubPrintForm::FirstPageRefused() const {
-    return FirstPageEnabled() && !core::TypedInteger(FirstPageText, 1, core::kShortRange);
+    return FirstPageEnabled() && !core::BoxTakes(core::FirstPageNumberRule(), FirstPageText);
 }
 
 SubPrintOutcome SubPrintForm::ClickOk() {
@@ -130,7 +130,8 @@ SubPrintOutcome SubPrintForm::ClickOk() {
         return SubPrintOutcome::NothingChosen;
     }
     if (FirstPageRefused()) {
-        PrintFormBox(core::kInvalidValueText, platform::BoxIcon::None);
+        PrintFormBox(core::InvalidValueMessage(core::FirstPageNumberRule()),
+                     platform::BoxIcon::None);
         return SubPrintOutcome::Refused;
     }
     auto& a = core::app();

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/typed_numbers.h"
 #include "app/file_dialogs_qt.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
@@ -118,7 +119,9 @@ SubPrintDialog::SubPrintDialog(QWidget* owner) : QDialog(owner) {
             [](const QString& t) { subPrintForm().FirstPageText = t.toStdString(); });
     // A first page that is no number shows so; leaving the box or "了解" is refused.
     numberBoxes_ = new uicommon::NumberBoxGuard(this, kProgramTitle);
-    numberBoxes_->Watch(first_, [] { return subPrintForm().FirstPageRefused(); });
+    numberBoxes_->Watch(
+        first_, [] { return subPrintForm().FirstPageRefused(); },
+        [] { return core::FirstPageNumberRule(); });
 
     auto* selectRow = new QHBoxLayout;
     const char* selectCaptions[] = {"全て ＯＮ", "全て ＯＦＦ", "ＯN／ＯＦＦ 反転"};

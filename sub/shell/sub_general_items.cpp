@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "core/typed_numbers.h"
+#include "sub/shell/sub_box_rules.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_input_support.h"
 
@@ -348,7 +349,9 @@ void GeneralItemsForm::ClickOption(int16_t item, int16_t index) {
 
 void GeneralItemsForm::StoreGeneralItem(int16_t item, int16_t index) {
     if (loading_) return;
-    const bool stored = core::StoreBox([&] { StoreControl(item, index); });
+    // A box's text its field cannot take (beyond its range or its length) is not stored.
+    const bool takes = BoxCount(item) == 0 || core::BoxTakes(Rule(item, index), Text(item, index));
+    const bool stored = takes && core::StoreBox([&] { StoreControl(item, index); });
     if (item != general_item::kSpecies) {
         if (stored)
             wrong_.erase({item, index});
@@ -356,6 +359,10 @@ void GeneralItemsForm::StoreGeneralItem(int16_t item, int16_t index) {
             wrong_.insert({item, index});
     }
     MarkInputChanged();
+}
+
+core::BoxRule GeneralItemsForm::Rule(int16_t item, int16_t index) {
+    return GeneralItemRule(item, BoxCount(item) == 1 ? int16_t{-1} : index);
 }
 
 bool GeneralItemsForm::Wrong(int16_t item, int16_t index) const {
@@ -504,7 +511,9 @@ void GeneralItemsForm::StoreSpeciesGrid() {
             const std::pair<int16_t, int16_t> key{
                 general_item::kSpecies, static_cast<int16_t>(r * kGridCells + static_cast<int>(c))};
             float& value = d.SpeciesValues[rs][static_cast<size_t>(generalitems::kCellColumn[c])];
-            if (core::StoreBox([&] { value = core::SingleOfBox(cells_[rs][c]); }))
+            const std::string& text = cells_[rs][c];
+            if (core::BoxTakes(SpeciesCellRule(static_cast<int>(c)), text) &&
+                core::StoreBox([&] { value = core::SingleOfBox(text); }))
                 wrong_.erase(key);
             else
                 wrong_.insert(key);

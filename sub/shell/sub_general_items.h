@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/typed_numbers.h"
 #include "platform/printer_surface.h"
 
 namespace sub {
@@ -90,6 +91,8 @@ class GeneralItemsForm {
     // Whether a box, or a cell of the species grid (rows 1..12, cells 1..9), holds a text that
     // is no number: it was not stored.
     bool Wrong(int16_t item, int16_t index = -1) const;
+    // What a box takes, for its refusal (sub_box_rules.h).
+    static core::BoxRule Rule(int16_t item, int16_t index = -1);
     bool WrongCell(int row, int cell) const;
 
     // ---- reset buttons ----

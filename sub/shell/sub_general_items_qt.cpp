@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "platform/qt_backends.h"
+#include "sub/shell/sub_box_rules.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_input_widgets_qt.h"
 #include "ui/common/window_support_qt.h"
@@ -137,7 +138,9 @@ void SpeciesGridView::mousePressEvent(QMouseEvent* e) {
 
 void SpeciesGridView::SetNumberBoxes(uicommon::NumberBoxGuard* guard) {
     numberBoxes_ = guard;
-    guard->Watch(editor_, [this] { return CurrentCellWrong(); });
+    guard->Watch(
+        editor_, [this] { return CurrentCellWrong(); },
+        [this] { return SpeciesCellRule(form_.CurrentColumn() - 1); });
 }
 
 bool SpeciesGridView::CurrentCellWrong() const {
@@ -253,11 +256,13 @@ GeneralItemsWindow::~GeneralItemsWindow() = default;
 QWidget* GeneralItemsWindow::Box(int16_t item, int16_t index, QWidget* parent) {
     auto* box = Named(
         ControlName(generalqt::BoxName(item), GeneralItemsForm::BoxCount(item) == 1 ? -1 : index),
-        new InputBox(10, parent));
+        new InputBox(kInputBoxChars, parent));
     connect(box, &QLineEdit::textEdited, this, [this, item, index](const QString& text) {
         form_.TypeText(item, index, text.toStdString());
     });
-    numberBoxes_->Watch(box, [this, item, index] { return form_.Wrong(item, index); });
+    numberBoxes_->Watch(
+        box, [this, item, index] { return form_.Wrong(item, index); },
+        [item, index] { return GeneralItemsForm::Rule(item, index); });
     return box;
 }
 
@@ -267,12 +272,14 @@ QWidget* GeneralItemsWindow::List(int16_t item, int16_t index, bool editable, QW
     combo->setEditable(editable);
     if (editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->lineEdit()->setMaxLength(10);
+        combo->lineEdit()->setMaxLength(kInputBoxChars);
         connect(combo->lineEdit(), &QLineEdit::textEdited, this,
                 [this, item, index](const QString& text) {
                     form_.TypeText(item, index, text.toStdString());
                 });
-        numberBoxes_->Watch(combo, [this, item, index] { return form_.Wrong(item, index); });
+        numberBoxes_->Watch(
+            combo, [this, item, index] { return form_.Wrong(item, index); },
+            [item, index] { return GeneralItemsForm::Rule(item, index); });
     }
     connect(combo, &QComboBox::activated, this, [this, item, index](int position) {
         form_.ChooseListItem(item, index, static_cast<int16_t>(position));

@@ -115,10 +115,10 @@ void InputWindowBase::closeEvent(QCloseEvent* e) {
 }
 
 void RestoreSubWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth,
-                               int32_t defaultHeight) {
+                               int32_t defaultHeight, bool keepHeight) {
     // The work windows' one placement: the slot's frame corner and client size, else the
     // program's own place below the main window.
-    PlaceSubWorkWindow(window, slot, defaultWidth, defaultHeight);
+    PlaceSubWorkWindow(window, slot, defaultWidth, defaultHeight, keepHeight);
 }
 
 }  // namespace sub

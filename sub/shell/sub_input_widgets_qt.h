@@ -99,8 +99,9 @@ class InputWindowBase : public QWidget {
     int16_t slot_;
 };
 
-// The window placed from its slot of the sub program's placements (default size in twips).
+// The window placed from its slot of the sub program's placements (default size in twips;
+// `keepHeight` as PlaceSubWorkWindow takes it).
 void RestoreSubWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth,
-                               int32_t defaultHeight);
+                               int32_t defaultHeight, bool keepHeight = false);
 
 }  // namespace sub

@@ -283,8 +283,8 @@ void SubMainWindow::ClickToolbarButton(int index) {
 
 void SubMainWindow::Calculate() {
     // A box of an open window that holds no number is shown to the user, never calculated
-    // around.
-    if (core::RefuseWrongNumberBoxes()) return;
+    // around; the box says the calculation did not start, so a second F5 is expected.
+    if (core::RefuseWrongNumberBoxes(core::kCalculationNotStarted)) return;
     const core::BusyScope busy;
     app::MessageForm* form = ShowMessageWindow(false, true);
     if (form && form->isMinimized()) form->showNormal();

@@ -8,6 +8,7 @@
 #include "core/typed_numbers.h"
 #include "platform/ui.h"
 #include "sub/shell/rebar_notation.h"
+#include "sub/shell/sub_box_rules.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_input_support.h"
 
@@ -342,7 +343,8 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
             }
             FieldView& field = fields_[static_cast<size_t>(index)];
             float v = 0;
-            field.wrong = !core::StoreBox([&] { v = core::SingleOfBox(field.text); });
+            field.wrong = !core::BoxTakes(MemberFieldRule(kind, index), field.text) ||
+                          !core::StoreBox([&] { v = core::SingleOfBox(field.text); });
             if (field.wrong) break;
             switch (index) {
                 case 1:
@@ -382,8 +384,9 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
             if (!UsesFactor(kind))
                 fault(1212);
             else
-                factorWrong_ =
-                    !core::StoreBox([&] { r.Values[7] = core::SingleOfBox(factorText_); });
+                factorWrong_ = !core::BoxTakes(FactorRule(), factorText_) || !core::StoreBox([&] {
+                    r.Values[7] = core::SingleOfBox(factorText_);
+                });
             break;
         case MemberControl::Bars: {
             if (!IsGroundBeam(kind) || index < 0 || index > 2) {
@@ -429,10 +432,23 @@ bool MemberInputForm::AddRefused() {
     return true;
 }
 
+bool IsUndesignedKind(int16_t kind) {
+    return kind >= 18 && kind <= 20;
+}
+
+std::string UndesignedKindText(const std::string& kindName) {
+    return "種類「" + kindName + "」の部材は設計しません。" + "\r\n" +
+           "計算ではこの部材を除き、除いたことを計算書とメッセージに書きます。";
+}
+
 void MemberInputForm::AfterAdding(int16_t rowsBefore) {
     FillMemberList(rowsBefore);
     ShowMemberEditor(true);
     MarkInputChanged();
+    // A kind the list offers but no calculation designs is said so as its member is made.
+    if (IsUndesignedKind(kind_))
+        platform::ui().MessageBox(UndesignedKindText(kindName_), kProgramTitle,
+                                  platform::BoxButtons::Ok, platform::BoxIcon::Information);
 }
 
 void MemberInputForm::NewMember() {

@@ -24,6 +24,11 @@ enum class MemberControl : int16_t {
     Other,     // anything else: an internal error
 };
 
+// The kinds the member window offers that no calculation designs (the second mat slab,
+// isolated and pile footings), and what the window says when one of their members is made.
+bool IsUndesignedKind(int16_t kind);
+std::string UndesignedKindText(const std::string& kindName);
+
 class MemberInputForm {
   public:
     // Adding stops at this many members of one kind; a file may hold more, listed whole.

@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "sub/shell/sub_box_rules.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_general_items_qt.h"
 #include "sub/shell/sub_input_widgets_qt.h"
@@ -73,7 +74,8 @@ const char* const kSpeciesCaptions[] = {"1", "2", "3", "4", "5", "6", "7", "8", 
 MemberInputWindow::MemberInputWindow(QWidget* parent) : InputWindowBase(2, parent) {
     setWindowTitle(QStringLiteral("部材の入力"));
     setObjectName(QStringLiteral("INP_Bz"));
-    RestoreSubWindowPlacement(*this, 2, 11160, 7200);
+    // The whole default height, so that the value fields open in sight, not below the fold.
+    RestoreSubWindowPlacement(*this, 2, 11160, 7200, true);
     numberBoxes_ = new uicommon::NumberBoxGuard(this, kProgramTitle);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -139,14 +141,61 @@ void MemberInputWindow::BuildToolbar() {
         action->setCheckable(true);
         kinds_->addAction(action);
         kindActions_[static_cast<size_t>(kind)] = action;
+        // The kinds are one stop of the Tab order, walked with the arrows and chosen with
+        // Space or Enter, as a group of options is.
+        QWidget* button = toolbar_->widgetForAction(action);
+        button->setObjectName(QString::fromStdString(ControlName("KindButton", kind)));
+        button->installEventFilter(this);
+        kindButtons_[static_cast<size_t>(kind)] = button;
         connect(action, &QAction::triggered, this, [this, kind] {
             if (numberBoxes_->RefuseWrong()) {
                 Refresh();
                 return;
             }
             form_.ChooseKind(static_cast<int16_t>(kind));
+            SetKindTabStop(kind);
             AfterListChange();
+            // With no member shown the list takes the keys: Enter on "新規" adds one.
+            if (!form_.EditorVisible()) list_->setFocus(Qt::OtherFocusReason);
         });
+    }
+    SetKindTabStop(1);
+    // The toolbar's style draws no focus: the button the keys are on is framed.
+    toolbar_->setStyleSheet(QStringLiteral("QToolButton:focus { border: 2px solid #2a5db0; }"));
+}
+
+void MemberInputWindow::SetKindTabStop(int kind) {
+    for (size_t k = 0; k < kindButtons_.size(); ++k)
+        if (kindButtons_[k])
+            kindButtons_[k]->setFocusPolicy(static_cast<int>(k) == kind ? Qt::StrongFocus
+                                                                        : Qt::ClickFocus);
+}
+
+bool MemberInputWindow::KindButtonKey(int kind, const QKeyEvent& key) {
+    const auto step = [this, kind](int direction) {
+        for (int k = kind + direction; k > 0 && k < kKindCount; k += direction) {
+            if (!kindButtons_[static_cast<size_t>(k)]) continue;
+            SetKindTabStop(k);
+            kindButtons_[static_cast<size_t>(k)]->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    };
+    switch (key.key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            step(-1);
+            return true;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            step(1);
+            return true;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            kindActions_[static_cast<size_t>(kind)]->trigger();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -314,11 +363,13 @@ void MemberInputWindow::BuildValueControls() {
         // The captions pad with blanks so that their units line up.
         auto* caption = Named(ControlName("Label11", f), new QLabel(editorPanel_));
         caption->setFont(uigeneral::FixedPitchFontOf(*caption));
-        auto* box = Named(ControlName("Text10", f), new InputBox(f == 9 ? 5 : 10, editorPanel_));
+        auto* box = Named(ControlName("Text10", f),
+                          new InputBox(f == 9 ? kSlopeBoxChars : kInputBoxChars, editorPanel_));
         connect(box, &QLineEdit::textEdited, this,
                 [this, f](const QString& text) { form_.TypeField(f, text.toStdString()); });
-        numberBoxes_->Watch(box,
-                            [this, f] { return form_.Fields()[static_cast<size_t>(f)].wrong; });
+        numberBoxes_->Watch(
+            box, [this, f] { return form_.Fields()[static_cast<size_t>(f)].wrong; },
+            [this, f] { return MemberFieldRule(form_.Kind(), f); });
     }
     Named("Label1", new QLabel(QStringLiteral("/10"), editorPanel_));
     Named("LabelCombo1", new QLabel(QStringLiteral("配筋"), editorPanel_));
@@ -333,7 +384,8 @@ void MemberInputWindow::BuildValueControls() {
     for (const std::string& item : MemberInputForm::FactorItems()) factor->addItem(ToQString(item));
     connect(factor->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { form_.TypeFactor(text.toStdString()); });
-    numberBoxes_->Watch(factor, [this] { return form_.FactorWrong(); });
+    numberBoxes_->Watch(
+        factor, [this] { return form_.FactorWrong(); }, [] { return FactorRule(); });
     connect(factor, &QComboBox::activated, this,
             [this](int i) { form_.ChooseFactor(static_cast<int16_t>(i)); });
     const char* barCaptions[] = {"上部主筋", "下部主筋", "ＳＴ"};
@@ -471,6 +523,12 @@ void MemberInputWindow::AfterListChange() {
 }
 
 bool MemberInputWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        for (size_t k = 0; k < kindButtons_.size(); ++k)
+            if (kindButtons_[k] && watched == kindButtons_[k] &&
+                KindButtonKey(static_cast<int>(k), *static_cast<QKeyEvent*>(e)))
+                return true;
+    }
     if (watched == list_ && e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
         const int row = list_->indexOfTopLevelItem(list_->currentItem()) + 1;
@@ -518,11 +576,14 @@ QPointer<MemberInputWindow>& OpenWindow() {
 
 MemberInputWindow* OpenMemberInputWindow(QWidget* owner) {
     QPointer<MemberInputWindow>& window = memberqt::OpenWindow();
-    if (!window) window = new MemberInputWindow(owner);
+    const bool created = !window;
+    if (created) window = new MemberInputWindow(owner);
     if (window->isMinimized()) window->showNormal();
     window->show();
     window->raise();
     window->activateWindow();
+    // Opened with only the kinds to choose: the keys go to them.
+    if (created) window->KindButton(1)->setFocus(Qt::OtherFocusReason);
     return window;
 }
 

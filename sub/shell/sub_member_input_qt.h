@@ -23,6 +23,7 @@ class QToolBar;
 class QTreeWidget;
 class QVBoxLayout;
 class QGroupBox;
+class QKeyEvent;
 
 namespace uicommon {
 class NumberBoxGuard;
@@ -42,6 +43,7 @@ class MemberInputWindow : public InputWindowBase {
     QToolBar* Toolbar() const { return toolbar_; }
     // The toolbar button of a member kind (nullptr for the separators 8, 14 and 21).
     QAction* KindAction(int kind) const { return kindActions_[static_cast<size_t>(kind)]; }
+    QWidget* KindButton(int kind) const { return kindButtons_[static_cast<size_t>(kind)]; }
     QTreeWidget* List() const { return list_; }
     QSplitter* Splitter() const { return splitter_; }
     FigureBox* Figure() const { return figure_; }
@@ -57,6 +59,10 @@ class MemberInputWindow : public InputWindowBase {
   private:
     void RefreshSpeciesTips();
     void BuildToolbar();
+    // The kind buttons: only `kind`'s is a stop of the Tab order; a key on a kind button (the
+    // arrows move among them, Space and Enter choose), true when it was taken.
+    void SetKindTabStop(int kind);
+    bool KindButtonKey(int kind, const QKeyEvent& key);
     QWidget* BuildListSide();
     QWidget* BuildEditor();
     // The editor's parts: the list operations' buttons into `v`, the frames of the species,
@@ -78,6 +84,7 @@ class MemberInputWindow : public InputWindowBase {
     QToolBar* toolbar_ = nullptr;
     QActionGroup* kinds_ = nullptr;
     std::array<QAction*, 26> kindActions_{};
+    std::array<QWidget*, 26> kindButtons_{};
     QSplitter* splitter_ = nullptr;
     QWidget* listSide_ = nullptr;
     QTreeWidget* list_ = nullptr;

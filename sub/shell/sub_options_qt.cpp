@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/typed_numbers.h"
 #include "core/app_services.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
@@ -107,7 +108,9 @@ SubOptionsDialog::SubOptionsDialog(QWidget* parent) : QDialog(parent) {
     connect(pageMode_, &QButtonGroup::idClicked, this, [this](int id) { ShowPageMode(id); });
     // A first page that is no number shows so; leaving the box or "了解" is refused.
     numberBoxes_ = new uicommon::NumberBoxGuard(this, kProgramTitle);
-    numberBoxes_->Watch(firstPage_, [this] { return Values().FirstPageRefused(); });
+    numberBoxes_->Watch(
+        firstPage_, [this] { return Values().FirstPageRefused(); },
+        [] { return core::FirstPageNumberRule(); });
     connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(firstPage_, positionFrame_);

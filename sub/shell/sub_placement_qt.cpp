@@ -26,7 +26,8 @@ core::WindowGeometry SubGeometryOf(const QWidget& w) {
 
 }  // namespace
 
-void PlaceSubWorkWindow(QWidget& window, int index, int defaultWidthTwips, int defaultHeightTwips) {
+void PlaceSubWorkWindow(QWidget& window, int index, int defaultWidthTwips, int defaultHeightTwips,
+                        bool keepHeight) {
     core::WindowGeometry g = SubGeometryOf(window);
     RestoreChildPlacement(g, static_cast<int16_t>(index), 0, defaultWidthTwips, defaultHeightTwips);
     const QRect pixels = app::ToPixels(
@@ -43,7 +44,7 @@ void PlaceSubWorkWindow(QWidget& window, int index, int defaultWidthTwips, int d
     if (core::app().RememberWindowSizes == 0 || !saved) {
         // The slot gives no place: the program's own, below the main window, in sight of the
         // others and on the screen.
-        ui::PlaceFirstUse(window);
+        ui::PlaceFirstUse(window, keepHeight ? window.height() : 0);
         return;
     }
     window.move(ui::CornerOnScreen(pixels.topLeft()));

@@ -69,13 +69,13 @@ SubOptions LoadSubOptions() {
 }
 
 bool SubOptions::FirstPageRefused() const {
-    return FirstPageEnabled() && !core::TypedInteger(FirstPage, 1, core::kShortRange);
+    return FirstPageEnabled() && !core::BoxTakes(core::FirstPageNumberRule(), FirstPage);
 }
 
 bool ApplySubOptions(const SubOptions& options) {
     auto& a = core::app();
     if (options.FirstPageRefused()) {
-        core::ShowInvalidValue(kProgramTitle);
+        core::ShowInvalidValue(kProgramTitle, core::FirstPageNumberRule());
         return false;
     }
     a.AutoOpenFlags[1] = options.OpenGeneralItems != 0 ? 1 : 0;
@@ -84,7 +84,8 @@ bool ApplySubOptions(const SubOptions& options) {
     a.DefaultPageNumbering = options.PageMode;
     a.PageNumbering = options.PageMode;
     a.PageNumberPosition = options.PagePosition;
-    if (const auto typed = core::TypedInteger(options.FirstPage, 1, core::kShortRange)) {
+    if (const auto typed = core::TypedInteger(options.FirstPage, 1, core::kShortRange);
+        typed && core::BoxTakes(core::FirstPageNumberRule(), options.FirstPage)) {
         const auto first = static_cast<int16_t>(*typed);
         a.FirstPageNumber = {first, first};
     }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 
 #include "core/typed_numbers.h"
 #include "platform/ui.h"
+#include "ui/common/one_line_box_qt.h"
 
 namespace uicommon {
 
@@ -27,6 +29,40 @@ QLineEdit* EditOf(QWidget* box) {
 }
 
 const char* const kWrongStyle = "color: #c00000; background-color: #ffe0e0;";
+
+// QLineEdit's own "no limit".
+constexpr int kNoLengthLimit = 32767;
+
+// Whether a label is shown whenever the box is (a page of tabs behind the current one holds
+// both): visible up to the nearest widget that holds both.
+bool ShownWithBox(const QWidget* label, const QWidget* box) {
+    for (const QWidget* a = box->parentWidget(); a != nullptr; a = a->parentWidget())
+        if (a->isAncestorOf(label)) return label->isVisibleTo(a);
+    return false;
+}
+
+// The caption of a box: the label whose buddy it is, else its accessible name, else the label
+// shown nearest before it on its line (the windows place a caption left of its box).
+std::string FieldOfBox(const QWidget* box) {
+    const QWidget* window = box->window();
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy() == box) return label->text().remove(QLatin1Char('&')).toStdString();
+    if (!box->accessibleName().isEmpty()) return box->accessibleName().toStdString();
+    const QRect at(box->mapTo(window, QPoint(0, 0)), box->size());
+    const QLabel* nearest = nullptr;
+    int gap = 0;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!ShownWithBox(label, box) || label->text().trimmed().isEmpty()) continue;
+        const QRect r(label->mapTo(window, QPoint(0, 0)), label->size());
+        const int middle = r.center().y();
+        if (middle < at.top() || middle > at.bottom() || r.right() > at.left() + 2) continue;
+        if (nearest == nullptr || at.left() - r.right() < gap) {
+            nearest = label;
+            gap = at.left() - r.right();
+        }
+    }
+    return nearest ? nearest->text().remove(QLatin1Char('&')).toStdString() : std::string{};
+}
 
 // Brings the pages holding the box forward, tab by tab from the outside in.
 void ShowPagesOf(QWidget* box) {
@@ -74,7 +110,7 @@ NumberBoxGuard::NumberBoxGuard(QWidget* window, std::string title)
     checkId_ = core::AddNumberBoxCheck([this] { return RefuseWrong(); },
                                        [this] {
                                            for (const Box& b : boxes_)
-                                               if (b.widget && b.widget->isEnabled() && b.wrong())
+                                               if (b.widget && b.widget->isEnabled() && b.Wrong())
                                                    return true;
                                            return false;
                                        });
@@ -84,13 +120,44 @@ NumberBoxGuard::~NumberBoxGuard() {
     core::RemoveNumberBoxCheck(checkId_);
 }
 
-void NumberBoxGuard::Watch(QWidget* box, std::function<bool()> wrong) {
+bool NumberBoxGuard::Box::Wrong() const {
+    if (!widget) return false;
+    const std::string text = BoxText(widget);
+    if (maxChars > 0 && typed && *typed == text &&
+        core::TooLongForBox(core::BoxRule{{}, {}, {}, false, false, maxChars}, text))
+        return true;
+    return wrong();
+}
+
+core::BoxRule NumberBoxGuard::Box::Rule() const {
+    core::BoxRule r = rule ? rule() : core::BoxRule{};
+    if (r.field.empty() && widget) r.field = FieldOfBox(widget);
+    if (r.maxChars == 0) r.maxChars = maxChars;
+    return r;
+}
+
+void NumberBoxGuard::Watch(QWidget* box, std::function<bool()> wrong,
+                           std::function<core::BoxRule()> rule, LineBreaks breaks) {
     if (box == nullptr) return;
     if (!wrong) {
         QPointer<QWidget> watched(box);
         wrong = [watched] { return watched && !core::TypedNumber(BoxText(watched)); };
     }
-    boxes_.push_back(Box{box, std::move(wrong)});
+    int maxChars = 0;
+    if (QLineEdit* edit = EditOf(box)) {
+        // A line break stays in a number box to be refused (ui/common/one_line_box_qt.h).
+        if (breaks == LineBreaks::Refused) {
+            edit->setProperty(kNumberBoxProperty, true);
+            if (qobject_cast<const OneLineValidator*>(edit->validator()))
+                edit->setValidator(nullptr);
+        }
+        // The box's limit is refused with its number named instead of cutting the text.
+        if (edit->maxLength() < kNoLengthLimit) {
+            maxChars = edit->maxLength();
+            edit->setMaxLength(kNoLengthLimit);
+        }
+    }
+    boxes_.push_back(Box{box, std::move(wrong), std::move(rule), maxChars});
     box->installEventFilter(this);
     if (QLineEdit* edit = EditOf(box)) {
         if (edit != box) edit->installEventFilter(this);
@@ -101,7 +168,12 @@ void NumberBoxGuard::Watch(QWidget* box, std::function<bool()> wrong) {
             ShowLook(box);
         };
         connect(edit, &QLineEdit::textChanged, this, changed);
-        connect(edit, &QLineEdit::textEdited, this, changed);
+        // What the user typed or pasted last: held to the length limit while the box shows it;
+        // a text the window sets (a value read from a file) is not.
+        connect(edit, &QLineEdit::textEdited, this, [this, box, changed](const QString& text) {
+            if (Box* b = Find(box)) b->typed = text.toStdString();
+            changed();
+        });
     }
 }
 
@@ -111,7 +183,7 @@ void NumberBoxGuard::Refresh() {
 }
 
 bool NumberBoxGuard::LooksWrong(const Box& b) const {
-    if (!b.widget || !b.wrong()) return false;
+    if (!b.widget || !b.Wrong()) return false;
     if (b.refused) return true;
     QWidget* edit = EditOf(b.widget);
     const bool typing = (edit ? edit : b.widget.data())->hasFocus();
@@ -125,7 +197,7 @@ void NumberBoxGuard::ShowLook(QWidget* box) {
 
 bool NumberBoxGuard::IsWrong(const QWidget* box) const {
     const Box* b = Find(box);
-    return b != nullptr && b->widget && b->wrong();
+    return b != nullptr && b->widget && b->Wrong();
 }
 
 const NumberBoxGuard::Box* NumberBoxGuard::Find(const QObject* object) const {
@@ -142,11 +214,13 @@ NumberBoxGuard::Box* NumberBoxGuard::Find(const QObject* object) {
 
 void NumberBoxGuard::RefuseBox(QWidget* box) {
     refusing_ = true;
+    core::BoxRule rule;
     if (Box* b = Find(box)) {
         b->refused = true;
         ShowWrongNumber(b->widget, true);
+        rule = b->Rule();
     }
-    core::ShowInvalidValue(title_);
+    core::ShowInvalidValue(title_, rule);
     if (box) {
         ShowPagesOf(box);
         if (window_) {
@@ -168,7 +242,7 @@ bool NumberBoxGuard::RefuseWrong() {
     // A refusal already showing its box (events run on while it waits) says it once.
     if (refusing_ || core::InvalidValueShowing()) return true;
     for (const Box& b : boxes_) {
-        if (!b.widget || !b.widget->isEnabled() || !b.wrong()) continue;
+        if (!b.widget || !b.widget->isEnabled() || !b.Wrong()) continue;
         RefuseBox(b.widget);
         return true;
     }
@@ -183,7 +257,7 @@ bool NumberBoxGuard::eventFilter(QObject* watched, QEvent* e) {
         const bool leaving =
             reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         const Box* b = Find(watched);
-        if (leaving && b != nullptr && b->wrong()) {
+        if (leaving && b != nullptr && b->Wrong()) {
             // After the event that moved the focus: a button pressed to leave the box runs
             // first, and when it refused the box already (a dialog's OK), the box has the
             // focus again and is not refused twice.

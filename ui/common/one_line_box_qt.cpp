@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QVariant>
 #include <algorithm>
 #include <string>
 
@@ -43,6 +44,8 @@ QValidator::State OneLineValidator::validate(QString& input, int& pos) const {
 
 void KeepOnOneLine(QLineEdit* box) {
     if (box == nullptr || box->validator() != nullptr) return;
+    // A number box keeps a line break to refuse it: taken out, "12⏎5" would read as 125.
+    if (box->property(kNumberBoxProperty).toBool()) return;
     auto* rule = new OneLineValidator(box);
     box->setValidator(rule);
     // A text set before the box had the rule is made to keep it now (setting the same text

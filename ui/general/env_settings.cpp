@@ -109,7 +109,7 @@ bool EnvSettingsForm::FontSizeRefused(int i) const {
 }
 
 bool EnvSettingsForm::FirstPageRefused() const {
-    return FirstPageEnabled() && !core::TypedInteger(firstPage, 1, core::kShortRange);
+    return FirstPageEnabled() && !core::BoxTakes(core::FirstPageNumberRule(), firstPage);
 }
 
 bool EnvSettingsForm::Apply() {
@@ -117,7 +117,10 @@ bool EnvSettingsForm::Apply() {
     bool refused = FirstPageRefused();
     for (int i = 0; i < 3; ++i) refused = refused || FontSizeRefused(i);
     if (refused) {
-        core::ShowInvalidValue();
+        // The box refused is named, as on leaving it.
+        core::ShowInvalidValue(core::app().ProductName, FirstPageRefused()
+                                                            ? core::FirstPageNumberRule()
+                                                            : core::BoxRule{"フォントサイズ"});
         return false;
     }
     const core::BusyScope busy;
@@ -160,7 +163,8 @@ bool EnvSettingsForm::Apply() {
     a.DefaultPageNumbering = OptionOr(pageNumbering, 3, a.DefaultPageNumbering);
     a.PageNumbering = OptionOr(pageNumbering, 3, a.PageNumbering);
     a.PageNumberPosition = OptionOr(pagePosition, 2, a.PageNumberPosition);
-    if (const auto typed = core::TypedInteger(firstPage, 1, core::kShortRange)) {
+    if (const auto typed = core::TypedInteger(firstPage, 1, core::kShortRange);
+        typed && core::BoxTakes(core::FirstPageNumberRule(), firstPage)) {
         const auto first = static_cast<int16_t>(*typed);
         a.FirstPageNumber = {first, first};
     }

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/typed_numbers.h"
 #include "core/app_state.h"
 #include "ui/common/number_box_qt.h"
 #include "ui/common/window_support_qt.h"
@@ -73,7 +74,9 @@ EnvSettingsDialog::EnvSettingsDialog(QWidget* parent)
     for (int i = 0; i < 3; ++i)
         numberBoxes->Watch(Control(EnvIndexed("fsizeCombo", i)),
                            [this, i] { return form_.FontSizeRefused(i); });
-    numberBoxes->Watch(Control("Text0"), [this] { return form_.FirstPageRefused(); });
+    numberBoxes->Watch(
+        Control("Text0"), [this] { return form_.FirstPageRefused(); },
+        [] { return core::FirstPageNumberRule(); });
     connect(ok, &QPushButton::clicked, this, [this, numberBoxes] {
         if (numberBoxes->RefuseWrong() || !form_.Apply()) return;
         accept();

@@ -44,6 +44,7 @@ struct ItemRow {
     std::vector<std::string> choices;
     int maxLength = 0;    // characters; 0 none
     bool hidden = false;  // a control the page never shows
+    bool text = false;    // a text (a name), not a number: its line breaks are taken out
     std::function<void(ControlState&)> show;
     std::function<void(const ControlState&)> store;
     ControlState state;

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/typed_numbers.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/report_text.h"
@@ -501,10 +502,19 @@ void GeneralItemsWindow::WatchNumberBox(const ItemRow& row, QWidget* box) {
     // snow rows without heavy snow, the other foundation's rows) holds an item not in use and
     // cannot be mended where it is: it is not refused.
     const auto at = static_cast<std::size_t>(&row - form_.Rows().data());
-    numberBoxes_->Watch(box, [this, at] {
-        const ItemRow& r = form_.Rows()[at];
-        return r.state.wrong && r.state.visible && !r.hidden;
-    });
+    numberBoxes_->Watch(
+        box,
+        [this, at] {
+            const ItemRow& r = form_.Rows()[at];
+            return r.state.wrong && r.state.visible && !r.hidden;
+        },
+        [this, at] {
+            // The refusal names the row by its caption (its label as the page shows it now).
+            const ItemRow& r = form_.Rows()[at];
+            return core::BoxRule{r.label, {}, {}, false, false, r.maxLength};
+        },
+        row.text ? uicommon::NumberBoxGuard::LineBreaks::TakenOut
+                 : uicommon::NumberBoxGuard::LineBreaks::Refused);
 }
 
 void GeneralItemsWindow::ApplyVisibility() {

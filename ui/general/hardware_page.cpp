@@ -20,6 +20,7 @@ using G = core::GeneralItems;
 ItemRow Name(int code, int index, std::string control, std::string label,
              std::function<std::string&()> item) {
     ItemRow row = TextRow(code, index, 9, std::move(control), std::move(label));
+    row.text = true;
     row.show = [item](ControlState& s) { s.text = item(); };
     row.store = [item](const ControlState& s) { item() = core::StripLineBreaks(s.text); };
     return row;

@@ -66,6 +66,7 @@ ItemRow Number(int code, int index, std::string control, std::string label, Floa
 ItemRow Name(int code, int index, std::string control, std::string label,
              std::function<std::string&()> item) {
     ItemRow row = TextRow(code, index, 12, std::move(control), std::move(label));
+    row.text = true;
     row.maxLength = 30;
     row.show = [item](ControlState& s) { s.text = core::TrimRight(item()); };
     row.store = [item](const ControlState& s) { item() = core::StripLineBreaks(s.text); };

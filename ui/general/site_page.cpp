@@ -14,6 +14,7 @@ namespace sitepage {
 
 ItemRow ProjectText(int index, const char* label, int maxLength) {
     ItemRow row = TextRow(1010, index, 0, "Text10(" + std::to_string(index) + ")", label);
+    row.text = true;
     row.maxLength = maxLength;
     const auto i = static_cast<std::size_t>(index);
     row.show = [i](ControlState& s) { s.text = core::TrimRight(core::general().ProjectTexts[i]); };

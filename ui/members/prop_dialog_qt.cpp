@@ -166,7 +166,10 @@ void PropDialog::Build() {
                     edited();
                 });
                 lines.push_back({caption, box});
-                numberBoxes_->Watch(box, [this, code] { return model_->FieldRefused(code); });
+                // Names and numbers share these boxes: their stores take the breaks out.
+                numberBoxes_->Watch(
+                    box, [this, code] { return model_->FieldRefused(code); }, {},
+                    uicommon::NumberBoxGuard::LineBreaks::TakenOut);
                 break;
             }
             case ControlKind::EditableList:

@@ -141,13 +141,15 @@ TEST_F(SubPrintDialog, AFirstPageThatIsNoNumberIsNeverStored) {
     f.Activate();
     f.ClickPageMode(2);
     // A page number beyond what the item holds is refused the same way, never held at 32767.
-    for (const char* typed : {"6OO", "40000"}) {
+    // No negative first page: the pages would be numbered "Ｐ-5 … Ｐ-1".
+    for (const char* typed : {"6OO", "40000", "-5", "1\n2"}) {
         SCOPED_TRACE(typed);
         f.FirstPageText = typed;
         EXPECT_TRUE(f.FirstPageRefused());
         platform::headless()->Clear();
         EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Refused);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
+        EXPECT_EQ(Boxes(),
+                  std::vector<std::string>{core::InvalidValueMessage(core::FirstPageNumberRule())});
         EXPECT_TRUE(f.Visible);
         EXPECT_EQ(a.FirstPageNumber[1], 3);
         EXPECT_TRUE(documents_.empty());

@@ -48,16 +48,17 @@ TEST_F(SubGeneralItems, WindSpeedTextsStoreOnlyAWholeNumber) {
         const char* typed;
         int16_t stored;
         bool wrong;
-    } cases[] = {{"34.5", 46, true},      {"36", 36, false},       {"36.5", 36, true},
-                 {"３４", 34, false},     {"abc", 34, true},       {"３４．５", 34, true},
-                 {"9999", 9999, false},   {"-9999", -9999, false}, {"123456", -9999, true},
-                 {"-20000", -9999, true}, {"3O", -9999, true}};
+    } cases[] = {{"34.5", 46, true},  {"36", 36, false},   {"36.5", 36, true},
+                 {"３４", 34, false}, {"abc", 34, true},   {"３４．５", 34, true},
+                 {"50", 50, false},   {"51", 50, true},    {"25", 25, false},
+                 {"24", 25, true},    {"-9999", 25, true}, {"123456", 25, true},
+                 {"3O", 25, true},    {"3\n4", 25, true}};
     form.Load();
     for (const Case& c : cases) {
         core::app().DataModified = 0;
         form.TypeText(gi::kWindSpeed, -1, c.typed);
-        // A text that is no number, or a speed beyond ±9999, stores nothing: the speed stays as
-        // it was, never held at the limit.
+        // A text that is no number, or a speed outside 25..50 m/s, stores nothing: the speed
+        // stays as it was, never held at the limit.
         EXPECT_EQ(sub::subData().BaseWindSpeed, c.stored) << c.typed;
         EXPECT_EQ(form.Wrong(gi::kWindSpeed, -1), c.wrong) << c.typed;
         EXPECT_EQ(core::app().DataModified, -1) << c.typed;
@@ -78,8 +79,8 @@ TEST_F(SubGeneralItems, ANumberBeyondASingleIsRefusedEitherSign) {
         EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, 12.5f) << typed;
         EXPECT_TRUE(form.Wrong(gi::kBuilding, 0)) << typed;
     }
-    form.TypeText(gi::kBuilding, 0, "1e30");
-    EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, 1e30f);
+    form.TypeText(gi::kBuilding, 0, "90000");
+    EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, 90000.0f);
 }
 
 TEST_F(SubGeneralItems, AChangeDisablesThePrintItemsOrGoesToTheHook) {

@@ -122,7 +122,7 @@ class SubInputWindows : public subtest::SubFixture {
         members->KindAction(10)->trigger();
         QApplication::processEvents();
         ASSERT_GE(members->List()->topLevelItemCount(), 2);
-        load = qobject_cast<QLineEdit*>(members->Control("Text10(0)"));
+        load = qobject_cast<QLineEdit*>(members->Control("Text10(4)"));
         ASSERT_NE(load, nullptr);
     }
 
@@ -452,12 +452,13 @@ TEST_F(SubInputWindows, ALetterInANumberBoxIsNeitherSavedNorCalculated) {
     sub::MemberInputWindow* members = nullptr;
     QLineEdit* load = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenSampleBeamLoad(shippedPath, path, members, load));
-    const float before = sub::subData().Members[2].Values[0];
+    const float before = sub::subData().Members[2].Values[4];
     Retype(load, QStringLiteral("6OO"));
     EXPECT_TRUE(load->styleSheet().contains(QStringLiteral("#c00000")));
-    EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[0], 6) << "the 6 typed first";
+    EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[4], 6) << "the 6 typed first";
 
-    const std::vector<std::string> refused{"入力値が不正です。"};
+    const std::vector<std::string> refused{
+        "入力値が不正です。\n固定荷重 wg(N/m2)：0 から 50000 までの数、10 文字まで"};
     // A click on the next row: one box, and the member shown and its row stay.
     ClearBoxes();
     QTreeWidget* list = members->List();
@@ -473,12 +474,12 @@ TEST_F(SubInputWindows, ALetterInANumberBoxIsNeitherSavedNorCalculated) {
     EXPECT_EQ(ReadWhole(path), ReadWhole(shippedPath));
     EXPECT_EQ(QApplication::focusWidget(), load);
 
-    Retype(load, QStringLiteral("600"));
+    Retype(load, QStringLiteral("750"));
     sub::SaveCommand();
     sub::CloseSubInputWindows();
     sub::OpenSubDataFile(path, false);
-    EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[0], 600);
-    EXPECT_NE(before, 600);
+    EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[4], 750);
+    EXPECT_NE(before, 750);
 }
 
 // A number beyond what a single holds, typed as a beam's dead load, either sign: the box shows
@@ -490,16 +491,17 @@ TEST_F(SubInputWindows, ANumberBeyondASingleInTheMemberEditorIsRefusedEitherSign
     sub::MemberInputWindow* members = nullptr;
     QLineEdit* load = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenSampleBeamLoad(shippedPath, path, members, load));
-    const std::vector<std::string> refused{"入力値が不正です。"};
+    const std::vector<std::string> refused{
+        "入力値が不正です。\n固定荷重 wg(N/m2)：0 から 50000 までの数、10 文字まで"};
     const struct {
         const char* typed;
-        float kept;  // the number typed before the last digit
-    } cases[] = {{"1e39", 1000.0f}, {"-1e39", -1000.0f}};
+        float kept;  // the last number typed on the way that the box takes
+    } cases[] = {{"1e39", 1000.0f}, {"-1e39", 1000.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Retype(load, QString::fromLatin1(c.typed));
         EXPECT_TRUE(load->styleSheet().contains(QStringLiteral("#c00000")));
-        EXPECT_EQ(sub::subData().Members[2].Values[0], c.kept);
+        EXPECT_EQ(sub::subData().Members[2].Values[4], c.kept);
         ClearBoxes();
         sub::SaveCommand();
         EXPECT_EQ(Boxes(), refused);
@@ -513,7 +515,7 @@ TEST_F(SubInputWindows, ANumberBeyondASingleInTheMemberEditorIsRefusedEitherSign
     EXPECT_EQ(saved.find("E+3"), std::string::npos);
     sub::CloseSubInputWindows();
     sub::OpenSubDataFile(path, false);
-    EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[0], 600);
+    EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[4], 600);
 }
 
 // The member window of a ground beam, too low for its editor, which scrolls: the wheel turned

@@ -61,6 +61,7 @@
 #include "sub/shell/sub_main_window_qt.h"
 #include "sub/shell/sub_member_input_qt.h"
 #include "sub/shell/sub_program_qt.h"
+#include "sub/shell/tests/sub_started_qt.h"
 #include "sub/shell/sub_settings.h"
 #include "sub/shell/tests/sub_test_util.h"
 
@@ -168,58 +169,7 @@ void OnNextModal(const std::function<void(QWidget*)>& act) {
     timer->start();
 }
 
-class SubWindowTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        apptest::QtApp();
-        sub::ResetSubState();
-        platform::SetUi(std::make_unique<platform::HeadlessUi>());
-        work_ = fs::temp_directory_path() /
-                ("tml_subwin_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(work_);
-        fs::create_directories(work_);
-        // The single-instance socket of these tests lives in a folder of their own, with a short
-        // path (a local socket's path is limited to about 100 bytes).
-        runtime_.emplace();
-        sample_ = work_ / "two_storey_house.J2d";
-        fs::copy_file(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d", sample_);
-    }
-    void TearDown() override {
-        if (started_.window) {
-            core::app().DataModified = 0;
-            started_.window->close();
-        }
-        started_ = sub::SubStartOutcome{};
-        sub::ResetSubPrintForm();
-        sub::ResetSubState();
-        std::error_code ec;
-        fs::remove_all(work_, ec);
-        runtime_.reset();
-    }
-    sub::SubMainWindow& Start(std::vector<std::string> arguments = {}) {
-        sub::SubStartOptions options;
-        options.arguments = std::move(arguments);
-        options.appFolder = WindowTestBuildFolder();
-        options.workFolder = work_.string();
-        options.serverName = sub::SubInstanceServerName();
-        started_ = sub::StartSubProgram(options);
-        EXPECT_TRUE(started_.goOn);
-        EXPECT_TRUE(started_.server && started_.server->Listening());
-        started_.window->activateWindow();
-        apptest::WaitFor([&] { return started_.window->isVisible(); });
-        return *started_.window;
-    }
-    static std::vector<std::string> Boxes() {
-        std::vector<std::string> texts;
-        for (const auto& b : platform::headless()->Shown()) texts.push_back(b.text);
-        return texts;
-    }
-
-    fs::path work_, sample_;
-    std::optional<apptest::RuntimeFolder> runtime_;
-    sub::SubStartOutcome started_;
-};
+using SubWindowTest = subtest::SubStartedTest;
 
 TEST_F(SubWindowTest, OpenWithTheDialogAndSaveUnderAnotherNameGivesTheSameFile) {
     sub::SubMainWindow& w = Start();
@@ -365,7 +315,7 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
         EXPECT_EQ(Occurrences(printed, name), Occurrences(reportText, name)) << name;
     }
 
-    // A wind speed typed in the general items that stops the next run at its checks: the
+    // A wind speed left out in the general items that stops the next run at its checks: the
     // earlier report is not this data's any more. The viewer closes, the results command goes
     // off, the report file goes.
     const fs::path report = work_ / "two_storey_house.J2O";
@@ -375,8 +325,9 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
     ASSERT_NE(general, nullptr);
     auto* speed = qobject_cast<QComboBox*>(general->Control("Combo11"));
     ASSERT_NE(speed, nullptr);
-    Retype(speed->lineEdit(), QStringLiteral("24"));
-    EXPECT_EQ(sub::subData().BaseWindSpeed, 24);
+    // 0 is the speed not given (the box takes it); the run's check refuses it.
+    Retype(speed->lineEdit(), QStringLiteral("0"));
+    EXPECT_EQ(sub::subData().BaseWindSpeed, 0);
     QTest::keyClick(&w, Qt::Key_F5);
     ASSERT_TRUE(apptest::WaitFor([&] {
         return w.MessageWindow() && w.MessageWindow()->TextBox()->toPlainText().contains(
@@ -569,17 +520,22 @@ TEST_F(SubWindowTest, OptionsAboutAndTheToolbarToggle) {
         dialog->findChild<QRadioButton*>(QStringLiteral("Option4_2"))->click();
         auto* first = dialog->findChild<QLineEdit*>(QStringLiteral("Text0"));
         EXPECT_TRUE(first->isEnabled());
-        // A first page that is no number (letter O): OK is refused, the box, the focus there.
-        first->setFocus();
-        first->selectAll();
-        QTest::keyClicks(first, "6OO");
-        platform::headless()->Clear();
-        dialog->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
-        QApplication::processEvents();
-        EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), first);
-        EXPECT_NE(core::app().FirstPageNumber[1], 6);
+        // A first page that is no number (letter O), or one pages cannot count from: OK is
+        // refused, the box naming the field and what it takes, the focus there.
+        for (const char* typed : {"6OO", "-5"}) {
+            first->setFocus();
+            first->selectAll();
+            QTest::keyClicks(first, typed);
+            platform::headless()->Clear();
+            dialog->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+            QApplication::processEvents();
+            EXPECT_EQ(Boxes(), std::vector<std::string>{"入力値が不正です。\n先頭ページ番号：0 "
+                                                        "から 32767 までの整数、10 文字まで"});
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), first);
+            EXPECT_NE(core::app().FirstPageNumber[1], 6);
+            EXPECT_NE(core::app().FirstPageNumber[1], -5);
+        }
         platform::headless()->Clear();
         first->setText(QStringLiteral("5"));
         dialog->findChild<QTabWidget*>()->setCurrentIndex(1);
@@ -733,7 +689,9 @@ TEST_F(SubWindowTest, AHandedFileWaitsUntilTheMendedBoxIsConfirmed) {
 
     w.TakeHandedOverFile(copy);
     apptest::WaitFor([] { return false; }, 300);
-    ASSERT_EQ(Boxes(), std::vector<std::string>{"入力値が不正です。"});
+    ASSERT_EQ(Boxes(),
+              std::vector<std::string>{"入力値が不正です。\n建物総重量(kN)：0.1 から 90000 "
+                                       "までの数（0 は未入力）、10 文字まで"});
     // The question that comes last is cancelled: the project and its value stay to be looked at.
     platform::headless()->QueueAnswer(platform::BoxAnswer::Cancel);
     box->selectAll();

@@ -147,14 +147,17 @@ TEST_F(EnvSettingsQt, ANumberBoxThatHoldsNoNumberIsRefused) {
     filetest::InstallHeadless();
     QTest::keyClick(size->lineEdit(), Qt::Key_Tab);
     QApplication::processEvents();
-    EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{core::kInvalidValueText});
+    // Named by the caption before the box.
+    EXPECT_EQ(filetest::BoxTexts(),
+              std::vector<std::string>{"入力値が不正です。\nフォントサイズ：数値"});
     EXPECT_EQ(QApplication::focusWidget(), size);
     // "了解" from another page: refused, the printer page forward again.
     dialog->Tabs()->setCurrentIndex(2);
     filetest::InstallHeadless();
     QTest::mouseClick(ok, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{core::kInvalidValueText});
+    EXPECT_EQ(filetest::BoxTexts(),
+              std::vector<std::string>{"入力値が不正です。\nフォントサイズ：数値"});
     EXPECT_EQ(dialog->Tabs()->currentIndex(), 1);
     EXPECT_EQ(QApplication::focusWidget(), size);
     EXPECT_TRUE(dialog->isVisible());
@@ -170,7 +173,8 @@ TEST_F(EnvSettingsQt, ANumberBoxThatHoldsNoNumberIsRefused) {
     filetest::InstallHeadless();
     QTest::mouseClick(ok, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{core::kInvalidValueText});
+    EXPECT_EQ(filetest::BoxTexts(),
+              std::vector<std::string>{core::InvalidValueMessage(core::FirstPageNumberRule())});
     EXPECT_EQ(QApplication::focusWidget(), page);
     EXPECT_EQ(a.FirstPageNumber, first);
     page->selectAll();

@@ -133,14 +133,16 @@ TEST_F(EnvSettingsTest, GreyScaleAloneMarksNothingWhilePrintFigureValuesDo) {
 // A value beyond 16 bits, a text that is no number and a number still being typed are refused
 // (nothing applied), never held at the end of the range.
 TEST_F(EnvSettingsTest, TypedWholeNumbersAreTakenAndDecimalsAndValuesBeyond16BitsRefused) {
+    // No negative first page either (the pages would count "Ｐ-5 … Ｐ-1"), nor a line break;
+    // the refusal names the field and what it takes.
     struct Case {
         const char* typed;
         int16_t stored;  // after the cases before for a text refused
         bool applied;
-    } cases[] = {{"8", 8, true},         {"7.5", 8, false},        {"６", 6, true},
-                 {"", 0, true},          {"abc", 0, false},        {"32767", 32767, true},
-                 {"9e99", 32767, false}, {"-32768", -32768, true}, {"-9e99", -32768, false},
-                 {"-", -32768, false}};
+    } cases[] = {{"8", 8, true},          {"7.5", 8, false},        {"６", 6, true},
+                 {"", 0, true},           {"abc", 0, false},        {"32767", 32767, true},
+                 {"9e99", 32767, false},  {"-32768", 32767, false}, {"-5", 32767, false},
+                 {"-9e99", 32767, false}, {"-", 32767, false},      {"1\n2", 32767, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         form.Load();
@@ -148,8 +150,14 @@ TEST_F(EnvSettingsTest, TypedWholeNumbersAreTakenAndDecimalsAndValuesBeyond16Bit
         form.firstPage = c.typed;
         platform::headless()->Clear();
         EXPECT_EQ(form.Apply(), c.applied);
-        EXPECT_EQ(platform::headless()->Shown().size(), c.applied ? 0u : 1u);
-        EXPECT_EQ(a.PrinterFigureFontSize[1], c.stored);
+        if (c.applied) {
+            EXPECT_TRUE(platform::headless()->Shown().empty());
+            EXPECT_EQ(a.PrinterFigureFontSize[1], c.stored);
+        } else {
+            EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。\n先頭ペー"
+                                                                     "ジ番号：0 から 32767 までの"
+                                                                     "整数、10 文字まで"});
+        }
         EXPECT_EQ(a.FirstPageNumber[0], c.stored);
         EXPECT_EQ(a.FirstPageNumber[1], c.stored);
     }

@@ -375,7 +375,9 @@ TEST_F(GeneralWindowQt, AValueShownIsTheValueUsed) {
     platform::headless()->Clear();
     QTest::keyClick(shear, Qt::Key_Tab);
     QApplication::processEvents();
-    EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+    // The refusal names the box by its row's caption.
+    EXPECT_EQ(filetest::BoxTexts(),
+              std::vector<std::string>{"入力値が不正です。\n３／２階床：数値、10 文字まで"});
     EXPECT_EQ(QApplication::focusWidget(), shear);
     shear->selectAll();
     QTest::keyClicks(shear, "-32.768");
@@ -403,8 +405,9 @@ TEST_F(GeneralWindowQt, LiveLoadDialogRefusesThenAccepts) {
     QLineEdit* seismic = dialog.Box("Text3(2)");
     seismic->setFocus();
     seismic->selectAll();
-    QTest::keyClicks(seismic, "400000");  // five characters at most
-    EXPECT_EQ(seismic->text(), QStringLiteral("40000"));
+    // Five characters at most: a sixth is kept and refused, never cut to another number.
+    QTest::keyClicks(seismic, "400000");
+    EXPECT_EQ(seismic->text(), QStringLiteral("400000"));
     dialog.Box("Text0(1)")->setFocus();
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
@@ -886,7 +889,9 @@ TEST_F(GeneralWindowSample, ANumberBeyondASingleIsRefusedEitherSignAndNeverSaved
         EXPECT_TRUE(soil->styleSheet().contains(QStringLiteral("#c00000")));
         platform::headless()->Clear();
         EXPECT_TRUE(core::RefuseWrongNumberBoxes()) << "saving and calculating are refused";
-        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+        EXPECT_EQ(filetest::BoxTexts(),
+                  std::vector<std::string>{"入力値が不正です。\n地盤許容応力度(kN/m2)：数値、10 "
+                                           "文字まで"});
         EXPECT_EQ(QApplication::focusWidget(), soil);
     }
     soil->selectAll();
@@ -952,7 +957,15 @@ TEST_F(GeneralWindowSample, UsesLiveLoadAndRoofPresetReadBack) {
         QLineEdit* floor = dialog->Box("Text1(2)");
         floor->setFocus();
         floor->selectAll();
+        // Six characters in a box of five: kept and refused, never cut to "1800.".
         QTest::keyClicks(floor, "1800.5");
+        EXPECT_EQ(floor->text(), QStringLiteral("1800.5"));
+        platform::headless()->Clear();
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(platform::headless()->Shown().empty());
+        floor->selectAll();
+        QTest::keyClicks(floor, "1800");
         QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
     });
     QTest::mouseClick(qobject_cast<QPushButton*>(window->Control("LLserButton")), Qt::LeftButton);

@@ -31,6 +31,12 @@
 
 namespace {
 
+// The first line of each box: the refusal's own words, before the field it names.
+std::vector<std::string> FirstLines(std::vector<std::string> texts) {
+    for (std::string& t : texts) t = t.substr(0, t.find('\n'));
+    return texts;
+}
+
 using ui::planedit::gridEdit;
 
 class GridToolsQt : public gridtest::GridEditorFixture {
@@ -322,11 +328,11 @@ TEST_F(PlanNumberBoxesQt, AToolbarBoxThatHoldsNoNumberIsNeverTaken) {
         ui_->Clear();
         QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
         QApplication::processEvents();
-        EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
+        EXPECT_EQ(FirstLines(Boxes()), std::vector<std::string>{core::kInvalidValueText});
         EXPECT_TRUE(combo->lineEdit()->hasFocus());
         ui_->Clear();
         EXPECT_TRUE(core::RefuseWrongNumberBoxes()) << "saving and calculating are refused";
-        EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
+        EXPECT_EQ(FirstLines(Boxes()), std::vector<std::string>{core::kInvalidValueText});
         Type(combo->lineEdit(), c.number);
         EXPECT_EQ(c.used(), c.taken);
         EXPECT_FALSE(ShownWrong(combo->lineEdit()));
@@ -350,7 +356,7 @@ TEST_F(PlanNumberBoxesQt, APressOnThePlanIsRefusedWhileAToolbarBoxHoldsNoNumber)
     Type(size->lineEdit(), "9O");
     ui_->Clear();
     ClickPlan(2, 2, false);  // the box shown on the press takes its release
-    EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
+    EXPECT_EQ(FirstLines(Boxes()), std::vector<std::string>{core::kInvalidValueText});
     EXPECT_EQ(plan.ColumnCount[level], 0);
     EXPECT_TRUE(size->lineEdit()->hasFocus());
     Type(size->lineEdit(), "1５");
@@ -385,14 +391,14 @@ TEST_F(PlanNumberBoxesQt, TheGridDialogsRefuseABoxThatHoldsNoNumber) {
         ui_->Clear();
         QTest::mouseClick(ok, Qt::LeftButton);
         QApplication::processEvents();
-        EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
+        EXPECT_EQ(FirstLines(Boxes()), std::vector<std::string>{core::kInvalidValueText});
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(QApplication::focusWidget(), a);
         EXPECT_EQ(plan.GridSpacingTable(0, 3), bay) << "no line inserted";
         // The controller refuses on its own as well.
         ui_->Clear();
         EXPECT_FALSE(form.Ok());
-        EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
+        EXPECT_EQ(FirstLines(Boxes()), std::vector<std::string>{core::kInvalidValueText});
         EXPECT_EQ(plan.GridSpacingTable(0, 3), bay);
         Type(a, "600");
         ui_->Clear();
@@ -416,7 +422,7 @@ TEST_F(PlanNumberBoxesQt, TheGridDialogsRefuseABoxThatHoldsNoNumber) {
         ui_->Clear();
         QTest::mouseClick(ok, Qt::LeftButton);
         QApplication::processEvents();
-        EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
+        EXPECT_EQ(FirstLines(Boxes()), std::vector<std::string>{core::kInvalidValueText});
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(plan.GridBendCount, bends);
         EXPECT_FALSE(form.Recorded);

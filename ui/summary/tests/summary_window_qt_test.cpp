@@ -161,8 +161,10 @@ TEST_F(SummaryWindowQt, ALetterInAnAreaIsNotStored) {
     platform::headless()->Clear();
     EXPECT_TRUE(core::RefuseWrongNumberBoxes());
     EXPECT_FALSE(window->close());
+    // Named by its caption: "延べ面積(m2)：数値、10 文字まで".
     EXPECT_EQ(filetest::BoxTexts(),
-              (std::vector<std::string>{"入力値が不正です。", "入力値が不正です。"}));
+              (std::vector<std::string>{"入力値が不正です。\n延べ面積(m2)：数値、10 文字まで",
+                                        "入力値が不正です。\n延べ面積(m2)：数値、10 文字まで"}));
     area->selectAll();
     TypeText(area, QStringLiteral("120.5"));
     EXPECT_FLOAT_EQ(core::general().SummaryAreas[0], 120.5f);
