@@ -102,6 +102,7 @@ const CodeRule kSillGrade = RangeOf("柱の土台の材種", 0, 12);
 const CodeRule kBearingKind = RangeOf("柱のめり込み種別", 0, 2);
 const CodeRule kColumnHardware = RangeOf("柱の柱頭柱脚金物", -2, 9);
 const CodeRule kJointSide = CodesOf("柱の横架材継ぎ手", {0, 1, 2, 4, 8});
+const CodeRule kJointKind = RangeOf("柱の継ぎ手金物", 0, 10);  // entries of the splice table
 const CodeRule kExternalCorner = RangeOf("柱の出隅", 0, 2);
 
 // A coded field split from a column's number line.
@@ -271,7 +272,7 @@ void ReadColumnSection(int16_t number) {
             c.HeadHardware = ColumnCode(kColumnHardware, at(17));
             c.BaseHardware = ColumnCode(kColumnHardware, at(18));
             c.JointSide = ColumnCode(kJointSide, at(19));
-            c.JointKind = core::ToShort(at(20));
+            c.JointKind = ColumnCode(kJointKind, at(20));
             c.ExternalCorner = ColumnCode(kExternalCorner, at(21));
             c.AddLoadP = at(22);
             c.AddLoadPe = at(23);

@@ -117,6 +117,11 @@ TEST_F(CheckedFields, AValueOnlyABrokenFileHoldsIsRefusedWithItsLine) {
              column,
              ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0 -1 -1  3 "),
          {LineText(columnLine), "柱の横架材継ぎ手 3"}},
+        {"a column's splice hardware 11",
+         SampleWith(
+             column,
+             ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0 -1 -1  1  11 "),
+         {LineText(columnLine), "柱の継ぎ手金物 11", "0 から 10"}},
         {"a panel of one point",
          panel(" 3  2  2  2  2  2  2 "),
          {LineText(panelLine), "面積がありません"}},
