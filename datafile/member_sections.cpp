@@ -93,10 +93,16 @@ const CodeRule kBeamKind = CodesOf("梁の種類", {1, 2, 8, 16, 20, 32, 36, 272
 const CodeRule kBeamGrade = RangeOf("梁の材種", 0, 12);
 const CodeRule kBeamHardware = RangeOf("梁の金物", -2, 29);
 const CodeRule kDeflectionKind = RangeOf("梁のたわみ種別", 0, 2);
+const CodeRule kWindBeam = CodesOf("梁の耐風梁", {-1, 0});
+// A column's timber kind has no Auto, yet files of older programs hold 0 for it (and a strut
+// kept in the column layout may): the plan check of the calculation names that column.
+const CodeRule kColumnGrade = RangeOf("柱の材種", 0, 12);
+const CodeRule kOutputResult = CodesOf("柱の計算結果出力", {-1, 0});
 const CodeRule kSillGrade = RangeOf("柱の土台の材種", 0, 12);
 const CodeRule kBearingKind = RangeOf("柱のめり込み種別", 0, 2);
 const CodeRule kColumnHardware = RangeOf("柱の柱頭柱脚金物", -2, 9);
 const CodeRule kJointSide = CodesOf("柱の横架材継ぎ手", {0, 1, 2, 4, 8});
+const CodeRule kJointKind = RangeOf("柱の継ぎ手金物", 0, 10);  // entries of the splice table
 const CodeRule kExternalCorner = RangeOf("柱の出隅", 0, 2);
 
 // A coded field split from a column's number line.
@@ -156,7 +162,7 @@ void ReadBeamSection(int16_t number) {
         if (ReadFrom("Version 5.115")) b.DeflectionKind = ReadCode(Channel(), kDeflectionKind);
         b.WindForceCoefficient = 1.0f;
         if (ReadFrom("Version 8.005")) {
-            b.WindBeam = ReadShort();
+            b.WindBeam = ReadCode(Channel(), kWindBeam);
             b.WindSpan = ReadSingle();
             b.WindHeight = ReadSingle();
             b.WindForceCoefficient = ReadSingle();
@@ -251,8 +257,8 @@ void ReadColumnSection(int16_t number) {
         c.Y = CheckedGridIndex(core::ToLong(at(2)));
         if (columns) {
             c.Size = core::ToShort(Scaled(at(3), 10));
-            c.Grade = core::ToShort(at(4));
-            c.OutputResult = core::ToShort(at(5));
+            c.Grade = ColumnCode(kColumnGrade, at(4));
+            c.OutputResult = ColumnCode(kOutputResult, at(5));
             c.TenonWidth = core::ToShort(Scaled(at(6), 10));
             c.TenonDepth = core::ToShort(Scaled(at(7), 10));
             c.SillGrade = ColumnCode(kSillGrade, at(8));
@@ -266,7 +272,7 @@ void ReadColumnSection(int16_t number) {
             c.HeadHardware = ColumnCode(kColumnHardware, at(17));
             c.BaseHardware = ColumnCode(kColumnHardware, at(18));
             c.JointSide = ColumnCode(kJointSide, at(19));
-            c.JointKind = core::ToShort(at(20));
+            c.JointKind = ColumnCode(kJointKind, at(20));
             c.ExternalCorner = ColumnCode(kExternalCorner, at(21));
             c.AddLoadP = at(22);
             c.AddLoadPe = at(23);
@@ -380,6 +386,19 @@ void WriteStrutSection(int16_t level) {
 
 namespace {
 
+// A bracing code holds the kind (0 to 5) of its N brace in the low byte and that of its Z brace
+// in the high byte.
+CodeRule BracingCodeRule() {
+    CodeRule rule{"筋かいの種類", {}};
+    for (int32_t z = core::bracing_kind::kNone; z <= core::bracing_kind::kSteelRod9; ++z)
+        rule.codes.push_back({z * 256, z * 256 + core::bracing_kind::kSteelRod9});
+    return rule;
+}
+const CodeRule kBracingCode = BracingCodeRule();
+const CodeRule kBracingSystem = CodesOf("耐力壁の筋かいの方式", {0, 1});
+const CodeRule kProprietaryOrientation = RangeOf("耐力壁の高倍率の向き", -1, 1);
+const CodeRule kPartitionFlag = CodesOf("壁の間仕切り", {0, 1});
+
 core::BearingWallRecord ReadBearingWallRecord() {
     const bool proprietary = state().ProprietaryBraceFile != 0;
     const std::string& version = state().LoadedVersionText;
@@ -393,21 +412,20 @@ core::BearingWallRecord ReadBearingWallRecord() {
         int32_t code = ReadLong();
         // Up to 4.831 a Z brace of kind k was written as -k; it now lives in the high byte.
         if (version <= "Version 4.831" && code < 0) code = -code * 256;
-        if (code < -32768 || code > 32767)
-            BadFormat("筋かいの種類 " + std::to_string(code) + " は範囲外です。");
-        w.BracingCode = static_cast<int16_t>(code);
+        w.BracingCode = CheckedCode(kBracingCode, code);
     }
     const bool hasShinkabe = proprietary ? version > "Version 5.01" : version > "Version 4.86";
     if (hasShinkabe) w.ShinkabeFlag = ReadLong() != 0 ? -1 : 0;
     if (ReadFrom("Version 5.90") || proprietary) {
         w.ProprietaryHighMultiplier = core::ToShort(ReadSingle() * 10.0f);
         w.ProprietaryLowMultiplier = core::ToShort(ReadSingle() * 10.0f);
-        w.ProprietaryOrientation = ReadShort();
+        w.ProprietaryOrientation = ReadCode(Channel(), kProprietaryOrientation);
     }
     if (ReadFrom("Version 5.90")) {
         w.StiffnessFactor = ReadShort();
         w.WallHeight = ReadSingle();
-        w.BracingSystem = ReadShort();
+        // A proprietary-brace file's walls are all of the proprietary brace, whatever was read.
+        w.BracingSystem = proprietary ? ReadShort() : ReadCode(Channel(), kBracingSystem);
         ReadSingle();
         ReadSingle();
     }
@@ -480,7 +498,7 @@ void ReadWallSection(int16_t storey) {
         w.X2 = ReadGridIndex();
         w.Y2 = ReadGridIndex();
         if (ReadFrom("Version 6.50")) {
-            w.PartitionFlag = ReadShort();
+            w.PartitionFlag = ReadCode(Channel(), kPartitionFlag);
             ReadSingle();
             ReadSingle();
             ReadSingle();

@@ -37,6 +37,12 @@ std::string LineText(std::size_t line) {
     return std::to_string(line) + " 行目を読み込めません。";
 }
 
+struct Refused {
+    const char* what;
+    std::string text;               // the file (UTF-8)
+    std::vector<std::string> said;  // what the one box says besides the bad-format words
+};
+
 class CheckedFields : public ::testing::Test {
   protected:
     filetest::ModelFixture fixture;
@@ -53,13 +59,26 @@ class CheckedFields : public ::testing::Test {
         datafile::OpenDataFile(path, false);
         return filetest::BoxTexts();
     }
+
+    // Opens each case's file: each is refused with one box naming the line and the reason.
+    void ExpectRefused(const std::vector<Refused>& cases);
 };
 
-struct Refused {
-    const char* what;
-    std::string text;               // the file (UTF-8)
-    std::vector<std::string> said;  // what the one box says besides the bad-format words
-};
+void CheckedFields::ExpectRefused(const std::vector<Refused>& cases) {
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.text.empty());
+        const auto boxes = Open(c.text);
+        // Each case is told on its own: a file read silently does not hide the cases after it.
+        EXPECT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes.back());
+        if (boxes.size() != 1u) continue;
+        EXPECT_NE(boxes[0].find("ファイルの書式が不正です。"), std::string::npos) << boxes[0];
+        for (const std::string& part : c.said)
+            EXPECT_NE(boxes[0].find(part), std::string::npos) << boxes[0];
+        EXPECT_EQ(boxes[0].find("致命的エラー"), std::string::npos) << boxes[0];
+        EXPECT_EQ(core::plan().BeamCount[1], 0);
+    }
+}
 
 // Each value below can only come from a broken file: it is refused, the box naming the line
 // and the reason, and nothing of it goes into the model.
@@ -98,6 +117,11 @@ TEST_F(CheckedFields, AValueOnlyABrokenFileHoldsIsRefusedWithItsLine) {
              column,
              ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0 -1 -1  3 "),
          {LineText(columnLine), "柱の横架材継ぎ手 3"}},
+        {"a column's splice hardware 11",
+         SampleWith(
+             column,
+             ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0 -1 -1  1  11 "),
+         {LineText(columnLine), "柱の継ぎ手金物 11", "0 から 10"}},
         {"a panel of one point",
          panel(" 3  2  2  2  2  2  2 "),
          {LineText(panelLine), "面積がありません"}},
@@ -129,21 +153,70 @@ TEST_F(CheckedFields, AValueOnlyABrokenFileHoldsIsRefusedWithItsLine) {
          headed("Z02I100XD3\r\nVersion 8.12\r\n"),
          {LineText(1), "単位系"}},
     };
-    for (const Refused& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_FALSE(c.text.empty());
-        const auto boxes = Open(c.text);
-        ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes.back());
-        EXPECT_NE(boxes[0].find("ファイルの書式が不正です。"), std::string::npos) << boxes[0];
-        for (const std::string& part : c.said)
-            EXPECT_NE(boxes[0].find(part), std::string::npos) << boxes[0];
-        EXPECT_EQ(boxes[0].find("致命的エラー"), std::string::npos) << boxes[0];
-        EXPECT_EQ(core::plan().BeamCount[1], 0);
-    }
+    ExpectRefused(cases);
     // A panel with an area is read.
     const auto boxes = Open(panel(" 3  1  1  3  1  3  3 "));
     EXPECT_TRUE(boxes.empty()) << boxes[0];
     EXPECT_EQ(core::plan().FloorPanelCount, 1);
+}
+
+// The member records' codes that only a broken file holds, each refused the same way.
+TEST_F(CheckedFields, AMemberCodeOnlyABrokenFileHoldsIsRefusedWithItsLine) {
+    const std::string beam = ":HARI1\r\n 69 \r\n 1  1  3  1  1  1  105  240  0  0 -1 -1  0  0 ";
+    const std::size_t beamLine = HeaderLine(":HARI1") + 2;
+    const std::string column = ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 ";
+    // The sample's first column with its timber kind and result flag as given.
+    auto columnWith = [&](const std::string& fields) {
+        return SampleWith(column, ":HASHIRA1\r\n 30 \r\n 1  1  12 " + fields);
+    };
+    const std::size_t columnLine = HeaderLine(":HASHIRA1") + 2;
+    const std::string wall =
+        ":TAIRYOKU_KABE1\r\n 20 \r\n 1  1  3  1  2.5  0  0  0  0  0  0  0  0  0  0 ";
+    auto bearingWall = [&](const std::string& fields) {
+        return SampleWith(wall, ":TAIRYOKU_KABE1\r\n 20 \r\n 1  1  3  1  2.5 " + fields);
+    };
+    const std::size_t wallLine = HeaderLine(":TAIRYOKU_KABE1") + 2;
+    const std::vector<Refused> cases = {
+        {"a beam's wind flag 1",
+         SampleWith(beam, ":HARI1\r\n 69 \r\n 1  1  3  1  1  1  105  240  0  0 -1 -1  0  1 "),
+         {LineText(beamLine), "梁の耐風梁 1", "-1, 0"}},
+        {"a column of timber kind 13",
+         columnWith(" 13  0 "),
+         {LineText(columnLine), "柱の材種 13", "0 から 12"}},
+        {"a column of timber kind -1", columnWith("-1  0 "), {LineText(columnLine), "柱の材種 -1"}},
+        {"a column's result flag 1",
+         columnWith(" 3  1 "),
+         {LineText(columnLine), "柱の計算結果出力 1", "-1, 0"}},
+        {"an N brace of kind 6",
+         bearingWall(" 6  0  0  0  0  0  0  0  0  0 "),
+         {LineText(wallLine), "筋かいの種類 6", "0 から 5, 256 から 261"}},
+        {"a Z brace of kind 6",
+         bearingWall(" 1538  0  0  0  0  0  0  0  0  0 "),
+         {LineText(wallLine), "筋かいの種類 1538"}},
+        {"an old Z brace written negative in a new file",
+         bearingWall("-3  0  0  0  0  0  0  0  0  0 "),
+         {LineText(wallLine), "筋かいの種類 -3"}},
+        {"a bracing system 2",
+         bearingWall(" 0  0  0  0  0  0  0  2  0  0 "),
+         {LineText(wallLine), "耐力壁の筋かいの方式 2", "0, 1"}},
+        {"a proprietary orientation 2",
+         bearingWall(" 0  0  0  0  2  0  0  0  0  0 "),
+         {LineText(wallLine), "耐力壁の高倍率の向き 2", "-1 から 1"}},
+        {"a wall's partition flag 2",
+         SampleWith(":KABE1\r\n 14 \r\n 3  1  5  1  0 ", ":KABE1\r\n 14 \r\n 3  1  5  1  2 "),
+         {LineText(HeaderLine(":KABE1") + 2), "壁の間仕切り 2", "0, 1"}},
+    };
+    ExpectRefused(cases);
+    // Files of older programs hold a column timber kind of 0: it is read (the calculation's plan
+    // check names the column), as are the Z brace and the crossed braces of the bracing table.
+    const auto grade0 = Open(columnWith(" 0  0 "));
+    EXPECT_TRUE(grade0.empty()) << grade0[0];
+    EXPECT_EQ(core::plan().ColumnTable[1][0].Grade, 0);
+    for (const char* code : {" 1280 ", " 1285 ", " 5 "}) {
+        const auto braced = Open(bearingWall(code + std::string(" 0  0  0  0  0  0  0  0  0 ")));
+        EXPECT_TRUE(braced.empty()) << braced[0];
+        EXPECT_EQ(core::plan().BearingWallTable[1][0].BracingCode, std::stoi(code));
+    }
 }
 
 struct Header {

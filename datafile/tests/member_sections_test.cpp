@@ -106,7 +106,7 @@ core::ColumnRecord Column() {
     c.Y = 4;
     c.Size = 105;
     c.Grade = 2;
-    c.OutputResult = 1;
+    c.OutputResult = -1;
     c.TenonWidth = -10;
     c.TenonDepth = 90;
     c.SillGrade = 1;
@@ -137,7 +137,7 @@ TEST_F(MemberSections, ColumnsRoundTripWithTheirScaledFields) {
     const std::string text = Written([] { WriteColumnSection(2); });
     EXPECT_EQ(LineOf(text, 0), ":HASHIRA2");
     EXPECT_EQ(LineOf(text, 2),
-              " 3  4  10.5  2  1 -1  9  1  1.5  0  1200.5  2.73 -1  0  2  110.25 -2  5  4  1  2  "
+              " 3  4  10.5  2 -1 -1  9  1  1.5  0  1200.5  2.73 -1  0  2  110.25 -2  5  4  1  2  "
               "10  20  30  0  0 ");
     core::AllocateDataModel();
     ReadText(text.substr(text.find("\r\n") + 2), [] { ReadColumnSection(2); });
@@ -185,7 +185,7 @@ TEST_F(MemberSections, ColumnFieldsPerVersionWritten) {
 TEST_F(MemberSections, ColumnHardwareIsReadFrom593) {
     auto& plan = core::plan();
     const std::string body =
-        Lines(" 1 | 3  4  10.5  2  1  0  0  1  0  0  0  0  0  0  0  0  7  8 |name|ref");
+        Lines(" 1 | 3  4  10.5  2 -1  0  0  1  0  0  0  0  0  0  0  0  7  8 |name|ref");
     ReadText(
         body, [] { ReadColumnSection(3); }, "Version 5.92");
     EXPECT_EQ(plan.ColumnTable[3][0].HeadHardware, -1);
@@ -197,7 +197,7 @@ TEST_F(MemberSections, ColumnHardwareIsReadFrom593) {
     EXPECT_EQ(plan.ColumnTable[3][0].BaseHardware, 8);
     // Before 4.833i a tenon of 0 was "A"; the text lines came with 5.21 and 5.35.
     ReadText(
-        Lines(" 1 | 3  4  10.5  2  1  0  0  1  0  0 "), [] { ReadColumnSection(3); },
+        Lines(" 1 | 3  4  10.5  2 -1  0  0  1  0  0 "), [] { ReadColumnSection(3); },
         "Version 4.833e");
     EXPECT_EQ(plan.ColumnTable[3][0].TenonWidth, -10);
     EXPECT_EQ(plan.ColumnTable[3][0].TenonDepth, -10);
@@ -235,9 +235,11 @@ TEST_F(MemberSections, BearingWallsOfOldAndProprietaryFiles) {
     ReadText(
         Lines(" 1 | 1  1  1  5  2 -3 "), [] { ReadBearingWallSection(1); }, "Version 4.831");
     EXPECT_EQ(plan.BearingWallTable[1][0].BracingCode, 768);
-    ReadText(
-        Lines(" 1 | 1  1  1  5  2 -3 "), [] { ReadBearingWallSection(1); }, "Version 4.84");
-    EXPECT_EQ(plan.BearingWallTable[1][0].BracingCode, -3);
+    // Later files hold the kind in the high byte: a negative code is no bracing code of theirs.
+    EXPECT_THROW(
+        ReadText(
+            Lines(" 1 | 1  1  1  5  2 -3 "), [] { ReadBearingWallSection(1); }, "Version 4.84"),
+        core::RunError);
 
     state().ProprietaryBraceFile = -1;
     ReadText(
