@@ -141,11 +141,15 @@ bool PropDialogModel::FieldRefused(int code) const {
     for (const DialogControl& c : Controls()) {
         if (c.Code != code) continue;
         if (c.Kind != ControlKind::Text && c.Kind != ControlKind::EditableList) return false;
-        if (std::find(nameCodes_.begin(), nameCodes_.end(), code) != nameCodes_.end()) return false;
+        if (TakesName(code)) return false;
         // The other number fields are singles.
         return !core::TypedSingle(Field(code).Text);
     }
     return false;
+}
+
+bool PropDialogModel::TakesName(int code) const {
+    return std::find(nameCodes_.begin(), nameCodes_.end(), code) != nameCodes_.end();
 }
 
 int PropDialogModel::FirstRefusedField() const {

@@ -166,10 +166,12 @@ void PropDialog::Build() {
                     edited();
                 });
                 lines.push_back({caption, box});
-                // Names and numbers share these boxes: their stores take the breaks out.
+                // Names and numbers share these boxes: a name's box takes the breaks out, as
+                // its store does; a number's refuses them ("12⏎5" is no 125).
                 numberBoxes_->Watch(
                     box, [this, code] { return model_->FieldRefused(code); }, {},
-                    uicommon::NumberBoxGuard::LineBreaks::TakenOut);
+                    model_->TakesName(code) ? uicommon::NumberBoxGuard::LineBreaks::TakenOut
+                                            : uicommon::NumberBoxGuard::LineBreaks::Refused);
                 break;
             }
             case ControlKind::EditableList:

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,6 +28,7 @@
 #include "datafile/write_file.h"
 #include "platform/qt_backends.h"
 #include "platform/ui.h"
+#include "ui/common/one_line_box_qt.h"
 #include "ui/general/tests/window_test_support.h"
 #include "ui/members/prop_beam.h"
 #include "ui/members/prop_bearing_wall.h"
@@ -40,7 +43,14 @@ using namespace ui::members;
 
 class PropDialogsQt : public proptest::PropModelTest {
   protected:
-    static void SetUpTestSuite() { windowtest::TestApp(); }
+    // The application's boxes keep the one-line rule, as the program's own application gives it.
+    static void SetUpTestSuite() {
+        static const bool oneLine = [] {
+            uicommon::KeepEveryBoxOnOneLine(windowtest::TestApp());
+            return true;
+        }();
+        (void)oneLine;
+    }
 
     static std::unique_ptr<PropDialog> Open(std::unique_ptr<PropDialogModel> model) {
         auto dialog = std::make_unique<PropDialog>(std::move(model));
@@ -434,6 +444,81 @@ TEST_F(PropSampleSave, ColumnFieldsRefuseWhatTheyCannotHold) {
     EXPECT_EQ(p.ColumnTable[2][0].BucklingLength, 9500);
     EXPECT_EQ(p.ColumnTable[2][0].Size, column.Size);
     EXPECT_EQ(filetest::DifferingLines(before, Saved()).size(), 1u);
+}
+
+// A line break pasted into a number field is refused as a letter is, the box showing what was
+// pasted: "12⏎5" never becomes 125, nor "3000⏎500" 3000500. A name field of the same dialog
+// takes the break out, as its store does.
+TEST_F(PropSampleSave, PastedLineBreaksAreRefusedInNumberFieldsOnly) {
+    auto& p = core::plan();
+    p.JoistPanelGrid(1, 2, 2).FloorCode = static_cast<int16_t>(core::floor_kind::kFloor + 1);
+    p.LineLoadCount = 1;
+    p.LineLoadTable[0] = {2, 1, 1, 1, 3, 1000, "A", ""};
+    PropSelection cell;
+    cell.Level = 1;
+    cell.SelectCell(2, 2);
+    const std::string before = Saved();
+    const struct {
+        std::function<std::unique_ptr<PropDialogModel>()> open;
+        std::vector<const char*> fields;
+    } dialogs[] = {
+        {[] { return std::make_unique<ColumnPropModel>(Select(2, {0})); },
+         {"Combo1", "Text1(5)", "TextAW(0)"}},
+        {[] { return std::make_unique<BeamPropModel>(Select(2, {0})); }, {"Combo1(0)"}},
+        {[] { return std::make_unique<BearingWallPropModel>(Select(1, {0})); },
+         {"AlphaCombo", "Text1"}},
+        {[cell] { return std::make_unique<FloorPropModel>(cell); }, {"Combo3"}},
+        {[] { return std::make_unique<LineLoadPropModel>(Select(2, {0})); }, {"Text1(0)"}},
+    };
+    const QString pasted[] = {QStringLiteral("12\n5"), QStringLiteral("3000\r\n500"),
+                              QStringLiteral("A\r\n")};
+    for (const auto& d : dialogs) {
+        for (const char* field : d.fields) {
+            for (const QString& text : pasted) {
+                SCOPED_TRACE(std::string(field) + " <- " + text.toStdString());
+                auto dialog = Open(d.open());
+                QLineEdit* box = Edit(*dialog, field);
+                ASSERT_NE(box, nullptr);
+                box->setFocus();
+                box->selectAll();
+                QGuiApplication::clipboard()->setText(text);
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                EXPECT_EQ(box->text(), text) << "shown as pasted, never joined";
+                EXPECT_TRUE(box->styleSheet().contains("#c00000")) << "shown as wrong at once";
+                platform::headless()->Clear();
+                Click(*dialog, "OkButton");
+                QApplication::processEvents();
+                ASSERT_FALSE(filetest::BoxTexts().empty());
+                EXPECT_EQ(filetest::BoxTexts()[0].substr(0, 27), "入力値が不正です。");
+                EXPECT_TRUE(dialog->isVisible());
+                Click(*dialog, "CanselButton");
+                EXPECT_EQ(Saved(), before);
+            }
+        }
+    }
+    // The names keep the one-line rule: the break is taken out in the box and in the file.
+    const struct {
+        std::function<std::unique_ptr<PropDialogModel>()> open;
+        const char* field;
+        std::function<std::string()> stored;  // a column keeps a load name only with a load
+    } names[] = {
+        {[] { return std::make_unique<ColumnPropModel>(Select(2, {0})); }, "TextAN", {}},
+        {[] { return std::make_unique<LineLoadPropModel>(Select(2, {0})); }, "Text1(1)",
+         [] { return core::plan().LineLoadTable[0].Name; }},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.field);
+        auto dialog = Open(n.open());
+        QLineEdit* box = Edit(*dialog, n.field);
+        box->setFocus();
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("外壁\n荷重"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), QStringLiteral("外壁荷重"));
+        Click(*dialog, "OkButton");
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        if (n.stored) EXPECT_EQ(n.stored(), "外壁荷重");
+    }
 }
 
 // A negative shear strength typed into the floor dialog means "from the floor kind" (-1), as
