@@ -412,7 +412,10 @@ TEST_F(PropSampleSave, ColumnFieldsRefuseWhatTheyCannotHold) {
     const struct {
         const char* field;
         const char* typed;
-    } refused[] = {{"Combo1", "1O.5"}, {"Text1(5)", "12"}, {"Text1(3)", "2,5"}};
+        const char* named;  // the refusal's field and what it takes
+    } refused[] = {{"Combo1", "1O.5", "寸法：数値"},
+                   {"Text1(5)", "12", "座屈長さ(m) (0:Auto)：数値、10 文字まで"},
+                   {"Text1(3)", "2,5", "β値 (0:Auto) Ｘ方向：数値、10 文字まで"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.field);
         QLineEdit* box = Edit(*dialog, c.field);
@@ -424,7 +427,8 @@ TEST_F(PropSampleSave, ColumnFieldsRefuseWhatTheyCannotHold) {
         platform::headless()->Clear();
         Click(*dialog, "OkButton");
         QApplication::processEvents();
-        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+        EXPECT_EQ(filetest::BoxTexts(),
+                  std::vector<std::string>{std::string("入力値が不正です。\n") + c.named});
         EXPECT_TRUE(dialog->isVisible());
         // A combo box takes the focus for its line.
         EXPECT_TRUE(QApplication::focusWidget() == box ||
@@ -489,7 +493,9 @@ TEST_F(PropSampleSave, PastedLineBreaksAreRefusedInNumberFieldsOnly) {
                 Click(*dialog, "OkButton");
                 QApplication::processEvents();
                 ASSERT_FALSE(filetest::BoxTexts().empty());
-                EXPECT_EQ(filetest::BoxTexts()[0].substr(0, 27), "入力値が不正です。");
+                const std::string shown = filetest::BoxTexts()[0];
+                EXPECT_EQ(shown.substr(0, shown.find('\n')), "入力値が不正です。");
+                EXPECT_NE(shown.find("：数値"), std::string::npos) << "the field named: " << shown;
                 EXPECT_TRUE(dialog->isVisible());
                 Click(*dialog, "CanselButton");
                 EXPECT_EQ(Saved(), before);
@@ -544,7 +550,8 @@ TEST_F(PropSampleSave, NegativeFloorShearIsTheFloorKindsValue) {
         QTest::keyClicks(shear, "6OO");
         platform::headless()->Clear();
         Click(*dialog, "OkButton");
-        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+        EXPECT_EQ(filetest::BoxTexts(),
+                  std::vector<std::string>{"入力値が不正です。\nせん断耐力(kN/m)：数値"});
         EXPECT_FLOAT_EQ(p.JoistPanelGrid(1, 2, 2).ShearStrength, 7840);
         shear->selectAll();
         QTest::keyClicks(shear, "-2");
@@ -599,7 +606,7 @@ class PropDialogRefusals : public PropSampleSave {
     }
     // Types `typed` into the field, clicks "了解" at once (press and release with no event
     // between), then "取消" as a hand does (events run between its press and release).
-    void RefuseThenCancel(const std::string& field, const char* typed) {
+    void RefuseThenCancel(const std::string& field, const char* typed, const std::string& named) {
         auto* dialog = qobject_cast<PropDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         places_.push_back(dialog->pos());
@@ -615,8 +622,8 @@ class PropDialogRefusals : public PropSampleSave {
         shown_.clear();
         QTest::mouseClick(dialog->Control("OkButton"), Qt::LeftButton);
         QApplication::processEvents();
-        EXPECT_EQ(shown_, std::vector<std::string>{"入力値が不正です。"})
-            << "one box for one click";
+        EXPECT_EQ(shown_, std::vector<std::string>{"入力値が不正です。\n" + named})
+            << "one box for one click, naming the field";
         EXPECT_TRUE(dialog->isVisible());
         shown_.clear();
         QWidget* cancel = dialog->Control("CanselButton");
@@ -645,7 +652,7 @@ TEST_F(PropDialogRefusals, OneBoxForARefusedValueAndCancelAlwaysCancels) {
     const core::ColumnRecord column = p.ColumnTable[2][0];
     for (int opening = 0; opening < 2; ++opening) {
         QTimer::singleShot(0, [this] {
-            RefuseThenCancel("Combo1", "-10.5");
+            RefuseThenCancel("Combo1", "-10.5", "寸法：数値");
             RejectLeftOpen();
         });
         EXPECT_EQ(ShowColumnProperties(Select(2, {0})), QDialog::Rejected);
@@ -656,7 +663,7 @@ TEST_F(PropDialogRefusals, OneBoxForARefusedValueAndCancelAlwaysCancels) {
     const float sheathing = p.BearingWallTable[1][0].SheathingMultiplier;
     for (int opening = 0; opening < 3; ++opening) {
         QTimer::singleShot(0, [this] {
-            RefuseThenCancel("AlphaCombo", "31");
+            RefuseThenCancel("AlphaCombo", "31", "面材：数値");
             RejectLeftOpen();
         });
         EXPECT_EQ(ShowBearingWallProperties(Select(1, {0})), QDialog::Rejected);
