@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -42,7 +43,8 @@ bool ShownWithBox(const QWidget* label, const QWidget* box) {
 }
 
 // The caption of a box: the label whose buddy it is, else its accessible name, else the label
-// shown nearest before it on its line (the windows place a caption left of its box).
+// shown nearest before it on its line (the windows place a caption left of its box), else the
+// title of the frame that holds it.
 std::string FieldOfBox(const QWidget* box) {
     const QWidget* window = box->window();
     for (const QLabel* label : window->findChildren<QLabel*>())
@@ -61,7 +63,13 @@ std::string FieldOfBox(const QWidget* box) {
             gap = at.left() - r.right();
         }
     }
-    return nearest ? nearest->text().remove(QLatin1Char('&')).toStdString() : std::string{};
+    if (nearest) return nearest->text().remove(QLatin1Char('&')).toStdString();
+    // A box alone in its frame (a toolbar panel) is the frame's field.
+    for (const QWidget* a = box->parentWidget(); a != nullptr; a = a->parentWidget())
+        if (const auto* frame = qobject_cast<const QGroupBox*>(a);
+            frame && !frame->title().isEmpty())
+            return frame->title().remove(QLatin1Char('&')).toStdString();
+    return {};
 }
 
 // Brings the pages holding the box forward, tab by tab from the outside in.

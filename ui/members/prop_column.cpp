@@ -321,9 +321,8 @@ bool ColumnPropModel::FieldRefused(int code) const {
             return RefusedForShortField(text, 1000);
         case column_field::kTenonWidth:
         case column_field::kTenonDepth: {
-            const std::string t = core::StripLineBreaks(text);
-            if (t == "A" || t == "a") return false;
-            const std::optional<double> v = core::TypedNumber(t);
+            if (text == "A" || text == "a") return false;
+            const std::optional<double> v = core::TypedNumber(text);
             return !v || *v * 10 > 9999.5;  // a negative tenon is "A"
         }
         default:

@@ -141,11 +141,29 @@ bool PropDialogModel::FieldRefused(int code) const {
     for (const DialogControl& c : Controls()) {
         if (c.Code != code) continue;
         if (c.Kind != ControlKind::Text && c.Kind != ControlKind::EditableList) return false;
-        if (std::find(nameCodes_.begin(), nameCodes_.end(), code) != nameCodes_.end()) return false;
+        if (TakesName(code)) return false;
         // The other number fields are singles.
         return !core::TypedSingle(Field(code).Text);
     }
     return false;
+}
+
+bool PropDialogModel::TakesName(int code) const {
+    return std::find(nameCodes_.begin(), nameCodes_.end(), code) != nameCodes_.end();
+}
+
+core::BoxRule PropDialogModel::FieldRule(int code) const {
+    core::BoxRule rule;
+    for (const DialogControl& c : Controls()) {
+        if (c.Code != code) continue;
+        // A caption ending in its colon ("名称：") is named without it.
+        const std::string colon = "：";
+        rule.field = c.Caption;
+        if (rule.field.size() > colon.size() && rule.field.ends_with(colon))
+            rule.field.resize(rule.field.size() - colon.size());
+        rule.maxChars = c.MaxLength;
+    }
+    return rule;
 }
 
 int PropDialogModel::FirstRefusedField() const {
@@ -160,8 +178,9 @@ bool PropDialogModel::RefuseField() {
     Messages.clear();
     RefusedField = FirstRefusedField();
     if (RefusedField < 0) return false;
-    Messages.push_back(core::kInvalidValueText);
-    core::ShowInvalidValue(core::app().ProgramTitle);
+    const core::BoxRule rule = FieldRule(RefusedField);
+    Messages.push_back(core::InvalidValueMessage(rule));
+    core::ShowInvalidValue(core::app().ProgramTitle, rule);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/plan.h"
+#include "core/typed_numbers.h"
 
 namespace ui::members {
 
@@ -112,6 +113,11 @@ class PropDialogModel {
     // Whether field `code` holds a text the dialog cannot store: no number, or a value its
     // field cannot hold. By default every text and editable-list field takes a number.
     virtual bool FieldRefused(int code) const;
+    // Whether field `code` is a text box that takes a name (any text on one line) rather than a
+    // number: its box takes line breaks out, where a number box refuses them.
+    bool TakesName(int code) const;
+    // What a refusal of field `code` names: its caption and its box's length limit.
+    core::BoxRule FieldRule(int code) const;
     // The first field, shown or edited, in the dialog's order that is refused; -1 none.
     int FirstRefusedField() const;
     // "了解" and "コピー" as the window runs them: while a field is refused, the box

@@ -166,10 +166,13 @@ void PropDialog::Build() {
                     edited();
                 });
                 lines.push_back({caption, box});
-                // Names and numbers share these boxes: their stores take the breaks out.
+                // Names and numbers share these boxes: a name's box takes the breaks out, as
+                // its store does; a number's refuses them ("12⏎5" is no 125).
                 numberBoxes_->Watch(
-                    box, [this, code] { return model_->FieldRefused(code); }, {},
-                    uicommon::NumberBoxGuard::LineBreaks::TakenOut);
+                    box, [this, code] { return model_->FieldRefused(code); },
+                    [this, code] { return model_->FieldRule(code); },
+                    model_->TakesName(code) ? uicommon::NumberBoxGuard::LineBreaks::TakenOut
+                                            : uicommon::NumberBoxGuard::LineBreaks::Refused);
                 break;
             }
             case ControlKind::EditableList:
@@ -197,7 +200,9 @@ void PropDialog::Build() {
                         });
                 lines.push_back({caption, combo});
                 if (editable)
-                    numberBoxes_->Watch(combo, [this, code] { return model_->FieldRefused(code); });
+                    numberBoxes_->Watch(
+                        combo, [this, code] { return model_->FieldRefused(code); },
+                        [this, code] { return model_->FieldRule(code); });
                 break;
             }
             case ControlKind::Options: {

@@ -47,14 +47,14 @@ std::string FloorShearText(float shear) {
 }  // namespace
 
 bool FloorTextIsAuto(const std::string& text) {
-    std::string t = TrimBlanks(core::StripLineBreaks(text));
+    std::string t = TrimBlanks(text);
     for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return t == "A";
 }
 
 std::optional<int16_t> FloorShearFromText(const std::string& text) {
     if (FloorTextIsAuto(text)) return int16_t{-1};
-    const std::optional<double> kn = core::TypedNumber(core::StripLineBreaks(text));
+    const std::optional<double> kn = core::TypedNumber(text);
     if (!kn) return std::nullopt;
     const float s = static_cast<float>(*kn * 1000);
     if (s > 30000) return std::nullopt;  // beyond 30 kN/m: refused, never held at the limit

@@ -16,10 +16,11 @@ constexpr int kDirection = 1, kKind = 2, kShear = 3;
 // The joist direction of a direction option (0 "縦", 1 "横", 2 "無") and back; -1 none.
 int16_t JoistOfOption(int option);
 int OptionOfJoist(int16_t joist);
-// Whether an editable list holds its "A" (Auto) entry: either case, blanks and line breaks aside.
+// Whether an editable list holds its "A" (Auto) entry: either case, blanks aside. A line break
+// is no part of the entry ("A⏎" pasted is refused as any wrong text).
 bool FloorTextIsAuto(const std::string& text);
 // A floor shear strength typed in kN/m, as the floor dialog and the plan window's box store
-// it, in N/m: "A" (either case, blanks and line breaks aside) and every negative value are -1,
+// it, in N/m: "A" (either case, blanks aside) and every negative value are -1,
 // "from the floor kind"; at most 30000; else the nearest whole N/m (halves to even). Nothing
 // for a text that is no number.
 std::optional<int16_t> FloorShearFromText(const std::string& text);

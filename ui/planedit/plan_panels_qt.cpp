@@ -287,6 +287,8 @@ void PlanEditorWindow::BuildColumnPanels() {
     c1->setCurrentIndex(1);
     connect(c1, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { editor_->Combo1Change(t.toStdString()); });
+    // The frame's "寸法" alone does not say whose size the refusal means.
+    c1->setAccessibleName(QStringLiteral("柱の寸法(cm)"));
     WatchNumberBox(c1, [](const std::string& t) { return !ParseColumnSize(t); });
 
     g = NewPanel(PlanPanel::Tsuka, "TsukaFrame", "", 28);

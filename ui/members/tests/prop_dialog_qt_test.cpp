@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,6 +28,7 @@
 #include "datafile/write_file.h"
 #include "platform/qt_backends.h"
 #include "platform/ui.h"
+#include "ui/common/one_line_box_qt.h"
 #include "ui/general/tests/window_test_support.h"
 #include "ui/members/prop_beam.h"
 #include "ui/members/prop_bearing_wall.h"
@@ -40,7 +43,14 @@ using namespace ui::members;
 
 class PropDialogsQt : public proptest::PropModelTest {
   protected:
-    static void SetUpTestSuite() { windowtest::TestApp(); }
+    // The application's boxes keep the one-line rule, as the program's own application gives it.
+    static void SetUpTestSuite() {
+        static const bool oneLine = [] {
+            uicommon::KeepEveryBoxOnOneLine(windowtest::TestApp());
+            return true;
+        }();
+        (void)oneLine;
+    }
 
     static std::unique_ptr<PropDialog> Open(std::unique_ptr<PropDialogModel> model) {
         auto dialog = std::make_unique<PropDialog>(std::move(model));
@@ -402,7 +412,10 @@ TEST_F(PropSampleSave, ColumnFieldsRefuseWhatTheyCannotHold) {
     const struct {
         const char* field;
         const char* typed;
-    } refused[] = {{"Combo1", "1O.5"}, {"Text1(5)", "12"}, {"Text1(3)", "2,5"}};
+        const char* named;  // the refusal's field and what it takes
+    } refused[] = {{"Combo1", "1O.5", "寸法：数値"},
+                   {"Text1(5)", "12", "座屈長さ(m) (0:Auto)：数値、10 文字まで"},
+                   {"Text1(3)", "2,5", "β値 (0:Auto) Ｘ方向：数値、10 文字まで"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.field);
         QLineEdit* box = Edit(*dialog, c.field);
@@ -414,7 +427,8 @@ TEST_F(PropSampleSave, ColumnFieldsRefuseWhatTheyCannotHold) {
         platform::headless()->Clear();
         Click(*dialog, "OkButton");
         QApplication::processEvents();
-        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+        EXPECT_EQ(filetest::BoxTexts(),
+                  std::vector<std::string>{std::string("入力値が不正です。\n") + c.named});
         EXPECT_TRUE(dialog->isVisible());
         // A combo box takes the focus for its line.
         EXPECT_TRUE(QApplication::focusWidget() == box ||
@@ -434,6 +448,83 @@ TEST_F(PropSampleSave, ColumnFieldsRefuseWhatTheyCannotHold) {
     EXPECT_EQ(p.ColumnTable[2][0].BucklingLength, 9500);
     EXPECT_EQ(p.ColumnTable[2][0].Size, column.Size);
     EXPECT_EQ(filetest::DifferingLines(before, Saved()).size(), 1u);
+}
+
+// A line break pasted into a number field is refused as a letter is, the box showing what was
+// pasted: "12⏎5" never becomes 125, nor "3000⏎500" 3000500. A name field of the same dialog
+// takes the break out, as its store does.
+TEST_F(PropSampleSave, PastedLineBreaksAreRefusedInNumberFieldsOnly) {
+    auto& p = core::plan();
+    p.JoistPanelGrid(1, 2, 2).FloorCode = static_cast<int16_t>(core::floor_kind::kFloor + 1);
+    p.LineLoadCount = 1;
+    p.LineLoadTable[0] = {2, 1, 1, 1, 3, 1000, "A", ""};
+    PropSelection cell;
+    cell.Level = 1;
+    cell.SelectCell(2, 2);
+    const std::string before = Saved();
+    const struct {
+        std::function<std::unique_ptr<PropDialogModel>()> open;
+        std::vector<const char*> fields;
+    } dialogs[] = {
+        {[] { return std::make_unique<ColumnPropModel>(Select(2, {0})); },
+         {"Combo1", "Text1(5)", "TextAW(0)"}},
+        {[] { return std::make_unique<BeamPropModel>(Select(2, {0})); }, {"Combo1(0)"}},
+        {[] { return std::make_unique<BearingWallPropModel>(Select(1, {0})); },
+         {"AlphaCombo", "Text1"}},
+        {[cell] { return std::make_unique<FloorPropModel>(cell); }, {"Combo3"}},
+        {[] { return std::make_unique<LineLoadPropModel>(Select(2, {0})); }, {"Text1(0)"}},
+    };
+    const QString pasted[] = {QStringLiteral("12\n5"), QStringLiteral("3000\r\n500"),
+                              QStringLiteral("A\r\n")};
+    for (const auto& d : dialogs) {
+        for (const char* field : d.fields) {
+            for (const QString& text : pasted) {
+                SCOPED_TRACE(std::string(field) + " <- " + text.toStdString());
+                auto dialog = Open(d.open());
+                QLineEdit* box = Edit(*dialog, field);
+                ASSERT_NE(box, nullptr);
+                box->setFocus();
+                box->selectAll();
+                QGuiApplication::clipboard()->setText(text);
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                EXPECT_EQ(box->text(), text) << "shown as pasted, never joined";
+                EXPECT_TRUE(box->styleSheet().contains("#c00000")) << "shown as wrong at once";
+                platform::headless()->Clear();
+                Click(*dialog, "OkButton");
+                QApplication::processEvents();
+                ASSERT_FALSE(filetest::BoxTexts().empty());
+                const std::string shown = filetest::BoxTexts()[0];
+                EXPECT_EQ(shown.substr(0, shown.find('\n')), "入力値が不正です。");
+                EXPECT_NE(shown.find("：数値"), std::string::npos) << "the field named: " << shown;
+                EXPECT_TRUE(dialog->isVisible());
+                Click(*dialog, "CanselButton");
+                EXPECT_EQ(Saved(), before);
+            }
+        }
+    }
+    // The names keep the one-line rule: the break is taken out in the box and in the file.
+    const struct {
+        std::function<std::unique_ptr<PropDialogModel>()> open;
+        const char* field;
+        std::function<std::string()> stored;  // a column keeps a load name only with a load
+    } names[] = {
+        {[] { return std::make_unique<ColumnPropModel>(Select(2, {0})); }, "TextAN", {}},
+        {[] { return std::make_unique<LineLoadPropModel>(Select(2, {0})); }, "Text1(1)",
+         [] { return core::plan().LineLoadTable[0].Name; }},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.field);
+        auto dialog = Open(n.open());
+        QLineEdit* box = Edit(*dialog, n.field);
+        box->setFocus();
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("外壁\n荷重"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), QStringLiteral("外壁荷重"));
+        Click(*dialog, "OkButton");
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        if (n.stored) EXPECT_EQ(n.stored(), "外壁荷重");
+    }
 }
 
 // A negative shear strength typed into the floor dialog means "from the floor kind" (-1), as
@@ -459,7 +550,8 @@ TEST_F(PropSampleSave, NegativeFloorShearIsTheFloorKindsValue) {
         QTest::keyClicks(shear, "6OO");
         platform::headless()->Clear();
         Click(*dialog, "OkButton");
-        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+        EXPECT_EQ(filetest::BoxTexts(),
+                  std::vector<std::string>{"入力値が不正です。\nせん断耐力(kN/m)：数値"});
         EXPECT_FLOAT_EQ(p.JoistPanelGrid(1, 2, 2).ShearStrength, 7840);
         shear->selectAll();
         QTest::keyClicks(shear, "-2");
@@ -514,7 +606,7 @@ class PropDialogRefusals : public PropSampleSave {
     }
     // Types `typed` into the field, clicks "了解" at once (press and release with no event
     // between), then "取消" as a hand does (events run between its press and release).
-    void RefuseThenCancel(const std::string& field, const char* typed) {
+    void RefuseThenCancel(const std::string& field, const char* typed, const std::string& named) {
         auto* dialog = qobject_cast<PropDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         places_.push_back(dialog->pos());
@@ -530,8 +622,8 @@ class PropDialogRefusals : public PropSampleSave {
         shown_.clear();
         QTest::mouseClick(dialog->Control("OkButton"), Qt::LeftButton);
         QApplication::processEvents();
-        EXPECT_EQ(shown_, std::vector<std::string>{"入力値が不正です。"})
-            << "one box for one click";
+        EXPECT_EQ(shown_, std::vector<std::string>{"入力値が不正です。\n" + named})
+            << "one box for one click, naming the field";
         EXPECT_TRUE(dialog->isVisible());
         shown_.clear();
         QWidget* cancel = dialog->Control("CanselButton");
@@ -560,7 +652,7 @@ TEST_F(PropDialogRefusals, OneBoxForARefusedValueAndCancelAlwaysCancels) {
     const core::ColumnRecord column = p.ColumnTable[2][0];
     for (int opening = 0; opening < 2; ++opening) {
         QTimer::singleShot(0, [this] {
-            RefuseThenCancel("Combo1", "-10.5");
+            RefuseThenCancel("Combo1", "-10.5", "寸法：数値");
             RejectLeftOpen();
         });
         EXPECT_EQ(ShowColumnProperties(Select(2, {0})), QDialog::Rejected);
@@ -571,7 +663,7 @@ TEST_F(PropDialogRefusals, OneBoxForARefusedValueAndCancelAlwaysCancels) {
     const float sheathing = p.BearingWallTable[1][0].SheathingMultiplier;
     for (int opening = 0; opening < 3; ++opening) {
         QTimer::singleShot(0, [this] {
-            RefuseThenCancel("AlphaCombo", "31");
+            RefuseThenCancel("AlphaCombo", "31", "面材：数値");
             RejectLeftOpen();
         });
         EXPECT_EQ(ShowBearingWallProperties(Select(1, {0})), QDialog::Rejected);

@@ -24,9 +24,10 @@ TEST_F(ColumnProps, TenonTextsAsOkStoresThem) {
     } cases[] = {{"a", -10}, {"A", -10},     {"-3", -10},    {"3.5", 35},
                  {"", 0},    {"A\r\n", -10}, {"999.9", 9999}};
     for (const auto& c : cases) EXPECT_EQ(TenonFromText(c.text), c.stored) << c.text;
-    // What a tenon field cannot hold is refused by the dialog before OK writes it.
+    // What a tenon field cannot hold is refused by the dialog before OK writes it; a line break
+    // is no part of "A" nor of a number.
     ColumnPropModel m(Select(2, {}));
-    for (const char* refused : {"abc", "2000"}) {
+    for (const char* refused : {"abc", "2000", "A\r\n", "1\n2"}) {
         m.Field(column_field::kTenonWidth).Text = refused;
         EXPECT_TRUE(m.FieldRefused(column_field::kTenonWidth)) << refused;
     }

@@ -305,14 +305,16 @@ TEST_F(PlanNumberBoxesQt, AToolbarBoxThatHoldsNoNumberIsNeverTaken) {
         double six;  // what "6" gives
         const char* number;
         double taken;
+        const char* field;  // the refusal's second line: the box's field and what it takes
     };
     const std::vector<Case> cases = {
-        {2, 0, "Combo1", [&w] { return w.InputColumnSize; }, 6, "12", 12},
-        {2, 1, "AlphaCombo", [&w] { return w.InputFaceMultiplier; }, 6, "2.5", 2.5},
-        {2, 2, "Combo5_0", [&w] { return w.InputBeamWidth; }, 60, "12", 120},
+        {2, 0, "Combo1", [&w] { return w.InputColumnSize; }, 6, "12", 12, "柱の寸法(cm)：数値"},
+        {2, 1, "AlphaCombo", [&w] { return w.InputFaceMultiplier; }, 6, "2.5", 2.5, "面材：数値"},
+        {2, 2, "Combo5_0", [&w] { return w.InputBeamWidth; }, 60, "12", 120, "梁幅：数値"},
         // The list completes "6" to "60.0": the box reads "60O".
-        {2, 2, "Combo5_1", [&w] { return w.InputBeamDepth; }, 600, "A", 0},
-        {2, 3, "Combo3", [&w] { return w.InputFloorShear; }, 6000, "1.96", 1960},
+        {2, 2, "Combo5_1", [&w] { return w.InputBeamDepth; }, 600, "A", 0, "梁せい：数値"},
+        {2, 3, "Combo3", [&w] { return w.InputFloorShear; }, 6000, "1.96", 1960,
+         "せん断耐力(kN/m)：数値"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -328,7 +330,8 @@ TEST_F(PlanNumberBoxesQt, AToolbarBoxThatHoldsNoNumberIsNeverTaken) {
         ui_->Clear();
         QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
         QApplication::processEvents();
-        EXPECT_EQ(FirstLines(Boxes()), std::vector<std::string>{core::kInvalidValueText});
+        EXPECT_EQ(Boxes(),
+                  std::vector<std::string>{std::string(core::kInvalidValueText) + "\n" + c.field});
         EXPECT_TRUE(combo->lineEdit()->hasFocus());
         ui_->Clear();
         EXPECT_TRUE(core::RefuseWrongNumberBoxes()) << "saving and calculating are refused";

@@ -229,10 +229,12 @@ TEST(PlanEditorParsing, TypedValues) {
     using ui::planedit::ParseFaceMultiplier;
     // The plan window's box reads the shear as the floor dialog does.
     const std::vector<std::pair<std::string, int>> shear = {
-        {"a", -1},      {"A", -1}, {"A\r\n", -1}, {"12.5", 12500}, {"30", 30000},
-        {"1.96", 1960}, {"", 0},   {"-2", -1},    {"-99", -1}};
+        {"a", -1},      {"A", -1}, {"12.5", 12500}, {"30", 30000},
+        {"1.96", 1960}, {"", 0},   {"-2", -1},      {"-99", -1}};
     for (const auto& [text, v] : shear) EXPECT_EQ(ui::members::FloorShearFromText(text), v) << text;
-    EXPECT_FALSE(ui::members::FloorShearFromText("6OO").has_value());
+    // A line break is no part of a number nor of "A": refused as a letter is.
+    for (const char* refused : {"6OO", "A\r\n", "1\n2", "3000\r\n500"})
+        EXPECT_FALSE(ui::members::FloorShearFromText(refused).has_value()) << refused;
     EXPECT_FALSE(ui::members::FloorShearFromText("45").has_value());  // beyond 30 kN/m: refused
     // The toolbar's sizes and multipliers: what the member's field cannot hold, and a size at or
     // below 0 where the member needs one, is refused (nothing), never cut to fit.
