@@ -166,6 +166,12 @@ TEST_F(CheckedFields, AValueOnlyABrokenFileHoldsIsRefusedWithItsLine) {
         {"a panel of three points in a line",
          panel(" 3  1  1  2  1  3  1 "),
          {LineText(panelLine), "面積がありません"}},
+        {"a beam timber kind 13",
+         SampleWith(":GENERAL12\r\n 1  2 \r\n", ":GENERAL12\r\n 13  2 \r\n"),
+         {LineText(HeaderLine(":GENERAL12") + 1), "梁材種の設定の材種 13", "1 から 12"}},
+        {"a beam timber kind changed to 13",
+         SampleWith(":GENERAL12\r\n 1  2 \r\n", ":GENERAL12\r\n 1  13 \r\n"),
+         {LineText(HeaderLine(":GENERAL12") + 1), "梁材種の設定の変更する材種 13"}},
         {"a weight past the largest double",
          weight("1e309"),
          {LineText(weightLine), "1e309", "範囲を超えています"}},
@@ -189,6 +195,11 @@ TEST_F(CheckedFields, AValueOnlyABrokenFileHoldsIsRefusedWithItsLine) {
          {LineText(1), "単位系"}},
     };
     ExpectRefused(cases);
+    // A beam timber kind below the table stands for the default.
+    const auto below = Open(SampleWith(":GENERAL12\r\n 1  2 \r\n", ":GENERAL12\r\n 0 -1 \r\n"));
+    EXPECT_TRUE(below.empty()) << below[0];
+    EXPECT_EQ(core::general().BeamTimberKinds[0], 1);
+    EXPECT_EQ(core::general().BeamTimberKinds[1], 0);
     // A panel with an area is read.
     const auto boxes = Open(panel(" 3  1  1  3  1  3  3 "));
     EXPECT_TRUE(boxes.empty()) << boxes[0];
