@@ -8,6 +8,7 @@
 #include "core/general_items.h"
 #include "core/numbers.h"
 #include "core/plan.h"
+#include "datafile/field_rules.h"
 #include "datafile/general_section_io.h"
 #include "datafile/section_io.h"
 #include "datafile/text_clean.h"
@@ -125,12 +126,17 @@ void WriteGeneral8() {
 
 // ---------------------------------------------------------------- :GENERAL12
 
+// The beams' timber kind (1 to 12) and the first kind it changes to (0 none, else 1 to 12): a
+// value below the table stands for the default, one above it only a broken file holds.
+const CodeRule kBeamTimberKind = RangeOf("梁材種の設定の材種", 1, 12);
+const CodeRule kBeamTimberChange = RangeOf("梁材種の設定の変更する材種", 1, 12);
+
 void ReadGeneral12() {
     auto& g = core::general();
-    g.BeamTimberKinds[0] = ReadShort();
-    if (g.BeamTimberKinds[0] < 1) g.BeamTimberKinds[0] = 1;
-    g.BeamTimberKinds[1] = ReadShort();
-    if (g.BeamTimberKinds[1] < 1) g.BeamTimberKinds[1] = 0;
+    const int16_t kind = ReadShort();
+    g.BeamTimberKinds[0] = kind < 1 ? int16_t{1} : CheckedCode(kBeamTimberKind, kind);
+    const int16_t change = ReadShort();
+    g.BeamTimberKinds[1] = change < 1 ? int16_t{0} : CheckedCode(kBeamTimberChange, change);
     auto cm = [] { return core::ToShort(ReadDouble() * 10); };
     g.BeamWidths[0] = cm();
     g.BeamWidths[1] = cm();

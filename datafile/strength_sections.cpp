@@ -10,6 +10,7 @@
 #include "core/sorting.h"
 #include "core/text.h"
 #include "datafile/datafile_state.h"
+#include "datafile/field_rules.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_io.h"
 #include "datafile/section_layouts.h"
@@ -79,6 +80,13 @@ void ReadOldCheckBeams() {
 
 // ---- current layout ----
 
+// A notch side is 1 compression, 2 tension or 3 none; 0 is a side not chosen (the window leaves
+// it so while the notch is off, and files up to 5.321 hold it for none). The notch flag is the
+// window's check box, which shows 0 and 1 and takes any other value for its mixed state.
+const CodeRule kSpanNotchKind = RangeOf("検定梁のスパン中間部の切り欠き", 0, 3);
+const CodeRule kEndNotchKind = RangeOf("検定梁の端部の切り欠き", 0, 3);
+const CodeRule kNotchSpecified = CodesOf("検定梁の切り欠きの指定", {0, 1});
+
 std::vector<core::CheckBeamRecord> ReadCheckBeams() {
     int32_t count = ReadLong();
     if (count < 0) count = 0;
@@ -96,7 +104,7 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams() {
         r.EndY = ReadGridIndex();
         ReadSingle();
         ReadSingle();
-        r.SpanNotchKind = ReadShort();
+        r.SpanNotchKind = ReadCode(Channel(), kSpanNotchKind);
         r.SpanNotchHeight = core::ToShort(ReadSingle() * 10.0f);
         ReadSingle();
         r.AddedLineLoad = ReadSingle();
@@ -108,11 +116,11 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams() {
             r.EndHangerHardware = ReadShort();
         }
         if (LoadedVersion() > "Version 5.31") {
-            r.EndNotchKind = ReadShort();
+            r.EndNotchKind = ReadCode(Channel(), kEndNotchKind);
             r.EndNotchNetArea = ReadSingle();
         }
         if (LoadedVersion() > "Version 5.321") {
-            r.NotchSpecified = ReadShort();
+            r.NotchSpecified = ReadCode(Channel(), kNotchSpecified);
             ReadSingle();
         }
         // 11-13 stand for levels 5-7 from 5.11 on; older files hold 5-7 themselves.

@@ -62,6 +62,8 @@ class CheckedFields : public ::testing::Test {
 
     // Opens each case's file: each is refused with one box naming the line and the reason.
     void ExpectRefused(const std::vector<Refused>& cases);
+    // The check-beam entry's notch sides and notch flag.
+    void CheckBeamCodesAreRefused();
 };
 
 void CheckedFields::ExpectRefused(const std::vector<Refused>& cases) {
@@ -77,6 +79,39 @@ void CheckedFields::ExpectRefused(const std::vector<Refused>& cases) {
             EXPECT_NE(boxes[0].find(part), std::string::npos) << boxes[0];
         EXPECT_EQ(boxes[0].find("致命的エラー"), std::string::npos) << boxes[0];
         EXPECT_EQ(core::plan().BeamCount[1], 0);
+    }
+}
+
+void CheckedFields::CheckBeamCodesAreRefused() {
+    const std::string none = ":CHARI\r\n 0 \r\n";
+    // The sample with one check beam whose span notch side, end notch side and notch flag are
+    // as given.
+    auto entry = [&](const char* span, const char* end, const char* flag) {
+        return SampleWith(none, std::string(":CHARI\r\n 1 \r\n 1  0  1  1  3  1  0  0 ") + span +
+                                    "  0  0  0  0  1  1  0  0 " + end + "  0 " + flag + "  0 \r\n");
+    };
+    const std::size_t line = HeaderLine(":CHARI") + 2;
+    const std::vector<Refused> cases = {
+        {"a span notch side 4",
+         entry("4", "3", "0"),
+         {LineText(line), "検定梁のスパン中間部の切り欠き 4", "0 から 3"}},
+        {"a span notch side -1", entry("-1", "3", "0"), {LineText(line), "切り欠き -1"}},
+        {"an end notch side 7",
+         entry("3", "7", "1"),
+         {LineText(line), "検定梁の端部の切り欠き 7", "0 から 3"}},
+        {"a notch flag 2",
+         entry("1", "1", "2"),
+         {LineText(line), "検定梁の切り欠きの指定 2", "0, 1"}},
+        {"a notch flag -1", entry("1", "1", "-1"), {LineText(line), "検定梁の切り欠きの指定 -1"}},
+    };
+    ExpectRefused(cases);
+    // A side not chosen (0) and every side of the table are read as written.
+    for (const char* side : {"0", "1", "2", "3"}) {
+        const auto boxes = Open(entry(side, side, "1"));
+        EXPECT_TRUE(boxes.empty()) << boxes[0];
+        ASSERT_EQ(core::plan().CheckBeamCount, 1);
+        EXPECT_EQ(core::plan().CheckBeamList[0].SpanNotchKind, std::stoi(side));
+        EXPECT_EQ(core::plan().CheckBeamList[0].EndNotchKind, std::stoi(side));
     }
 }
 
@@ -131,6 +166,12 @@ TEST_F(CheckedFields, AValueOnlyABrokenFileHoldsIsRefusedWithItsLine) {
         {"a panel of three points in a line",
          panel(" 3  1  1  2  1  3  1 "),
          {LineText(panelLine), "面積がありません"}},
+        {"a beam timber kind 13",
+         SampleWith(":GENERAL12\r\n 1  2 \r\n", ":GENERAL12\r\n 13  2 \r\n"),
+         {LineText(HeaderLine(":GENERAL12") + 1), "梁材種の設定の材種 13", "1 から 12"}},
+        {"a beam timber kind changed to 13",
+         SampleWith(":GENERAL12\r\n 1  2 \r\n", ":GENERAL12\r\n 1  13 \r\n"),
+         {LineText(HeaderLine(":GENERAL12") + 1), "梁材種の設定の変更する材種 13"}},
         {"a weight past the largest double",
          weight("1e309"),
          {LineText(weightLine), "1e309", "範囲を超えています"}},
@@ -154,6 +195,11 @@ TEST_F(CheckedFields, AValueOnlyABrokenFileHoldsIsRefusedWithItsLine) {
          {LineText(1), "単位系"}},
     };
     ExpectRefused(cases);
+    // A beam timber kind below the table stands for the default.
+    const auto below = Open(SampleWith(":GENERAL12\r\n 1  2 \r\n", ":GENERAL12\r\n 0 -1 \r\n"));
+    EXPECT_TRUE(below.empty()) << below[0];
+    EXPECT_EQ(core::general().BeamTimberKinds[0], 1);
+    EXPECT_EQ(core::general().BeamTimberKinds[1], 0);
     // A panel with an area is read.
     const auto boxes = Open(panel(" 3  1  1  3  1  3  3 "));
     EXPECT_TRUE(boxes.empty()) << boxes[0];
@@ -207,6 +253,7 @@ TEST_F(CheckedFields, AMemberCodeOnlyABrokenFileHoldsIsRefusedWithItsLine) {
          {LineText(HeaderLine(":KABE1") + 2), "壁の間仕切り 2", "0, 1"}},
     };
     ExpectRefused(cases);
+    CheckBeamCodesAreRefused();
     // Files of older programs hold a column timber kind of 0: it is read (the calculation's plan
     // check names the column), as are the Z brace and the crossed braces of the bracing table.
     const auto grade0 = Open(columnWith(" 0  0 "));
