@@ -59,7 +59,7 @@ void ReadGeneral1() {
     g.SeismicZoneFactor = ReadSingle();
     g.BaseShearCoefficient = ReadSingle();
     int16_t softGround = ReadShort();
-    g.HeavySnowArea = ReadShort();
+    g.HeavySnowArea = ReadShort() != 0 ? -1 : 0;  // every reader may test for -1
     if (ReadFrom("Version 3.9")) ReadShort();
     g.SnowDepth = ReadShort();
     if (ReadFrom("Version 2.0")) {

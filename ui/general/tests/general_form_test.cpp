@@ -1,9 +1,12 @@
 // The general-items pages without a display: what each control shows and what it stores.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "core/plan.h"
+#include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 #include "ui/general/general_form.h"
 #include "ui/general/tests/form_test_util.h"
@@ -174,6 +177,24 @@ TEST_F(GeneralFormTest, SitePageConversions) {
     EXPECT_EQ(form.State(1040, -1).text, "0.20");
     EXPECT_EQ(form.State(1050, -1).text, "1.0");
     EXPECT_EQ(form.State(1020, -1).text, "50");
+}
+
+// A file whose heavy-snow flag holds 1 (not the -1 the program writes) opens with the box
+// ticked and its reductions shown, as the calculation takes it for a heavy-snow area.
+TEST_F(GeneralFormTest, AHeavySnowFlagOfOneOpensTicked) {
+    std::string text =
+        filetest::ReadAll(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt");
+    const std::string line = "\r\n 0  0  0  30 \r\n";
+    const std::size_t at = text.find(line, text.find(":GENERAL1"));
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, line.size(), "\r\n 0  1  0  30 \r\n");
+    const filetest::TempFolder folder("heavy_snow_one");
+    std::ofstream(folder / "a.Jdt", std::ios::binary) << text;
+    ASSERT_EQ(datafile::ResetAndReadDataFile(folder / "a.Jdt"), 0);
+    form.Fill();
+    EXPECT_EQ(form.State(1100, -1).checked, 1);
+    EXPECT_TRUE(form.State(1140, 0).visible);
+    EXPECT_EQ(g.HeavySnowArea, -1);
 }
 
 TEST_F(GeneralFormTest, HeavySnowShowsAndHidesTheReductions) {
