@@ -179,22 +179,34 @@ TEST_F(GeneralFormTest, SitePageConversions) {
     EXPECT_EQ(form.State(1020, -1).text, "50");
 }
 
-// A file whose heavy-snow flag holds 1 (not the -1 the program writes) opens with the box
-// ticked and its reductions shown, as the calculation takes it for a heavy-snow area.
-TEST_F(GeneralFormTest, AHeavySnowFlagOfOneOpensTicked) {
-    std::string text =
-        filetest::ReadAll(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt");
-    const std::string line = "\r\n 0  0  0  30 \r\n";
-    const std::size_t at = text.find(line, text.find(":GENERAL1"));
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, line.size(), "\r\n 0  1  0  30 \r\n");
-    const filetest::TempFolder folder("heavy_snow_one");
-    std::ofstream(folder / "a.Jdt", std::ios::binary) << text;
-    ASSERT_EQ(datafile::ResetAndReadDataFile(folder / "a.Jdt"), 0);
-    form.Fill();
-    EXPECT_EQ(form.State(1100, -1).checked, 1);
-    EXPECT_TRUE(form.State(1140, 0).visible);
-    EXPECT_EQ(g.HeavySnowArea, -1);
+// A file whose -1/0 flag holds 1 (not the -1 the program writes) opens with its box ticked,
+// as the calculation takes it for on: the heavy-snow area (with its reductions shown) and the
+// heavy roof of the wall quantities.
+TEST_F(GeneralFormTest, AFlagOfOneOpensTicked) {
+    struct Case {
+        const char* section;
+        std::string line, written;
+        int code;
+        int16_t core::GeneralItems::*item;
+    };
+    const Case cases[] = {
+        {":GENERAL1", " 0  0  0  30 ", " 0  1  0  30 ", 1100, &core::GeneralItems::HeavySnowArea},
+        {":GENERAL3", " 0  1  .6  .45 ", " 1  1  .6  .45 ", 4040, &core::GeneralItems::HeavyRoof},
+    };
+    for (const auto& c : cases) {
+        std::string text =
+            filetest::ReadAll(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt");
+        const std::size_t at = text.find("\r\n" + c.line + "\r\n", text.find(c.section));
+        ASSERT_NE(at, std::string::npos) << c.section;
+        text.replace(at + 2, c.line.size(), c.written);
+        const filetest::TempFolder folder("flag_of_one");
+        std::ofstream(folder / "a.Jdt", std::ios::binary) << text;
+        ASSERT_EQ(datafile::ResetAndReadDataFile(folder / "a.Jdt"), 0);
+        form.Fill();
+        EXPECT_EQ(form.State(c.code, -1).checked, 1) << c.code;
+        EXPECT_EQ(g.*c.item, -1) << c.code;
+        if (c.code == 1100) EXPECT_TRUE(form.State(1140, 0).visible);
+    }
 }
 
 TEST_F(GeneralFormTest, HeavySnowShowsAndHidesTheReductions) {
