@@ -59,7 +59,7 @@ void ReadGeneral1() {
     g.SeismicZoneFactor = ReadSingle();
     g.BaseShearCoefficient = ReadSingle();
     int16_t softGround = ReadShort();
-    g.HeavySnowArea = ReadShort();
+    g.HeavySnowArea = ReadShort() != 0 ? -1 : 0;  // every reader may test for -1
     if (ReadFrom("Version 3.9")) ReadShort();
     g.SnowDepth = ReadShort();
     if (ReadFrom("Version 2.0")) {
@@ -209,7 +209,7 @@ void ReadGeneral3() {
     g.EaveHeight = ReadSingle();
     g.MaxHeight = ReadSingle();
     g.StoreyHeightDifference = ReadFrom("Version 3.1") ? ReadSingle() : 0.3f;
-    g.HeavyRoof = ReadShort();
+    g.HeavyRoof = ReadShort() != 0 ? -1 : 0;  // every reader may test for -1
     g.RoofShape = ReadShort();
     if (g.RoofShape < 0) g.RoofShape = 0;
     g.EaveOverhangs[0] = ReadSingle();

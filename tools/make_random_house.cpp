@@ -209,8 +209,8 @@ void SiteItems(Dice& dice, const House& h) {
     g.EaveHeight = height;
     g.MaxHeight = height + depth / 2.0f * 0.45f;
     g.SnowDepth = static_cast<int16_t>(10 * dice.Between(3, 15));
-    g.HeavySnowArea = g.SnowDepth >= 100 && dice.Percent(60) ? 1 : 0;
-    g.HeavyRoof = dice.Percent(30) ? 1 : 0;
+    g.HeavySnowArea = g.SnowDepth >= 100 && dice.Percent(60) ? -1 : 0;
+    g.HeavyRoof = dice.Percent(30) ? -1 : 0;
     g.BaseWindSpeed = static_cast<int16_t>(dice.Of<int>({30, 32, 34, 36, 38, 40, 42, 44, 46}));
     g.TerrainRoughness = static_cast<int16_t>(dice.Between(2, 4));
     g.SoilBearingCapacity = static_cast<float>(dice.Of<int>({30, 50, 70, 100}));

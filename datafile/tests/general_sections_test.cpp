@@ -400,6 +400,21 @@ TEST(GeneralSections, SoilKindDependsOnTheFileVersion) {
     }
 }
 
+// The heavy-snow flag is tested for -1 by some readers and for non-zero by others: any
+// non-zero value read is a heavy-snow area and is kept as -1.
+TEST(GeneralSections, HeavySnowAreaIsReadAsMinusOneOrZero) {
+    const std::pair<int, int> cases[] = {{1, -1}, {-1, -1}, {2, -1}, {-2, -1}, {0, 0}};
+    for (const auto& [written, expected] : cases) {
+        datafile::ResetGeneralDefaults();
+        const std::string text =
+            ":GENERAL1\r\nname\r\n\r\n\r\ndesigner\r\n 1 \r\n 0  0 \r\n 0  0  0 \r\n 0  " +
+            std::to_string(written) + "  0  150 \r\n 70  35  0  1 \r\n 0  0  0  0  0  0 \r\n";
+        ReadSections(text, "Version 8.12");
+        EXPECT_EQ(core::general().HeavySnowArea, expected) << written;
+        EXPECT_EQ(core::general().SnowDepth, 150) << written;
+    }
+}
+
 TEST(GeneralSections, StoreyAndStructureOutOfRange) {
     datafile::ResetGeneralDefaults();
     core::plan().StoreyCount = 4;

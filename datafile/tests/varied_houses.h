@@ -185,9 +185,9 @@ inline void BuildThreeStoreyHeavySnow() {
     auto& g = core::general();
     g.ProjectTexts[0] = "多雪区域の３階建て";
     g.ProjectTexts[1] = "新潟県十日町市";
-    g.HeavySnowArea = 1;
+    g.HeavySnowArea = -1;
     g.SnowDepth = 150;
-    g.HeavyRoof = 1;
+    g.HeavyRoof = -1;
 }
 
 // Two storeys on a wide plan over many grid lines: 21.84 m x 14.56 m.

@@ -86,7 +86,7 @@ void ReadGeneral1(datafile::FileChannel& in) {
     auto& d = subData();
     d.TerrainCategory = in.ReadShort();
     d.BaseWindSpeed = in.ReadShort();
-    d.HeavySnowArea = in.ReadShort();
+    d.HeavySnowArea = in.ReadShort() != 0 ? -1 : 0;  // every reader may test for -1
     d.SnowLoadLong = in.ReadSingle();
     d.SnowLoadShort = in.ReadSingle();
     d.BuildingWeight = in.ReadSingle();

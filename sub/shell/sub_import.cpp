@@ -55,9 +55,9 @@ void ReadImportGeneral1(datafile::FileChannel& in, MainProjectValues& v) {
     v.FoundationKind = in.ReadShort();
     v.SoilBearingCapacity = in.ReadSingle();
     v.FootingEmbedment = in.ReadSingle();
-    for (int k = 0; k < 3; ++k) in.ReadSingle();  // wall quantity, zone factor, base shear
-    in.ReadShort();                               // reserved
-    v.HeavySnowArea = in.ReadShort();
+    for (int k = 0; k < 3; ++k) in.ReadSingle();     // wall quantity, zone factor, base shear
+    in.ReadShort();                                  // reserved
+    v.HeavySnowArea = in.ReadShort() != 0 ? -1 : 0;  // every reader may test for -1
     v.General1Read = true;
 }
 

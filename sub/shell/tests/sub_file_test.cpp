@@ -192,6 +192,21 @@ TEST_F(SubFileTest, EveryVersionReadsWithItsConversions) {
     }
 }
 
+// Some readers of the heavy-snow flag test for -1, others for non-zero: any non-zero value
+// read is a heavy-snow area and is kept as -1.
+TEST_F(SubFileTest, HeavySnowAreaIsReadAsMinusOneOrZero) {
+    const std::pair<const char*, int16_t> cases[] = {
+        {" 1  600  300 ", -1}, {" -1  600  300 ", -1}, {" 2  600  300 ", -1}, {" 0  600  300 ", 0}};
+    for (const auto& [line, expected] : cases) {
+        sub::ResetSubData();
+        std::string text = VersionFile("Version 6.10");
+        text.replace(text.find(" -1  600  300 "), 14, line);
+        ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "/data/a.J2d"), 0) << line;
+        EXPECT_EQ(sub::subData().HeavySnowArea, expected) << line;
+        EXPECT_FLOAT_EQ(sub::subData().SnowLoadLong, 600) << line;
+    }
+}
+
 TEST_F(SubFileTest, NewerVersionNamesTheFileAndTheVersion) {
     EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(VersionFile("Version 7.00")), "/data/新.J2d"),
               -1);

@@ -302,6 +302,19 @@ TEST_F(SubImport, EveryMappedItemComesFromItsSection) {
     EXPECT_EQ(d.MemberCount[0], 0);
 }
 
+// A main project's heavy-snow flag of any non-zero value is imported as -1, the value the
+// sub program's readers test for.
+TEST_F(SubImport, AnyNonZeroHeavySnowFlagIsImportedAsMinusOne) {
+    for (const auto& [written, expected] : {std::pair{1, -1}, {2, -1}, {-1, -1}, {0, 0}}) {
+        sub::ResetSubData();
+        MainFile file;
+        file.heavySnow = written;
+        ASSERT_EQ(sub::ReadMainDataFile(Put("snow.Jdt", file.Text())), 0) << written;
+        sub::MapImportedItems();
+        EXPECT_EQ(sub::subData().HeavySnowArea, expected) << written;
+    }
+}
+
 // The base-slab thickness typed here stays unless the main project gives one: a strip footing
 // has none there (its ":GENERAL18" value belongs to a mat slab), nor has a mat foundation
 // without it. A strip footing's slab weight counts as 0.
@@ -621,7 +634,7 @@ TEST_F(SubImport, OnlyTheResultPartsExt1GivesTheWeights) {
 TEST_F(SubImport, OutputCalculatedFromOtherDataIsToldAndTheUserMayStop) {
     MainFile calculated;
     MainFile saved = calculated;
-    saved.heavySnow = 1;  // changed and saved after the calculation
+    saved.heavySnow = -1;  // changed and saved after the calculation
     const std::string output =
         OutputText(subtest::Lines({" 317270.7 ", " 115934 ", " 538.5 ", " 210 ", " 323.1 ", " 630 ",
                                    " 0 ", " 0 ", " 0 ", " 0 "}),

@@ -1,9 +1,12 @@
 // The general-items pages without a display: what each control shows and what it stores.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "core/plan.h"
+#include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 #include "ui/general/general_form.h"
 #include "ui/general/tests/form_test_util.h"
@@ -174,6 +177,36 @@ TEST_F(GeneralFormTest, SitePageConversions) {
     EXPECT_EQ(form.State(1040, -1).text, "0.20");
     EXPECT_EQ(form.State(1050, -1).text, "1.0");
     EXPECT_EQ(form.State(1020, -1).text, "50");
+}
+
+// A file whose -1/0 flag holds 1 (not the -1 the program writes) opens with its box ticked,
+// as the calculation takes it for on: the heavy-snow area (with its reductions shown) and the
+// heavy roof of the wall quantities.
+TEST_F(GeneralFormTest, AFlagOfOneOpensTicked) {
+    struct Case {
+        const char* section;
+        std::string line, written;
+        int code;
+        int16_t core::GeneralItems::*item;
+    };
+    const Case cases[] = {
+        {":GENERAL1", " 0  0  0  30 ", " 0  1  0  30 ", 1100, &core::GeneralItems::HeavySnowArea},
+        {":GENERAL3", " 0  1  .6  .45 ", " 1  1  .6  .45 ", 4040, &core::GeneralItems::HeavyRoof},
+    };
+    for (const auto& c : cases) {
+        std::string text =
+            filetest::ReadAll(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt");
+        const std::size_t at = text.find("\r\n" + c.line + "\r\n", text.find(c.section));
+        ASSERT_NE(at, std::string::npos) << c.section;
+        text.replace(at + 2, c.line.size(), c.written);
+        const filetest::TempFolder folder("flag_of_one");
+        std::ofstream(folder / "a.Jdt", std::ios::binary) << text;
+        ASSERT_EQ(datafile::ResetAndReadDataFile(folder / "a.Jdt"), 0);
+        form.Fill();
+        EXPECT_EQ(form.State(c.code, -1).checked, 1) << c.code;
+        EXPECT_EQ(g.*c.item, -1) << c.code;
+        if (c.code == 1100) EXPECT_TRUE(form.State(1140, 0).visible);
+    }
 }
 
 TEST_F(GeneralFormTest, HeavySnowShowsAndHidesTheReductions) {
