@@ -148,6 +148,12 @@ TEST_F(ReadFile, RefusedFilesShowTheirMessageAndLeaveTheResetModel) {
         {File("Z02I100SD3", "Version 8.05"), kBadFormat},
         {File("Z02I100SD3", "Version 8.115"), kBadFormat},
         {File("Z02I100SD3", "Version 10.00"), kBadFormat},
+        // Above the current version in comparison order but no version's form: a broken
+        // version line, named with its line, not a newer program's file.
+        {File("Z02I100SD3", "Version 8/12"), "2 行目を読み込めません。"},
+        {File("Z02I100SD3", "Versioo 8.12"), "バージョン「Versioo 8.12」"},
+        {File("Z02I100SD3", "Version 8.12 x"), kBadFormat},
+        {File("Z02I100SD3", "Version 9."), kBadFormat},
         {File("", "Version 3.8"), kBadFormat},  // needs its header line
         {File("", "Version 8.12"), kBadFormat},
         {File("Z02I100SD4", "Version 8.12"), kBadFormat},  // format digit above 3

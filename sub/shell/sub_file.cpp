@@ -544,7 +544,7 @@ int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path) {
             ShowBadFormat(path, "1 行目が「ZS0」で始まっていません。");
             return -1;
         }
-    } else if (version > kCurrentVersion) {
+    } else if (version > kCurrentVersion && datafile::HasVersionForm(version)) {
         SubBox(path + "\r\nは " + version + " の " + "TMLSUB" + "で作成されたものです。" +
                    "\r\n本プログラムでは使用できません。",
                platform::BoxButtons::Ok, platform::BoxIcon::Critical);

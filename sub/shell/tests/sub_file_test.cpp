@@ -218,6 +218,14 @@ TEST_F(SubFileTest, NewerVersionNamesTheFileAndTheVersion) {
     EXPECT_EQ(box.icon, platform::BoxIcon::Critical);
     EXPECT_EQ(box.title, "TML-sub");
     EXPECT_EQ(sub::subShell().LoadedVersionText, "Version 7.00");
+    // A text above the current version that has no version's form is a broken version line.
+    for (const char* broken : {"Version 6/10", "Versioo 6.10", "Version 6.10 x"}) {
+        platform::headless()->Clear();
+        EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(VersionFile(broken)), "/data/a.J2d"), -1);
+        ASSERT_EQ(platform::headless()->Shown().size(), 1u) << broken;
+        EXPECT_NE(platform::headless()->Shown()[0].text.find("2 行目："), std::string::npos)
+            << platform::headless()->Shown()[0].text;
+    }
 }
 
 // A first line that ends in a run of line ends of two forms (CR CR LF, LF CR) moves the version
