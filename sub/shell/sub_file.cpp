@@ -106,7 +106,9 @@ void ReadGeneral1(datafile::FileChannel& in) {
 
 void ReadGeneral2(datafile::FileChannel& in) {
     auto& d = subData();
-    for (int i = 0; i <= 9; ++i) d.GroundSurveyChecks[i] = in.ReadShort();
+    // Check boxes: the window ticks 1 alone and the report prints any non-zero entry, so any
+    // non-zero value reads as the 1 both take.
+    for (int i = 0; i <= 9; ++i) d.GroundSurveyChecks[i] = in.ReadShort() != 0 ? 1 : 0;
     d.SoilBearingCapacity = in.ReadSingle();
     for (int i = 0; i < 4; ++i) (void)in.ReadSingle();
 }

@@ -334,6 +334,13 @@ TEST_F(SubFileTest, OutOfRangeIndexesAreMappedOnReading) {
     ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
     EXPECT_EQ(sub::subData().WindGrade, 1);
     EXPECT_EQ(sub::subData().Members[2].Species, 1);
+    // A ground-survey box of any non-zero value is ticked, as the report prints it.
+    text = VersionFile("Version 6.10");
+    text.replace(text.find(" 1  0  1  0 "), 12, "-1  0  2  0 ");
+    ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
+    EXPECT_EQ(sub::subData().GroundSurveyChecks[0], 1);
+    EXPECT_EQ(sub::subData().GroundSurveyChecks[1], 0);
+    EXPECT_EQ(sub::subData().GroundSurveyChecks[2], 1);
 }
 
 // The refusal after the line it names ("12 行目（…" gives "（…"); empty when it names none.
