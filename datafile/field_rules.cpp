@@ -98,4 +98,20 @@ std::string VersionLineRefusal(const std::string& firstLine, const std::string& 
     return why;
 }
 
+bool HasVersionForm(const std::string& versionText) {
+    const std::string head = "Version ";
+    if (versionText.rfind(head, 0) != 0) return false;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t p = head.size();
+    const std::size_t major = p;
+    while (p < versionText.size() && digit(versionText[p])) ++p;
+    if (p == major || p >= versionText.size() || versionText[p] != '.') return false;
+    const std::size_t minor = ++p;
+    while (p < versionText.size() && digit(versionText[p])) ++p;
+    if (p == minor) return false;
+    const std::size_t letters = p;
+    while (p < versionText.size() && versionText[p] >= 'a' && versionText[p] <= 'z') ++p;
+    return p == versionText.size() && p - letters <= 2;
+}
+
 }  // namespace datafile

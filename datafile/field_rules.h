@@ -60,4 +60,9 @@ double DoubleFromFile(double value, std::string_view field);
 std::string VersionLineRefusal(const std::string& firstLine, const std::string& versionText,
                                const std::string& bytes, int& line);
 
+// Whether `versionText` has the form of a version line: "Version ", digits, a point, digits and
+// at most a few lower-case letters ("Version 8.12", "Version 4.833e"). Only such a text above the
+// current version is a newer program's file; any other is a version line that cannot be read.
+bool HasVersionForm(const std::string& versionText);
+
 }  // namespace datafile

@@ -23,7 +23,19 @@ namespace {
 
 using namespace io;
 
+// The detailed-check option of a check beam is a check box: the window ticks it for any value
+// but 0 and writes 1, and the beam design asks for the detailed check on 1 alone, so any other
+// value is read as the 1 the window shows.
+int16_t DetailedCheckRead() {
+    return ReadShort() != 0 ? int16_t{1} : int16_t{0};
+}
+
 // ---- old layout (files before "Version 4.833e") ----
+
+// The mid-span notch of an old entry (0 none, 1 compression side, 2 tension side; 3, none in the
+// current layout, reads as no notch there) and the beam's timber kind it carried.
+const CodeRule kOldNotchKind = RangeOf("旧形式の検定梁の切り欠き", 0, 3);
+const CodeRule kOldBeamGrade = RangeOf("旧形式の検定梁の材種", 0, 12);
 
 void ReadOldCheckBeams() {
     auto& plan = core::plan();
@@ -45,12 +57,12 @@ void ReadOldCheckBeams() {
         r.EndY = ReadGridIndex();
         r.Width = core::ToShort(ReadSingle() * 10.0f);
         r.Depth = core::ToShort(ReadSingle() * 10.0f);
-        r.NotchKind = ReadShort();
+        r.NotchKind = ReadCode(Channel(), kOldNotchKind);
         r.NotchHeight = core::ToShort(ReadSingle() * 10.0f);
-        r.Grade = ReadShort();
+        r.Grade = ReadCode(Channel(), kOldBeamGrade);
         if (ReadFrom("Version 3.0")) r.AddedLineLoad = ReadSingle();
         if (ReadFrom("Version 4.0")) r.AddedPointLoad = ReadSingle();
-        if (ReadFrom("Version 3.9")) r.DetailedCheck = ReadShort();
+        if (ReadFrom("Version 3.9")) r.DetailedCheck = DetailedCheckRead();
         read.push_back(r);
     }
     if (ReadBefore("Version 4.0")) {
@@ -86,6 +98,8 @@ void ReadOldCheckBeams() {
 const CodeRule kSpanNotchKind = RangeOf("検定梁のスパン中間部の切り欠き", 0, 3);
 const CodeRule kEndNotchKind = RangeOf("検定梁の端部の切り欠き", 0, 3);
 const CodeRule kNotchSpecified = CodesOf("検定梁の切り欠きの指定", {0, 1});
+// The beam hangers a file before 5.05 held with the entry: codes of the beams' end hardware.
+const CodeRule kHangerHardware = RangeOf("検定梁の梁受け金物", -2, 29);
 
 std::vector<core::CheckBeamRecord> ReadCheckBeams() {
     int32_t count = ReadLong();
@@ -109,11 +123,13 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams() {
         ReadSingle();
         r.AddedLineLoad = ReadSingle();
         r.AddedPointLoad = ReadSingle();
-        r.DetailedCheck = ReadShort();
+        r.DetailedCheck = DetailedCheckRead();
         r.OutputResults = ReadShort();
         if (ReadFrom("Version 4.862c")) {
-            r.StartHangerHardware = ReadShort();
-            r.EndHangerHardware = ReadShort();
+            // Files before 5.05 hand these to the beams' end hardware; later files hold 0 here.
+            const bool handed = ReadBefore("Version 5.05");
+            r.StartHangerHardware = handed ? ReadCode(Channel(), kHangerHardware) : ReadShort();
+            r.EndHangerHardware = handed ? ReadCode(Channel(), kHangerHardware) : ReadShort();
         }
         if (LoadedVersion() > "Version 5.31") {
             r.EndNotchKind = ReadCode(Channel(), kEndNotchKind);

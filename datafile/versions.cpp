@@ -1,6 +1,7 @@
 #include "datafile/versions.h"
 
 #include "datafile/datafile_state.h"
+#include "datafile/field_rules.h"
 #include "datafile/read_file.h"
 
 namespace datafile {
@@ -98,7 +99,7 @@ VersionClass ClassOfVersion(const std::string& versionText) {
     if (Contains(OldNoHeaderVersions(), versionText)) return VersionClass::OldNoHeader;
     if (Contains(OldWithHeaderVersions(), versionText)) return VersionClass::OldWithHeader;
     if (Contains(CurrentVersions(), versionText)) return VersionClass::Current;
-    if (versionText > kCurrentVersion) return VersionClass::Newer;
+    if (versionText > kCurrentVersion && HasVersionForm(versionText)) return VersionClass::Newer;
     return VersionClass::Unknown;
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/cp932.h"
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "datafile/new_project.h"
 #include "datafile/tests/file_test_util.h"
+#include "datafile/section_state.h"
 #include "datafile/text_clean.h"
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
@@ -145,6 +148,12 @@ TEST_F(ReadFile, RefusedFilesShowTheirMessageAndLeaveTheResetModel) {
         {File("Z02I100SD3", "Version 8.05"), kBadFormat},
         {File("Z02I100SD3", "Version 8.115"), kBadFormat},
         {File("Z02I100SD3", "Version 10.00"), kBadFormat},
+        // Above the current version in comparison order but no version's form: a broken
+        // version line, named with its line, not a newer program's file.
+        {File("Z02I100SD3", "Version 8/12"), "2 行目を読み込めません。"},
+        {File("Z02I100SD3", "Versioo 8.12"), "バージョン「Versioo 8.12」"},
+        {File("Z02I100SD3", "Version 8.12 x"), kBadFormat},
+        {File("Z02I100SD3", "Version 9."), kBadFormat},
         {File("", "Version 3.8"), kBadFormat},  // needs its header line
         {File("", "Version 8.12"), kBadFormat},
         {File("Z02I100SD4", "Version 8.12"), kBadFormat},  // format digit above 3
@@ -289,6 +298,69 @@ TEST_F(ReadFile, OldCheckedBeamsWithoutTheBeamDesignRefuseTheFile) {
     EXPECT_TRUE(Shown(kBadFormat));
     filetest::ResetModel();
     EXPECT_EQ(Read(File("Z02I100KD3", "Version 4.3")), 0);
+}
+
+// The codes of a check-beam entry that go into the beams are held against their tables in
+// every layout; the detailed-check box is read as the window shows it, ticked for any value
+// but 0, so the beam design does what the window shows.
+TEST_F(ReadFile, CheckBeamCodesOfEveryLayoutAreCheckedWhereRead) {
+    datafile::beamDesignHooks().convertOldCheckBeams = [](const auto&) {};
+    // An old entry with its notch kind, timber kind and detailed-check flag as given (line 6).
+    auto old = [](const char* notch, const char* grade, const char* detailed) {
+        return File("Z02I100KD3", "Version 4.3",
+                    std::string(":CHARI\r\n 1 \r\n 1  1  1  1  3  1  10.5  24  ") + notch +
+                        "  0  " + grade + "  150  2000  " + detailed + " \r\n");
+    };
+    // A current entry with its detailed-check flag and hanger hardware as given.
+    auto current = [](const char* version, const char* detailed, const char* hanger) {
+        return File("Z02I100SD3", version,
+                    std::string(":CHARI\r\n 1 \r\n 1  0  1  1  3  1  0  0  1  0  0  0  0 ") +
+                        detailed + "  1 " + hanger + "  0  1  0  1  0 \r\n");
+    };
+    struct Refused {
+        const char* what;
+        std::string text;
+        std::vector<std::string> said;
+    };
+    const std::vector<Refused> refused = {
+        {"an old notch kind 4", old("4", "1", "0"), {"6 行目", "旧形式の検定梁の切り欠き 4"}},
+        {"an old notch kind -1", old("-1", "1", "0"), {"6 行目", "切り欠き -1", "0 から 3"}},
+        {"an old timber kind 13", old("0", "13", "0"), {"6 行目", "旧形式の検定梁の材種 13"}},
+        {"a hanger handed to a beam outside the table",
+         current("Version 4.862c", "0", " 30 "),
+         {"6 行目", "検定梁の梁受け金物 30", "-2 から 29"}},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.what);
+        filetest::ResetModel();
+        EXPECT_EQ(Read(c.text), -1);
+        // An old file's notices come first; the refusal is the last box.
+        const auto boxes = filetest::BoxTexts();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.back().find(kBadFormat), std::string::npos) << boxes.back();
+        for (const auto& part : c.said)
+            EXPECT_NE(boxes.back().find(part), std::string::npos) << boxes.back();
+    }
+    // Later files hold 0 in the hanger places and hand nothing on: what they hold is not read.
+    filetest::ResetModel();
+    EXPECT_EQ(Read(current("Version 5.05", "0", " 30 ")), 0);
+
+    struct Detailed {
+        const char* flag;
+        int16_t read;
+    };
+    for (const Detailed d :
+         {Detailed{"0", 0}, Detailed{"1", 1}, Detailed{"-1", 1}, Detailed{"2", 1}}) {
+        SCOPED_TRACE(d.flag);
+        filetest::ResetModel();
+        ASSERT_EQ(Read(current(datafile::kCurrentVersion, d.flag, " 0 ")), 0);
+        ASSERT_EQ(core::plan().CheckBeamCount, 1);
+        EXPECT_EQ(core::plan().CheckBeamList[0].DetailedCheck, d.read);
+        filetest::ResetModel();
+        ASSERT_EQ(Read(old("0", "1", d.flag)), 0);
+        ASSERT_EQ(datafile::sections().OldCheckBeamCount, 1);
+        EXPECT_EQ(datafile::sections().OldCheckBeamList[0].DetailedCheck, d.read);
+    }
 }
 
 TEST_F(ReadFile, UnreadableFileShowsTheError) {

@@ -82,6 +82,10 @@ std::string DataTextLine(const std::string& text) {
 
 // ---- reading ----
 
+const datafile::CodeRule kWindGrade = datafile::RangeOf("耐風等級", 1, 2);
+const datafile::CodeRule kRebarGrade = datafile::RangeOf("鉄筋の種類", 0, 2);
+const datafile::CodeRule kConcreteGrade = datafile::RangeOf("コンクリートの強度", 0, 4);
+
 void ReadGeneral1(datafile::FileChannel& in) {
     auto& d = subData();
     d.TerrainCategory = in.ReadShort();
@@ -96,13 +100,15 @@ void ReadGeneral1(datafile::FileChannel& in) {
     d.WindGrade = in.ReadShort();
     (void)in.ReadSingle();
     if (d.TerrainCategory < 1 || d.TerrainCategory > 4) d.TerrainCategory = 1;
-    // The grade indexes the wind factors: only 1 and 2 are grades.
-    if (d.WindGrade <= 0 || d.WindGrade > 2) d.WindGrade = 1;
+    // A grade of 0 or less is the first; above the wind factors' two grades a file is broken.
+    d.WindGrade = d.WindGrade <= 0 ? int16_t{1} : datafile::CheckedCode(kWindGrade, d.WindGrade);
 }
 
 void ReadGeneral2(datafile::FileChannel& in) {
     auto& d = subData();
-    for (int i = 0; i <= 9; ++i) d.GroundSurveyChecks[i] = in.ReadShort();
+    // Check boxes: the window ticks 1 alone and the report prints any non-zero entry, so any
+    // non-zero value reads as the 1 both take.
+    for (int i = 0; i <= 9; ++i) d.GroundSurveyChecks[i] = in.ReadShort() != 0 ? 1 : 0;
     d.SoilBearingCapacity = in.ReadSingle();
     for (int i = 0; i < 4; ++i) (void)in.ReadSingle();
 }
@@ -121,12 +127,13 @@ void ReadGeneral3(datafile::FileChannel& in) {
 void ReadGeneral4(datafile::FileChannel& in, const std::string& version) {
     auto& d = subData();
     const auto& t = subTables();
-    d.RebarGrade = in.ReadShort();
+    // The grades index the stress tables: one outside them is a broken file.
+    d.RebarGrade = datafile::ReadCode(in, kRebarGrade);
     for (int i = 0; i < 3; ++i) {
         d.RebarTensionLong[i] = in.ReadSingle();
         d.RebarTensionShort[i] = in.ReadSingle();
     }
-    d.ConcreteGrade = in.ReadShort();
+    d.ConcreteGrade = datafile::ReadCode(in, kConcreteGrade);
     for (int i = 0; i < 4; ++i) {
         d.ConcreteShearLong[i] = in.ReadSingle();
         d.ConcreteShearShort[i] = in.ReadSingle();
@@ -135,9 +142,6 @@ void ReadGeneral4(datafile::FileChannel& in, const std::string& version) {
     d.ConcreteShearShort[4] = in.ReadSingle();
     (void)in.ReadSingle();
     (void)in.ReadSingle();
-    // The grades index the stress tables: one outside them takes its default.
-    if (d.RebarGrade < 0 || d.RebarGrade > 2) d.RebarGrade = 1;
-    if (d.ConcreteGrade < 0 || d.ConcreteGrade > 4) d.ConcreteGrade = 1;
     if (version <= "Version 5.31") {
         d.ConcreteShearLong[4] = t.DefaultConcreteShearLong[4];
         d.ConcreteShearShort[4] = t.DefaultConcreteShearShort[4];
@@ -207,6 +211,10 @@ struct ReadNotes {
     int32_t member = 0;   // the member being read, from 1; 0 outside the member list
 };
 
+const datafile::CodeRule kTimberSpecies = datafile::RangeOf("部材の樹種", 1, kSpeciesCount);
+// The support option of a ground beam (種別): 0 連続梁, 1 単純梁, 2 片持ち梁.
+const datafile::CodeRule kGroundBeamSupport = datafile::RangeOf("地中梁の種別", 0, 2);
+
 void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNotes& notes) {
     auto& d = subData();
     const int16_t count = in.ReadShort();
@@ -233,14 +241,23 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNote
         const int16_t code = in.ReadShort();
         m.Kind = KindOfCode(code);
         if (m.Kind == 0) notes.unknown.push_back({m.Name, code});
-        m.Species = in.ReadShort();
-        // The species indexes the strength table: one outside it reads as species 1.
-        if (m.Species < 1 || m.Species > kSpeciesCount) m.Species = 1;
+        // The species picks a timber member's row of the strength table: one outside it is a
+        // broken file. The other kinds do not use it; theirs reads as species 1.
+        const int16_t species = in.ReadShort();
+        const bool timber = (m.Kind >= 1 && m.Kind <= 13) || m.Kind == 24 || m.Kind == 25;
+        if (timber)
+            m.Species = datafile::CheckedCode(kTimberSpecies, species);
+        else
+            m.Species = species >= 1 && species <= kSpeciesCount ? species : int16_t{1};
         for (int f = 0; f <= 2; ++f) m.Values[f] = in.ReadSingle();
         if ((m.Kind == 17 || m.Kind == 18) && !(m.Values[2] >= 0 && m.Values[2] <= 3))
             m.Values[2] = 0;
         for (int f = 3; f <= 9; ++f) m.Values[f] = in.ReadSingle();
-        m.GroundBeamType = in.ReadShort();
+        // The support of a ground beam picks its formulas and its figure; the other kinds hold
+        // 0 there and do not use it.
+        const int16_t support = in.ReadShort();
+        m.GroundBeamType =
+            m.Kind == 23 ? datafile::CheckedCode(kGroundBeamSupport, support) : support;
         for (int r = 0; r < 4; ++r) (void)in.ReadSingle();
         d.Members[i] = std::move(m);
         d.MemberCount[0] = static_cast<int16_t>(i + 1);
@@ -544,7 +561,7 @@ int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path) {
             ShowBadFormat(path, "1 行目が「ZS0」で始まっていません。");
             return -1;
         }
-    } else if (version > kCurrentVersion) {
+    } else if (version > kCurrentVersion && datafile::HasVersionForm(version)) {
         SubBox(path + "\r\nは " + version + " の " + "TMLSUB" + "で作成されたものです。" +
                    "\r\n本プログラムでは使用できません。",
                platform::BoxButtons::Ok, platform::BoxIcon::Critical);

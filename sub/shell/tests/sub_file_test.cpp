@@ -218,6 +218,14 @@ TEST_F(SubFileTest, NewerVersionNamesTheFileAndTheVersion) {
     EXPECT_EQ(box.icon, platform::BoxIcon::Critical);
     EXPECT_EQ(box.title, "TML-sub");
     EXPECT_EQ(sub::subShell().LoadedVersionText, "Version 7.00");
+    // A text above the current version that has no version's form is a broken version line.
+    for (const char* broken : {"Version 6/10", "Versioo 6.10", "Version 6.10 x"}) {
+        platform::headless()->Clear();
+        EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(VersionFile(broken)), "/data/a.J2d"), -1);
+        ASSERT_EQ(platform::headless()->Shown().size(), 1u) << broken;
+        EXPECT_NE(platform::headless()->Shown()[0].text.find("2 行目："), std::string::npos)
+            << platform::headless()->Shown()[0].text;
+    }
 }
 
 // A first line that ends in a run of line ends of two forms (CR CR LF, LF CR) moves the version
@@ -292,17 +300,16 @@ TEST_F(SubFileTest, OneBoxTellsWhatAReadFoundAndALongNameIsReadToItsBox) {
     EXPECT_EQ(core::app().CurrentDataPath, path);
 }
 
-// Indexes into fixed tables that a file could set out of range are mapped on reading.
+// Values the reading rules map: a terrain outside 1..4, a foundation kind other than 1 or 2, a
+// wind grade of 0 or less, and the species of a member that uses none (a footing).
 TEST_F(SubFileTest, OutOfRangeIndexesAreMappedOnReading) {
     struct Case {
         const char* from;
         const char* to;
     };
     const Case cases[] = {
-        {" 123.5  8.5  6  1  2  0 ", " 123.5  8.5  6  1  3  0 "},  // wind grade 3
-        {" 2  150  230", " 5  150  230"},                          // rebar grade 5
-        {" 3  .5  .8", " -1  .5  .8"},                             // concrete grade -1
-        {" 101  3  1  2", " 101  0  1  2"},                        // species 0
+        {" 123.5  8.5  6  1  2  0 ", " 123.5  8.5  6  1  0  0 "},  // wind grade 0
+        {" 123.5  8.5  6  1  2  0 ", " 123.5  8.5  6  1 -1  0 "},  // wind grade -1
         {" 301  1  0", " 301  13  0"},                             // species 13
         {" 2  34 ", " 9  34 "},                                    // terrain 9
         {":GENERAL3\r\n 2 ", ":GENERAL3\r\n 7 "},                  // foundation kind 7
@@ -315,24 +322,25 @@ TEST_F(SubFileTest, OutOfRangeIndexesAreMappedOnReading) {
         ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
         const auto& d = sub::subData();
         EXPECT_TRUE(d.WindGrade == 1 || d.WindGrade == 2);
-        EXPECT_TRUE(d.RebarGrade >= 0 && d.RebarGrade <= 2);
-        EXPECT_TRUE(d.ConcreteGrade >= 0 && d.ConcreteGrade <= 4);
         EXPECT_TRUE(d.TerrainCategory >= 1 && d.TerrainCategory <= 4);
         EXPECT_TRUE(d.FoundationKind == 1 || d.FoundationKind == 2);
         for (int i = 0; i < d.MemberCount[0]; ++i)
             EXPECT_TRUE(d.Members[i].Species >= 1 && d.Members[i].Species <= 12) << i;
     }
-    // The mapped values are the defaults (species 1).
+    // The mapped values are the defaults (grade 1, species 1).
     std::string text = VersionFile("Version 6.10");
-    text.replace(text.find(" 123.5  8.5  6  1  2  0 "), 24, " 123.5  8.5  6  1  3  0 ");
-    text.replace(text.find(" 2  150  230"), 12, " 5  150  230");
-    text.replace(text.find(" 3  .5  .8"), 10, " 9  .5  .8");
-    text.replace(text.find(" 101  3  1  2"), 13, " 101  0  1  2");
+    text.replace(text.find(" 123.5  8.5  6  1  2  0 "), 24, " 123.5  8.5  6  1  0  0 ");
+    text.replace(text.find(" 301  1  0"), 10, " 301  13  0");
     ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
     EXPECT_EQ(sub::subData().WindGrade, 1);
-    EXPECT_EQ(sub::subData().RebarGrade, 1);
-    EXPECT_EQ(sub::subData().ConcreteGrade, 1);
-    EXPECT_EQ(sub::subData().Members[0].Species, 1);
+    EXPECT_EQ(sub::subData().Members[2].Species, 1);
+    // A ground-survey box of any non-zero value is ticked, as the report prints it.
+    text = VersionFile("Version 6.10");
+    text.replace(text.find(" 1  0  1  0 "), 12, "-1  0  2  0 ");
+    ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
+    EXPECT_EQ(sub::subData().GroundSurveyChecks[0], 1);
+    EXPECT_EQ(sub::subData().GroundSurveyChecks[1], 0);
+    EXPECT_EQ(sub::subData().GroundSurveyChecks[2], 1);
 }
 
 // The refusal after the line it names ("12 行目（…" gives "（…"); empty when it names none.
@@ -379,6 +387,39 @@ TEST_F(SubFileTest, MalformedFilesLeaveTheDataReset) {
                          std::string("（セクション :GENERAL4）：数値 ") + huge +
                              " は読み込める範囲を超えています。",
                          LineOfPart(good, " 150  230")});
+    }
+    // Codes outside their tables: the grades that index the stress and factor tables, a ground
+    // beam's support, a timber member's species.
+    struct Coded {
+        const char* what;
+        const char* from;
+        const char* to;
+        std::string said;  // after the line number
+    };
+    const std::string general1 = "（セクション :GENERAL1）：",
+                      general4 = "（セクション :GENERAL4）：";
+    const std::string rafter = "（セクション :BUZAIX の 1 番目の部材）：部材の樹種 ";
+    const std::string ground = "（セクション :BUZAIX の 4 番目の部材）：地中梁の種別 ";
+    const Coded coded[] = {
+        {"wind grade 3", " 6  1  2  0 ", " 6  1  3  0 ",
+         general1 + "耐風等級 3 は読めません（1 から 2"},
+        {"rebar grade 5", " 2  150  230", " 5  150  230",
+         general4 + "鉄筋の種類 5 は読めません（0 から 2"},
+        {"rebar grade -1", " 2  150  230", " -1  150  230", general4 + "鉄筋の種類 -1"},
+        {"concrete grade 5", " 3  .5  .8", " 5  .5  .8",
+         general4 + "コンクリートの強度 5 は読めません（0 から 4"},
+        {"concrete grade -1", " 3  .5  .8", " -1  .5  .8", general4 + "コンクリートの強度 -1"},
+        {"a ground beam's support 3", " 13200  2 ", " 13200  3 ",
+         ground + "3 は読めません（0 から 2 のどれかです）。"},
+        {"a ground beam's support -1", " 13200  2 ", " 13200 -1 ", ground + "-1"},
+        {"a rafter of species 0", " 101  3 ", " 101  0 ",
+         rafter + "0 は読めません（1 から 12 のどれかです）。"},
+        {"a rafter of species 13", " 101  3 ", " 101  13 ", rafter + "13"},
+    };
+    for (const Coded& c : coded) {
+        std::string text = good;
+        text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        cases.push_back({c.what, text, c.said, LineOfPart(good, c.from)});
     }
     std::string big = good;
     big.replace(big.find(":BUZAIX\r\n 4 "), 12, ":BUZAIX\r\n 32758 ");
