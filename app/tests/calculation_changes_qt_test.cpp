@@ -78,7 +78,7 @@ class CalculationChangesQt : public ::testing::Test {
             auto& plan = core::plan();
             core::CheckBeamRecord orphan{
                 .Level = 2, .StartX = 5, .EndX = 5, .StartY = 3, .EndY = 4};
-            orphan.DetailedCheck = -1;
+            orphan.DetailedCheck = 1;
             ASSERT_LT(plan.CheckBeamCount, plan.CheckBeamCapacity);
             plan.CheckBeamList[plan.CheckBeamCount++] = orphan;
             core::SortCheckBeamList(0, static_cast<int16_t>(plan.CheckBeamCount - 1));

@@ -121,7 +121,7 @@ class ResultViewerQt : public ::testing::Test {
         plan.ColumnTable[plan.LowestStorey][0].OutputResult = -1;
         core::CheckBeamRecord beam{.Level = 2, .StartX = 1, .EndX = 1, .StartY = 1, .EndY = 3};
         beam.SpanNotchKind = 3;
-        beam.DetailedCheck = -1;
+        beam.DetailedCheck = 1;
         beam.OutputResults = -1;
         ASSERT_LT(plan.CheckBeamCount, plan.CheckBeamCapacity);
         plan.CheckBeamList[plan.CheckBeamCount++] = beam;

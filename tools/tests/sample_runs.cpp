@@ -177,7 +177,7 @@ void WriteDetailedVariant(const fs::path& target) {
                 plan.ColumnTable[level][k].OutputResult = -1;
         RegisterCheckBeams({{.Level = 2, .StartX = 1, .EndX = 1, .StartY = 1, .EndY = 3},
                             {.Level = 2, .StartX = 3, .EndX = 5, .StartY = 2, .EndY = 2}},
-                           -1);
+                           1);
     });
 }
 
