@@ -395,8 +395,8 @@ void WriteGeneral18() {
 
 // ---------------------------------------------------------------- :GENERAL25
 
-// The base slab's reinforcement grade (SR235, SD295, SD345) and concrete (Fc 18 to 30): each
-// indexes a table of the slab design.
+// The base slab's reinforcement grade (SR235, SD295, SD345), which indexes the slab design's
+// tensile stresses, and its concrete (Fc 18 to 30), one of the window's list.
 const CodeRule kSlabRebarGrade = RangeOf("スラブの鉄筋", 0, 2);
 const CodeRule kSlabConcreteGrade = RangeOf("スラブのコンクリート", 0, 4);
 
