@@ -49,6 +49,11 @@ int16_t ReadCode(FileChannel& in, const CodeRule& rule) {
     return CheckedCode(rule, in.ReadLong());
 }
 
+const CodeRule& SummaryConcreteGradeRule() {
+    static const CodeRule rule = RangeOf("基礎コンクリートの設計基準強度", 0, 5);
+    return rule;
+}
+
 namespace {
 
 [[noreturn]] void RefuseNumber(std::string_view field) {

@@ -47,6 +47,10 @@ int16_t CheckedCode(const CodeRule& rule, int32_t value);
 // The next number of `in` as a code of `rule`'s table.
 int16_t ReadCode(FileChannel& in, const CodeRule& rule);
 
+// The concrete of the summary sheet (":GENERAL14"), an index of Fc 18, 21, 24, 27, 30 and 33,
+// as the project file's reader and the sub program's import of a project take it.
+const CodeRule& SummaryConcreteGradeRule();
+
 // A number read from a file, as a single: refused beyond the range of a single (`field` is the
 // number as written, for the refusal), capped at 1e30 above it (core::CappedSingle).
 float SingleFromFile(double value, std::string_view field);

@@ -131,6 +131,13 @@ void WriteGeneral8() {
 const CodeRule kBeamTimberKind = RangeOf("梁材種の設定の材種", 1, 12);
 const CodeRule kBeamTimberChange = RangeOf("梁材種の設定の変更する材種", 1, 12);
 
+// The timber kind (1 to 12) of the columns and sills of each storey, named as the window names
+// them: [0] the penthouse, [1] to [3] the storeys. A storey's kind below the table stands for
+// kind 1; one above it only a broken file holds.
+const CodeRule kStoreySillGrades[] = {
+    RangeOf("PH階柱土台の材種", 1, 12), RangeOf("１階柱土台の材種", 1, 12),
+    RangeOf("２階柱土台の材種", 1, 12), RangeOf("３階柱土台の材種", 1, 12)};
+
 void ReadGeneral12() {
     auto& g = core::general();
     const int16_t kind = ReadShort();
@@ -147,10 +154,13 @@ void ReadGeneral12() {
     g.BeamAreaReduction = ReadShort();
     g.BeamInertiaReduction = ReadShort();
     for (int s = 1, n = FormatDigit(3); s <= n; ++s) {
-        g.ColumnSillGrades[s] = ReadShort();
-        if (g.ColumnSillGrades[s] < 1) g.ColumnSillGrades[s] = 1;
+        const int16_t grade = ReadShort();
+        g.ColumnSillGrades[s] = grade < 1 ? int16_t{1} : CheckedCode(kStoreySillGrades[s], grade);
     }
-    g.ColumnSillGrades[4] = ReadShort();
+    // The penthouse's kind has no value for below the table: it is kept as read.
+    const int16_t penthouse = ReadShort();
+    g.ColumnSillGrades[4] =
+        penthouse < 1 ? penthouse : CheckedCode(kStoreySillGrades[0], penthouse);
     g.TenonSize[0] = cm();
     g.TenonSize[1] = cm();
     bool innerDepthRead = false;
@@ -248,7 +258,7 @@ void ReadGeneral14() {
     g.SummaryAreas[0] = ReadSingle();
     g.SummaryAreas[1] = ReadSingle();
     for (auto& s : g.SummaryStoreys) s = ReadShort();
-    g.ConcreteGrade = ReadShort();
+    g.ConcreteGrade = CheckedCode(SummaryConcreteGradeRule(), ReadShort());
     for (auto& r : g.RebarKindsUsed) r = ReadShort();
     ReadShort();
     if (LoadedVersion() <= "Version 5.22") {
@@ -301,12 +311,31 @@ float& Cell(int line, int column) {
 int16_t OnOff(float v) {
     return v != 0 ? int16_t{-1} : int16_t{0};
 }
+
+// The slab reinforcement as the grid holds it (its choice + 1; 0 or less for none given) and
+// the diagonal-wall option (0 main axes only, 1 both directions).
+const CodeRule kSlabRebarChoiceCell = RangeOf("スラブの配筋", 1, 4);
+const CodeRule kDiagonalWallOption = CodesOf("斜め通り/耐力壁", {0, 1});
+
+// Refuses a coded cell of grid line `line`, just read, that its table does not hold; each
+// refusal names the line of the file the cell stands on.
+void CheckGridCodes(int line) {
+    if (line == 3 && Cell(3, 0) > 0.0001f)
+        CheckedCode(kSlabRebarChoiceCell, core::ToShort(Cell(3, 0) - 1) + 1);
+    if (line == 4) CheckedCode(kDiagonalWallOption, core::ToShort(Cell(4, 2)));
+    if (line == 6)
+        for (int k = 2; k <= 11; ++k)
+            if (const int16_t kind = core::ToShort(Cell(6, k)); kind > 0)
+                CheckedCode(kBeamTimberChange, kind);
+}
 }  // namespace
 
 void ReadGeneral18() {
     auto& g = core::general();
-    for (int line = 0; line < 20; ++line)
+    for (int line = 0; line < 20; ++line) {
         for (int column = 0; column < 20; ++column) Cell(line, column) = ReadSingle();
+        CheckGridCodes(line);
+    }
     for (int d = 0; d < 2; ++d) {
         g.OverturningFrameWidths[d] = core::ToLong(Cell(0, d));
         g.OverturningFrameStarts[d] = core::ToLong(Cell(0, 2 + d));
@@ -366,14 +395,19 @@ void WriteGeneral18() {
 
 // ---------------------------------------------------------------- :GENERAL25
 
+// The base slab's reinforcement grade (SR235, SD295, SD345), which indexes the slab design's
+// tensile stresses, and its concrete (Fc 18 to 30), one of the window's list.
+const CodeRule kSlabRebarGrade = RangeOf("スラブの鉄筋", 0, 2);
+const CodeRule kSlabConcreteGrade = RangeOf("スラブのコンクリート", 0, 4);
+
 void ReadGeneral25() {
     auto& g = core::general();
-    g.SlabRebarGrade = ReadShort();
+    g.SlabRebarGrade = CheckedCode(kSlabRebarGrade, ReadShort());
     for (int i = 0; i < 3; ++i) {
         g.RebarTensionLong[i] = ReadSingle();
         g.RebarTensionShort[i] = ReadSingle();
     }
-    g.SlabConcreteGrade = ReadShort();
+    g.SlabConcreteGrade = CheckedCode(kSlabConcreteGrade, ReadShort());
     for (int i = 0; i < 5; ++i) {
         g.ConcreteShearLong[i] = ReadSingle();
         g.ConcreteShearShort[i] = ReadSingle();

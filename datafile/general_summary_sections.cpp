@@ -5,7 +5,7 @@
 #include "datafile/general_sections.h"
 
 #include "core/general_items.h"
-#include "core/run_error.h"
+#include "datafile/field_rules.h"
 #include "datafile/general_section_io.h"
 #include "datafile/section_io.h"
 #include "datafile/section_layouts.h"
@@ -22,12 +22,14 @@ using namespace general_io;
 // ---------------------------------------------------------------- :GENERAL19 and the material
 // table
 
+const CodeRule kMaterialTableRows = RangeOf("使用材料の表の行数", 0, 15);
+const CodeRule kMaterialTableColumns = RangeOf("使用材料の表の列数", 0, 6);
+
 void ReadGeneral19() {
     auto& g = core::general();
-    int16_t rows = ReadShort(), columns = ReadShort();
-    if (rows < 0 || rows > 15 || columns < 0 || columns > 6)
-        throw core::RunError(core::errors::kSubscriptOutOfRange,
-                             "使用材料の表の大きさが正しくありません。");
+    // The table has 15 rows and 6 columns: a file that claims more is broken.
+    const int16_t rows = CheckedCode(kMaterialTableRows, ReadShort());
+    const int16_t columns = CheckedCode(kMaterialTableColumns, ReadShort());
     if (After(kMaterialFlagsAfter))
         for (int r = 1; r <= rows; ++r) g.MaterialTableUsed[r] = ReadShort();
     for (int r = 1; r <= rows; ++r)
@@ -64,13 +66,25 @@ void WriteMaterialTable(int mode) {
 
 // ---------------------------------------------------------------- :GENERAL20, 21, 23
 
+// The summary sheet's choices, each the value of one option of its group in the summary-sheet
+// window; the report marks its boxes by them.
+const CodeRule kCalculationKind = RangeOf("適応する構造計算の種類", 1, 3);
+const CodeRule kSteelNotification593 = RangeOf("告示第５９３号 鉄骨造における適用関係", 0, 2);
+const CodeRule kMixedNotification593 = RangeOf("告示第５９３号 混構造", 1, 3);
+// 1 "該当項目は、ありません。", 2 "該当項目が、あります。"
+const CodeRule kSummaryPresence[] = {
+    CodesOf("特別な調査又は研究の結果等説明書", {1, 2}),
+    CodesOf("その他の荷重・外力（土圧）", {1, 2}), CodesOf("その他の荷重・外力（水圧）", {1, 2}),
+    CodesOf("その他の荷重・外力（その他）", {1, 2}), CodesOf("基礎ぐい等の検討", {1, 2})};
+
 void ReadGeneral20() {
     auto& g = core::general();
-    g.CalculationKind = ReadShort();
-    g.SteelNotification593 = ReadShort();
-    g.MixedNotification593 = ReadShort();
+    g.CalculationKind = CheckedCode(kCalculationKind, ReadShort());
+    g.SteelNotification593 = CheckedCode(kSteelNotification593, ReadShort());
+    g.MixedNotification593 = CheckedCode(kMixedNotification593, ReadShort());
     for (int i = 0; i < 7; ++i) ReadShort();
-    for (auto& o : g.SummaryPresenceOptions) o = ReadShort();
+    for (std::size_t k = 0; k < g.SummaryPresenceOptions.size(); ++k)
+        g.SummaryPresenceOptions[k] = CheckedCode(kSummaryPresence[k], ReadShort());
     for (int i = 0; i < 5; ++i) ReadShort();
 }
 

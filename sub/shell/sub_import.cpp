@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "datafile/field_rules.h"
 #include "datafile/file_channel.h"
 #include "datafile/read_file.h"
 #include "datafile/section_state.h"
@@ -140,7 +141,15 @@ void ReadImportGeneral14(datafile::FileChannel& in, MainProjectValues& v) {
     }
     for (int k = 0; k < 2 + 8 + 2; ++k) in.ReadSingle();
     for (int k = 0; k < 3; ++k) in.ReadShort();
-    v.ConcreteGrade = in.ReadShort();
+    // The main program's table goes up to Fc 33, this program's to Fc 30 (grade 4): Fc 33 is
+    // designed as the nearest below it, and told.
+    constexpr int16_t kTopConcreteGrade = 4;
+    v.ConcreteGrade = datafile::CheckedCode(datafile::SummaryConcreteGradeRule(), in.ReadShort());
+    if (v.ConcreteGrade > kTopConcreteGrade) {
+        v.ConcreteGrade = kTopConcreteGrade;
+        v.Notice += std::string(v.Notice.empty() ? "" : "\r\n") +
+                    "基礎コンクリートの設計基準強度 Fc33 は扱えません。Fc30 として読み込みました。";
+    }
     v.General14Read = true;
 }
 
