@@ -316,12 +316,18 @@ int16_t OnOff(float v) {
 // the diagonal-wall option (0 main axes only, 1 both directions).
 const CodeRule kSlabRebarChoiceCell = RangeOf("スラブの配筋", 1, 4);
 const CodeRule kDiagonalWallOption = CodesOf("斜め通り/耐力壁", {0, 1});
+// The material class of each timber kind (0 構造材, 1 異等級, 2 同等級): the beam sizing takes
+// any class but 0 for glulam while the checks give no glulam factor outside 1 and 2, and the
+// window shows none of its three.
+const CodeRule kTimberMaterialClass = RangeOf("材種の区分（構造材・異等級・同等級）", 0, 2);
 
 // Refuses a coded cell of grid line `line`, just read, that its table does not hold; each
 // refusal names the line of the file the cell stands on.
 void CheckGridCodes(int line) {
     if (line == 3 && Cell(3, 0) > 0.0001f)
         CheckedCode(kSlabRebarChoiceCell, core::ToShort(Cell(3, 0) - 1) + 1);
+    if (line == 2)
+        for (int k = 1; k <= 12; ++k) CheckedCode(kTimberMaterialClass, core::ToShort(Cell(2, k)));
     if (line == 4) CheckedCode(kDiagonalWallOption, core::ToShort(Cell(4, 2)));
     if (line == 6)
         for (int k = 2; k <= 11; ++k)

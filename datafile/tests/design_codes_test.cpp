@@ -110,6 +110,12 @@ TEST_F(DesignCodes, ACodeOutsideItsTableIsRefusedWithItsLine) {
          GridLine(" 0  1  2 ", 3),
          {"斜め通り/耐力壁 2", "0, 1"},
          {}},
+        {"a timber kind of material class 3",
+         kGrid,
+         3,
+         GridLine(" 0  0  0  0  0  3 ", 6),
+         {"材種の区分（構造材・異等級・同等級） 3", "0 から 2"},
+         {}},
         {"a further beam timber kind 13",
          kGrid,
          7,
@@ -205,6 +211,15 @@ TEST_F(DesignCodes, EveryCodeOfTheTablesIsRead) {
          GridLine(" 0  15  7 ", 3),
          {},
          [&] { return g.SlabRebarChoice == 0; }},
+        {"each material class",
+         kGrid,
+         3,
+         GridLine(" 0  0  1  2  0  2  1  1 ", 8),
+         {},
+         [&] {
+             return g.TimberMaterialClass[2] == 1 && g.TimberMaterialClass[3] == 2 &&
+                    g.TimberMaterialClass[5] == 2;
+         }},
         {"both wall directions",
          kGrid,
          5,
