@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/general_items.h"
+#include "datafile/field_rules.h"
 #include "datafile/general_section_io.h"
 #include "datafile/section_io.h"
 #include "datafile/section_layouts.h"
@@ -16,13 +17,19 @@ namespace datafile {
 namespace {
 using namespace io;
 using namespace general_io;
+
+// A check box's value as the general-items window stores it: 1 ticked, 0 not. Readers test
+// some for non-zero and some for 1, so any non-zero value of a file is read as 1.
+int16_t TickedOrNot(int16_t value) {
+    return value != 0 ? int16_t{1} : int16_t{0};
+}
 }  // namespace
 
 // ---------------------------------------------------------------- :GENERAL11
 
 void ReadGeneral11() {
     auto& g = core::general();
-    g.PerformanceGradeMode = ReadShort();
+    g.PerformanceGradeMode = TickedOrNot(ReadShort());
     g.SeismicGrade = ReadShort();
     g.WindGrade = ReadShort();
     g.SnowGrade = ReadShort();
@@ -30,11 +37,15 @@ void ReadGeneral11() {
     ReadShort();
     for (int16_t* grade : {&g.SeismicGrade, &g.WindGrade, &g.SnowGrade})
         if (*grade <= 0) *grade = 1;
+    // A grade above its table has no factor: the forces would be taken as 0.
+    g.SeismicGrade = CheckedCode(RangeOf("耐震等級", 1, 3), g.SeismicGrade);
+    g.WindGrade = CheckedCode(RangeOf("耐風等級", 1, 2), g.WindGrade);
+    g.SnowGrade = CheckedCode(RangeOf("耐積雪等級", 1, 2), g.SnowGrade);
     ReadShort();
     ReadShort();
     ReadShort();
-    g.ShowHardwareOnPlan = ReadShort();
-    g.ShowHardwareInUpliftTable = ReadShort();
+    g.ShowHardwareOnPlan = TickedOrNot(ReadShort());
+    g.ShowHardwareInUpliftTable = TickedOrNot(ReadShort());
     const bool v4821 = ReadFrom("Version 4.821");
     if (v4821) {
         g.LegacyHardwareCounter = ReadShort();
@@ -69,6 +80,8 @@ void ReadGeneral11() {
     if (g.SnowUnitLoadInput < 0.0001) g.SnowUnitLoadInput = 30;
     g.SillSpeciesGroup = ReadShort();
     if (g.SillSpeciesGroup == 0) g.SillSpeciesGroup = 3;
+    // The anchor bolts' capacity is tabled for the groups J1 to J3 only.
+    g.SillSpeciesGroup = CheckedCode(RangeOf("土台樹種グループ", 1, 3), g.SillSpeciesGroup);
 }
 
 void WriteGeneral11() {

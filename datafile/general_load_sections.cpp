@@ -182,7 +182,8 @@ void WriteSideAreaSet(int set) {
 void ReadGeneral5() {
     auto& g = core::general();
     const bool v38 = ReadFrom("Version 3.8");
-    g.SharedSideAreas = v38 ? ReadShort() : int16_t{-1};
+    // The window ticks its box for -1 only, the calculation takes any non-zero value as shared.
+    g.SharedSideAreas = !v38 || ReadShort() != 0 ? int16_t{-1} : int16_t{0};
     int parts = std::min(FormatDigit(4) + 1, 5);
     ReadSideAreaSet(0, parts);
     if (v38) {

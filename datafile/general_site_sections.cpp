@@ -11,11 +11,12 @@
 #include "core/levels.h"
 #include "core/numbers.h"
 #include "core/plan.h"
-#include "core/run_error.h"
+#include "datafile/field_rules.h"
 #include "datafile/general_section_io.h"
 #include "datafile/grid_lines.h"
 #include "datafile/section_io.h"
 #include "datafile/section_layouts.h"
+#include "datafile/section_state.h"
 #include "datafile/sub_file_path.h"
 #include "datafile/text_clean.h"
 
@@ -120,6 +121,15 @@ void WriteGeneral1() {
 
 // ---------------------------------------------------------------- :GENERAL2
 
+namespace {
+// A floor's use as the live-load table holds it (the uses 0 to 6 and the user's uses 21 to 24);
+// a negative use is none (0). Any other use would carry no live load.
+int16_t FloorUse(int16_t use) {
+    static const CodeRule kUses{"各階建物用途（積載荷重）", {{0, 6}, {21, 24}}};
+    return CheckedCode(kUses, std::max<int16_t>(use, 0));
+}
+}  // namespace
+
 void ReadGeneral2() {
     auto& g = core::general();
     core::plan().StoreyCount = ReadShort();
@@ -130,13 +140,11 @@ void ReadGeneral2() {
     g.LowerStructureWeight = ReadFrom("Version 2.0") ? ReadSingle() : 0.0f;
     g.StoreyUses[0] = ReadFrom("Version 3.1") ? ReadShort() : int16_t{3};
     for (int s = 1, n = FormatDigit(4); s <= n; ++s) g.StoreyUses[s] = ReadShort();
-    for (auto& u : g.StoreyUses)
-        if (u < 0) u = 0;
+    for (auto& u : g.StoreyUses) u = FloorUse(u);
     int n = OtherCountRead();
     for (int k = 1; k <= n; ++k) g.OtherFloorUses[k] = ReadShort();
     for (int k = 1; k <= n; ++k) g.OtherFloorOutdoor[k] = ReadShort();
-    for (auto& u : g.OtherFloorUses)
-        if (u < 0) u = 0;
+    for (auto& u : g.OtherFloorUses) u = FloorUse(u);
     core::plan().GridModule = core::ToLong(ReadDouble() * 100000);
     if (ReadFrom("Version 3.6")) {
         g.ColumnCutOut = ReadSingle();
@@ -148,9 +156,9 @@ void ReadGeneral2() {
     for (int d = 0; d < 2; ++d)
         for (int k = 1; k <= kMaxGrid; ++k) SetGridSpacing(d, k, core::plan().GridModule);
     if (ReadFrom("Version 2.0")) {
+        // The header check refuses a count beyond the tables before any section is read.
         int gridCount = state().HeaderGridCount;
-        if (gridCount > kMaxGrid)
-            throw core::RunError(core::errors::kSubscriptOutOfRange, "グリッド数が多すぎます。");
+        if (gridCount > kMaxGrid) BadFormat("グリッド数が多すぎます。");
         for (int d = 0; d < 2; ++d) {
             for (int k = 1; k <= gridCount - 1; ++k) {
                 SetGridNameTyped(d, k, ReadTextField());
@@ -212,6 +220,8 @@ void ReadGeneral3() {
     g.HeavyRoof = ReadShort() != 0 ? -1 : 0;  // every reader may test for -1
     g.RoofShape = ReadShort();
     if (g.RoofShape < 0) g.RoofShape = 0;
+    // The wind coefficients and the roof profile are known for the five shapes of the list.
+    g.RoofShape = CheckedCode(RangeOf("屋根の形状", 0, 4), g.RoofShape);
     g.EaveOverhangs[0] = ReadSingle();
     g.EaveOverhangs[1] = ReadFrom("Version 3.8") ? ReadSingle() : g.EaveOverhangs[0];
     g.RoofSlopes[0] = ReadSingle();

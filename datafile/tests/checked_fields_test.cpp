@@ -70,14 +70,8 @@ void CheckedFields::ExpectRefused(const std::vector<Refused>& cases) {
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(c.text.empty());
-        const auto boxes = Open(c.text);
         // Each case is told on its own: a file read silently does not hide the cases after it.
-        EXPECT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes.back());
-        if (boxes.size() != 1u) continue;
-        EXPECT_NE(boxes[0].find("ファイルの書式が不正です。"), std::string::npos) << boxes[0];
-        for (const std::string& part : c.said)
-            EXPECT_NE(boxes[0].find(part), std::string::npos) << boxes[0];
-        EXPECT_EQ(boxes[0].find("致命的エラー"), std::string::npos) << boxes[0];
+        if (!filetest::ExpectOneRefusal(Open(c.text), c.said)) continue;
         EXPECT_EQ(core::plan().BeamCount[1], 0);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 // A fresh project model and a headless box recorder for the whole-file tests.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,6 +50,19 @@ inline std::vector<std::string> BoxTexts() {
     std::vector<std::string> texts;
     for (const auto& b : platform::headless()->Shown()) texts.push_back(b.text);
     return texts;
+}
+
+// The boxes of an open that refuses its file: exactly one, the bad-format box, saying each of
+// `said` and no internal error. False, the failure recorded, when there is not exactly one.
+inline bool ExpectOneRefusal(const std::vector<std::string>& boxes,
+                             const std::vector<std::string>& said) {
+    EXPECT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes.back());
+    if (boxes.size() != 1u) return false;
+    EXPECT_NE(boxes[0].find("ファイルの書式が不正です。"), std::string::npos) << boxes[0];
+    for (const std::string& part : said)
+        EXPECT_NE(boxes[0].find(part), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("致命的エラー"), std::string::npos) << boxes[0];
+    return true;
 }
 
 // A folder of its own under the temporary folder, removed at the end of the test.

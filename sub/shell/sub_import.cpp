@@ -54,6 +54,14 @@ bool VersionAccepted(const std::string& version) {
 void ReadImportGeneral1(datafile::FileChannel& in, MainProjectValues& v) {
     for (int k = 0; k < 4; ++k) in.ReadLine();  // the project texts
     v.FoundationKind = in.ReadShort();
+    // A kind the main program does not know is read as it reads it, a strip footing, and told
+    // with its line.
+    if (v.FoundationKind != 1 && v.FoundationKind != 2) {
+        v.Notice = std::to_string(in.LastReadLine()) + " 行目：基礎の種類 " +
+                   std::to_string(v.FoundationKind) +
+                   " は分かりません。布基礎として読み込みました。";
+        v.FoundationKind = 1;
+    }
     v.SoilBearingCapacity = in.ReadSingle();
     v.FootingEmbedment = in.ReadSingle();
     for (int k = 0; k < 3; ++k) in.ReadSingle();     // wall quantity, zone factor, base shear
@@ -88,14 +96,9 @@ void ReadImportGeneral6(datafile::FileChannel& in, MainProjectValues& v) {
         v.FoundationLiveLoad = in.ReadSingle();
         v.FloorWeightsRead = true;
     }
-    // The foundation kind of this file's :GENERAL1 (which the main program writes first). A
-    // kind the main program does not know is read as it reads it, a strip footing, and told.
-    if (v.FoundationKind != 1 && v.FoundationKind != 2) {
-        v.Notice = "致命的エラー F400\r\n基礎の種類 " + std::to_string(v.FoundationKind) +
-                   " は分かりません。布基礎として読み込みました。";
-        v.FoundationKind = 1;
-    }
-    if (v.FoundationKind == 1) {
+    // The foundation kind of this file's :GENERAL1 (which the main program writes first); a
+    // file without one has the main program's kind of a new project, a strip footing.
+    if (v.FoundationKind != 2) {
         v.SlabWeight = 0;
     } else if (v.VersionText <= "Version 4.862a") {
         v.FoundationWallWeight = 0;
@@ -126,10 +129,13 @@ void ReadImportGeneral10(datafile::FileChannel& in, MainProjectValues& v) {
 }
 
 void ReadImportGeneral11(datafile::FileChannel& in, MainProjectValues& v) {
-    v.PerformanceGradeMode = in.ReadShort();
+    // The main program's window stores its box as 1; the wind report prints the grade for 1.
+    v.PerformanceGradeMode = in.ReadShort() != 0 ? int16_t{1} : int16_t{0};
     in.ReadShort();  // seismic grade
     v.WindGrade = in.ReadShort();
     if (v.WindGrade <= 0) v.WindGrade = 1;
+    // A grade above the table has no factor, as the main program refuses it.
+    v.WindGrade = datafile::CheckedCode(datafile::RangeOf("耐風等級", 1, 2), v.WindGrade);
     v.General11Read = true;
 }
 
@@ -183,6 +189,13 @@ void ReadImportSpecies(datafile::FileChannel& in, MainProjectValues& v) {
     v.SpeciesRead = true;
 }
 
+// What a field refused where it was read says ("耐風等級 3 は…"), without the bad-format
+// words its refusal begins with: the import's box says them once.
+std::string FieldRefusal(const std::string& refusal) {
+    const std::string head = std::string(datafile::kBadFormatText) + " ";
+    return refusal.rfind(head, 0) == 0 ? refusal.substr(head.size()) : refusal;
+}
+
 void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::string& section) {
     // A counted text of the project may hold a section's name as a line of its own.
     datafile::SectionLineScanner scanner;
@@ -197,7 +210,14 @@ void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::st
         // of the section that the reader leaves (a hardware or timber kind name) as texts.
         auto take = [&](void (*read)(datafile::FileChannel&, MainProjectValues&)) {
             const std::size_t from = in.LineAt(in.Tell());
-            read(in, v);
+            try {
+                read(in, v);
+            } catch (const core::RunError& e) {
+                if (e.number != datafile::kBadFormatError) throw;
+                // A field refused where it was read: the section names its line too.
+                section += "（" + std::to_string(in.LastReadLine()) + " 行目）";
+                throw core::RunError(e.number, FieldRefusal(e.text));
+            }
             scanner.LinesReadByCaller(static_cast<int64_t>(in.LineAt(in.Tell()) - from));
         };
         if (name == ":GENERAL") {

@@ -3,6 +3,7 @@
 // shipped two-storey sample imported into a new data set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,7 @@ struct MainFile {
     int heavySnow = 0;
     int terrain = 3;
     std::string windGrade = "1";
+    std::string gradeMode = "1";  // the main program's box "等級を表示"
     float slabWeight = 25000, wallWeight = 160524, firstFloor = 98000, liveLoad = 12000;
     float slabThickness = 15;
     int concreteGrade = 2;
@@ -86,7 +88,7 @@ struct MainFile {
                 l.push_back(std::string(g) + (eight ? " 1  1  1  1 " : ""));
             l.push_back(" 1.8  0  0  250  0 ");
         }
-        l.insert(l.end(), {":GENERAL11", " 1  1  " + windGrade + "  1  0  0 "});
+        l.insert(l.end(), {":GENERAL11", " " + gradeMode + "  1  " + windGrade + "  1  0  0 "});
         l.push_back(":GENERAL14");
         for (int k = 0; k < 10; ++k) l.insert(l.end(), {k == 2 ? "金物" : "", " 0  0  0 "});
         l.insert(l.end(),
@@ -304,6 +306,39 @@ TEST_F(SubImport, EveryMappedItemComesFromItsSection) {
 
 // A main project's heavy-snow flag of any non-zero value is imported as -1, the value the
 // sub program's readers test for.
+// A wind grade above the table has no factor: the import refuses the file as the main program
+// does, naming the section and the line, and takes nothing of it.
+TEST_F(SubImport, AWindGradeAboveTheTableIsRefusedWithItsLine) {
+    MainFile file;
+    file.windGrade = "3";
+    const std::string text = file.Text();
+    const std::string path = Put("grade3.Jdt", text);
+    const auto at = text.find(":GENERAL11\r\n");
+    const auto line = 2 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+    sub::subData().WindGrade = 2;
+    EXPECT_EQ(Import(path),
+              (std::vector<std::string>{"ファイルの書式が不正です。\r\n(" + path +
+                                            ")\r\nセクション :GENERAL11（" + std::to_string(line) +
+                                            " 行目）：耐風等級 3 は読めません（1 から 2 "
+                                            "のどれかです）。",
+                                        "インポートに失敗しました。"}));
+    EXPECT_EQ(sub::subData().WindGrade, 2);
+    EXPECT_FALSE(sub::importedMainValues().General1Read);
+}
+
+// The main program's window stores its box "等級を表示" as 1 and the wind report prints the
+// grade for 1 only: any non-zero value is imported as 1.
+TEST_F(SubImport, AnyNonZeroGradeBoxIsImportedAsOne) {
+    for (const auto& [written, expected] : {std::pair{"-1", 1}, {"2", 1}, {"1", 1}, {"0", 0}}) {
+        sub::ResetSubData();
+        MainFile file;
+        file.gradeMode = written;
+        ASSERT_EQ(sub::ReadMainDataFile(Put("mode.Jdt", file.Text())), 0) << written;
+        sub::MapImportedItems();
+        EXPECT_EQ(sub::subData().ShowWindGrade, expected) << written;
+    }
+}
+
 TEST_F(SubImport, AnyNonZeroHeavySnowFlagIsImportedAsMinusOne) {
     for (const auto& [written, expected] : {std::pair{1, -1}, {2, -1}, {-1, -1}, {0, 0}}) {
         sub::ResetSubData();
@@ -413,14 +448,15 @@ TEST_F(SubImport, AFileCutShortIsRefusedWithNothingTaken) {
 }
 
 // A foundation kind the main program does not know: its number stays in the box, which names the
-// file and what was done (read as the main program reads such a file, a strip footing), and
-// the import tells it in its one closing box.
+// file, the line and what was done (read as the main program reads such a file, a strip
+// footing), and the import tells it in its one closing box. A fault of the file is no internal
+// error.
 TEST_F(SubImport, AnUnknownFoundationKindIsToldWithTheFileAndReadAsAStripFooting) {
     MainFile file;
     file.foundationKind = 3;
     const std::string path = Put("kind3.Jdt", file.Text());
     const std::string told =
-        path + "\r\n致命的エラー F400\r\n基礎の種類 3 は分かりません。布基礎として読み込みました。";
+        path + "\r\n18 行目：基礎の種類 3 は分かりません。布基礎として読み込みました。";
     ASSERT_EQ(sub::ReadMainDataFile(path), 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{told});
 
