@@ -279,12 +279,12 @@ int16_t CheckHeader(const std::string& bytes, const std::string& path, bool oldF
     }
     const std::string& v = h.versionText;
 
-    // The grid count stands on the header line; the tables hold GridCapacity lines.
+    // A file of more grid lines than the tables hold is no damaged file: the box names the file
+    // and its count.
     if (h.gridCount > core::plan().GridCapacity) {
-        ShowHeaderRefusal(path, 1,
-                          std::to_string(h.gridCount - 1) + "通りのデータです。" + kCrLf +
-                              "本プログラムでは使用出来ません。" +
-                              std::to_string(core::plan().GridCapacity - 1) + "通りまでです。");
+        Box(path + " は" + std::to_string(h.gridCount - 1) + "通りのデータです。" + kCrLf +
+                "本プログラムでは使用出来ません。",
+            platform::BoxIcon::Warning);
         return -1;
     }
 

@@ -97,9 +97,6 @@ TEST_F(SiteCodes, ACodeOutsideItsTableIsRefusedWithItsLine) {
         {"a sill species group -1",
          With(kSill, "\r\n 2  105  12  20.7  235  30 -1 \r\n"),
          {LineText(LineOf(kSill)), "土台樹種グループ -1"}},
-        {"a grid count beyond the tables",
-         With("Z02I100SD3\r\n", "Z02J100SD3\r\n"),
-         {LineText(1), "190通りのデータです。", "180通りまでです"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
