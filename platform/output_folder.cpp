@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/private_folder.h"
 #include "platform/run_end.h"
 
 namespace platform {
@@ -104,10 +105,7 @@ OutputFolder::~OutputFolder() {
 }
 
 void OutputFolder::RemoveEntry(const std::string& name) {
-    if (fd_ < 0 || name.empty()) return;
-    struct stat st {};
-    if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) return;
-    ::unlinkat(fd_, name.c_str(), 0);
+    RemoveFileEntry(fd_, name);
 }
 
 bool OutputFolder::WriteEntry(const std::string& name, const std::string& bytes,

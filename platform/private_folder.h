@@ -15,9 +15,14 @@ namespace platform {
 std::string MakePrivateFolder(const std::string& prefix, std::string& why,
                               const std::string& parent = {});
 
+// Removes the entry `name` of the folder open as `folder` when it is a file or a link (the link
+// itself, never what it leads to); a folder or a missing entry is left. Through the folder's
+// descriptor, so a link put in the place of a folder on its path changes nothing.
+void RemoveFileEntry(int folder, const std::string& name);
+
 // A private folder removed with all it holds when the object goes (RemoveFolderTree: through
 // its descriptors, a link in its place or inside it removed, never followed), unless it was
-// released.
+// released. It is kept open from its making, and its entries are removed through that.
 class PrivateFolder {
   public:
     explicit PrivateFolder(const std::string& prefix, const std::string& parent = {});
@@ -30,8 +35,11 @@ class PrivateFolder {
     const std::string& Why() const { return why_; }
     // The folder is the caller's from now on: the object removes nothing.
     std::string Release();
+    // Removes the entry `name` (RemoveFileEntry) of the folder as it was made.
+    void RemoveEntry(const std::string& name) const;
 
   private:
+    int fd_ = -1;
     std::string path_;
     std::string why_;
 };

@@ -51,8 +51,9 @@ std::string WithoutExtension(const std::string& name) {
 struct OutputStage {
     platform::PrivateFolder folder{"batch-", core::app().OwnWorkFolder};
     std::string Path(const std::string& extension) const {
-        return folder.Path() + "/file" + extension;
+        return folder.Path() + "/" + Name(extension);
     }
+    static std::string Name(const std::string& extension) { return "file" + extension; }
 };
 
 // The output folder opened for the batch, or nothing after the refusal was told (a link, a
@@ -107,10 +108,7 @@ void RemoveUnwritten(platform::OutputFolder& out, const OutputStage& stage, cons
 
 // The stage emptied for the next file.
 void ClearStage(const OutputStage& stage, std::initializer_list<const char*> extensions) {
-    for (const char* extension : extensions) {
-        std::error_code ec;
-        fs::remove(stage.Path(extension), ec);
-    }
+    for (const char* extension : extensions) stage.folder.RemoveEntry(OutputStage::Name(extension));
 }
 
 // The busy pointer and the data writer's check mode for the length of a batch.

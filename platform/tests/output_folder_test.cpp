@@ -172,4 +172,30 @@ TEST_F(OutputFolderTest, APrivateFolderIsNewClosedAndGoesWithItsObject) {
     EXPECT_EQ(none.Why(), (dir_ / "none").string() + ": No such file or directory");
 }
 
+// A private folder's entries go through the folder as it was made: a link inside it is removed
+// itself, and a link put in the place of the folder (another folder moved there) changes
+// nothing, so the files it leads to stay.
+TEST_F(OutputFolderTest, APrivateFolderRemovesItsEntriesThroughTheFolderAsMade) {
+    const fs::path moved = dir_ / "moved";
+    {
+        platform::PrivateFolder stage("batch-", dir_.string());
+        ASSERT_FALSE(stage.Path().empty()) << stage.Why();
+        fs::create_symlink(dir_ / "mine" / "a.out", stage.Path() + "/link.out");
+        stage.RemoveEntry("link.out");
+        EXPECT_FALSE(fs::is_symlink(stage.Path() + "/link.out"));
+        EXPECT_EQ(ReadOutput(dir_ / "mine" / "a.out"), "the user's");
+
+        std::ofstream(stage.Path() + "/file.out") << "staged";
+        std::ofstream(dir_ / "mine" / "file.out") << "the user's too";
+        fs::rename(stage.Path(), moved);
+        fs::create_directory_symlink(dir_ / "mine", stage.Path());
+        stage.RemoveEntry("file.out");
+        EXPECT_FALSE(fs::exists(moved / "file.out"));
+        EXPECT_EQ(ReadOutput(dir_ / "mine" / "file.out"), "the user's too");
+        stage.RemoveEntry("missing.out");  // nothing to remove, nothing said
+    }
+    // The link in its place went with the object, never followed.
+    EXPECT_EQ(EntryNames(dir_ / "mine"), (std::set<std::string>{"a.out", "file.out"}));
+}
+
 }  // namespace
