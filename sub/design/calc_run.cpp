@@ -284,7 +284,9 @@ bool BatchCalculateJ2d() {
                   << "); no data file was calculated\n";
         return false;
     }
-    const std::string staged = stage.Path() + "/file.";
+    // The stage's entries are removed through the folder as it was made, never by path.
+    const std::string stagedStem = "file.";
+    const std::string staged = stage.Path() + "/" + stagedStem;
     shell.CheckMode = -1;
     // The data files as the folder runners list them. A case twin (whose outputs would take an
     // earlier file's names), a file named ".J2d" alone and what is no regular file are passed
@@ -336,7 +338,7 @@ bool BatchCalculateJ2d() {
                           << ": cannot be written (" << error << ")\n";
                 whole = false;
             }
-            fs::remove(staged + extension, ec);
+            stage.RemoveEntry(stagedStem + extension);
         }
     };
     // The member figures the batch drew, by number: only those are removed at its end.
