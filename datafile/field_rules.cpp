@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "core/text.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_state.h"
 
@@ -47,6 +48,16 @@ int16_t CheckedCode(const CodeRule& rule, int32_t value) {
 
 int16_t ReadCode(FileChannel& in, const CodeRule& rule) {
     return CheckedCode(rule, in.ReadLong());
+}
+
+const CodeRule& WindGradeRule() {
+    static const CodeRule rule = RangeOf("耐風等級", 1, 2);
+    return rule;
+}
+
+std::string WithoutBadFormatWords(const std::string& text) {
+    const std::string head = kBadFormatText;
+    return core::Trim(text.compare(0, head.size(), head) == 0 ? text.substr(head.size()) : text);
 }
 
 const CodeRule& SummaryConcreteGradeRule() {

@@ -69,4 +69,12 @@ std::string VersionLineRefusal(const std::string& firstLine, const std::string& 
 // current version is a newer program's file; any other is a version line that cannot be read.
 bool HasVersionForm(const std::string& versionText);
 
+// The grade of wind resistance (1 or 2; the Parts' reading rules make one of 0 or less 1):
+// one rule for the project file and for the sub program's file and import.
+const CodeRule& WindGradeRule();
+
+// A refusal's text without the bad-format words it begins with (ReadFrom's error, a code's
+// refusal), trimmed: what a box that says those words once goes on with.
+std::string WithoutBadFormatWords(const std::string& text);
+
 }  // namespace datafile

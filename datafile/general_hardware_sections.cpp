@@ -39,7 +39,7 @@ void ReadGeneral11() {
         if (*grade <= 0) *grade = 1;
     // A grade above its table has no factor: the forces would be taken as 0.
     g.SeismicGrade = CheckedCode(RangeOf("耐震等級", 1, 3), g.SeismicGrade);
-    g.WindGrade = CheckedCode(RangeOf("耐風等級", 1, 2), g.WindGrade);
+    g.WindGrade = CheckedCode(WindGradeRule(), g.WindGrade);
     g.SnowGrade = CheckedCode(RangeOf("耐積雪等級", 1, 2), g.SnowGrade);
     ReadShort();
     ReadShort();

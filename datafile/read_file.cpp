@@ -373,10 +373,7 @@ bool TakeOldFormatNoticeSwitch() {
 // Why a section refused the file, for its box: the error's text after the bad-format message
 // it begins with, on a line of its own (empty when there is nothing after it).
 std::string RefusalReason(const std::string& text) {
-    std::string why = text;
-    const std::string head = kBadFormatText;
-    if (why.compare(0, head.size(), head) == 0) why = why.substr(head.size());
-    why = core::Trim(why);
+    const std::string why = WithoutBadFormatWords(text);
     return why.empty() ? std::string() : kCrLf + why;
 }
 

@@ -33,10 +33,6 @@ std::size_t HeaderLine(const std::string& header) {
     return filetest::HeaderLineOf(SampleText(), header);
 }
 
-std::string LineText(std::size_t line) {
-    return std::to_string(line) + " 行目を読み込めません。";
-}
-
 struct Refused {
     const char* what;
     std::string text;               // the file (UTF-8)
@@ -45,20 +41,11 @@ struct Refused {
 
 class CheckedFields : public ::testing::Test {
   protected:
-    filetest::ModelFixture fixture;
-    filetest::TempFolder folder{"checkedfields"};
+    filetest::OpenedFiles files{"checkedfields"};
 
-    CheckedFields() { core::app().WorkFolder = folder / ""; }
     ~CheckedFields() override { datafile::dataFileHooks() = datafile::DataFileHooks{}; }
 
-    // Opens `text` (UTF-8) as a file; the boxes the open showed.
-    std::vector<std::string> Open(const std::string& text, const std::string& name = "a.Jdt") {
-        const std::string path = folder / name;
-        std::ofstream(path, std::ios::binary) << core::Utf8ToCp932(text);
-        platform::headless()->Clear();
-        datafile::OpenDataFile(path, false);
-        return filetest::BoxTexts();
-    }
+    std::vector<std::string> Open(const std::string& text) { return files.Open(text); }
 
     // Opens each case's file: each is refused with one box naming the line and the reason.
     void ExpectRefused(const std::vector<Refused>& cases);
@@ -88,15 +75,19 @@ void CheckedFields::CheckBeamCodesAreRefused() {
     const std::vector<Refused> cases = {
         {"a span notch side 4",
          entry("4", "3", "0"),
-         {LineText(line), "検定梁のスパン中間部の切り欠き 4", "0 から 3"}},
-        {"a span notch side -1", entry("-1", "3", "0"), {LineText(line), "切り欠き -1"}},
+         {filetest::UnreadableLine(line), "検定梁のスパン中間部の切り欠き 4", "0 から 3"}},
+        {"a span notch side -1",
+         entry("-1", "3", "0"),
+         {filetest::UnreadableLine(line), "切り欠き -1"}},
         {"an end notch side 7",
          entry("3", "7", "1"),
-         {LineText(line), "検定梁の端部の切り欠き 7", "0 から 3"}},
+         {filetest::UnreadableLine(line), "検定梁の端部の切り欠き 7", "0 から 3"}},
         {"a notch flag 2",
          entry("1", "1", "2"),
-         {LineText(line), "検定梁の切り欠きの指定 2", "0, 1"}},
-        {"a notch flag -1", entry("1", "1", "-1"), {LineText(line), "検定梁の切り欠きの指定 -1"}},
+         {filetest::UnreadableLine(line), "検定梁の切り欠きの指定 2", "0, 1"}},
+        {"a notch flag -1",
+         entry("1", "1", "-1"),
+         {filetest::UnreadableLine(line), "検定梁の切り欠きの指定 -1"}},
     };
     ExpectRefused(cases);
     // A side not chosen (0) and every side of the table are read as written.
@@ -132,61 +123,64 @@ TEST_F(CheckedFields, AValueOnlyABrokenFileHoldsIsRefusedWithItsLine) {
     const std::vector<Refused> cases = {
         {"a beam kind outside the table",
          SampleWith(beam, ":HARI1\r\n 69 \r\n 1  1  3  1  12345  1  105  240"),
-         {LineText(beamLine), "梁の種類 12345", "1, 2, 8, 16, 20, 32, 36, 272, 288"}},
+         {filetest::UnreadableLine(beamLine), "梁の種類 12345",
+          "1, 2, 8, 16, 20, 32, 36, 272, 288"}},
         {"a beam of timber kind 13",
          SampleWith(beam, ":HARI1\r\n 69 \r\n 1  1  3  1  1  13  105  240"),
-         {LineText(beamLine), "梁の材種 13", "0 から 12"}},
+         {filetest::UnreadableLine(beamLine), "梁の材種 13", "0 から 12"}},
         {"a column's head hardware 10",
          SampleWith(
              column,
              ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0  10 -1  0 "),
-         {LineText(columnLine), "柱の柱頭柱脚金物 10", "-2 から 9"}},
+         {filetest::UnreadableLine(columnLine), "柱の柱頭柱脚金物 10", "-2 から 9"}},
         {"a column's splice side 3",
          SampleWith(
              column,
              ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0 -1 -1  3 "),
-         {LineText(columnLine), "柱の横架材継ぎ手 3"}},
+         {filetest::UnreadableLine(columnLine), "柱の横架材継ぎ手 3"}},
         {"a column's splice hardware 11",
          SampleWith(
              column,
              ":HASHIRA1\r\n 30 \r\n 1  1  12  3  0 -1 -1  0  0  0  0  0  0  0  0  0 -1 -1  1  11 "),
-         {LineText(columnLine), "柱の継ぎ手金物 11", "0 から 10"}},
+         {filetest::UnreadableLine(columnLine), "柱の継ぎ手金物 11", "0 から 10"}},
         {"a panel of one point",
          panel(" 3  2  2  2  2  2  2 "),
-         {LineText(panelLine), "面積がありません"}},
+         {filetest::UnreadableLine(panelLine), "面積がありません"}},
         {"a panel of two points",
          panel(" 2  1  1  3  3 "),
-         {LineText(panelLine), "面積がありません"}},
+         {filetest::UnreadableLine(panelLine), "面積がありません"}},
         {"a panel of three points in a line",
          panel(" 3  1  1  2  1  3  1 "),
-         {LineText(panelLine), "面積がありません"}},
+         {filetest::UnreadableLine(panelLine), "面積がありません"}},
         {"a beam timber kind 13",
          SampleWith(":GENERAL12\r\n 1  2 \r\n", ":GENERAL12\r\n 13  2 \r\n"),
-         {LineText(HeaderLine(":GENERAL12") + 1), "梁材種の設定の材種 13", "1 から 12"}},
+         {filetest::UnreadableLine(HeaderLine(":GENERAL12") + 1), "梁材種の設定の材種 13",
+          "1 から 12"}},
         {"a beam timber kind changed to 13",
          SampleWith(":GENERAL12\r\n 1  2 \r\n", ":GENERAL12\r\n 1  13 \r\n"),
-         {LineText(HeaderLine(":GENERAL12") + 1), "梁材種の設定の変更する材種 13"}},
+         {filetest::UnreadableLine(HeaderLine(":GENERAL12") + 1), "梁材種の設定の変更する材種 13"}},
         {"a weight past the largest double",
          weight("1e309"),
-         {LineText(weightLine), "1e309", "範囲を超えています"}},
+         {filetest::UnreadableLine(weightLine), "1e309", "範囲を超えています"}},
         {"a weight past the largest single",
          weight("3.5e38"),
-         {LineText(weightLine), "3.5e38", "範囲を超えています"}},
+         {filetest::UnreadableLine(weightLine), "3.5e38", "範囲を超えています"}},
         {"a weight past the lowest double",
          weight("-1e309"),
-         {LineText(weightLine), "-1e309", "範囲を超えています"}},
+         {filetest::UnreadableLine(weightLine), "-1e309", "範囲を超えています"}},
         {"a first line ending CR CR LF",
          headed("Z02I100SD3\r\r\nVersion 8.12\r\n"),
-         {LineText(2), "バージョンの行がありません", "1 行目の行末が CR CR LF です"}},
+         {filetest::UnreadableLine(2), "バージョンの行がありません",
+          "1 行目の行末が CR CR LF です"}},
         {"a first line ending LF CR",
          headed("Z02I100SD3\n\rVersion 8.12\r\n"),
-         {LineText(2), "1 行目の行末が LF CR です"}},
+         {filetest::UnreadableLine(2), "1 行目の行末が LF CR です"}},
         {"a format digit above 3",
          headed("Z02I100SD4\r\nVersion 8.12\r\n"),
-         {LineText(1), "書式番号 4"}},
+         {filetest::UnreadableLine(1), "書式番号 4"}},
         {"units neither S nor K",
          headed("Z02I100XD3\r\nVersion 8.12\r\n"),
-         {LineText(1), "単位系"}},
+         {filetest::UnreadableLine(1), "単位系"}},
     };
     ExpectRefused(cases);
     // A beam timber kind below the table stands for the default.
@@ -219,32 +213,34 @@ TEST_F(CheckedFields, AMemberCodeOnlyABrokenFileHoldsIsRefusedWithItsLine) {
     const std::vector<Refused> cases = {
         {"a beam's wind flag 1",
          SampleWith(beam, ":HARI1\r\n 69 \r\n 1  1  3  1  1  1  105  240  0  0 -1 -1  0  1 "),
-         {LineText(beamLine), "梁の耐風梁 1", "-1, 0"}},
+         {filetest::UnreadableLine(beamLine), "梁の耐風梁 1", "-1, 0"}},
         {"a column of timber kind 13",
          columnWith(" 13  0 "),
-         {LineText(columnLine), "柱の材種 13", "0 から 12"}},
-        {"a column of timber kind -1", columnWith("-1  0 "), {LineText(columnLine), "柱の材種 -1"}},
+         {filetest::UnreadableLine(columnLine), "柱の材種 13", "0 から 12"}},
+        {"a column of timber kind -1",
+         columnWith("-1  0 "),
+         {filetest::UnreadableLine(columnLine), "柱の材種 -1"}},
         {"a column's result flag 1",
          columnWith(" 3  1 "),
-         {LineText(columnLine), "柱の計算結果出力 1", "-1, 0"}},
+         {filetest::UnreadableLine(columnLine), "柱の計算結果出力 1", "-1, 0"}},
         {"an N brace of kind 6",
          bearingWall(" 6  0  0  0  0  0  0  0  0  0 "),
-         {LineText(wallLine), "筋かいの種類 6", "0 から 5, 256 から 261"}},
+         {filetest::UnreadableLine(wallLine), "筋かいの種類 6", "0 から 5, 256 から 261"}},
         {"a Z brace of kind 6",
          bearingWall(" 1538  0  0  0  0  0  0  0  0  0 "),
-         {LineText(wallLine), "筋かいの種類 1538"}},
+         {filetest::UnreadableLine(wallLine), "筋かいの種類 1538"}},
         {"an old Z brace written negative in a new file",
          bearingWall("-3  0  0  0  0  0  0  0  0  0 "),
-         {LineText(wallLine), "筋かいの種類 -3"}},
+         {filetest::UnreadableLine(wallLine), "筋かいの種類 -3"}},
         {"a bracing system 2",
          bearingWall(" 0  0  0  0  0  0  0  2  0  0 "),
-         {LineText(wallLine), "耐力壁の筋かいの方式 2", "0, 1"}},
+         {filetest::UnreadableLine(wallLine), "耐力壁の筋かいの方式 2", "0, 1"}},
         {"a proprietary orientation 2",
          bearingWall(" 0  0  0  0  2  0  0  0  0  0 "),
-         {LineText(wallLine), "耐力壁の高倍率の向き 2", "-1 から 1"}},
+         {filetest::UnreadableLine(wallLine), "耐力壁の高倍率の向き 2", "-1 から 1"}},
         {"a wall's partition flag 2",
          SampleWith(":KABE1\r\n 14 \r\n 3  1  5  1  0 ", ":KABE1\r\n 14 \r\n 3  1  5  1  2 "),
-         {LineText(HeaderLine(":KABE1") + 2), "壁の間仕切り 2", "0, 1"}},
+         {filetest::UnreadableLine(HeaderLine(":KABE1") + 2), "壁の間仕切り 2", "0, 1"}},
     };
     ExpectRefused(cases);
     CheckBeamCodesAreRefused();

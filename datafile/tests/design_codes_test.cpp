@@ -33,10 +33,6 @@ std::size_t LineAfter(const std::string& header, int n) {
     return filetest::HeaderLineOf(filetest::SampleHouseText(), header) + n;
 }
 
-std::string LineText(std::size_t line) {
-    return std::to_string(line) + " 行目を読み込めません。";
-}
-
 // Twenty grid values, the given ones first and 0 after them.
 std::string GridLine(const std::string& first, int given) {
     std::string line = first;
@@ -55,18 +51,9 @@ struct Case {
 
 class DesignCodes : public ::testing::Test {
   protected:
-    filetest::ModelFixture fixture;
-    filetest::TempFolder folder{"designcodes"};
+    filetest::OpenedFiles files{"designcodes"};
 
-    DesignCodes() { core::app().WorkFolder = folder / ""; }
-
-    std::vector<std::string> Open(const std::string& text) {
-        const std::string path = folder / "a.Jdt";
-        std::ofstream(path, std::ios::binary) << core::Utf8ToCp932(text);
-        platform::headless()->Clear();
-        datafile::OpenDataFile(path, false);
-        return filetest::BoxTexts();
-    }
+    std::vector<std::string> Open(const std::string& text) { return files.Open(text); }
 };
 
 const std::string kSill = ":GENERAL12", kSummary = ":GENERAL14", kGrid = ":GENERAL18";
@@ -176,7 +163,8 @@ TEST_F(DesignCodes, ACodeOutsideItsTableIsRefusedWithItsLine) {
         EXPECT_EQ(boxes.size(), 1u);
         if (boxes.size() != 1u) continue;
         EXPECT_NE(boxes[0].find("ファイルの書式が不正です。"), std::string::npos) << boxes[0];
-        EXPECT_NE(boxes[0].find(LineText(LineAfter(c.header, c.line))), std::string::npos)
+        EXPECT_NE(boxes[0].find(filetest::UnreadableLine(LineAfter(c.header, c.line))),
+                  std::string::npos)
             << boxes[0];
         for (const std::string& part : c.said)
             EXPECT_NE(boxes[0].find(part), std::string::npos) << boxes[0];

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/cp932.h"
 #include "core/plan.h"
 #include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
+#include "datafile/open_save.h"
 #include "datafile/project_file_state.h"
 #include "datafile/read_file.h"
 #include "datafile/section_order.h"
@@ -94,6 +96,32 @@ struct ModelFixture {
         ResetModel();
     }
 };
+
+// A fresh model and a work folder of the test's own, where a text is opened as the user opens a
+// file (the whole open, the boxes recorded).
+class OpenedFiles {
+  public:
+    explicit OpenedFiles(const std::string& name) : folder_(name) {
+        core::app().WorkFolder = folder_ / "";
+    }
+    // Opens `text` (UTF-8) as the file `name` of the folder; the boxes the open showed.
+    std::vector<std::string> Open(const std::string& text, const std::string& name = "a.Jdt") {
+        const std::string path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << core::Utf8ToCp932(text);
+        platform::headless()->Clear();
+        datafile::OpenDataFile(path, false);
+        return BoxTexts();
+    }
+
+  private:
+    ModelFixture fixture_;
+    TempFolder folder_;
+};
+
+// How a refusal names the line (from 1) of the file it could not read.
+inline std::string UnreadableLine(std::size_t line) {
+    return std::to_string(line) + " 行目を読み込めません。";
+}
 
 }  // namespace filetest
 

@@ -41,25 +41,11 @@ std::size_t LineOf(const std::string& at) {
            static_cast<std::size_t>(std::count(text.begin(), text.begin() + found + skip, '\n'));
 }
 
-std::string LineText(std::size_t line) {
-    return std::to_string(line) + " 行目を読み込めません。";
-}
-
 class SiteCodes : public ::testing::Test {
   protected:
-    filetest::ModelFixture fixture;
-    filetest::TempFolder folder{"sitecodes"};
+    filetest::OpenedFiles files{"sitecodes"};
 
-    SiteCodes() { core::app().WorkFolder = folder / ""; }
-
-    // Opens `text` (UTF-8) as a file; the boxes the open showed.
-    std::vector<std::string> Open(const std::string& text) {
-        const std::string path = folder / "a.Jdt";
-        std::ofstream(path, std::ios::binary) << core::Utf8ToCp932(text);
-        platform::headless()->Clear();
-        datafile::OpenDataFile(path, false);
-        return filetest::BoxTexts();
-    }
+    std::vector<std::string> Open(const std::string& text) { return files.Open(text); }
 };
 
 // A code no table of the program holds can only come from a broken file: one box names its
@@ -72,31 +58,32 @@ TEST_F(SiteCodes, ACodeOutsideItsTableIsRefusedWithItsLine) {
     } cases[] = {
         {"a storey's use 7",
          With(kUses, ":GENERAL2\r\n 2  1  0  3  7  0  0 \r\n"),
-         {LineText(LineOf(kUses) + 1), "各階建物用途（積載荷重） 7", "0 から 6, 21 から 24"}},
+         {filetest::UnreadableLine(LineOf(kUses) + 1), "各階建物用途（積載荷重） 7",
+          "0 から 6, 21 から 24"}},
         {"the roof's use 25",
          With(kUses, ":GENERAL2\r\n 2  1  0  25  0  0  0 \r\n"),
-         {LineText(LineOf(kUses) + 1), "各階建物用途（積載荷重） 25"}},
+         {filetest::UnreadableLine(LineOf(kUses) + 1), "各階建物用途（積載荷重） 25"}},
         {"an other floor's use 20",
          With(kOtherUses, "\r\n 20  0  0  0  0  0  0  0  0  0  0  0  0  0 -1 -1"),
-         {LineText(LineOf(kOtherUses)), "各階建物用途（積載荷重） 20"}},
+         {filetest::UnreadableLine(LineOf(kOtherUses)), "各階建物用途（積載荷重） 20"}},
         {"a roof shape 5",
          With(kRoof, ":GENERAL3\r\n .5  2.9  2.8  0  6.2  7.8  0 \r\n 0  5  .6  .45 \r\n"),
-         {LineText(LineOf(kRoof) + 2), "屋根の形状 5", "0 から 4"}},
+         {filetest::UnreadableLine(LineOf(kRoof) + 2), "屋根の形状 5", "0 から 4"}},
         {"a seismic grade 4",
          With(kGrades, ":GENERAL11\r\n 0  4  1  1  0  0 \r\n"),
-         {LineText(LineOf(kGrades) + 1), "耐震等級 4", "1 から 3"}},
+         {filetest::UnreadableLine(LineOf(kGrades) + 1), "耐震等級 4", "1 から 3"}},
         {"a wind grade 3",
          With(kGrades, ":GENERAL11\r\n 0  1  3  1  0  0 \r\n"),
-         {LineText(LineOf(kGrades) + 1), "耐風等級 3", "1 から 2"}},
+         {filetest::UnreadableLine(LineOf(kGrades) + 1), "耐風等級 3", "1 から 2"}},
         {"a snow grade 3",
          With(kGrades, ":GENERAL11\r\n 0  1  1  3  0  0 \r\n"),
-         {LineText(LineOf(kGrades) + 1), "耐積雪等級 3", "1 から 2"}},
+         {filetest::UnreadableLine(LineOf(kGrades) + 1), "耐積雪等級 3", "1 から 2"}},
         {"a sill species group 4",
          With(kSill, "\r\n 2  105  12  20.7  235  30  4 \r\n"),
-         {LineText(LineOf(kSill)), "土台樹種グループ 4", "1 から 3"}},
+         {filetest::UnreadableLine(LineOf(kSill)), "土台樹種グループ 4", "1 から 3"}},
         {"a sill species group -1",
          With(kSill, "\r\n 2  105  12  20.7  235  30 -1 \r\n"),
-         {LineText(LineOf(kSill)), "土台樹種グループ -1"}},
+         {filetest::UnreadableLine(LineOf(kSill)), "土台樹種グループ -1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -82,7 +82,6 @@ std::string DataTextLine(const std::string& text) {
 
 // ---- reading ----
 
-const datafile::CodeRule kWindGrade = datafile::RangeOf("耐風等級", 1, 2);
 const datafile::CodeRule kRebarGrade = datafile::RangeOf("鉄筋の種類", 0, 2);
 const datafile::CodeRule kConcreteGrade = datafile::RangeOf("コンクリートの強度", 0, 4);
 
@@ -101,7 +100,8 @@ void ReadGeneral1(datafile::FileChannel& in) {
     (void)in.ReadSingle();
     if (d.TerrainCategory < 1 || d.TerrainCategory > 4) d.TerrainCategory = 1;
     // A grade of 0 or less is the first; above the wind factors' two grades a file is broken.
-    d.WindGrade = d.WindGrade <= 0 ? int16_t{1} : datafile::CheckedCode(kWindGrade, d.WindGrade);
+    d.WindGrade = d.WindGrade <= 0 ? int16_t{1}
+                                   : datafile::CheckedCode(datafile::WindGradeRule(), d.WindGrade);
 }
 
 void ReadGeneral2(datafile::FileChannel& in) {
@@ -372,10 +372,7 @@ std::string StopReason(const ReadNotes& notes, std::size_t line, const std::stri
                         (notes.section.empty() ? std::string("セクションの外")
                                                : "セクション " + ShownFileText(notes.section));
     if (notes.member > 0) where += " の " + std::to_string(notes.member) + " 番目の部材";
-    std::string why = error;
-    if (why.rfind(datafile::kBadFormatText, 0) == 0)
-        why = core::Trim(why.substr(std::string(datafile::kBadFormatText).size()));
-    return where + "）：" + ShownFileText(why);
+    return where + "）：" + ShownFileText(datafile::WithoutBadFormatWords(error));
 }
 
 // ---- writing ----

@@ -135,7 +135,7 @@ void ReadImportGeneral11(datafile::FileChannel& in, MainProjectValues& v) {
     v.WindGrade = in.ReadShort();
     if (v.WindGrade <= 0) v.WindGrade = 1;
     // A grade above the table has no factor, as the main program refuses it.
-    v.WindGrade = datafile::CheckedCode(datafile::RangeOf("耐風等級", 1, 2), v.WindGrade);
+    v.WindGrade = datafile::CheckedCode(datafile::WindGradeRule(), v.WindGrade);
     v.General11Read = true;
 }
 
@@ -189,13 +189,6 @@ void ReadImportSpecies(datafile::FileChannel& in, MainProjectValues& v) {
     v.SpeciesRead = true;
 }
 
-// What a field refused where it was read says ("耐風等級 3 は…"), without the bad-format
-// words its refusal begins with: the import's box says them once.
-std::string FieldRefusal(const std::string& refusal) {
-    const std::string head = std::string(datafile::kBadFormatText) + " ";
-    return refusal.rfind(head, 0) == 0 ? refusal.substr(head.size()) : refusal;
-}
-
 void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::string& section) {
     // A counted text of the project may hold a section's name as a line of its own.
     datafile::SectionLineScanner scanner;
@@ -216,7 +209,9 @@ void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::st
                 if (e.number != datafile::kBadFormatError) throw;
                 // A field refused where it was read: the section names its line too.
                 section += "（" + std::to_string(in.LastReadLine()) + " 行目）";
-                throw core::RunError(e.number, FieldRefusal(e.text));
+                // What the field's refusal says ("耐風等級 3 は…"): the import's box says the
+                // bad-format words once.
+                throw core::RunError(e.number, datafile::WithoutBadFormatWords(e.text));
             }
             scanner.LinesReadByCaller(static_cast<int64_t>(in.LineAt(in.Tell()) - from));
         };

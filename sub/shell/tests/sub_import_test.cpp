@@ -326,27 +326,19 @@ TEST_F(SubImport, AWindGradeAboveTheTableIsRefusedWithItsLine) {
     EXPECT_FALSE(sub::importedMainValues().General1Read);
 }
 
-// The main program's window stores its box "等級を表示" as 1 and the wind report prints the
-// grade for 1 only: any non-zero value is imported as 1.
-TEST_F(SubImport, AnyNonZeroGradeBoxIsImportedAsOne) {
-    for (const auto& [written, expected] : {std::pair{"-1", 1}, {"2", 1}, {"1", 1}, {"0", 0}}) {
+// Check boxes of the main project come in as the one value the sub program's readers test,
+// whatever non-zero value the file holds: "等級を表示" as 1 (the wind report prints the grade
+// for 1 only), the heavy-snow area as -1.
+TEST_F(SubImport, AnyNonZeroBoxIsImportedAsTheValueItsReadersTest) {
+    for (const int written : {-1, 2, 1, 0}) {
         sub::ResetSubData();
         MainFile file;
-        file.gradeMode = written;
-        ASSERT_EQ(sub::ReadMainDataFile(Put("mode.Jdt", file.Text())), 0) << written;
-        sub::MapImportedItems();
-        EXPECT_EQ(sub::subData().ShowWindGrade, expected) << written;
-    }
-}
-
-TEST_F(SubImport, AnyNonZeroHeavySnowFlagIsImportedAsMinusOne) {
-    for (const auto& [written, expected] : {std::pair{1, -1}, {2, -1}, {-1, -1}, {0, 0}}) {
-        sub::ResetSubData();
-        MainFile file;
+        file.gradeMode = std::to_string(written);
         file.heavySnow = written;
-        ASSERT_EQ(sub::ReadMainDataFile(Put("snow.Jdt", file.Text())), 0) << written;
+        ASSERT_EQ(sub::ReadMainDataFile(Put("boxes.Jdt", file.Text())), 0) << written;
         sub::MapImportedItems();
-        EXPECT_EQ(sub::subData().HeavySnowArea, expected) << written;
+        EXPECT_EQ(sub::subData().ShowWindGrade, written != 0 ? 1 : 0) << written;
+        EXPECT_EQ(sub::subData().HeavySnowArea, written != 0 ? -1 : 0) << written;
     }
 }
 
