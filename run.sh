@@ -22,7 +22,8 @@ source ./tools/deps.sh
 tml_install_deps
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j "$(nproc)" --target tml tmlsub batch_calculate sub_calculate
+jobs=${TML_JOBS:-$(nproc)}  # TML_JOBS limits the build jobs on a shared machine
+cmake --build "$build" -j "$jobs" --target tml tmlsub batch_calculate sub_calculate
 "$build/tml" --version
 "$build/tmlsub" --version
 

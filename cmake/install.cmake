@@ -122,5 +122,5 @@ if(BUILD_TESTING)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp/install_test)
   set_tests_properties(install_test PROPERTIES
     TIMEOUT 600
-    ENVIRONMENT "TMPDIR=${CMAKE_BINARY_DIR}/test-tmp/install_test;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp")
+    ENVIRONMENT "TMPDIR=${CMAKE_BINARY_DIR}/test-tmp/install_test;LSAN_OPTIONS=${TML_LSAN_OPTIONS}")
 endif()

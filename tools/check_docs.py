@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Fails when README.md or docs/ARCHITECTURE.md names a path or an identifier the tree lacks, or
-says a part the tree has is not built.
+"""Fails when README.md, docs/ARCHITECTURE.md, CONTRIBUTING.md or samples/README.md names a path
+or an identifier the tree lacks, or says a part the tree has is not built; with a build folder,
+also when a command line passes a program an option its --help does not name, or a name below
+build/ is not made by the build.
 
-    tools/check_docs.py [doc.md ...]    prints each name that is missing as file:line: kind `name`
-                                        and exits 1; without arguments it reads the two documents
+    tools/check_docs.py [--build <folder>] [doc.md ...]
+        prints each name that is missing as file:line: kind `name` and exits 1; without
+        documents it reads the four above
 
 What counts as a name, and how it is checked:
 
@@ -13,8 +16,11 @@ What counts as a name, and how it is checked:
    "." or another path it is no path of the tree (~/Documents/TARMELIN, $run/cmdline). It holds
    when it is a file or folder of the tree, when a file of the tree has it as its name without
    the extension (app/commands names app/commands.cpp and .h), or, with "*", when the pattern
-   matches some file. Paths under build/ are made by the build and not checked (build/ is no
-   folder of the tree).
+   matches some file. A path under build/ (no folder of the tree) names a folder some script
+   spells (`build/release`); with --build, what follows in a folder CMake builds into (a script
+   says `build=build/<x>` or `-B build/<x>`) must be made by the build (ninja's targets and
+   their folders), be CMake's own (CMakeCache.txt, install_manifest.txt) or be spelled by a
+   source (a file the programs write there at run time).
 2. Each span in backticks that is not a path is, after its arguments are cut out
    (`Zoom(factor, phase)` is taken as `Zoom()`):
    - left alone when it holds a blank, a character outside ASCII, or a placeholder "<…>", or
@@ -23,7 +29,9 @@ What counts as a name, and how it is checked:
      file types (`*.Jdt`, `.mes`), sections of the output file (`:ZONE`), environment paths;
    - a file name when it has an extension and no "::" (`sub_data.*`, `PRINT.TMP`,
      `hashiraA.WMF`): it holds when a file of the tree has that name (a "*" matches any part),
-     or when a source file spells it (a file the program reads or writes at run time);
+     when a source file spells it outside its comments (a file the program reads or writes at
+     run time), or when it is a file's stem of the tree with an extension the sources spell (an
+     output written beside that file);
    - an identifier when it is made of words joined by "::", ".", "()", "[n]" or "/"
      (`platform::ReadRegularFile`, `core::plan().GridCellMap`, `DragThresholdX/Y`): each word
      must occur as a whole word in some source file or be the name of a file of the tree
@@ -51,16 +59,21 @@ What counts as a name, and how it is checked:
    identifiers must name one that stands in the code within a dozen lines of a place that
    raises it (`core::NotImplemented(...)` or a string "not implemented ..."), comments left
    out.
+4. With --build, each command line (a span in backticks or a line of an indented block) of the
+   programs tml, tmlsub, batch_calculate and sub_calculate passes only options (`/R-`,
+   `--version`) the program's `--help`, as built in the folder, names.
 Source files are the tracked files that are not documents or data: C++ sources and headers,
 scripts, CMake files and CI files. tools/tests/check_docs_test.sh checks the checker.
 """
+import hashlib
 import os
+import pickle
 import re
 import subprocess
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-DOCS = ['README.md', 'docs/ARCHITECTURE.md']
+DOCS = ['README.md', 'docs/ARCHITECTURE.md', 'CONTRIBUTING.md', 'samples/README.md']
 SOURCE_SUFFIXES = ('.cpp', '.h', '.sh', '.py', '.cmake', '.txt', '.yml', '.yaml', '.supp')
 
 
@@ -165,10 +178,10 @@ def add_qualified(qualified, scope, name):
     qualified.add(scope + (name,))
 
 
-def cpp_declared(text, declared, strings, registered, qualified):
+def cpp_declared(text, declared, strings, registered, qualified, literals):
     """Adds the names the C++ text declares to `declared` and, with the namespaces, classes and
-    enums they stand in, to `qualified`, the words of its strings to `strings` and the strings
-    that are one name to `registered`. Returns the words of its code (comments left out) near
+    enums they stand in, to `qualified`, the words of its strings to `strings`, the strings
+    that are one name to `registered` and every string to the list `literals`. Returns the words of its code (comments left out) near
     the places that raise "not implemented" (a dozen lines either side)."""
     code = []
     last = 0
@@ -177,6 +190,7 @@ def cpp_declared(text, declared, strings, registered, qualified):
         token = m.group(0)
         if token.startswith('"') or token.startswith('R"'):
             literal = m.group(3) if m.group(3) is not None else m.group(2) or ''
+            literals.append(literal)
             strings.update(re.findall(r'[A-Za-z_]\w*', literal))
             if re.match(r'^[A-Za-z_]\w*$', literal):
                 registered.add(literal)  # a name given by text: a command, key or option
@@ -255,6 +269,53 @@ def cpp_declared(text, declared, strings, registered, qualified):
                          r'(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?::|\{)', code):
         declare(m.group(1), m.start(1))
     return near
+
+
+class DeclarationCache:
+    """What cpp_declared finds in a C++ text, kept between runs in build/ (when the tree has that
+    folder) under the text's and this checker's digest: the tree is checked by test.sh and by
+    the checker's own test, and most of a run is reading the C++ sources, which seldom change
+    in between. A run keeps only the entries of the texts it read."""
+
+    def __init__(self):
+        self.path = os.path.join(ROOT, 'build', '.check_docs_cache')
+        with open(os.path.abspath(__file__), 'rb') as f:
+            self.salt = hashlib.sha1(f.read()).digest()
+        self.old = {}
+        self.new = {}
+        if os.path.isdir(os.path.dirname(self.path)):
+            try:
+                with open(self.path, 'rb') as f:
+                    self.old = pickle.load(f)
+            except (OSError, EOFError, pickle.UnpicklingError, AttributeError, ValueError):
+                self.old = {}
+        else:
+            self.path = None
+
+    def cpp_declared(self, text):
+        key = hashlib.sha1(self.salt + text.encode('utf-8', 'replace')).digest()
+        found = self.old.get(key) or self.new.get(key)
+        if found is None:
+            declared, strings, registered, qualified = set(), set(), set(), set()
+            literals = []
+            near = cpp_declared(text, declared, strings, registered, qualified, literals)
+            found = (declared, strings, registered, qualified, near, '\n'.join(literals))
+        self.new[key] = found
+        return found
+
+    def save(self):
+        if self.path is None:
+            return
+        temporary = self.path + '.%d' % os.getpid()
+        try:
+            with open(temporary, 'wb') as f:
+                pickle.dump(self.new, f, protocol=pickle.HIGHEST_PROTOCOL)
+            os.replace(temporary, self.path)
+        except OSError:
+            try:
+                os.remove(temporary)
+            except OSError:
+                pass
 
 
 def script_declared(path, text, declared):
@@ -346,7 +407,74 @@ def tracked_files():
     return files
 
 
+PROGRAMS = ('tml', 'tmlsub', 'batch_calculate', 'sub_calculate')
+# An option of a command line: `--version`, `-j`, `/R-`, `/ALTA0`.
+OPTION = re.compile(r'^(?:--?[A-Za-z][\w-]*|/[A-Za-z][A-Za-z0-9]*[+-]?)(?:=.*)?$')
+# Files CMake itself writes into a build folder.
+CMAKE_MADE = {'CMakeCache.txt', 'CMakeFiles', 'install_manifest.txt', 'compile_commands.json',
+              'Testing', 'build.ninja'}
+
+
+class Build:
+    """What a build folder shows of the programs and of the build: each program's --help, and
+    every file its build makes (ninja's targets, the folders they lie in)."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.helps = {}
+        for program in PROGRAMS:
+            path = os.path.join(folder, program)
+            if not os.access(path, os.X_OK):
+                continue
+            env = dict(os.environ, QT_QPA_PLATFORM='offscreen')
+            env.pop('DISPLAY', None)
+            env.pop('WAYLAND_DISPLAY', None)
+            try:
+                done = subprocess.run([path, '--help'], capture_output=True, timeout=60, env=env,
+                                      stdin=subprocess.DEVNULL)
+                text = (done.stdout + done.stderr).decode('utf-8', 'replace')
+                self.helps[program] = text if done.returncode == 0 else None
+            except subprocess.TimeoutExpired:
+                self.helps[program] = None
+        self.made = set()
+        try:
+            listing = subprocess.run(['ninja', '-C', folder, '-t', 'targets', 'all'],
+                                     capture_output=True, text=True, check=True).stdout
+        except (OSError, subprocess.CalledProcessError):
+            listing = ''
+        for line in listing.split('\n'):
+            target = line.rsplit(':', 1)[0].strip()
+            if not target:
+                continue
+            if target.startswith(os.path.abspath(folder) + '/'):
+                target = target[len(os.path.abspath(folder)) + 1:]
+            parts = target.split('/')
+            for i in range(1, len(parts) + 1):
+                self.made.add('/'.join(parts[:i]))
+
+    def command_faults(self, words):
+        """What is wrong with a command line of one of the programs: its options that the
+        program's --help does not name, or a program without a --help."""
+        program = os.path.basename(words[0])
+        if program not in self.helps:
+            return []
+        options = [w for w in words[1:] if OPTION.match(w)]
+        help_text = self.helps[program]
+        if not options:
+            return []
+        if help_text is None:
+            return ['`%s` gives no --help, so its options cannot be checked' % program]
+        return ['option `%s` of `%s` is not in its --help' % (o, program) for o in options
+                if not re.search(r'(?<![\w/-])%s(?![\w-])' % re.escape(o.split('=')[0]),
+                                 help_text)]
+
+
 def main():
+    args = sys.argv[1:]
+    build = None
+    if len(args) >= 2 and args[0] == '--build':
+        build = Build(args[1])
+        args = args[2:]
     files = tracked_files()
     file_set = set(files)
     folders = set()
@@ -380,11 +508,25 @@ def main():
     registered = set()
     raising_words = set()  # the words of the code near what raises "not implemented"
     qualified = set()  # the C++ names with the namespaces, classes and enums they stand in
+    spelled = []  # what the sources spell outside their comments: the C++ strings, the scripts
+    cache = DeclarationCache()
     for path, text in source_files:
         if path.endswith(CPP_SUFFIXES):
-            raising_words.update(cpp_declared(text, declared, strings, registered, qualified))
+            found = cache.cpp_declared(text)
+            declared.update(found[0])
+            strings.update(found[1])
+            registered.update(found[2])
+            qualified.update(found[3])
+            raising_words.update(found[4])
+            spelled.append(found[5])
         else:
             script_declared(path, text, declared)
+            # A script's lines without its comments.
+            spelled.append('\n'.join(line for line in text.split('\n')
+                                     if not line.lstrip().startswith('#')))
+    cache.save()
+    spelled = '\n'.join(spelled)
+    spelled_lower = spelled.lower()
     # Environment variables the programs read, by the names in their strings, and the names
     # the programs register or read by text.
     declared.update(w for w in strings if ENV_NAME.match(w))
@@ -412,7 +554,12 @@ def main():
         if '*' in name:
             rx = glob_regex(name)
             return any(rx.match(b) for b in base_names)
-        return name in base_names or name in source_text
+        if name in base_names or name in spelled:
+            return True
+        # An output the program writes beside a file of the tree: the file's stem with an
+        # extension the sources spell (`two_storey_house.J2O` beside two_storey_house.J2d).
+        stem, ext = os.path.splitext(name)
+        return stem in stem_names and ext.lower() in spelled_lower
 
     def qualified_exists(chain):
         if '*' in chain or '...' in chain:
@@ -445,10 +592,10 @@ def main():
         if re.search(r'\s|[^\x00-\x7f]|<', name) or re.match(r'[-/~$:*.0-9]', name):
             return None, []
         if re.match(r'^[\w*\-]+(\.[\w*]+)+$', name) and '::' not in name and \
-                re.search(r'\.(\*|[A-Za-z]{1,4})$', name) and not re.search(r'\.[a-z]\w*[A-Z]', name):
+                re.search(r'\.(\*|[A-Za-z][A-Za-z0-9]{0,3})$', name) and not re.search(r'\.[a-z]\w*[A-Z]', name):
             return 'file name', [] if file_name_exists(name) else [span]
         if name.startswith('build/'):
-            return None, []  # made by the build
+            return None, []  # made by the build: checked on its own
         if name.endswith('/') and name.rstrip('/').split('/')[-1] in folder_names:
             return None, []
         if re.match(r'(?:std|Q[A-Z]\w*|Q_[A-Z_]+|q[A-Z]\w*)(?:::|\(|$)', name):
@@ -472,7 +619,51 @@ def main():
             ('*' in path and any(glob_regex(path).match(p) for p in files))
 
     faults = []
-    for doc in sys.argv[1:] or DOCS:
+    cmake_builds = set(re.findall(r'(?:build=|-B\s+"?)build/([\w.-]+)', spelled))
+
+    def build_name_faults(name):
+        """A name below build/ (`build/release/tml`, `build/asan/`): the folder is one a script
+        of the tree builds into, and what follows is made by the build (checked with --build),
+        CMake's own, or a file the sources spell (one the programs write at run time)."""
+        parts = name.rstrip('/').split('/')
+        if len(parts) < 2:
+            return []
+        if parts[1] not in ('...', '…', '*') and 'build/' + parts[1] not in spelled:
+            return ['build folder `build/%s` is made by no script of the tree' % parts[1]]
+        # What follows is checked in the folders CMake builds into (`cmake -B build/release`).
+        if build is None or len(parts) < 3 or parts[1] not in cmake_builds:
+            return []
+        rest = '/'.join(parts[2:])
+        if rest in build.made or parts[2] in CMAKE_MADE:
+            return []
+        if '*' in rest and any(glob_regex(rest).match(m) for m in build.made):
+            return []
+        first = parts[2].rstrip('/')
+        if '*' in first:
+            if glob_regex(first).search(spelled):
+                return []
+        elif re.search(r'(?<![\w.])%s(?![\w])' % re.escape(first), spelled):
+            return []
+        return ['`%s` is not made by the build' % name]
+
+    def command_lines(lines):
+        """The command lines of a document: spans in backticks and the lines of indented
+        blocks, each as its words (from the first program of the tree's on)."""
+        for number, line in enumerate(lines, 1):
+            candidates = re.findall(r'`([^`]+)`', line)
+            if line.startswith('    ') and line.strip():
+                candidates.append(line.strip())
+            for text in candidates:
+                words = text.split()
+                for k, word in enumerate(words):
+                    if os.path.basename(word) in PROGRAMS and 'tools/' not in word and (k == 0 or words[k - 1] in (
+                            'sudo', 'env', 'exec', 'timeout', '&&', ';', '|') or
+                            re.match(r'^[A-Z_]+=', words[k - 1])):
+                        yield number, words[k:]
+                        break
+
+    told = set()  # a program without a --help is told once
+    for doc in args or DOCS:
         with open(os.path.join(ROOT, doc), encoding='utf-8') as f:
             lines = f.read().split('\n')
         for number, line in enumerate(lines, 1):
@@ -481,12 +672,22 @@ def main():
                 path = m.group(1).rstrip('.')
                 if not path_exists(path):
                     faults.append('%s: path `%s`' % (where, path))
+            for m in re.finditer(r'(?<![\w/~$.\-])build/[\w./*…\-]*', line):
+                for fault in build_name_faults(m.group(0).rstrip('.')):
+                    faults.append('%s: %s' % (where, fault))
             for span in re.findall(r'`([^`]+)`', line):
                 kind, missing = span_check(span)
                 if kind == 'file name' and missing:
                     faults.append('%s: file name `%s`' % (where, span))
                 elif kind == 'identifier' and missing:
                     faults.append('%s: identifier `%s` (%s)' % (where, span, ', '.join(missing)))
+        if build is not None:
+            for number, words in command_lines(lines):
+                for fault in build.command_faults(words):
+                    if 'gives no --help' in fault and fault in told:
+                        continue
+                    told.add(fault)
+                    faults.append('%s:%d: %s' % (doc, number, fault))
         for number, sentence in sentences(lines):
             where = '%s:%d' % (doc, number)
             if 'not implemented' in sentence:

@@ -19,7 +19,16 @@ tml_install_deps() {
     echo "installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    # On a shared machine another apt-get or dpkg may hold the package lock: wait for it, up to
+    # TML_APT_LOCK_WAIT seconds (600 unless set), then say why the set-up stopped.
+    local wait=${TML_APT_LOCK_WAIT:-600}
+    local lock=(-o "DPkg::Lock::Timeout=$wait")
+    if ! $sudo apt-get "${lock[@]}" update -qq ||
+      ! DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq "${missing[@]}"; then
+      echo "tools/deps.sh: the packages could not be installed: ${missing[*]} (when another apt-get" \
+        "or dpkg held the package lock, it held it longer than $wait seconds; see apt-get's line" \
+        "above)" >&2
+      return 1
+    fi
   fi
 }

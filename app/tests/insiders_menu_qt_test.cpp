@@ -240,8 +240,9 @@ TEST_F(InsidersMenuQt, TheHangerSheetPrintsOntoThePdfEntryAndNeitherCommandChang
     int pages = 0;
     for (char c : text) pages += c == '\f' ? 1 : 0;
     ASSERT_GE(pages, 2);
-    for (int page = 1; page <= pages; ++page)
-        EXPECT_GT(printtest::RenderedPdfPageDarkPixels(pdf, page), 0) << page;
+    const std::vector<long> dark = printtest::RenderedPdfDarkPixels(pdf);
+    ASSERT_EQ(dark.size(), static_cast<size_t>(pages));
+    for (int page = 1; page <= pages; ++page) EXPECT_GT(dark[page - 1], 0) << page;
     if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG"))
         fs::copy_file(pdf, fs::path(keep) / "hanger_sheet.pdf",
                       fs::copy_options::overwrite_existing);

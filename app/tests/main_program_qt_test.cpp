@@ -25,6 +25,7 @@
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
 #include "platform/single_instance_qt.h"
+#include "app/tests/held_answer.h"
 #include "app/tests/qt_test_app.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
@@ -321,8 +322,6 @@ TEST_F(StartQt, SubProgramVersionIsTakenFromTheFirstLineOfItsAnswer) {
     const Case cases[] = {
         {"echo ' tmlsub 1.2.3 '\necho second line 9.9", " , TML-sub  Ver 1.02", ""},
         {"echo 'tmlsub 06.15'", " , TML-sub  Ver 6.15", ""},
-        // A slow answer (a loaded machine) is the same answer.
-        {"sleep 5\necho 'tmlsub 6.10'", " , TML-sub  Ver 6.10", ""},
         // A version printed is the version, whatever the program's end.
         {"echo 'tmlsub 6.10'\nexit 1", " , TML-sub  Ver 6.10", ""},
         {"echo 'tmlsub'\necho 1.0", "",
@@ -338,6 +337,20 @@ TEST_F(StartQt, SubProgramVersionIsTakenFromTheFirstLineOfItsAnswer) {
             app::FindSubProgramVersion(prog_.string(), c.hangMs);
         EXPECT_EQ(found.text, c.text);
         EXPECT_EQ(found.missing, c.missing);
+    }
+    {
+        // A slow answer (a loaded machine), given only while the lookup waits: the same answer.
+        const apptest::HeldAnswer held(prog_);
+        held.Reset();
+        std::ofstream(sub) << "#!/bin/sh\n" << held.Hold() << "echo 'tmlsub 6.10'\n";
+        fs::permissions(sub, fs::perms::owner_all);
+        std::thread release = held.ReleaseWhenAskedInBackground();
+        const app::SubProgramVersionFound found = app::FindSubProgramVersion(prog_.string());
+        release.join();
+        EXPECT_TRUE(held.Asked());
+        EXPECT_EQ(found.text, " , TML-sub  Ver 6.10");
+        EXPECT_EQ(found.missing, "");
+        held.Reset();
     }
     // A program folder made for one run (a folder runner's) holds a link to the sub program:
     // the warning names the program itself, which is still there when the warning is read.

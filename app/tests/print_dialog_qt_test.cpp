@@ -267,8 +267,9 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
         }
         EXPECT_EQ(next, report::engine::lineEngine().CurrentPageNumber);
     }
-    for (int page = 1; page <= pages; ++page)
-        EXPECT_GT(printtest::RenderedPdfPageDarkPixels(pdf_, page), 0) << page;
+    const std::vector<long> dark = printtest::RenderedPdfDarkPixels(pdf_);
+    ASSERT_EQ(dark.size(), static_cast<size_t>(pages));
+    for (int page = 1; page <= pages; ++page) EXPECT_GT(dark[page - 1], 0) << page;
     // Headings in the report's order; the diagram sections in their places, their markers
     // turned into the report's own numbers.
     size_t at = 0;

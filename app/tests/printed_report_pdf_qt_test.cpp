@@ -116,8 +116,9 @@ TEST_F(PrintedReportPdf, DiagramPagesAndTheNValueChapterReachThePaper) {
     EXPECT_EQ(text.find("not implemented"), std::string::npos);
     const int pages = PdfPages(text);
     ASSERT_GT(pages, 10);
-    for (int page = 1; page <= pages; ++page)
-        EXPECT_GT(printtest::RenderedPdfPageDarkPixels(report, page), 0) << page;
+    const std::vector<long> dark = printtest::RenderedPdfDarkPixels(report);
+    ASSERT_EQ(dark.size(), static_cast<size_t>(pages));
+    for (int page = 1; page <= pages; ++page) EXPECT_GT(dark[page - 1], 0) << page;
 
     Calculate(calc::calc_mode::kNValueBuilding);
     const fs::path nvalue = PrintToPdf("nvalue.pdf", [] { calc::RunNValueOutput(); });
@@ -128,8 +129,9 @@ TEST_F(PrintedReportPdf, DiagramPagesAndTheNValueChapterReachThePaper) {
     EXPECT_EQ(nText.find("not implemented"), std::string::npos);
     const int nPages = PdfPages(nText);
     ASSERT_GT(nPages, 2);
-    for (int page = 1; page <= nPages; ++page)
-        EXPECT_GT(printtest::RenderedPdfPageDarkPixels(nvalue, page), 0) << page;
+    const std::vector<long> nDark = printtest::RenderedPdfDarkPixels(nvalue);
+    ASSERT_EQ(nDark.size(), static_cast<size_t>(nPages));
+    for (int page = 1; page <= nPages; ++page) EXPECT_GT(nDark[page - 1], 0) << page;
     tableForms = savedTableForms;
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/tests/held_answer.h"
 #include "app/tests/program_processes.h"
 #include "app/tests/qt_test_app.h"
 
@@ -20,16 +21,22 @@
 namespace programtest {
 namespace {
 
-// A run's output file names the sub program's version whether it answers at once or after
-// seconds (a loaded machine): the same file either way.
+// A run's output file names the sub program's version whether it answers at once or only
+// while the run waits for it (a loaded machine): the same file either way.
 TEST_F(ProgramProcesses, ACommandLineRunWritesTheSameOutputWithASlowSubProgram) {
+    const apptest::HeldAnswer held(dir_);
     std::vector<std::string> lines;
-    for (const char* script : {"echo 'tmlsub 6.10'", "sleep 5\necho 'tmlsub 6.10'"}) {
-        SCOPED_TRACE(script);
-        std::ofstream(dir_ / "tmlsub") << "#!/bin/sh\n" << script << "\n";
+    for (const bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "an answer held back" : "an answer at once");
+        held.Reset();
+        std::ofstream(dir_ / "tmlsub") << "#!/bin/sh\n"
+                                       << (slow ? held.Hold() : "") << "echo 'tmlsub 6.10'\n";
         fs::permissions(dir_ / "tmlsub", fs::perms::owner_all);
         fs::remove(dir_ / "house.JDO");
         QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "house.Jdt").string())});
+        if (slow) {
+            EXPECT_TRUE(held.ReleaseWhenAsked()) << "the run never asked the sub program";
+        }
         ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
         EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
         std::istringstream in(ReadAll(dir_ / "house.JDO"));

@@ -299,15 +299,14 @@ TEST_F(ProgramPlaces, NoOtherUsersFolderIsUsedAndNoFileOfTheirsRemoved) {
 }
 
 // A start that finds another start of its user's holding the turn (that start shows a box
-// before it listens; here the test holds the turn) says that it waits, waits no longer than
-// its bound, says so and goes on.
-TEST_F(ProgramPlaces, ASecondStartThatMustWaitSaysSoAndWaitsWithinItsBound) {
+// before it listens; here the test holds the turn) says that it waits and how long it will
+// wait at most, and takes the turn once the other start lets it go. (That the wait ends at its
+// bound is tested with a short bound in single_instance_qt_test.cpp.)
+TEST_F(ProgramPlaces, ASecondStartThatMustWaitSaysSoAndGoesOnWhenTheTurnIsFree) {
     const fs::path lock = dir_ / "run" / (SocketName("tml") + ".lock");
     const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    QElapsedTimer clock;
-    clock.start();
     QProcess* start = StartWith("tml", dir_ / "run", dir_ / "house.Jdt");
     std::string said;
     EXPECT_TRUE(Says(start,
@@ -316,17 +315,16 @@ TEST_F(ProgramPlaces, ASecondStartThatMustWaitSaysSoAndWaitsWithinItsBound) {
                          lock.string() + ")",
                      said, kStartLimitMs))
         << said;
-    EXPECT_TRUE(Says(start,
-                     "tml: the other start did not finish starting within 10 s; this start goes "
-                     "on without it",
-                     said, 30000))
-        << said;
-    const qint64 waited = clock.elapsed();
-    EXPECT_GE(waited, 10000);
-    EXPECT_LT(waited, 10000 + kStartLimitMs);
-    // It goes on to its box, which says the same.
+    // Still waiting: it has not taken the turn the test holds.
     EXPECT_EQ(start->state(), QProcess::Running);
+    EXPECT_EQ(said.find("did not finish starting"), std::string::npos) << said;
     ::close(held);
+    // The turn is free: it takes it and listens as the one instance.
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(dir_ / "run" / SocketName("tml")); }, 30000))
+        << said << start->readAllStandardError().toStdString();
+    said += start->readAllStandardError().toStdString();
+    EXPECT_EQ(said.find("did not finish starting"), std::string::npos) << said;
+    EXPECT_EQ(start->state(), QProcess::Running);
 }
 
 // A script's run while a designer's window is open is a program of its own: it calculates its

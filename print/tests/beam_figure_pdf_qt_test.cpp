@@ -68,10 +68,11 @@ TEST_F(BeamFigurePdf, FilesAndPrintedFigureMarkTheirPages) {
         report::engine::lineEngine().Printer = nullptr;
     }
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    const long plain = printtest::RenderedPdfPageDarkPixels(pdf, 4);
+    const std::vector<long> dark = printtest::RenderedPdfDarkPixels(pdf);
+    ASSERT_EQ(dark.size(), 4u);
+    const long plain = dark[3];
     ASSERT_GE(plain, 0);
-    for (int page = 1; page <= 3; ++page)
-        EXPECT_GT(printtest::RenderedPdfPageDarkPixels(pdf, page), plain + 100) << "page " << page;
+    for (int page = 1; page <= 3; ++page) EXPECT_GT(dark[page - 1], plain + 100) << "page " << page;
     if (const char* keep = std::getenv("TML_KEEP_BEAM_FIGURES_PDF"))
         std::filesystem::copy_file(pdf, std::filesystem::path(keep) / "beam_figures.pdf",
                                    std::filesystem::copy_options::overwrite_existing);

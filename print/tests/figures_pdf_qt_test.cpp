@@ -93,6 +93,8 @@ TEST_F(FiguresPdf, EachFigureReachesItsPage) {
     }
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const char* expected[] = {"21.87", "6.43", "→/9.12", "6.43", "0.5"};
+    const std::vector<long> dark = printtest::RenderedPdfDarkPixels(pdf);
+    ASSERT_EQ(dark.size(), 5u);
     for (int page = 1; page <= 5; ++page) {
         SCOPED_TRACE(page);
         const auto txt = PdfFiguresTemp("page.txt");
@@ -101,7 +103,7 @@ TEST_F(FiguresPdf, EachFigureReachesItsPage) {
                 " '" + pdf.string() + "' '" + txt.string() + "'",
             txt);
         EXPECT_NE(text.find(expected[page - 1]), std::string::npos) << text;
-        EXPECT_GT(printtest::RenderedPdfPageDarkPixels(pdf, page), 100);
+        EXPECT_GT(dark[page - 1], 100);
     }
     if (std::getenv("TML_KEEP_FIGURES_PDF") == nullptr) std::filesystem::remove(pdf);
 }

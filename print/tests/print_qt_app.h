@@ -3,6 +3,7 @@
 // program, and only when no other test has made one already. Never destroyed: tearing Qt
 // down during static destruction is not safe.
 #include <QApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,17 +39,25 @@ inline long PdfPageDarkPixels(const std::filesystem::path& pgm) {
     return dark;
 }
 
-// Dark pixels of page `page` of a PDF, rendered in grey at 72 dpi by pdftoppm; -1 when it
-// cannot be rendered.
-inline long RenderedPdfPageDarkPixels(const std::filesystem::path& pdf, int page) {
-    const std::filesystem::path stem = pdf.string() + "_page";
-    const std::string command = "pdftoppm -gray -r 72 -f " + std::to_string(page) + " -l " +
-                                std::to_string(page) + " -singlefile '" + pdf.string() + "' '" +
-                                stem.string() + "'";
-    if (std::system(command.c_str()) != 0) return -1;
-    const std::filesystem::path pgm = stem.string() + ".pgm";
-    const long dark = PdfPageDarkPixels(pgm);
-    std::filesystem::remove(pgm);
+// Dark pixels of every page of a PDF, first page first, rendered in grey at 72 dpi by one run
+// of pdftoppm; empty when it cannot be rendered.
+inline std::vector<long> RenderedPdfDarkPixels(const std::filesystem::path& pdf) {
+    const std::filesystem::path folder = pdf.string() + "_pages";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string command =
+        "pdftoppm -gray -r 72 '" + pdf.string() + "' '" + (folder / "page").string() + "'";
+    std::vector<long> dark;
+    if (std::system(command.c_str()) == 0) {
+        // page-1.pgm ... or page-01.pgm ...: the numbers are padded alike, so the names sort
+        // in the pages' order.
+        std::vector<std::filesystem::path> pages;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            pages.push_back(entry.path());
+        std::sort(pages.begin(), pages.end());
+        for (const std::filesystem::path& page : pages) dark.push_back(PdfPageDarkPixels(page));
+    }
+    std::filesystem::remove_all(folder);
     return dark;
 }
 

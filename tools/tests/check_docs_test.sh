@@ -138,4 +138,59 @@ check "$tree/tools/check_docs.py" good.md bad.md \
   "bad.md:11: identifier \`core::Local\` (core::Local)" \
   "bad.md:11: identifier \`core::Helper::part\` (core::Helper::part)" \
   "bad.md:11: identifier \`core::x\` (core::x)"
+
+# With a build folder (--build): a command line of a program passes only options its --help
+# names, and a name below build/ is in a folder a script builds into and is made by the build
+# (ninja's targets), by CMake, or spelled by a source; a file name a comment alone mentions is
+# no file of the tree.
+build="$tree/build/release"
+mkdir -p "$build"
+cat > "$build/tml" <<'SH'
+#!/bin/sh
+[ "$1" = --help ] && echo "usage: tml /R- <data file>   tml --version | --help" && exit 0
+exit 1
+SH
+cat > "$build/tmlsub" <<'SH'
+#!/bin/sh
+exit 1
+SH
+chmod +x "$build/tml" "$build/tmlsub"
+printf 'rule x\n  command = true\nbuild tml: x\nbuild figures/plan.WMF: x\n' > "$build/build.ninja"
+cat > "$tree/build.sh" <<'SH'
+build=build/release
+SH
+cat > "$tree/core/files.cpp" <<CPP
+// Mentioned only in this comment: ${NO}_COMMENTED.TMP.
+const char* kWritten = "SPELLED.TMP";
+CPP
+cat > "$tree/good2.md" <<'DOC'
+`tml /R- house.Jdt`, `tml --version`, build/release/tml, build/release/figures/plan.WMF,
+build/release/CMakeCache.txt, build/release/SPELLED.TMP, `SPELLED.TMP` and build/release/.
+DOC
+cat > "$tree/bad2.md" <<DOC
+A made-up option: \`tml /R- --${no,,}-option house.Jdt\`.
+Not made: build/release/${no,,}_output and build/${no,,}/x.
+A file a comment alone names: \`${NO}_COMMENTED.TMP\`.
+A program without a --help: \`tmlsub --version\`.
+DOC
+check_build() {
+  local good=$1 bad=$2
+  shift 2
+  if ! (cd "$tree" && python3 tools/check_docs.py --build build/release "$good") >"$work/out" 2>&1; then
+    echo "FAIL: $good: names that are there were refused:"; cat "$work/out"; failed=1
+  fi
+  if (cd "$tree" && python3 tools/check_docs.py --build build/release "$bad") >"$work/out" 2>&1; then
+    echo "FAIL: $bad passed"; failed=1
+  fi
+  local expected
+  for expected in "$@"; do
+    grep -qF "$expected" "$work/out" || { echo "FAIL: not reported: $expected"; cat "$work/out"; failed=1; }
+  done
+}
+check_build good2.md bad2.md \
+  "bad2.md:1: option \`--${no,,}-option\` of \`tml\` is not in its --help" \
+  "bad2.md:2: \`build/release/${no,,}_output\` is not made by the build" \
+  "bad2.md:2: build folder \`build/${no,,}\` is made by no script of the tree" \
+  "bad2.md:3: file name \`${NO}_COMMENTED.TMP\`" \
+  "bad2.md:4: \`tmlsub\` gives no --help"
 exit "$failed"

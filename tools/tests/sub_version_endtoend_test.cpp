@@ -1,5 +1,6 @@
 // The sub program's version in the reports of a folder run: the same report and output file
-// whether the sub program answers at once or after seconds (a loaded machine), and a message
+// whether the sub program answers at once or only while the run waits for it (a loaded
+// machine), and a message
 // log that says why when a sub program that is there tells no version.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include "app/tests/held_answer.h"
 #include "core/cp932.h"
 #include "tools/tests/program_folder.h"
 
@@ -57,7 +60,15 @@ TEST(SubProgramVersionInFolderRuns, ASlowAnswerGivesTheSameReportAsAQuickOne) {
         << quick.output;
     EXPECT_EQ(quick.log.find("TML-sub の版"), std::string::npos) << quick.log;
 
-    const Written slow = RunWithSubProgram(folder, "sleep 5\necho 'tmlsub 6.10'");
+    // The answer held back until the run has asked (its folder is made afresh by the run).
+    const apptest::HeldAnswer held(folder.parent_path() / (folder.filename().string() + ".held"));
+    fs::create_directories(folder.parent_path() / (folder.filename().string() + ".held"));
+    held.Reset();
+    std::thread release = held.ReleaseWhenAskedInBackground();
+    const Written slow = RunWithSubProgram(folder, held.Hold() + "echo 'tmlsub 6.10'");
+    release.join();
+    EXPECT_TRUE(held.Asked()) << "the run never asked the sub program";
+    fs::remove_all(folder.parent_path() / (folder.filename().string() + ".held"));
     EXPECT_EQ(slow.report, quick.report);
     EXPECT_EQ(slow.output, quick.output);
     EXPECT_EQ(slow.log, quick.log);

@@ -818,6 +818,25 @@ TEST(SubProgramVersionContract, TheMainProgramNamesTheSubProgramsVersion) {
     EXPECT_EQ(run.readAllStandardOutput().toStdString(), "tmlsub 6.10\n");
 }
 
+// "--help" alone prints the usage and ends, with no window (a display is not even asked for).
+TEST(SubProgramVersionContract, HelpPrintsTheUsageAndEnds) {
+    apptest::QtApp();
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "no-such-platform");
+    run.setProcessEnvironment(env);
+    run.start(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"),
+              {QStringLiteral("--help")});
+    ASSERT_TRUE(run.waitForFinished(10000));
+    EXPECT_EQ(run.exitCode(), 0);
+    const std::string usage = run.readAllStandardOutput().toStdString();
+    EXPECT_EQ(usage.find("usage: tmlsub [data file]"), 0u) << usage;
+    for (const char* word : {"*.J2d", "--version"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
 }  // namespace
 
 namespace {

@@ -146,6 +146,8 @@ TEST_F(EnvSettingsTest, TypedWholeNumbersAreTakenAndDecimalsAndValuesBeyond16Bit
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         form.Load();
+        // The first page is typed where its box is open: with the pages numbered from it.
+        form.pageNumbering = 2;
         form.fontSize[1] = c.typed;
         form.firstPage = c.typed;
         platform::headless()->Clear();
