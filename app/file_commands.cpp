@@ -14,6 +14,7 @@
 #include "core/typed_numbers.h"
 #include "datafile/project_file_state.h"
 #include "datafile/versions.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +98,17 @@ std::string LastDataFolder(const std::string& workFolder) {
     return workFolder;
 }
 
+namespace {
+
+// Where the dialogs for a data file start: the remembered folder, else the designer's documents.
+std::string DataFolder(FileCommandHost& host) {
+    std::string line;
+    if (!ReadFirstLine(WithTrailingSlash(host.WorkFolder()) + "LASTDIR.TDF", line)) line.clear();
+    return DataDialogFolder(line, host.WorkFolder(), host.AppFolder(), platform::DocumentsFolder());
+}
+
+}  // namespace
+
 FileDialogRequest OpenDialogRequest(bool asTemplate, const std::string& initialFolder) {
     FileDialogRequest s;
     s.title = asTemplate ? "テンプレートを開く" : "ファイルを開く";
@@ -162,7 +174,7 @@ bool SaveDataFileAs(FileCommandHost& host, bool asTemplate, const std::string& v
     if (core::RefuseWrongNumberBoxes()) return false;
     const std::string extension = asTemplate ? ".Jtl" : ".Jdt";
     FileDialogRequest request = SaveDialogRequest(
-        asTemplate, asTemplate ? TemplateFolder(host.AppFolder()) : host.WorkFolder());
+        asTemplate, asTemplate ? TemplateFolder(host.AppFolder()) : DataFolder(host));
     host.CloseGeneralItemsWindow();
 
     std::string proposed;
@@ -207,8 +219,7 @@ bool ShowOpenDialog(FileCommandHost& host, bool asTemplate) {
     if (core::RefuseWrongNumberBoxes()) return false;
     host.UnloadInputWindows();
     if (AskSaveChanges(host)) return false;
-    const std::string folder =
-        asTemplate ? TemplateFolder(host.AppFolder()) : LastDataFolder(host.WorkFolder());
+    const std::string folder = asTemplate ? TemplateFolder(host.AppFolder()) : DataFolder(host);
     const auto chosen = host.ShowOpenDialog(OpenDialogRequest(asTemplate, folder));
     if (!chosen || chosen->empty()) return false;
     if (HasBackupExtension(*chosen)) {

@@ -220,6 +220,25 @@ bool InstalledFolder(const std::string& appFolder) {
     return fs::exists(WithTrailingSlash(appFolder) + kInstalledMarkerName, ec);
 }
 
+// The working folder the program makes among the user's documents.
+static std::string DocumentsWorkFolder(const std::string& documentsFolder) {
+    return WithTrailingSlash(documentsFolder) + "TARMELIN";
+}
+
+std::string DataDialogFolder(const std::string& lastFolder, const std::string& workFolder,
+                             const std::string& appFolder, const std::string& documentsFolder) {
+    std::error_code ec;
+    if (!lastFolder.empty() && fs::is_directory(platform::ResolvePath(lastFolder), ec))
+        return lastFolder;
+    const bool programsOwn =
+        !appFolder.empty() &&
+        fs::equivalent(platform::ResolvePath(workFolder), platform::ResolvePath(appFolder), ec);
+    if (!programsOwn || documentsFolder.empty()) return workFolder;
+    const std::string own = DocumentsWorkFolder(documentsFolder);
+    if (fs::is_directory(platform::ResolvePath(own), ec)) return own + "/";
+    return WithTrailingSlash(documentsFolder);
+}
+
 std::string GetWorkFolder(const std::string& appFolder, const std::string& documentsFolder,
                           const std::function<bool(const std::string&)>& writable,
                           std::string* passedOver) {
@@ -244,7 +263,7 @@ std::string GetWorkFolder(const std::string& appFolder, const std::string& docum
         throw core::RunError(core::errors::kPathNotFound,
                              "作業フォルダを決められません（ドキュメントフォルダがありません）");
     }
-    const std::string own = WithTrailingSlash(documentsFolder) + "TARMELIN";
+    const std::string own = DocumentsWorkFolder(documentsFolder);
     fs::create_directories(own, ec);
     if (!fs::is_directory(own, ec)) {
         throw core::RunError(core::errors::kPathNotFound,

@@ -103,6 +103,13 @@ bool InstalledFolder(const std::string& appFolder);
 std::string GetWorkFolder(const std::string& appFolder, const std::string& documentsFolder,
                           const std::function<bool(const std::string&)>& writable = FolderWritable,
                           std::string* passedOver = nullptr);
+// Where the dialogs that open and save a data file start: `lastFolder` (the folder of the last
+// data file opened or saved) while it is a folder; else the working folder, unless that is the
+// program's own folder `appFolder` (a program run where it was built or unpacked), which holds
+// the designer's work no more than the installed folder does: then the folder "TARMELIN" of
+// `documentsFolder` where it is one, else `documentsFolder` itself.
+std::string DataDialogFolder(const std::string& lastFolder, const std::string& workFolder,
+                             const std::string& appFolder, const std::string& documentsFolder);
 // The one line for standard error telling that "$wp$.tdf" in `appFolder` names a work folder
 // `named` that cannot be used, and which folder is used instead.
 std::string WorkFolderPassedOverText(const std::string& program, const std::string& appFolder,

@@ -1,6 +1,7 @@
 // The registration window's entry dialogs and the result-copy dialog inside the running
 // program on the calculated two-storey sample: a double click on a beam opens the beam dialog,
-// a typed load is registered; Esc in the column dialog changes nothing; the copy dialog takes
+// a typed load is registered; closed with a wrong load, it holds no command back; Esc in the
+// column dialog changes nothing; the copy dialog takes
 // the designed sections and the chosen hardware into the data and nothing else.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "calc/beams/design_records.h"
 #include "core/app_state.h"
 #include "core/plan.h"
+#include "platform/ui.h"
+#include "report/report_run.h"
 #include "ui/members/check_entry_qt.h"
 #include "ui/members/member_check_qt.h"
 
@@ -61,6 +64,22 @@ class CheckEntryQt : public apptest::DrawingWindowTest {
         Form().RunCommand({"AnsAreaItem", -1});
         return app::MemberCheckWindowOpen();
     }
+    // The first design beam of the shown level whose midpoint on the canvas picks it, and that
+    // point; -1 when none does.
+    static int PickableBeam(ui::members::MemberCheckWindow& w, QPoint& at) {
+        auto& v = w.View();
+        const int16_t level = v.ShownLevel();
+        const auto& design = calc::beamDesign();
+        ui::ZoomCanvasWidget* c = w.Canvas();
+        for (int i = 0; i < design.DesignBeamCount[level]; ++i) {
+            const auto& b = design.DesignBeamTable[level][i];
+            const int32_t x = (v.GridScreenX(b.StartX) + v.GridScreenX(b.EndX)) / 2;
+            const int32_t y = (v.GridScreenY(b.StartY) + v.GridScreenY(b.EndY)) / 2;
+            at = QPoint(c->PixelsX(x), c->PixelsY(y));
+            if (v.PickAtClick(x, y) == i && c->rect().contains(at)) return i;
+        }
+        return -1;
+    }
 };
 
 TEST_F(CheckEntryQt, DoubleClickOnABeamRegistersItWithTheTypedLoad) {
@@ -71,20 +90,12 @@ TEST_F(CheckEntryQt, DoubleClickOnABeamRegistersItWithTheTypedLoad) {
     w->ModeButton(1)->click();
     ASSERT_EQ(v.Mode(), ui::members::CheckMode::kBeams);
     ASSERT_EQ(core::plan().CheckBeamCount, 0);
-    // a beam whose midpoint picks it
     const int16_t level = v.ShownLevel();
     const auto& design = calc::beamDesign();
-    int beam = -1;
     QPoint at;
-    ui::ZoomCanvasWidget* c = w->Canvas();
-    for (int i = 0; i < design.DesignBeamCount[level] && beam < 0; ++i) {
-        const auto& b = design.DesignBeamTable[level][i];
-        const int32_t x = (v.GridScreenX(b.StartX) + v.GridScreenX(b.EndX)) / 2;
-        const int32_t y = (v.GridScreenY(b.StartY) + v.GridScreenY(b.EndY)) / 2;
-        at = QPoint(c->PixelsX(x), c->PixelsY(y));
-        if (v.PickAtClick(x, y) == i && c->rect().contains(at)) beam = i;
-    }
+    const int beam = PickableBeam(*w, at);
     ASSERT_GE(beam, 0);
+    ui::ZoomCanvasWidget* c = w->Canvas();
 
     std::vector<std::string> texts;
     apptest::WhenReady answer([&] { return w->BeamEntry() && w->BeamEntry()->isVisible(); },
@@ -108,6 +119,56 @@ TEST_F(CheckEntryQt, DoubleClickOnABeamRegistersItWithTheTypedLoad) {
     EXPECT_EQ(r.OutputResults, 1);
     EXPECT_EQ(v.Registration().Count, 0) << "a double click clears the selection afterwards";
     EXPECT_FALSE(w->BeamEntry()->isVisible());
+}
+
+// The beam dialog is kept for its next opening: closed by Esc or 取消 with a wrong load in its
+// box, it holds nothing back. F5 calculates and Ctrl+S saves with no box naming its field, and
+// the next opening shows the load as it was before.
+TEST_F(CheckEntryQt, ABeamDialogClosedWithAWrongLoadHoldsNothingBack) {
+    Run(0);
+    ui::members::MemberCheckWindow* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    w->ModeButton(1)->click();
+    QPoint at;
+    ASSERT_GE(PickableBeam(*w, at), 0);
+    ui::ZoomCanvasWidget* c = w->Canvas();
+    for (const bool byEsc : {true, false}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "取消");
+        std::string shown;
+        bool acted = false;
+        apptest::WhenReady answer([&] { return w->BeamEntry() && w->BeamEntry()->isVisible(); },
+                                  [&] {
+                                      acted = true;
+                                      ui::members::BeamEntryWindow* d = w->BeamEntry();
+                                      shown = d->UniformLoad()->text().toStdString();
+                                      d->UniformLoad()->setFocus();
+                                      d->UniformLoad()->selectAll();
+                                      QTest::keyClicks(d->UniformLoad(), "1x");
+                                      if (byEsc)
+                                          QTest::keyClick(d->UniformLoad(), Qt::Key_Escape);
+                                      else
+                                          QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
+                                  });
+        DoubleClickAt(c, at);
+        ASSERT_TRUE(acted);
+        EXPECT_EQ(shown, "0") << "the load as before";
+        EXPECT_FALSE(w->BeamEntry()->isVisible());
+        EXPECT_EQ(w->BeamEntry()->UniformLoad()->text().toStdString(), "0");
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_TRUE(platform::headless()->Shown().empty());
+        EXPECT_EQ(core::plan().CheckBeamCount, 0);
+        report::reportRun().ResultTextNew = 0;
+        QTest::keyClick(&Form(), Qt::Key_F5);
+        ASSERT_TRUE(platform::headless()->Shown().empty()) << platform::headless()->Shown()[0].text;
+        ASSERT_TRUE(
+            apptest::WaitFor([] { return report::reportRun().ResultTextNew == -1; }, 600000))
+            << "F5 calculates";
+        QTest::qWait(20);
+        core::app().DataModified = -1;
+        QTest::keyClick(&Form(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(core::app().DataModified, 0) << "Ctrl+S saves";
+        EXPECT_TRUE(platform::headless()->Shown().empty());
+    }
 }
 
 TEST_F(CheckEntryQt, EscInTheColumnDialogChangesNothing) {

@@ -318,15 +318,25 @@ TEST_F(FileCommands, OpenUsesTheRememberedFolder) {
     EXPECT_EQ(host.log.back(), "open [/d/b.Jdt] with windows");
     EXPECT_EQ(core::app().BusyCount, 0);
 
-    std::ofstream(work / "LASTDIR.TDF", std::ios::binary) << "/home/u/plans\r\n";
+    const std::string plans = (work / "plans").string();
+    std::ofstream(work / "LASTDIR.TDF", std::ios::binary) << plans << "\r\n";
     EXPECT_TRUE(app::ShowOpenDialog(host, false));
-    EXPECT_EQ(host.openDialogs[1].initialFolder, "/home/u/plans");
+    EXPECT_EQ(host.openDialogs[1].initialFolder, host.workFolder) << "a folder gone is passed over";
+    fs::create_directories(plans);
+    EXPECT_TRUE(app::ShowOpenDialog(host, false));
+    EXPECT_EQ(host.openDialogs[2].initialFolder, plans);
+    host.saveDialogAnswer.reset();
+    host.path = app::kUntitled;
+    app::SaveAsCommand(host);
+    ASSERT_EQ(host.saveDialogs.size(), 1u);
+    EXPECT_EQ(host.saveDialogs[0].initialFolder, plans) << "the first save goes there too";
     fs::remove_all(work);
 
     host.openDialogAnswer.reset();
     host.log.clear();
     EXPECT_FALSE(app::ShowOpenDialog(host, true));
-    EXPECT_EQ(host.openDialogs[2].title, "テンプレートを開く");
+    ASSERT_EQ(host.openDialogs.size(), 4u);
+    EXPECT_EQ(host.openDialogs[3].title, "テンプレートを開く");
     EXPECT_EQ(host.log, std::vector<std::string>{"unload inputs"});
 }
 

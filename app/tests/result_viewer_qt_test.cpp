@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -273,6 +274,22 @@ void KeysJumpListAndWheelMoveTheView(const ShownReport& shown) {
     emit w->JumpList()->activated(2);
     EXPECT_EQ(v.TopLine(), std::max(1, core::app().ContentsLines[2] - 2));
     EXPECT_NE(v.TopLine(), beforeHeading);
+    {
+        // Opened with Alt+Down, the list is walked by the arrows and chosen with Enter; the
+        // report behind it stays where it is until then.
+        QComboBox* list = w->JumpList();
+        list->setFocus(Qt::OtherFocusReason);
+        const int32_t top = v.TopLine();
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(apptest::WaitFor([&] { return list->view()->isVisible(); }));
+        QTest::keyClick(list->view(), Qt::Key_Up);
+        EXPECT_EQ(v.TopLine(), top);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        ASSERT_TRUE(apptest::WaitFor([&] { return !list->view()->isVisible(); }));
+        EXPECT_EQ(list->currentIndex(), 1);
+        EXPECT_EQ(v.TopLine(), std::max(1, core::app().ContentsLines[1] - 2));
+        w->Canvas()->setFocus(Qt::OtherFocusReason);
+    }
     {
         const int32_t top = v.TopLine();
         const QPoint inside = w->Canvas()->rect().center();

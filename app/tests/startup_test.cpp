@@ -249,6 +249,25 @@ TEST_F(TempFolder, WorkFolderIsProgramFolderWhenWritable) {
     EXPECT_EQ(app::GetWorkFolder(App(), Docs(), [](const std::string&) { return true; }), App());
 }
 
+// The data dialogs start where the last file was, else in the working folder, else, when that
+// is the program's own folder, among the designer's documents.
+TEST_F(TempFolder, DataDialogsStartWhereTheDesignersFilesAre) {
+    const std::string plans = (root / "plans").string(), work = (root / "work").string() + "/";
+    fs::create_directories(root / "work");
+    fs::create_directories(plans);
+    const std::string gone = (root / "gone").string();
+    EXPECT_EQ(app::DataDialogFolder(plans, App(), App(), Docs()), plans);
+    EXPECT_EQ(app::DataDialogFolder(gone, work, App(), Docs()), work);
+    EXPECT_EQ(app::DataDialogFolder("", work, App(), Docs()), work);
+    EXPECT_EQ(app::DataDialogFolder(gone, App(), App(), Docs()), Docs() + "/");
+    EXPECT_EQ(app::DataDialogFolder("", App(), App(), ""), App());
+    fs::create_directories(root / "docs" / "TARMELIN");
+    EXPECT_EQ(app::DataDialogFolder("", App(), App(), Docs()), Docs() + "/TARMELIN/");
+    // The same folder named another way is still the program's.
+    EXPECT_EQ(app::DataDialogFolder("", (root / "app" / "." / "").string(), App(), Docs()),
+              Docs() + "/TARMELIN/");
+}
+
 TEST_F(TempFolder, WorkFolderInDocumentsWhenProgramFolderIsReadOnly) {
     const auto never = [](const std::string&) { return false; };
     EXPECT_EQ(app::GetWorkFolder(App(), Docs(), never), Docs() + "/TARMELIN/");

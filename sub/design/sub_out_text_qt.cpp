@@ -122,6 +122,9 @@ bool SubOutTextWindow::event(QEvent* e) {
 bool SubOutTextWindow::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
         case QEvent::KeyPress: {
+            // The open list of headings takes its own keys: the arrows walk it, Enter and Esc
+            // close it.
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() != this) break;
             auto* key = static_cast<QKeyEvent*>(e);
             const int16_t code = app::KeyCodeOf(key->key());
             if (code != 0 && view_->KeyDown(code, app::ShiftStateOf(key->modifiers()))) return true;

@@ -33,6 +33,8 @@ class SubPrintDialog : public QDialog {
     explicit SubPrintDialog(QWidget* owner);
     ~SubPrintDialog() override { subPrintForm().PrintingStarted = nullptr; }
     void Sync();
+    // Esc and "取消": closed without printing; the next opening shows the stored settings.
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -147,10 +149,8 @@ SubPrintDialog::SubPrintDialog(QWidget* owner) : QDialog(owner) {
     printing_ = new QLabel(QStringLiteral("印 刷 中"), this);
     printing_->setObjectName(QStringLiteral("Label1"));
     connect(ok_, &QPushButton::clicked, this, [this] { Ok(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        subPrintForm().ClickCancel();
-        hide();
-    });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    numberBoxes_->LeavesFreely(cancel_);
     connect(stop_, &QPushButton::clicked, this, [] { subPrintForm().ClickStop(); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(printing_);
@@ -196,6 +196,11 @@ void SubPrintDialog::showEvent(QShowEvent* e) {
     subPrintForm().Activate();
     ShowPrinting(false);
     Sync();
+}
+
+void SubPrintDialog::reject() {
+    subPrintForm().ClickCancel();
+    QDialog::reject();
 }
 
 void SubPrintDialog::ShowPrinting(bool printing) {

@@ -1,7 +1,9 @@
 #include "sub/shell/sub_input_widgets_qt.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
@@ -88,9 +90,37 @@ void InputBox::focusOutEvent(QFocusEvent* e) {
     deselect();
 }
 
+namespace {
+
+// The input windows have no menu: Alt with a letter or digit, a menu key in the main window,
+// is no text for the box that has the focus.
+class AltKeysTypeNothing : public QObject {
+  public:
+    explicit AltKeysTypeNothing(QWidget* window) : QObject(window), window_(window) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w == nullptr || w->window() != window_) return false;
+        const auto* key = static_cast<const QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        // AltGr comes as Ctrl+Alt on some systems and types characters.
+        if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) return false;
+        const int k = key->key();
+        return (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9);
+    }
+
+  private:
+    QWidget* window_;
+};
+
+}  // namespace
+
 InputWindowBase::InputWindowBase(int16_t slot, QWidget* parent)
     : QWidget(parent, Qt::Window), slot_(slot) {
     setAttribute(Qt::WA_DeleteOnClose);
+    QCoreApplication::instance()->installEventFilter(new AltKeysTypeNothing(this));
 }
 
 QWidget* InputWindowBase::Control(const std::string& name) const {

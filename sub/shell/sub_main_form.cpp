@@ -159,14 +159,18 @@ std::string ReadLastFolder() {
     return line;
 }
 
+std::string DataDialogStartFolder() {
+    const auto& a = core::app();
+    return app::DataDialogFolder(ReadLastFolder(), a.WorkFolder, a.AppFolder,
+                                 platform::DocumentsFolder());
+}
+
 void OpenCommand() {
     CloseSubInputWindows();
     CheckToSave();
     if (subShell().SaveCancelled == -1) return;
-    std::string folder = ReadLastFolder();
-    if (folder.empty()) folder = core::app().WorkFolder;
     const auto& ask = subMainDialogs().openPath;
-    const std::string chosen = ask ? ask(folder) : std::string();
+    const std::string chosen = ask ? ask(DataDialogStartFolder()) : std::string();
     if (chosen.empty()) return;
     if (MainFormIsBackupName(chosen)) {
         MainFormBox(std::string("拡張子 ") + ".BAK" + " は使用できません", platform::BoxButtons::Ok,

@@ -220,7 +220,7 @@ void SubMainWindow::InstallHooks() {
     };
     auto& d = subMainDialogs();
     d.saveAsPath = [this](const std::string& proposed) {
-        return SubFileDialog(this, true, "ファイルの保存", core::app().WorkFolder, proposed);
+        return SubFileDialog(this, true, "ファイルの保存", DataDialogStartFolder(), proposed);
     };
     d.openPath = [this](const std::string& folder) {
         return SubFileDialog(this, false, "ファイルを開く", folder, std::string());

@@ -140,6 +140,22 @@ int32_t MemberInputForm::MemberOfRow(int16_t row) const {
     return IsMemberRow(row) ? rowMap_[static_cast<size_t>(row)] : -1;
 }
 
+int32_t MemberInputForm::MembersOfKind(int16_t kind) {
+    const SubData& d = subData();
+    int32_t n = 0;
+    for (int32_t m = 0; m < d.MemberCount[0]; ++m)
+        if (d.Members[m].Kind == kind) ++n;
+    return n;
+}
+
+int16_t MemberInputForm::FirstKindWithMembers() {
+    const SubTables& t = subTables();
+    for (int16_t kind = 1; kind < static_cast<int16_t>(t.MemberKindNames.size()); ++kind)
+        if (!t.MemberKindNames[static_cast<size_t>(kind)].empty() && MembersOfKind(kind) > 0)
+            return kind;
+    return 0;
+}
+
 void MemberInputForm::FillMemberList(int16_t row) {
     const SubData& d = subData();
     rows_.clear();

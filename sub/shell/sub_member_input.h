@@ -43,6 +43,10 @@ class MemberInputForm {
     void ChooseKind(int16_t kind);
     int16_t Kind() const { return kind_; }
     const std::string& KindName() const { return kindName_; }
+    // How many members of the data are of `kind`: the window marks the kinds that hold any.
+    static int32_t MembersOfKind(int16_t kind);
+    // The first kind in the toolbar's order that holds a member, 0 when none does.
+    static int16_t FirstKindWithMembers();
     int16_t CurrentRow() const { return row_; }
     struct ListRow {
         std::string label;

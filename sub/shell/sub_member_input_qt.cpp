@@ -39,10 +39,13 @@ namespace sub {
 
 namespace memberqt {
 
+// The colour of the corner that marks a kind holding members.
+const QColor kHeldKindMark(0, 96, 192);
+
 // A kind button's picture: the kind name in two short lines (its first two characters, then
 // the words in parentheses or its last two), small enough that the whole toolbar fits the
-// window's default width.
-QIcon KindIcon(const std::string& name) {
+// window's default width. A kind that holds members has its upper right corner filled.
+QIcon KindIcon(const std::string& name, bool holdsMembers) {
     const QString text = QString::fromStdString(name);
     QString first = text.left(2), second;
     const auto open = text.indexOf(QChar(u'('));
@@ -63,6 +66,11 @@ QIcon KindIcon(const std::string& name) {
     } else {
         p.drawText(QRect(1, 1, 20, 11), Qt::AlignCenter, first);
         p.drawText(QRect(1, 12, 20, 11), Qt::AlignCenter, second);
+    }
+    if (holdsMembers) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kHeldKindMark);
+        p.drawPolygon(QPolygon({QPoint(16, 1), QPoint(21, 1), QPoint(21, 6)}));
     }
     return QIcon(pixmap);
 }
@@ -136,7 +144,7 @@ void MemberInputWindow::BuildToolbar() {
             toolbar_->addSeparator();
             continue;
         }
-        QAction* action = toolbar_->addAction(memberqt::KindIcon(name), ToQString(name));
+        QAction* action = toolbar_->addAction(memberqt::KindIcon(name, false), ToQString(name));
         action->setToolTip(ToQString(name));
         action->setCheckable(true);
         kinds_->addAction(action);
@@ -509,12 +517,27 @@ void MemberInputWindow::Refresh() {
     const bool chosen = form_.Kind() != 0;
     listSide_->setVisible(chosen);
     editorScroll_->setVisible(chosen);
-    for (int kind = 1; kind < kKindCount; ++kind)
-        if (kindActions_[static_cast<size_t>(kind)])
-            kindActions_[static_cast<size_t>(kind)]->setChecked(kind == form_.Kind());
+    const SubTables& t = subTables();
+    for (int kind = 1; kind < kKindCount; ++kind) {
+        const size_t k = static_cast<size_t>(kind);
+        if (!kindActions_[k]) continue;
+        kindActions_[k]->setChecked(kind == form_.Kind());
+        const int8_t held = MemberInputForm::MembersOfKind(static_cast<int16_t>(kind)) > 0;
+        if (marked_[k] != held) {
+            kindActions_[k]->setIcon(memberqt::KindIcon(t.MemberKindNames[k], held != 0));
+            marked_[k] = held;
+        }
+    }
     if (!chosen) return;
     RefreshList();
     RefreshEditor();
+}
+
+void MemberInputWindow::FocusKinds() {
+    const int16_t first = MemberInputForm::FirstKindWithMembers();
+    const int kind = first > 0 ? first : 1;
+    SetKindTabStop(kind);
+    KindButton(kind)->setFocus(Qt::OtherFocusReason);
 }
 
 void MemberInputWindow::AfterListChange() {
@@ -583,7 +606,7 @@ MemberInputWindow* OpenMemberInputWindow(QWidget* owner) {
     window->raise();
     window->activateWindow();
     // Opened with only the kinds to choose: the keys go to them.
-    if (created) window->KindButton(1)->setFocus(Qt::OtherFocusReason);
+    if (created) window->FocusKinds();
     return window;
 }
 

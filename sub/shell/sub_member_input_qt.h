@@ -49,6 +49,10 @@ class MemberInputWindow : public InputWindowBase {
     FigureBox* Figure() const { return figure_; }
     // The widgets show the form again.
     void Refresh();
+    // Whether a kind's button is marked as holding members of the data.
+    bool KindMarked(int kind) const { return marked_[static_cast<size_t>(kind)] == 1; }
+    // The keys to the kinds: on the first that holds members, else on the first kind.
+    void FocusKinds();
 
   protected:
     void Unloaded() override;
@@ -85,6 +89,7 @@ class MemberInputWindow : public InputWindowBase {
     QActionGroup* kinds_ = nullptr;
     std::array<QAction*, 26> kindActions_{};
     std::array<QWidget*, 26> kindButtons_{};
+    std::array<int8_t, 26> marked_{};  // 1: the kind's picture is marked
     QSplitter* splitter_ = nullptr;
     QWidget* listSide_ = nullptr;
     QTreeWidget* list_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -115,6 +116,23 @@ void ShowWrongNumber(QWidget* box, bool wrong) {
 
 NumberBoxGuard::NumberBoxGuard(QWidget* window, std::string title)
     : QObject(window), window_(window), title_(std::move(title)) {
+    // A dialog's boxes are checked while it is open: one closed by Esc or its cancel button
+    // stored nothing, and a box no longer on screen holds no saving or calculating back. A
+    // dialog kept for its next opening checks again when it shows.
+    if (qobject_cast<QDialog*>(window) != nullptr) {
+        window->installEventFilter(this);
+        if (window->isVisible()) StartChecking();
+    } else {
+        StartChecking();
+    }
+}
+
+NumberBoxGuard::~NumberBoxGuard() {
+    StopChecking();
+}
+
+void NumberBoxGuard::StartChecking() {
+    if (checkId_ != 0) return;
     checkId_ = core::AddNumberBoxCheck([this] { return RefuseWrong(); },
                                        [this] {
                                            for (const Box& b : boxes_)
@@ -124,8 +142,10 @@ NumberBoxGuard::NumberBoxGuard(QWidget* window, std::string title)
                                        });
 }
 
-NumberBoxGuard::~NumberBoxGuard() {
+void NumberBoxGuard::StopChecking() {
+    if (checkId_ == 0) return;
     core::RemoveNumberBoxCheck(checkId_);
+    checkId_ = 0;
 }
 
 bool NumberBoxGuard::Box::Wrong() const {
@@ -258,6 +278,12 @@ bool NumberBoxGuard::RefuseWrong() {
 }
 
 bool NumberBoxGuard::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == window_.data() && Find(watched) == nullptr) {
+        // A minimised window is hidden without closing.
+        if (e->type() == QEvent::Show) StartChecking();
+        if (e->type() == QEvent::Hide && !window_->isVisible()) StopChecking();
+        return QObject::eventFilter(watched, e);
+    }
     if (e->type() == QEvent::FocusOut && !refusing_) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // Leaving the box for another control of the program; a window that merely loses
@@ -274,6 +300,8 @@ bool NumberBoxGuard::eventFilter(QObject* watched, QEvent* e) {
                 // A refusal showing its box already (the button that was pressed refused the
                 // box, and this comes up while its box waits) is the one box of this leaving.
                 if (!box || refusing_ || core::InvalidValueShowing()) return;
+                // A dialog closed meanwhile (its cancel button) stored nothing to refuse.
+                if (checkId_ == 0) return;
                 QWidget* edit = EditOf(box);
                 if ((edit ? edit : box.data())->hasFocus() || !IsWrong(box)) return;
                 const QWidget* now = QApplication::focusWidget();

@@ -1,13 +1,14 @@
 #pragma once
 // The number boxes of one window on screen. A box whose text is no number (core/typed_numbers.h)
 // shows so at once (red text on a pale red ground); leaving it shows "入力値が不正です。" with
-// the box's field and what it takes, and puts the focus back; while the guard lives, saving and
-// calculating ask it first and are refused the same way. A line break typed or pasted into a
-// number box stays in it and is refused like a letter. The box's length limit refuses too: a
-// longer text is kept as typed and refused with the limit named, never cut without a word. A number
-// still being typed ("-", "1e") looks as usual while the cursor is in its box and is refused like
-// any wrong text when the box is left, on saving and on calculating. The window's controller
-// decides what a box stores; the guard only shows and refuses.
+// the box's field and what it takes, and puts the focus back; while the guard lives (a dialog's
+// guard: while the dialog is open), saving and calculating ask it first and are refused the same
+// way. A line break typed or pasted into a number box stays in it and is refused like a letter.
+// The box's length limit refuses too: a longer text is kept as typed and refused with the limit
+// named, never cut without a word. A number still being typed ("-", "1e") looks as usual while
+// the cursor is in its box and is refused like any wrong text when the box is left, on saving and
+// on calculating. The window's controller decides what a box stores; the guard only shows and
+// refuses.
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -75,6 +76,9 @@ class NumberBoxGuard : public QObject {
     // in its box, unless it was refused already.
     bool LooksWrong(const Box& b) const;
     void ShowLook(QWidget* box);
+    // Saving and calculating ask the guard from StartChecking to StopChecking.
+    void StartChecking();
+    void StopChecking();
 
     QPointer<QWidget> window_;
     std::string title_;

@@ -299,8 +299,15 @@ void BeamEntryWindow::Run() {
     ReadBack();  // the controls as they were left are where an unregistered selection starts
     model_.Activate();
     Show();
+    opened_ = model_.C;
     uniform_->setFocus();
     exec();
+}
+
+void BeamEntryWindow::reject() {
+    model_.C = opened_;
+    Show();
+    QDialog::reject();
 }
 
 // -------------------------------------------------------------------------------- copy

@@ -44,6 +44,9 @@ class BeamEntryWindow : public QDialog {
     QPushButton* AddButton() const { return add_; }
     QPushButton* DelButton() const { return del_; }
     QPushButton* CancelButton() const { return cancel_; }
+    // Esc and "取消": the controls back as they were at the opening, so that nothing typed
+    // meanwhile carries over to the next one.
+    void reject() override;
 
   private:
     void Show();      // model -> controls
@@ -52,6 +55,7 @@ class BeamEntryWindow : public QDialog {
     void OnAdd();
 
     BeamEntryDialog model_;
+    BeamEntryDialog::Controls opened_;  // the controls as the last opening showed them
     bool showing_ = false;
     std::array<QLabel*, 2> info_{};
     std::array<QLabel*, 3> section_{};

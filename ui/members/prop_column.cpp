@@ -113,7 +113,7 @@ ColumnPropModel::ColumnPropModel(PropSelection selection)
          {"矩形断面柱", "合わせ柱", "土台ﾌﾟﾚｰﾄ"},
          0,
          0},
-        {column_field::kBearingArea, K::Text, "TextMe", "(cm2)", {}, 0, 0},
+        {column_field::kBearingArea, K::Text, "TextMe", "接地面積(cm2)", {}, 0, 0},
         {column_field::kTenonWidth, K::EditableList, "Combo2(0)", "ほぞ寸法(cm)", tenons, 0, 0},
         {column_field::kTenonDepth, K::EditableList, "Combo2(1)", "x", tenons, 0, 0},
         {21, K::Text, "TextAW(0)", "追加荷重 Ｇ  (N)", {}, 10, 0},

@@ -232,6 +232,9 @@ bool OutTextWindow::event(QEvent* e) {
 bool OutTextWindow::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
         case QEvent::KeyPress: {
+            // The open list of headings takes its own keys: the arrows walk it, Enter and Esc
+            // close it.
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() != this) break;
             auto* key = static_cast<QKeyEvent*>(e);
             if (shortCutKey_ && shortCutKey_(key)) return true;
             const int16_t code = ViewerKeyCode(key->key());

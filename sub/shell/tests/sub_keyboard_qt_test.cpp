@@ -1,15 +1,19 @@
 // The sub program started in this process and used from the keyboard: the member kinds reached
-// and chosen with the keys, the member window opening with its fields in sight, a line break
+// and chosen with the keys, the kinds that hold members marked, Alt with a letter typing nothing,
+// the member window opening with its fields in sight, a line break
 // pasted and a text too long typed into a number box refused with the box's field named, F5
 // refused with a word that the calculation did not start, and the result viewer's list of
-// headings.
+// headings walked by the keys.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,6 +90,56 @@ TEST_F(SubKeyboard, TheMemberKindsAreReachedAndChosenWithTheKeys) {
     QTest::keyClick(members->List(), Qt::Key_Return);
     ASSERT_EQ(sub::subData().MemberCount[0], 2);
     EXPECT_EQ(Boxes(), std::vector<std::string>{sub::UndesignedKindText("べた基礎３")});
+}
+
+// A file opened again: the member window marks the kinds that hold members in their pictures
+// and has the keys on the first of them; Space shows its first member. Alt+W there (the window
+// has no menu) types nothing into the title being edited.
+TEST_F(SubKeyboard, TheMemberWindowMarksTheKindsThatHoldMembers) {
+    sub::SubMainWindow& w = Start({sample_.string()});
+    sub::MemberInputWindow* members = sub::OpenMemberInputWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(members));
+    Settle();
+    // The picture's upper right corner, filled blue for a kind that holds members.
+    const auto Marked = [&](int kind) {
+        const QImage picture = members->KindAction(kind)->icon().pixmap(QSize(22, 24)).toImage();
+        return picture.pixelColor(20, 2) == QColor(0, 96, 192);
+    };
+    std::set<int> held;
+    for (int32_t m = 0; m < sub::subData().MemberCount[0]; ++m)
+        held.insert(sub::subData().Members[m].Kind);
+    ASSERT_FALSE(held.empty());
+    int first = 0;
+    for (int kind = 1; kind < 26; ++kind) {
+        QAction* action = members->KindAction(kind);
+        if (action == nullptr) continue;
+        SCOPED_TRACE(kind);
+        const bool holds = held.count(kind) > 0;
+        if (holds && first == 0) first = kind;
+        EXPECT_EQ(Marked(kind), holds);
+    }
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(QApplication::focusWidget(), members->KindButton(first));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(members->Form().Kind(), first);
+    ASSERT_TRUE(members->Form().EditorVisible());
+    auto* title = qobject_cast<QLineEdit*>(members->Control("Text1"));
+    ASSERT_EQ(QApplication::focusWidget(), title);
+    const QString before = title->text();
+    const std::string stored = sub::subData().Members[members->Form().MemberOfRow(1)].Name;
+    QTest::keyClick(title, Qt::Key_End);
+    QTest::keyClick(title, Qt::Key_W, Qt::AltModifier);
+    EXPECT_EQ(title->text(), before);
+    EXPECT_EQ(sub::subData().Members[members->Form().MemberOfRow(1)].Name, stored);
+    // A member added shows its kind marked at once.
+    int empty = 0;
+    for (int kind = 1; kind < 26 && empty == 0; ++kind)
+        if (members->KindAction(kind) && held.count(kind) == 0) empty = kind;
+    ASSERT_GT(empty, 0);
+    EXPECT_FALSE(Marked(empty));
+    members->KindAction(empty)->trigger();
+    QTest::keyClick(members->List(), Qt::Key_Return);
+    EXPECT_TRUE(Marked(empty));
 }
 
 // The member window opens at its whole default height (7200 twips) on the screen, its value
@@ -164,8 +219,10 @@ TEST_F(SubKeyboard, APastedBreakOrATooLongNumberIsRefusedAndF5SaysItDidNotStart)
 }
 
 // The viewer's list of headings holds every numbered part of the report it jumps to: 3.4.2 and
-// the ground side's 3.6.1 and 3.6.2 among them.
-TEST_F(SubKeyboard, TheViewerListsEveryNumberedPartOfTheReport) {
+// the ground side's 3.6.1 and 3.6.2 among them. Opened with Alt+Down, it is walked by the arrows
+// and chosen with Enter: the report goes to the heading chosen, and is not scrolled by the arrows
+// behind the list.
+TEST_F(SubKeyboard, TheViewerListsEveryNumberedPartOfTheReportAndIsWalkedByTheArrows) {
     sub::SubMainWindow& w = Start({sample_.string()});
     QTest::keyClick(&w, Qt::Key_F5);
     ASSERT_TRUE(apptest::WaitFor([&] {
@@ -183,6 +240,22 @@ TEST_F(SubKeyboard, TheViewerListsEveryNumberedPartOfTheReport) {
                                 [&](const std::string& l) { return l.rfind(part, 0) == 0; }))
             << part << " in " << ::testing::PrintToString(listed);
     }
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    QComboBox* list = viewer->HeadingList();
+    list->setFocus(Qt::OtherFocusReason);
+    const int before = list->currentIndex();
+    const int32_t top = viewer->View().TopLine();
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(apptest::WaitFor([&] { return list->view()->isVisible(); }));
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    EXPECT_EQ(viewer->View().TopLine(), top) << "the report stays while the list is walked";
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    ASSERT_TRUE(apptest::WaitFor([&] { return !list->view()->isVisible(); }));
+    EXPECT_EQ(list->currentIndex(), before + 2);
+    EXPECT_EQ(viewer->View().HeadingSelection(), before + 2);
+    EXPECT_NE(viewer->View().TopLine(), top) << "the report went to the heading chosen";
 }
 
 }  // namespace

@@ -216,14 +216,16 @@ TEST_F(SubStartupTest, WindowsOfOtherPartsSayTheyAreNotBuiltUntilInstalled) {
 }
 
 TEST_F(SubStartupTest, OpenAndRecentFileCommandsAskFirstAndRefuseBackups) {
-    subtest::PutFile(dir_->path() / "LASTDIRs.TDF", "/some/folder/\r\n\r\n");
+    const std::string plans = (dir_->path() / "plans").string() + "/";
+    std::filesystem::create_directories(plans);
+    subtest::PutFile(dir_->path() / "LASTDIRs.TDF", plans + "\r\n\r\n");
     std::string startedIn;
     sub::subMainDialogs().openPath = [&](const std::string& folder) {
         startedIn = folder;
         return folder_ + "old.BAK";
     };
     sub::OpenCommand();
-    EXPECT_EQ(startedIn, "/some/folder/");
+    EXPECT_EQ(startedIn, plans);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0], "拡張子 .BAK は使用できません");
     EXPECT_EQ(core::app().CurrentDataPath, "無題");

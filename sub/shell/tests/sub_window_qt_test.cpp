@@ -2,7 +2,8 @@
 // in this process, the sample opened with the open dialog and saved under another name, F5 with
 // the message window and the result viewer, Ctrl+P into a PDF file, a second start handing a
 // file over, the options dialog and the about box, a member left out of a run, printing after a
-// stopped run, and the end removing the temporary files.
+// stopped run, a print dialog closed with a wrong value, where the first save starts, and the end
+// removing the temporary files.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,8 +12,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -49,6 +52,7 @@
 #include "core/app_state.h"
 #include "core/typed_numbers.h"
 #include "core/cp932.h"
+#include "core/numbers.h"
 #include "platform/printer_device.h"
 #include "platform/qt_backends.h"
 #include "platform/ui.h"
@@ -58,6 +62,7 @@
 #include "sub/design/sub_print_form_qt.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_general_items_qt.h"
+#include "sub/shell/sub_main_form.h"
 #include "sub/shell/sub_main_window_qt.h"
 #include "sub/shell/sub_member_input_qt.h"
 #include "sub/shell/sub_program_qt.h"
@@ -799,6 +804,90 @@ TEST_F(SubWindowTest, TheMessageWindowFitsOnTheScreenAndTheMainWindowComesBackWh
         ASSERT_TRUE(again.close());
         started_ = sub::SubStartOutcome{};
     }
+}
+
+// A print dialog closed by Esc or 取消 with a wrong first page number in its box leaves nothing
+// behind: F5 calculates and Ctrl+S saves with no box naming the closed dialog's field, and the
+// next opening shows the number the settings hold.
+TEST_F(SubWindowTest, APrintDialogClosedWithAWrongFirstPageHoldsNothingBack) {
+    sub::SubMainWindow& w = Start({sample_.string()});
+    const auto finished = [&] {
+        return w.MessageWindow() && w.MessageWindow()->TextBox()->toPlainText().contains(
+                                        QStringLiteral("終了しました。"));
+    };
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_TRUE(apptest::WaitFor(finished));
+    auto saved = platform::SetPrinterDevice(platform::MakeQtPrinterDevice());
+    const std::string stored = core::FormatInteger(core::app().FirstPageNumber[1]);
+    for (const char* typed : {"1x", "-5"}) {
+        for (const bool byEsc : {true, false}) {
+            SCOPED_TRACE(std::string(typed) + (byEsc ? " Esc" : " 取消"));
+            std::string shownAtOpening;
+            OnNextModal([&](QWidget* dialog) {
+                dialog->findChild<QRadioButton*>(QStringLiteral("Option4_2"))->click();
+                auto* first = dialog->findChild<QLineEdit*>(QStringLiteral("Text0"));
+                shownAtOpening = first->text().toStdString();
+                Retype(first, QString::fromLatin1(typed));
+                if (byEsc)
+                    QTest::keyClick(first, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(
+                        dialog->findChild<QPushButton*>(QStringLiteral("Cansel_Button")),
+                        Qt::LeftButton);
+            });
+            platform::headless()->Clear();
+            QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+            EXPECT_EQ(shownAtOpening, stored);
+            ASSERT_FALSE(sub::SubPrintDialogWindow()->isVisible());
+            for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+            w.MessageWindow()->TextBox()->clear();
+            QTest::keyClick(&w, Qt::Key_F5);
+            ASSERT_TRUE(apptest::WaitFor(finished)) << ::testing::PrintToString(Boxes());
+            core::app().DataModified = -1;
+            QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(core::app().DataModified, 0) << "saved";
+            EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+        }
+    }
+    platform::SetPrinterDevice(std::move(saved));
+    EXPECT_EQ(core::FormatInteger(core::app().FirstPageNumber[1]), stored);
+}
+
+// A new data set's first save starts among the designer's documents when the working folder is
+// the program's own; once a file was opened, in that file's folder.
+TEST_F(SubWindowTest, TheFirstSaveStartsWhereTheDesignersFilesAre) {
+    const fs::path docs = work_ / "docs";
+    fs::create_directories(docs);
+    const std::optional<std::string> oldDocs =
+        std::getenv("XDG_DOCUMENTS_DIR")
+            ? std::optional<std::string>(std::getenv("XDG_DOCUMENTS_DIR"))
+            : std::nullopt;
+    ::setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+    sub::SubMainWindow& w = Start();
+    // Run where it was built: the working folder is the program's.
+    core::app().AppFolder = core::app().WorkFolder;
+    const auto startFolder = [&] {
+        std::string folder;
+        OnNextModal([&](QWidget* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                folder = files->directory().absolutePath().toStdString();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        return folder;
+    };
+    EXPECT_EQ(startFolder(), docs.string());
+    const fs::path plans = work_ / "plans";
+    fs::create_directories(plans);
+    fs::copy_file(sample_, plans / "house.J2d");
+    ASSERT_TRUE(sub::OpenDroppedSubFile((plans / "house.J2d").string()));
+    sub::NewCommand();
+    EXPECT_EQ(startFolder(), plans.string());
+    if (oldDocs)
+        ::setenv("XDG_DOCUMENTS_DIR", oldDocs->c_str(), 1);
+    else
+        ::unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 }  // namespace

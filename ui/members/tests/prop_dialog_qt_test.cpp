@@ -317,6 +317,23 @@ TEST_F(PropDialogsQt, CancelOnTheLowestStoreyLeavesTheThroughFlag) {
     EXPECT_EQ(core::app().DataModified, 0);
 }
 
+// The bearing area's box has its field's name beside its unit, and its refusal names it.
+TEST_F(PropDialogsQt, TheBearingAreaIsNamedByItsField) {
+    AddColumn(2, 1, 1, 120);
+    auto dialog = Open(std::make_unique<ColumnPropModel>(Select(2, {0})));
+    QLineEdit* area = Edit(*dialog, "TextMe");
+    ASSERT_TRUE(area->isEnabled());
+    area->setFocus();
+    area->selectAll();
+    QTest::keyClicks(area, "1x");
+    platform::headless()->Clear();
+    Click(*dialog, "OkButton");
+    QApplication::processEvents();
+    ASSERT_EQ(filetest::BoxTexts().size(), 1u);
+    EXPECT_EQ(filetest::BoxTexts()[0].substr(0, filetest::BoxTexts()[0].find("：")),
+              "入力値が不正です。\n接地面積(cm2)");
+}
+
 class PropSampleSave : public PropDialogsQt {
   protected:
     void SetUp() override {
