@@ -21,7 +21,8 @@ cd "$(dirname "$0")"
 source ./tools/deps.sh
 tml_install_deps
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+tml_fast_build_options
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${TML_FAST_BUILD[@]}"
 cmake --build "$build" -j "$(nproc)" --target tml tmlsub batch_calculate sub_calculate
 "$build/tml" --version
 "$build/tmlsub" --version
