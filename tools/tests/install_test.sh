@@ -137,6 +137,23 @@ grep -qx 'two_storey_house.J2d: calculated' "$work/sub.out" || fail "sub_calcula
 listing >"$work/after"
 diff "$work/before" "$work/after" >&2 || fail "the runs changed the installation (above)"
 
+# Into a private prefix: the same command names in its bin, and the working folder named by the
+# setting in <prefix>/etc/tarmelin, which the program reads through the link beside it.
+private=$work/private
+"$cmake_command" --install "$build" --prefix "$private" >"$work/install-private.log" 2>&1 ||
+  fail "the install into a private prefix failed: $(cat "$work/install-private.log")"
+[ "$(readlink "$private/bin/tarmelin")" = "../lib/tarmelin/tml" ] || fail "no bin/tarmelin in the private prefix"
+[ "$(readlink "$private/lib/tarmelin/\$wp\$.tdf")" = "$private/etc/tarmelin/\$wp\$.tdf" ] ||
+  fail "the private \$wp\$.tdf leads to \"$(readlink "$private/lib/tarmelin/\$wp\$.tdf")\""
+mkdir -p "$private/etc/tarmelin" "$home/named work"
+printf '%s\r\n' "$home/named work" >"$private/etc/tarmelin/\$wp\$.tdf"
+status=0
+"${user_env[@]}" "$private/bin/tarmelin" /R- ../projects/two_storey_house.Jdt 2>"$work/tml-private.err" ||
+  status=$?
+[ "$status" -eq 0 ] || fail "tarmelin /R- of the private prefix ended with $status"
+[ "$(cat "$home/named work/AutoCal.end")" = $' 0 \r' ] ||
+  fail "no AutoCal.end in the folder the setting names: $(ls -A "$home/named work")"
+
 share=$root/share
 for page in "$share"/man/man1/*.1; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) ||
