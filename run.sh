@@ -21,7 +21,8 @@ cd "$(dirname "$0")"
 source ./tools/deps.sh
 tml_install_deps
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+tml_fast_build_options
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${TML_FAST_BUILD[@]}"
 jobs=${TML_JOBS:-$(nproc)}  # TML_JOBS limits the build jobs on a shared machine
 cmake --build "$build" -j "$jobs" --target tml tmlsub batch_calculate sub_calculate
 "$build/tml" --version

@@ -33,8 +33,9 @@ build=build/asan
 # -g1 keeps the line tables the sanitizers' stack traces need and leaves out the rest of the debug
 # information: with full -g the test programs came to 9 GB, more than a build machine's disk
 # may have free.
+tml_fast_build_options
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTML_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${TML_FAST_BUILD[@]}"
 jobs=${TML_JOBS:-$(nproc)}  # TML_JOBS limits the build and test jobs on a shared machine
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -7,9 +7,12 @@
 # summary sheet's sample texts, the sub program's figure templates) are data and go into
 # TML_DATA_FOLDER (share/tarmelin), with a symbolic link to each in the program folder: the
 # programs find their files through /proc/self/exe, which names the program folder. The
-# commands tml, tmlsub, batch_calculate and sub_calculate go into <prefix>/bin as symbolic
-# links to the program folder. The desktop entries, the file types of the data files, the
-# AppStream descriptions, the icons and the manual pages go below <prefix>/share.
+# programs keep their own names there (tml, tmlsub, batch_calculate, sub_calculate); the commands
+# in <prefix>/bin, a folder on the PATH whatever the prefix, are symbolic links to them under the
+# package's names, tarmelin, tarmelin-sub, tarmelin-batch and tarmelin-subbatch: Debian has
+# another program named tml, which a tml in /usr/local/bin would hide from every user. The
+# desktop entries, the file types of the data files, the AppStream descriptions, the icons and
+# the manual pages (named after the commands) go below <prefix>/share.
 # The Debian package (debian/, built by tools/make_deb.sh) installs through these rules.
 
 if(NOT TML_HAVE_GUI)
@@ -23,6 +26,8 @@ set(TML_INSTALL_FOLDER "lib/${TML_PACKAGE_NAME}")
 set(TML_DATA_FOLDER "share/${TML_PACKAGE_NAME}")
 
 set(TML_INSTALLED_PROGRAMS tml tmlsub batch_calculate sub_calculate)
+# The command of each program in bin, in the same order; its manual page has its name.
+set(TML_INSTALLED_COMMANDS tarmelin tarmelin-sub tarmelin-batch tarmelin-subbatch)
 install(TARGETS ${TML_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${TML_INSTALL_FOLDER})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/installed.tdf DESTINATION ${TML_INSTALL_FOLDER})
 set(TML_DATA_FILES ${CMAKE_BINARY_DIR}/hashiraA.WMF ${CMAKE_BINARY_DIR}/hashiraB.WMF
@@ -53,20 +58,41 @@ install(CODE "
     set(CMAKE_INSTALL_MANIFEST_FILES \${CMAKE_INSTALL_MANIFEST_FILES} \"\${folder}/\${name}\"
         PARENT_SCOPE)
   endfunction()
+  set(tml_commands ${TML_INSTALLED_COMMANDS})
   foreach(tml_program ${TML_INSTALLED_PROGRAMS})
-    tml_link(\"\${tml_bin}\" \"\${tml_folder}/\${tml_program}\" \${tml_program})
+    list(POP_FRONT tml_commands tml_command)
+    tml_link(\"\${tml_bin}\" \"\${tml_folder}/\${tml_program}\" \${tml_command})
   endforeach()
   foreach(tml_name ${TML_DATA_NAMES})
     tml_link(\"\${tml_folder}\" \"\${tml_data}/\${tml_name}\" \${tml_name})
   endforeach()
+  # The file naming the working folder is a setting of the machine's, kept in the system's
+  # settings folder (/etc/tarmelin for the prefix /usr, else <prefix>/etc/tarmelin) where its
+  # administrator writes it: the program reads it through this link beside it, as it reads the
+  # file beside a program that is not installed. Until that file is there the link leads
+  # nowhere and the program takes the documents folder's TARMELIN. The link is absolute (it
+  # leads out of the prefix), made in the staged install as it is.
+  if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"/usr\")
+    set(tml_settings /etc/${TML_PACKAGE_NAME})
+  else()
+    set(tml_settings \"\${CMAKE_INSTALL_PREFIX}/etc/${TML_PACKAGE_NAME}\")
+  endif()
+  set(tml_pointer \"\$ENV{DESTDIR}\${tml_folder}/$wp$.tdf\")
+  message(STATUS \"Installing: \${tml_pointer} -> \${tml_settings}/$wp$.tdf\")
+  file(REMOVE \"\${tml_pointer}\")
+  file(CREATE_LINK \"\${tml_settings}/$wp$.tdf\" \"\${tml_pointer}\" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${tml_folder}/$wp$.tdf\")
   # A path with characters a desktop entry would need to quote starts the program by its
   # name on the PATH instead.
-  foreach(tml_program tml tmlsub)
+  foreach(tml_pair tml:tarmelin tmlsub:tarmelin-sub)
+    string(REPLACE \":\" \";\" tml_pair \${tml_pair})
+    list(GET tml_pair 0 tml_program)
+    list(GET tml_pair 1 tml_command)
     string(TOUPPER \${tml_program} tml_upper)
     if(\"\${tml_bin}\" MATCHES \"^[A-Za-z0-9/._+-]+$\")
-      set(TML_EXEC_\${tml_upper} \"\${tml_bin}/\${tml_program}\")
+      set(TML_EXEC_\${tml_upper} \"\${tml_bin}/\${tml_command}\")
     else()
-      set(TML_EXEC_\${tml_upper} \${tml_program})
+      set(TML_EXEC_\${tml_upper} \${tml_command})
     endif()
     configure_file(\"${CMAKE_SOURCE_DIR}/packaging/\${tml_program}.desktop.in\"
                    \"${CMAKE_BINARY_DIR}/packaging/\${tml_program}.desktop\" @ONLY)
@@ -89,10 +115,9 @@ foreach(tml_size 48x48 256x256)
                 ${CMAKE_SOURCE_DIR}/packaging/icons/${tml_size}/tmlsub.png
     DESTINATION share/icons/hicolor/${tml_size}/apps)
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/man/tml.1 ${CMAKE_SOURCE_DIR}/packaging/man/tmlsub.1
-              ${CMAKE_SOURCE_DIR}/packaging/man/batch_calculate.1
-              ${CMAKE_SOURCE_DIR}/packaging/man/sub_calculate.1
-  DESTINATION share/man/man1)
+foreach(tml_command IN LISTS TML_INSTALLED_COMMANDS)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/man/${tml_command}.1 DESTINATION share/man/man1)
+endforeach()
 
 # Installed straight onto this machine (no DESTDIR, which a package build sets): the desktop
 # learns the new file types and entries at once. A package leaves this to the system's

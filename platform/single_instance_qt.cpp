@@ -232,9 +232,9 @@ SingleInstanceServer::ListenResult SingleInstanceServer::Listen() {
             why_ = SystemWhy(shown, error);
             return ListenResult::Failed;
         }
-        ::fchmodat(folderFd_, name.base.c_str(), 0600, 0);
+        // A socket whose mode cannot be made the user's alone is not listened on.
         struct stat made {};
-        if (::listen(fd, 16) != 0 ||
+        if (::fchmodat(folderFd_, name.base.c_str(), 0600, 0) != 0 || ::listen(fd, 16) != 0 ||
             ::fstatat(folderFd_, name.base.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0) {
             why_ = SystemWhy(shown, errno);
             ::unlinkat(folderFd_, name.base.c_str(), 0);

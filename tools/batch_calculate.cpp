@@ -2,6 +2,7 @@
 // main window's test menu ("calc All"), which the window keeps hidden:
 //
 //   batch_calculate <folder>
+//   batch_calculate --version | --help   (the version of the program it runs, or its usage)
 //
 // The program starts as it does for its users, with that folder as its working folder,
 // without a project and without a window on screen; the batch runs and the program ends as the
@@ -48,6 +49,7 @@
 
 #include "app/batch_folder_qt.h"
 #include "app/startup.h"
+#include "app/version.h"
 #include "app/window_frame.h"
 #include "calc/driver/batch_runs.h"
 #include "platform/printable_name.h"
@@ -60,6 +62,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kTool = "batch_calculate";
+
+const char* const kUsage =
+    "usage: batch_calculate <folder>   calculate every project data file (*.Jdt) of the folder\n"
+    "                                  without a window; the report, message log and output\n"
+    "                                  file of each go into <folder>/outdata/\n"
+    "       batch_calculate --version | --help\n"
+    "One line per file refused or stopped goes to the error output, a summary line to the\n"
+    "standard output. Exit status 0 when every file was calculated to its end, 1 when one was\n"
+    "refused or stopped or the folder could not be used, 2 for a wrong command line.\n";
 
 long PeakKb() {
     rusage usage{};
@@ -210,6 +221,15 @@ int TellFiles(const fs::path& folder, const app::FolderRun& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Only as the one argument: any other word is a folder ("./--help" names a folder so named).
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << kTool << " of " << app::VersionLine() << "\n";
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::cout << kUsage;
+        return 0;
+    }
     if (argc != 2) {
         std::cerr << "usage: batch_calculate <folder>\n";
         return 2;

@@ -32,3 +32,13 @@ tml_install_deps() {
     fi
   fi
 }
+
+# The build speed the developers' and CI's builds ask for (CMakeLists.txt takes neither unless
+# asked): the compiler cache, and LLVM's linker where it is installed. Both are named either
+# way, so that a build folder configured with one earlier follows what is installed now.
+tml_fast_build_options() {
+  TML_FAST_BUILD=(-DTML_USE_CCACHE=OFF -DTML_USE_LLD=OFF)
+  command -v ccache >/dev/null && TML_FAST_BUILD[0]=-DTML_USE_CCACHE=ON
+  command -v ld.lld >/dev/null && TML_FAST_BUILD[1]=-DTML_USE_LLD=ON
+  return 0
+}

@@ -4,7 +4,9 @@
 # A copy of the source tree in build/package/source/ is built there by dpkg-buildpackage -b
 # (debian/: debhelper's dh with its cmake build system, Debian's build flags), so that the
 # package and the files dpkg-buildpackage writes beside the tree land in build/package/.
-# TML_JOBS limits the build jobs (every core unless set).
+# TML_JOBS limits the build jobs (every core unless set); DEB_BUILD_OPTIONS=nocheck leaves out
+# the engine's tests that the build runs. Neither the compiler cache nor LLVM's linker is used,
+# installed or not (debian/rules), so any machine builds the same programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source ./tools/deps.sh
@@ -17,19 +19,21 @@ mkdir -p "$source_copy"
 # The tree as it stands, without builds and version control; a file removed from the tree goes
 # from the copy too, while the copy's own build folder (obj-*) stays, so that the next package
 # build (without the pre-clean, which would remove it) builds only what changed.
-copy_tree() {
-  find "$source_copy" -mindepth 1 -maxdepth 1 ! -name 'obj-*' -exec rm -rf {} +
+tree() {
   tar -C . --exclude=./build --exclude=./.git --exclude='./obj-*' --exclude=./debian/.debhelper \
-    --exclude=./debian/tarmelin --exclude=./debian/tmp -cf - . | tar -C "$source_copy" -xf -
+    --exclude=./debian/tarmelin --exclude=./debian/tmp -cf - . | tar -C "$1" -xf -
 }
-copy_tree
-# The package build gives debhelper a home folder of its own; the compiler cache is the
-# user's, as for every other build.
-if command -v ccache >/dev/null; then
-  CCACHE_DIR=$(ccache -k cache_dir)
-  CCACHE_BASEDIR=$(ccache -k base_dir)
-  export CCACHE_DIR CCACHE_BASEDIR
-fi
+find "$source_copy" -mindepth 1 -maxdepth 1 ! -name 'obj-*' -exec rm -rf {} +
+tree "$source_copy"
 rm -f "$package"/tarmelin_* "$package"/tarmelin-dbgsym_*
 (cd "$source_copy" && dpkg-buildpackage -b -us -uc --no-pre-clean -j"${TML_JOBS:-$(nproc)}")
-ls "$package"/tarmelin_*.deb
+# The source package, from a copy of the tree of its own that no build has touched (the .dsc
+# and .tar.xz land in build/package/ too).
+source_only=$package/source-package
+rm -rf "$source_only"
+mkdir -p "$source_only/tarmelin"
+tree "$source_only/tarmelin"
+(cd "$source_only/tarmelin" && dpkg-source -b .)
+mv "$source_only"/tarmelin_* "$package"/
+rm -rf "$source_only"
+ls "$package"/tarmelin_*.deb "$package"/tarmelin_*.dsc

@@ -2,6 +2,7 @@
 // the sub program's calculate command:
 //
 //   sub_calculate <folder>
+//   sub_calculate --version | --help   (the version of the sub program it runs, or its usage)
 //
 // Each data file is read as the open command reads it and calculated as the calculate command
 // does: its report "<name>.J2O" is written beside it and its messages into "<name>.mes"
@@ -53,12 +54,22 @@
 #include "sub/design/run_state.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_file.h"
+#include "sub/shell/sub_main_form.h"
 #include "sub/shell/sub_settings.h"
 #include "sub/shell/sub_startup.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const char* const kUsage =
+    "usage: sub_calculate <folder>   calculate every data file of the sub program (*.J2d) of\n"
+    "                                the folder without a window; the report <name>.J2O and the\n"
+    "                                messages <name>.mes of each go beside it\n"
+    "       sub_calculate --version | --help\n"
+    "One line per file and a summary line go to the standard output, the reasons to the error\n"
+    "output. Exit status 0 when every file was calculated to its end with every member, 1\n"
+    "otherwise or when the folder could not be used, 2 for a wrong command line.\n";
 
 // Message boxes of a run without a window: written to standard error on one line, with the
 // file being calculated, answered with the default.
@@ -83,6 +94,15 @@ void Verdict(const std::string& shown, const char* verdict) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Only as the one argument: any other word is a folder ("./--help" names a folder so named).
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "sub_calculate of " << sub::SubVersionLine() << "\n";
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
     if (argc != 2) {
         std::cerr << "usage: sub_calculate <folder>\n";
         return 2;

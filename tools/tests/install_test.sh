@@ -26,17 +26,26 @@ root=$stage$prefix
 folder=$root/lib/tarmelin
 data=$root/share/tarmelin
 
-# The layout: the four commands are links into the one program folder, whose links lead to the
-# files the programs read beside themselves, kept as data below share.
-for program in tml tmlsub batch_calculate sub_calculate; do
-  [ -L "$root/bin/$program" ] || fail "bin/$program is no symbolic link"
-  [ "$(readlink "$root/bin/$program")" = "../lib/tarmelin/$program" ] ||
-    fail "bin/$program leads to $(readlink "$root/bin/$program")"
+# The layout: the four commands, under the package's names, are links to the programs, under
+# their own names, in the one program folder, whose links lead to the files the programs read
+# beside themselves, kept as data below share. Nothing else is in bin.
+for pair in tarmelin:tml tarmelin-sub:tmlsub tarmelin-batch:batch_calculate \
+  tarmelin-subbatch:sub_calculate; do
+  command=${pair%%:*} program=${pair#*:}
+  [ -L "$root/bin/$command" ] || fail "bin/$command is no symbolic link"
+  [ "$(readlink "$root/bin/$command")" = "../lib/tarmelin/$program" ] ||
+    fail "bin/$command leads to $(readlink "$root/bin/$command")"
   [ -f "$folder/$program" ] && [ ! -L "$folder/$program" ] && [ -x "$folder/$program" ] ||
     fail "lib/tarmelin/$program is missing"
-  [ -s "$root/share/man/man1/$program.1" ] || fail "no manual page $program.1"
+  [ -s "$root/share/man/man1/$command.1" ] || fail "no manual page $command.1"
 done
+[ "$(ls "$root/bin" | tr '\n' ' ')" = "tarmelin tarmelin-batch tarmelin-sub tarmelin-subbatch " ] ||
+  fail "bin holds $(ls "$root/bin")"
+[ "$(ls "$root/share/man/man1" | wc -l)" -eq 4 ] || fail "man1 holds $(ls "$root/share/man/man1")"
 [ -f "$folder/installed.tdf" ] && [ ! -L "$folder/installed.tdf" ] || fail "no lib/tarmelin/installed.tdf"
+# The file naming the working folder is the machine's setting in /etc, read through a link.
+[ "$(readlink "$folder/\$wp\$.tdf")" = "/etc/tarmelin/\$wp\$.tdf" ] ||
+  fail "lib/tarmelin/\$wp\$.tdf leads to \"$(readlink "$folder/\$wp\$.tdf")\""
 for file in hashiraA.WMF hashiraB.WMF BETA0.WMF HASHIRA3.WMF TARUKI2.WMF text; do
   [ "$(readlink "$folder/$file")" = "../../share/tarmelin/$file" ] ||
     fail "lib/tarmelin/$file is no link to share/tarmelin/$file"
@@ -65,13 +74,13 @@ outside=$(cd "$stage" && find . -mindepth 1 ! -type d | grep -vE '^\./usr/(bin|l
 [ -z "$outside" ] || fail "installed outside bin, lib/tarmelin and share: $outside"
 # The package's version is the programs' own.
 version=$(sed -nE '1s/^tarmelin \(([^)]*)\).*/\1/p' "$source/debian/changelog")
-program_version=$("$root/bin/tml" --version | sed -nE 's/^tml ([0-9.]+) ([a-z0-9]*) .*/\1\2/p')
+program_version=$("$root/bin/tarmelin" --version | sed -nE 's/^tml ([0-9.]+) ([a-z0-9]*) .*/\1\2/p')
 [ -n "$version" ] && [ "$version" = "$program_version" ] ||
   fail "debian/changelog is at \"$version\", the program at \"$program_version\""
 # The entries start the programs through the links, with the file handed to them.
-grep -qx "Exec=$prefix/bin/tml %f" "$root/share/applications/tml.desktop" ||
+grep -qx "Exec=$prefix/bin/tarmelin %f" "$root/share/applications/tml.desktop" ||
   fail "tml.desktop: $(grep Exec "$root/share/applications/tml.desktop")"
-grep -qx "Exec=$prefix/bin/tmlsub %f" "$root/share/applications/tmlsub.desktop" ||
+grep -qx "Exec=$prefix/bin/tarmelin-sub %f" "$root/share/applications/tmlsub.desktop" ||
   fail "tmlsub.desktop: $(grep Exec "$root/share/applications/tmlsub.desktop")"
 
 chmod -R a-w "$stage"
@@ -91,7 +100,7 @@ cd "$home/elsewhere"
 # tml /R-: the output file beside the data file, the end marker in the working folder of an
 # installed program, the documents folder's TARMELIN.
 status=0
-"${user_env[@]}" "$root/bin/tml" /R- ../projects/two_storey_house.Jdt 2>"$work/tml.err" || status=$?
+"${user_env[@]}" "$root/bin/tarmelin" /R- ../projects/two_storey_house.Jdt 2>"$work/tml.err" || status=$?
 [ "$status" -eq 0 ] || fail "tml /R- ended with $status: $(tail -5 "$work/tml.err")"
 [ "$(tail -1 "$work/tml.err")" = "tml: 終了しました。" ] ||
   fail "tml /R-: the message log ends $(tail -1 "$work/tml.err")"
@@ -107,7 +116,7 @@ done
 mkdir "$home/batch"
 cp "$source/samples/two_storey_house.Jdt" "$home/batch/"
 status=0
-"${user_env[@]}" "$root/bin/batch_calculate" "$home/batch" >"$work/batch.out" 2>"$work/batch.err" ||
+"${user_env[@]}" "$root/bin/tarmelin-batch" "$home/batch" >"$work/batch.out" 2>"$work/batch.err" ||
   status=$?
 [ "$status" -eq 0 ] || fail "batch_calculate ended with $status: $(cat "$work/batch.err")"
 report=$(iconv -f CP932 -t UTF-8 "$home/batch/outdata/two_storey_house.out")
@@ -119,7 +128,7 @@ iconv -f CP932 -t UTF-8 "$home/batch/outdata/two_storey_house.mes" | grep -q '�
 
 # sub_calculate: the sub program's report, drawn with the installed figure templates.
 status=0
-"${user_env[@]}" "$root/bin/sub_calculate" "$home/projects" >"$work/sub.out" 2>"$work/sub.err" ||
+"${user_env[@]}" "$root/bin/tarmelin-subbatch" "$home/projects" >"$work/sub.out" 2>"$work/sub.err" ||
   status=$?
 [ "$status" -eq 0 ] || fail "sub_calculate ended with $status: $(cat "$work/sub.out" "$work/sub.err")"
 grep -qx 'two_storey_house.J2d: calculated' "$work/sub.out" || fail "sub_calculate: $(cat "$work/sub.out")"
@@ -127,6 +136,23 @@ grep -qx 'two_storey_house.J2d: calculated' "$work/sub.out" || fail "sub_calcula
 
 listing >"$work/after"
 diff "$work/before" "$work/after" >&2 || fail "the runs changed the installation (above)"
+
+# Into a private prefix: the same command names in its bin, and the working folder named by the
+# setting in <prefix>/etc/tarmelin, which the program reads through the link beside it.
+private=$work/private
+"$cmake_command" --install "$build" --prefix "$private" >"$work/install-private.log" 2>&1 ||
+  fail "the install into a private prefix failed: $(cat "$work/install-private.log")"
+[ "$(readlink "$private/bin/tarmelin")" = "../lib/tarmelin/tml" ] || fail "no bin/tarmelin in the private prefix"
+[ "$(readlink "$private/lib/tarmelin/\$wp\$.tdf")" = "$private/etc/tarmelin/\$wp\$.tdf" ] ||
+  fail "the private \$wp\$.tdf leads to \"$(readlink "$private/lib/tarmelin/\$wp\$.tdf")\""
+mkdir -p "$private/etc/tarmelin" "$home/named work"
+printf '%s\r\n' "$home/named work" >"$private/etc/tarmelin/\$wp\$.tdf"
+status=0
+"${user_env[@]}" "$private/bin/tarmelin" /R- ../projects/two_storey_house.Jdt 2>"$work/tml-private.err" ||
+  status=$?
+[ "$status" -eq 0 ] || fail "tarmelin /R- of the private prefix ended with $status"
+[ "$(cat "$home/named work/AutoCal.end")" = $' 0 \r' ] ||
+  fail "no AutoCal.end in the folder the setting names: $(ls -A "$home/named work")"
 
 share=$root/share
 for page in "$share"/man/man1/*.1; do

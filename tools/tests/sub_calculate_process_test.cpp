@@ -17,9 +17,11 @@
 #include <set>
 #include <string>
 
+#include "app/version.h"
 #include "core/cp932.h"
 #include "datafile/tests/file_test_util.h"
 #include "platform/tests/signal_moment.h"
+#include "sub/shell/sub_main_form.h"
 #include "tools/tests/tool_process.h"
 
 namespace fs = std::filesystem;
@@ -493,6 +495,55 @@ TEST(ReadmePrograms, EveryProgramTheReadmeRunsIsOneTheBuildMakes) {
             continue;  // a file there
         EXPECT_TRUE(fs::exists(built / program)) << program;
     }
+}
+
+// Both folder runners answer "--version" and "--help" on standard output with exit status 0, as
+// the programs do, and only as the one argument: a folder of that name, given as "./--help",
+// is calculated, and a second word makes a wrong command line.
+TEST(FolderRunnerCommandLine, VersionAndHelpAnswerAndAFolderOfThatNameIsStillCalculated) {
+    const fs::path built = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path work = fs::path(std::getenv("TMPDIR")) / "runner_words";
+    fs::remove_all(work);
+    fs::create_directories(work / "--help");
+    const auto run = [&](const std::string& tool, const QStringList& words, std::string& out,
+                         std::string& err) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString((work / "config").string()));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QString::fromStdString(work.string()));
+        p.start(QString::fromStdString((built / tool).string()), words);
+        EXPECT_TRUE(p.waitForFinished(120000)) << tool;
+        out = p.readAllStandardOutput().toStdString();
+        err = p.readAllStandardError().toStdString();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    struct Runner {
+        std::string tool;
+        std::string version;
+    };
+    const Runner runners[] = {
+        {"batch_calculate", "batch_calculate of " + app::VersionLine() + "\n"},
+        {"sub_calculate", "sub_calculate of " + sub::SubVersionLine() + "\n"},
+    };
+    for (const Runner& r : runners) {
+        SCOPED_TRACE(r.tool);
+        std::string out, err;
+        EXPECT_EQ(run(r.tool, {"--version"}, out, err), 0) << err;
+        EXPECT_EQ(out, r.version);
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(run(r.tool, {"--help"}, out, err), 0) << err;
+        EXPECT_EQ(out.find("usage: " + r.tool + " <folder>"), 0u) << out;
+        EXPECT_NE(out.find(r.tool + " --version | --help"), std::string::npos) << out;
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(run(r.tool, {"--help", "--version"}, out, err), 2);
+        EXPECT_EQ(err.find("usage: " + r.tool), 0u) << err;
+    }
+    // The empty folder "./--help" is a folder to calculate: nothing in it, exit status 0.
+    std::string out, err;
+    EXPECT_EQ(run("sub_calculate", {"./--help"}, out, err), 0) << err;
+    EXPECT_NE(out.find("sub_calculate: 0 data files"), std::string::npos) << out;
+    fs::remove_all(work);
 }
 
 }  // namespace
