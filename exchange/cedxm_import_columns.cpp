@@ -79,10 +79,12 @@ struct ColumnElement {
     std::optional<std::array<int32_t, 3>> point;
 };
 
+constexpr int kLastColumnKind = 16;
+
 // Nothing for a kind code outside 0-16.
 std::optional<ColumnElement> ColumnElementOf(const CedxmColumnRecord& r) {
     const auto code = Integer16(r.KindCode);
-    if (!code || *code < 0 || *code > 16) return std::nullopt;
+    if (!code || *code < 0 || *code > kLastColumnKind) return std::nullopt;
     ColumnElement c;
     c.code = *code;
     c.layer = Integer16(r.Layer).value_or(-1);
@@ -143,6 +145,15 @@ void PlaceColumn(const CedxmColumnRecord& r, const ColumnElement& c) {
     const std::string element = ElementText(c.code, kCedxmColumnKindNames);
     QueueLogLine("\tID = " + IdText(r.Id), true);
     if (!c.kind.target) {
+        // A kind switched off, or one the 層 does not take, is no target; a 層 the program has
+        // none of is a fault of the file, and told as one.
+        if (cedxmSettings().ColumnKindFilter[static_cast<size_t>(c.code)] &&
+            (c.layer < 0 || c.layer > 4)) {
+            QueueLogLine("\t\t" + element, false);
+            QueueLogLine(LayerOutsideLine(r.Layer, "柱材", 0, 4), false);
+            FlushLogLines(30);
+            return;
+        }
         QueueLogLine("\t\t" + element + "読み込み対象部材ではありません。", false);
         FlushLogLines(0);
         return;
@@ -178,7 +189,10 @@ void ImportColumns(const CEDXM& doc, Mode mode, bool offer) {
     for (int i = 0; i < count; ++i) {
         const CedxmColumnRecord& r = records[static_cast<size_t>(i)];
         const auto c = ColumnElementOf(r);
-        if (!c) continue;
+        if (!c) {
+            if (mode == Mode::Import) LogUnknownKind(r.Id, r.KindCode, "柱材", kLastColumnKind);
+            continue;
+        }
         if (mode == Mode::Collect) {
             if (!cedxmSettings().ColumnKindFilter[static_cast<size_t>(c->code)]) continue;
             CollectSpeciesName(r.Species);
