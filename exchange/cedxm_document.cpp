@@ -651,7 +651,8 @@ int16_t CEDXM::getGridCoordinate(const std::string& xPath,
     return count;
 }
 
-int16_t CEDXM::getStructureLevels(const std::string& xPath, std::vector<float>& levels) const {
+int16_t CEDXM::getStructureLevels(const std::string& xPath, std::vector<float>& levels,
+                                  std::vector<std::string>* texts) const {
     pugi::xml_node node = SelectFirst(impl_->doc, PathSteps(xPath), 0);
     if (!node) return 0;
     int16_t result = 0;
@@ -669,8 +670,10 @@ int16_t CEDXM::getStructureLevels(const std::string& xPath, std::vector<float>& 
             if (!storey) continue;
             const int32_t i = integer(storey.value());
             if (i < 0 || static_cast<size_t>(i) >= levels.size()) continue;
-            levels[static_cast<size_t>(i)] =
-                static_cast<float>(core::ParseNumberOf(NodeText(level)));
+            const std::string text = NodeText(level);
+            levels[static_cast<size_t>(i)] = static_cast<float>(core::ParseNumberOf(text));
+            if (texts && static_cast<size_t>(i) < texts->size())
+                (*texts)[static_cast<size_t>(i)] = text;
         }
     }
     return result;

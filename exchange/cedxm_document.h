@@ -131,7 +131,9 @@ class CEDXM {
     // Fills entries from 0; stops at the table's size. Returns the count.
     int16_t getGridCoordinate(const std::string& xPath, std::vector<CedxmGridEntry>& entries) const;
     // levels indexed by 階; a 階 outside the table is passed over. Returns the 階数 attribute.
-    int16_t getStructureLevels(const std::string& xPath, std::vector<float>& levels) const;
+    // `texts`, when given and as large as `levels`, takes each level as written.
+    int16_t getStructureLevels(const std::string& xPath, std::vector<float>& levels,
+                               std::vector<std::string>* texts = nullptr) const;
 
     void writeXMLWalls(const std::vector<CedxmWallRecord>& records, int count);
     void writeXMLBraces(const std::vector<CedxmBraceRecord>& records, int count);

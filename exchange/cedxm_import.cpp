@@ -120,6 +120,7 @@ bool DocumentAccepted(const std::string& path, const CEDXM& doc, bool emptyTimbe
     const int16_t projectStoreys = over ? over->StoreyCount : plan.StoreyCount;
     st.StoreyCount =
         fileStoreys && *fileStoreys >= 1 && *fileStoreys <= 3 ? *fileStoreys : projectStoreys;
+    CheckPropertyNumbers(doc);
     CheckElementNumbers(doc);
     if (st.Refusal.empty()) ImportGridLines(doc);
     CountUncollectedKinds(doc);

@@ -212,6 +212,8 @@ void FindBraceWalls(const std::vector<CedxmBraceRecord>& records, int count, Bra
         }
         if (status.empty()) {
             FlushLogLines(0);
+            LogAboveHouse(storey,
+                          "筋かい " + StoreyName(storey) + GridSegmentText(e.x1, e.y1, e.x2, e.y2));
             continue;
         }
         const std::array<int32_t, 3> pa = e.a.value_or(std::array<int32_t, 3>{});

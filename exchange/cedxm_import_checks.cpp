@@ -154,6 +154,22 @@ void CheckElementNumbers(const CEDXM& doc) {
     }
 }
 
+void CheckPropertyNumbers(const CEDXM& doc) {
+    auto& st = importState();
+    const std::string storeys = doc.GetSingleName("/CADIF/物件情報/建物階数/地上");
+    if (!FileNumber(storeys) && st.Refusal.empty())
+        st.Refusal = "物件情報の 建物階数/地上「" + Shown(storeys) +
+                     "」は数値ではありません（建物階数/地上 は 整数）。";
+    std::vector<float> levels(st.StructureLevels.size(), 0.0f);
+    std::vector<std::string> texts(levels.size());
+    doc.getStructureLevels("/CADIF/物件情報", levels, &texts);
+    for (size_t i = 0; i < texts.size() && st.Refusal.empty(); ++i)
+        if (!FileNumber(texts[i]))
+            st.Refusal = "物件情報の 構造基準レベル 階 " + std::to_string(i) + " の「" +
+                         Shown(texts[i]) +
+                         "」は数値ではありません（構造基準レベル は mm の数値）。";
+}
+
 std::string GridEntryRefusal(int d, int k, const CedxmGridEntry& entry) {
     const auto v = FileNumber(entry.Text);
     const char* wrong = !v                  ? "は数値ではありません"

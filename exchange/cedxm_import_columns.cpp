@@ -110,19 +110,22 @@ bool StrutOffLevel(const CedxmColumnRecord& r, int layer, const std::string& ele
 }
 
 // The column on each storey it spans, a storey above only while the one below took it; a line
-// per storey. Returns the level of the lines: 30 once a storey refused it.
+// per storey, and the levels it was added on into `added`. Returns the level of the lines: 30
+// once a storey refused it.
 int AddSpannedColumns(const ColumnKind& kind, int16_t x, int16_t y, float sizeCm, int16_t grade,
-                      const std::string& link, const std::string& element) {
+                      const std::string& link, const std::string& element,
+                      std::vector<int16_t>& added) {
     int level = 0;
     bool previous = true;
     for (int p = 0; p < kind.spanned; ++p) {
         const int16_t at = static_cast<int16_t>(kind.level + p);
         const bool attempt = p == 0 || (at <= 4 && previous);
-        const bool added =
+        const bool taken =
             attempt && core::AddColumnOrStrut(at, x, y, sizeCm, std::max<int16_t>(grade, 0),
                                               p == 0 ? 0 : 1, link) == 0;
         const std::string head = p == 0 ? element : Blanks(element);
-        if (added) {
+        if (taken) {
+            added.push_back(at);
             QueueLogLine(
                 "\t\t" + head + StoreyLabel(at) + GridPointText(x, y) + "に" + kind.word + "を追加",
                 false);
@@ -175,7 +178,10 @@ void PlaceColumn(const CedxmColumnRecord& r, const ColumnElement& c) {
     if (c.code == 16 && StrutOffLevel(r, c.layer, element)) return;
     const double s1 = core::ParseNumberOf(r.Size1), s2 = core::ParseNumberOf(r.Size2);
     const float sizeCm = static_cast<float>(std::clamp(std::min(s1, s2), -99999.0, 99999.0) / 10.0);
-    FlushLogLines(AddSpannedColumns(c.kind, x, y, sizeCm, grade, link, element));
+    std::vector<int16_t> added;
+    FlushLogLines(AddSpannedColumns(c.kind, x, y, sizeCm, grade, link, element, added));
+    for (const int16_t at : added)
+        LogAboveHouse(at, std::string(c.kind.word) + " " + StoreyLabel(at) + GridPointText(x, y));
 }
 
 }  // namespace

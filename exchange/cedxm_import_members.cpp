@@ -50,6 +50,14 @@ std::string LayerOutsideLine(const std::string& layerText, const char* kind, int
            "の層は " + std::to_string(from) + " から " + std::to_string(to) + "）。";
 }
 
+void LogAboveHouse(int storey, const std::string& place) {
+    const int16_t storeys = importState().StoreyCount;
+    if (storey <= storeys || storey > 4) return;
+    LogBatch("\t\t" + place + "は建物の階数（地上 " + std::to_string(storeys) +
+                 " 階）を超える階にあります。",
+             30);
+}
+
 void LogPieces(const std::string& head, int16_t pieces, const char* added, int refusedLevel) {
     if (pieces == 1) {
         QueueLogLine(head + added, false);

@@ -29,6 +29,11 @@ void LogUnknownKind(const std::string& id, const std::string& codeText, const ch
 // it is not read.
 std::string LayerOutsideLine(const std::string& layerText, const char* kind, int from, int to);
 
+// A member placed on a storey above those of the house (the storeys above ground the file gives,
+// or the project's): a line at level 30 naming it at `place` (storey and grid points), for the
+// user to mend the storey count or the member. Nothing for a storey of the house.
+void LogAboveHouse(int storey, const std::string& place);
+
 // 柱材: columns and struts (cedxm_import_columns.cpp).
 void ImportColumns(const CEDXM& doc, Mode mode, bool offer);
 // 壁: walls (cedxm_import_walls.cpp).

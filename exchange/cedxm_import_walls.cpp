@@ -73,6 +73,8 @@ void ImportWalls(const CEDXM& doc, Mode mode) {
             core::AddWall(static_cast<int16_t>(storey), x1, y1, x2, y2, 0, LinkText(element, r.Id));
         LogPieces("\t\t" + StoreyName(storey) + GridSegmentText(x1, y1, x2, y2), pieces,
                   "に壁を追加", 10);
+        if (pieces > 0)
+            LogAboveHouse(storey, "壁 " + StoreyName(storey) + GridSegmentText(x1, y1, x2, y2));
     }
 }
 

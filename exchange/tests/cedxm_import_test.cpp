@@ -852,6 +852,16 @@ TEST_F(CedxmImport, ANumberThatIsNoNumberOrOutOfRangeRefusesTheFile) {
         EXPECT_EQ(plan.BeamCount[1], 0);
         EXPECT_EQ(core::general().ProjectTexts[0], "元の物件");
     }
+    // The property's numbers the import takes: the storeys above ground, the structure levels.
+    Import(Grid(kLines, kLines) + Property(2, "nan"));
+    EXPECT_NE(Log().find("50:物件情報の 構造基準レベル 階 3 の「nan」は数値ではありません（構造基準"
+                         "レベル は mm の数値）。\r\n50:読み込みを中止しました。"),
+              std::string::npos)
+        << Log();
+    Import(Grid(kLines, kLines) + Swapped(Property(), "<地上>2", "<地上>二"));
+    EXPECT_NE(Log().find("50:物件情報の 建物階数/地上「二」は数値ではありません"),
+              std::string::npos)
+        << Log();
     // A 番付 coordinate that is no number would move the names of the lines after it.
     Import(Grid(nanGrid, kLines) + Property());
     EXPECT_NE(Log().find("50:X番付 2 番目（符号 X2）の座標「nan」は数値ではありません（座標は "
@@ -869,8 +879,9 @@ TEST_F(CedxmImport, ANumberThatIsNoNumberOrOutOfRangeRefusesTheFile) {
 
 // Every element the import does not read, or reads otherwise than the file gives it, is named
 // in the log with the reason: a kind code in no row of its table, a 層 the program has none
-// of, a wall along no grid line, a brace the brace classes do not hold, a bearing element that
-// lands nowhere. Those of the bearing elements stay in the log; the others reach the window.
+// of (or one above the house's storeys, which is read), a wall along no grid line, a brace the
+// brace classes do not hold, a bearing element that lands nowhere. Those of the bearing elements
+// stay in the log; the others reach the window.
 TEST_F(CedxmImport, ElementsNotReadAreNamedWithTheirReason) {
     exchange::cedxmSettings().BearingWallMode = 1;
     const auto bearing = [](const std::string& id, const std::string& layer,
@@ -885,9 +896,9 @@ TEST_F(CedxmImport, ElementsNotReadAreNamedWithTheirReason) {
     Import(Grid(kLines, kLines) + Property() + "<構造材情報>" +
            Beam("B99", 2, 99, "0.00,0.00,3300", "910.00,0.00,3300") +
            Beam("BL", 9, 4, "0.00,0.00,3300", "910.00,0.00,3300") +
-           Column("C99", 99, 1, "0.00,0.00") + "</構造材情報><壁情報>" +
-           wall("W9", 9, "0.00,0.00 910.00,0.00") + wall("WD", 1, "0.00,0.00 910.00,910.00") +
-           "</壁情報><補助部材情報>" +
+           Column("C99", 99, 1, "0.00,0.00") + Column("C3", 3, 1, "910.00,910.00") +
+           "</構造材情報><壁情報>" + wall("W9", 9, "0.00,0.00 910.00,0.00") +
+           wall("WD", 1, "0.00,0.00 910.00,910.00") + "</壁情報><補助部材情報>" +
            Brace("R60", 1, 60, "0.00,910.00,500", "910.00,910.00,3300") +
            Brace("R7", 1, 45, "0.00,1820.00,500", "910.00,1820.00,3300", 7) +
            "</補助部材情報><耐力要素情報>" + bearing("E99", "99", "1", "0.00,0.00 910.00,0.00") +
@@ -905,6 +916,7 @@ TEST_F(CedxmImport, ElementsNotReadAreNamedWithTheirReason) {
          true},
         {"C99", "30:\t\t層 99 は本プログラムにない層なので読み込みません（柱材の層は 0 から 4）。",
          true},
+        {"C3", "30:\t\t柱 ３階(X2,Y2)は建物の階数（地上 2 階）を超える階にあります。", true},
         {"W9", "30:\t\t層 9 は本プログラムにない層なので読み込みません（壁の層は 1 から 4）。",
          true},
         {"WD", "30:\t\t１階(0.00,0.00 910.00,910.00)通り芯に沿わない斜めの壁なので変換しません。",
