@@ -615,13 +615,15 @@ bool CEDXM::Selects(const std::string& xPath) const {
     return static_cast<bool>(SelectFirst(impl_->doc, PathSteps(xPath), 0));
 }
 
-void CEDXM::getTorishin(const std::string& xPath, std::array<CedxmOriginEntry, 2>& origin) const {
+void CEDXM::getTorishin(const std::string& xPath, std::array<CedxmOriginEntry, 2>& origin,
+                        std::string* text) const {
     pugi::xml_node node = SelectFirst(impl_->doc, PathSteps(xPath), 0);
     if (!node) return;
     for (pugi::xml_node child : node.children()) {
         if (child.type() != pugi::node_element || !Is(child, "座標")) continue;
         for (pugi::xml_attribute a : child.attributes()) {
             if (std::string("点") != a.name()) continue;
+            if (text) *text = a.value();
             std::vector<std::string> parts;
             std::string rest;
             const int16_t n = core::SplitFieldsAll(a.value(), parts, 2, rest, ',');

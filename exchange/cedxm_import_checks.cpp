@@ -1,5 +1,6 @@
 #include "exchange/cedxm_import_checks.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,20 @@ void CheckElementNumbers(const CEDXM& doc) {
 
 void CheckPropertyNumbers(const CEDXM& doc) {
     auto& st = importState();
+    // The origin the export places its lines by: each coordinate of the 点 a number.
+    std::array<CedxmOriginEntry, 2> origin{};
+    std::string point;
+    doc.getTorishin("/CADIF/入力点情報/通り芯", origin, &point);
+    std::vector<std::string> parts;
+    std::string rest;
+    const int16_t n = core::SplitFieldsAll(point, parts, 2, rest, ',');
+    for (int i = 0; i < n && i < 2 && st.Refusal.empty(); ++i) {
+        const auto v = FileNumber(parts[static_cast<size_t>(i)]);
+        if (!v || !ToHundredths(*v))
+            st.Refusal = "入力点情報の 通り芯 座標「" + Shown(point) + "」" +
+                         (v ? "は本プログラムで扱える座標ではありません" : kNotNumber) +
+                         "（点 は " + kCoordinates + "）。";
+    }
     const std::string storeys = doc.GetSingleName("/CADIF/物件情報/建物階数/地上");
     if (!FileNumber(storeys) && st.Refusal.empty())
         st.Refusal = "物件情報の 建物階数/地上「" + Shown(storeys) +

@@ -15,8 +15,9 @@ namespace exchange::cedxmimport {
 std::optional<double> FileNumber(const std::string& text);
 
 void CheckElementNumbers(const CEDXM& doc);
-// The same for the numbers of the property the import takes: the storeys above ground and the
-// structure level of each 階 (the roof struts are judged by them).
+// The same for the numbers of the grid origin (the export places its lines by it) and of the
+// property the import takes: the storeys above ground and the structure level of each 階 (the
+// roof struts are judged by them).
 void CheckPropertyNumbers(const CEDXM& doc);
 
 // The refusal of a 番付 entry whose coordinate is no number or beyond what the plan holds; empty

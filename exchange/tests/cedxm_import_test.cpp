@@ -862,6 +862,11 @@ TEST_F(CedxmImport, ANumberThatIsNoNumberOrOutOfRangeRefusesTheFile) {
     EXPECT_NE(Log().find("50:物件情報の 建物階数/地上「二」は数値ではありません"),
               std::string::npos)
         << Log();
+    Import(Swapped(Grid(kLines, kLines), "点=\"0.00,0.00\"", "点=\"0.00,nan\"") + Property());
+    EXPECT_NE(Log().find("50:入力点情報の 通り芯 座標「0.00,nan」は数値ではありません（点 は "
+                         "±10000000 mm 以内の数値の x,y,z）。"),
+              std::string::npos)
+        << Log();
     // A 番付 coordinate that is no number would move the names of the lines after it.
     Import(Grid(nanGrid, kLines) + Property());
     EXPECT_NE(Log().find("50:X番付 2 番目（符号 X2）の座標「nan」は数値ではありません（座標は "

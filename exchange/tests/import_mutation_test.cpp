@@ -150,6 +150,15 @@ std::vector<Mutation> CedxmMutations(const std::string& text) {
         out.push_back(
             {"not a number", std::string(m[1]) + "=nan", Replaced(text, at, value.size(), "nan")});
     }
+    // The grid origin.
+    const size_t origin = text.find("<座標 点=\"");
+    if (origin != std::string::npos && origin < text.find("</入力点情報>")) {
+        const size_t at = origin + std::string("<座標 点=\"").size();
+        const size_t length = text.find('"', at) - at;
+        for (const char* v : {"nan,0.00", "0.00,abc"})
+            out.push_back(
+                {"not a number", std::string("原点=") + v, Replaced(text, at, length, v)});
+    }
     // Grid coordinates.
     const std::regex grid("<座標 符号=\"[^\"]*\">([^<]*)</座標>");
     for (const auto& m : Spread(text, grid, 8)) {
