@@ -885,8 +885,8 @@ TEST_F(CedxmImport, ANumberThatIsNoNumberOrOutOfRangeRefusesTheFile) {
 // Every element the import does not read, or reads otherwise than the file gives it, is named
 // in the log with the reason: a kind code in no row of its table, a 層 the program has none
 // of (or one above the house's storeys, which is read), a wall along no grid line, a brace the
-// brace classes do not hold, a bearing element that lands nowhere. Those of the bearing elements
-// stay in the log; the others reach the window.
+// brace classes do not hold, a bearing element that lands nowhere or adds up past 30. Those of
+// the bearing elements stay in the log; the others reach the window.
 TEST_F(CedxmImport, ElementsNotReadAreNamedWithTheirReason) {
     exchange::cedxmSettings().BearingWallMode = 1;
     const auto bearing = [](const std::string& id, const std::string& layer,
@@ -909,7 +909,9 @@ TEST_F(CedxmImport, ElementsNotReadAreNamedWithTheirReason) {
            "</補助部材情報><耐力要素情報>" + bearing("E99", "99", "1", "0.00,0.00 910.00,0.00") +
            bearing("EK", "1", "5", "0.00,0.00 910.00,0.00") +
            bearing("EO", "1", "1", "99.00,0.00 910.00,0.00") +
-           bearing("EN", "1", "1", "2730.00,2730.00 3640.00,2730.00") + "</耐力要素情報>");
+           bearing("EN", "1", "1", "2730.00,2730.00 3640.00,2730.00") +
+           Swapped(bearing("E29", "1", "1", "0.00,910.00 910.00,910.00"), ">2<", ">29.5<") +
+           bearing("E+2", "1", "1", "0.00,910.00 910.00,910.00") + "</耐力要素情報>");
     const std::string log = Log();
     const struct {
         const char* id;
@@ -938,6 +940,10 @@ TEST_F(CedxmImport, ElementsNotReadAreNamedWithTheirReason) {
          false},
         {"EK", "00:\t\t種別 5 の耐力壁は面材の耐力壁（0, 1）ではないので読み込みません。", false},
         {"EO", "00:\t\tグリッドに載らないので変換しません。", false},
+        {"E+2",
+         "00:\t\t耐力壁１階(X1,Y2 X2,Y2)の面材倍率の合計[31.5]は面材倍率の範囲（0 から 30）を超え"
+         "ます。",
+         false},
         {"EN",
          "00:\t\t耐力壁１階(X4,Y4 X5,Y4)に壁がないので、面材倍率[2]を適応する壁がありません。",
          false},
