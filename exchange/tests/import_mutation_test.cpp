@@ -85,7 +85,9 @@ void Judge(const char* import, const std::map<std::string, Tally>& tallies) {
         for (size_t k = 0; k < t.silentCases.size() && k < 8; ++k)
             std::printf("    silent: %s\n", t.silentCases[k].c_str());
         EXPECT_EQ(t.silent, 0) << cls;
-        if (cls == "not a number") EXPECT_EQ(t.announced, 0) << cls;
+        if (cls == "not a number") {
+            EXPECT_EQ(t.announced, 0) << cls;
+        }
     }
 }
 
