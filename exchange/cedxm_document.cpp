@@ -615,13 +615,15 @@ bool CEDXM::Selects(const std::string& xPath) const {
     return static_cast<bool>(SelectFirst(impl_->doc, PathSteps(xPath), 0));
 }
 
-void CEDXM::getTorishin(const std::string& xPath, std::array<CedxmOriginEntry, 2>& origin) const {
+void CEDXM::getTorishin(const std::string& xPath, std::array<CedxmOriginEntry, 2>& origin,
+                        std::string* text) const {
     pugi::xml_node node = SelectFirst(impl_->doc, PathSteps(xPath), 0);
     if (!node) return;
     for (pugi::xml_node child : node.children()) {
         if (child.type() != pugi::node_element || !Is(child, "座標")) continue;
         for (pugi::xml_attribute a : child.attributes()) {
             if (std::string("点") != a.name()) continue;
+            if (text) *text = a.value();
             std::vector<std::string> parts;
             std::string rest;
             const int16_t n = core::SplitFieldsAll(a.value(), parts, 2, rest, ',');
@@ -651,7 +653,8 @@ int16_t CEDXM::getGridCoordinate(const std::string& xPath,
     return count;
 }
 
-int16_t CEDXM::getStructureLevels(const std::string& xPath, std::vector<float>& levels) const {
+int16_t CEDXM::getStructureLevels(const std::string& xPath, std::vector<float>& levels,
+                                  std::vector<std::string>* texts) const {
     pugi::xml_node node = SelectFirst(impl_->doc, PathSteps(xPath), 0);
     if (!node) return 0;
     int16_t result = 0;
@@ -669,8 +672,10 @@ int16_t CEDXM::getStructureLevels(const std::string& xPath, std::vector<float>& 
             if (!storey) continue;
             const int32_t i = integer(storey.value());
             if (i < 0 || static_cast<size_t>(i) >= levels.size()) continue;
-            levels[static_cast<size_t>(i)] =
-                static_cast<float>(core::ParseNumberOf(NodeText(level)));
+            const std::string text = NodeText(level);
+            levels[static_cast<size_t>(i)] = static_cast<float>(core::ParseNumberOf(text));
+            if (texts && static_cast<size_t>(i) < texts->size())
+                (*texts)[static_cast<size_t>(i)] = text;
         }
     }
     return result;

@@ -127,11 +127,15 @@ class CEDXM {
     std::string GetSingleName(const std::string& xPath) const;
     // Whether the path selects a node (an empty element counts).
     bool Selects(const std::string& xPath) const;
-    void getTorishin(const std::string& xPath, std::array<CedxmOriginEntry, 2>& origin) const;
+    // The origin's coordinates from the 点 of 座標; `text`, when given, takes the 点 as written.
+    void getTorishin(const std::string& xPath, std::array<CedxmOriginEntry, 2>& origin,
+                     std::string* text = nullptr) const;
     // Fills entries from 0; stops at the table's size. Returns the count.
     int16_t getGridCoordinate(const std::string& xPath, std::vector<CedxmGridEntry>& entries) const;
     // levels indexed by 階; a 階 outside the table is passed over. Returns the 階数 attribute.
-    int16_t getStructureLevels(const std::string& xPath, std::vector<float>& levels) const;
+    // `texts`, when given and as large as `levels`, takes each level as written.
+    int16_t getStructureLevels(const std::string& xPath, std::vector<float>& levels,
+                               std::vector<std::string>* texts = nullptr) const;
 
     void writeXMLWalls(const std::vector<CedxmWallRecord>& records, int count);
     void writeXMLBraces(const std::vector<CedxmBraceRecord>& records, int count);

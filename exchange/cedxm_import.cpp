@@ -19,6 +19,7 @@
 #include "datafile/new_project.h"
 #include "datafile/read_file.h"
 #include "edit/occupancy.h"
+#include "exchange/cedxm_import_checks.h"
 #include "exchange/cedxm_import_grid.h"
 #include "exchange/cedxm_import_log.h"
 #include "exchange/cedxm_import_members.h"
@@ -119,7 +120,9 @@ bool DocumentAccepted(const std::string& path, const CEDXM& doc, bool emptyTimbe
     const int16_t projectStoreys = over ? over->StoreyCount : plan.StoreyCount;
     st.StoreyCount =
         fileStoreys && *fileStoreys >= 1 && *fileStoreys <= 3 ? *fileStoreys : projectStoreys;
-    ImportGridLines(doc);
+    CheckPropertyNumbers(doc);
+    CheckElementNumbers(doc);
+    if (st.Refusal.empty()) ImportGridLines(doc);
     CountUncollectedKinds(doc);
     if (!st.Refusal.empty()) {
         Abort({st.Refusal});

@@ -125,13 +125,15 @@ struct HorizontalElement {
     bool accepted = false;
 };
 
+constexpr int kLastBeamKind = 14;
+
 // Nothing for a kind code outside 0-14.
 std::optional<HorizontalElement> HorizontalElementOf(const CedxmBeamRecord& r) {
     HorizontalElement m;
     m.a = PointOf(r.StartPoint);
     m.b = PointOf(r.EndPoint);
     const auto code = Integer16(r.KindCode);
-    if (!code || *code < 0 || *code > 14) return std::nullopt;
+    if (!code || *code < 0 || *code > kLastBeamKind) return std::nullopt;
     m.code = *code;
     m.layer = Integer16(r.Layer).value_or(-1);
     m.kind = BeamKindOf(*code, m.layer);
@@ -147,6 +149,14 @@ std::optional<HorizontalElement> HorizontalElementOf(const CedxmBeamRecord& r) {
 void PlaceHorizontalMember(const CedxmBeamRecord& r, const HorizontalElement& m) {
     const std::string element = ElementText(m.code, kCedxmBeamKindNames);
     QueueLogLine("\tID = " + IdText(r.Id), true);
+    if (!m.kind.target && cedxmSettings().BeamKindFilter[static_cast<size_t>(m.code)] &&
+        (m.layer < 1 || m.layer > 5)) {
+        // A 層 the program has none of is a fault of the file, and told as one.
+        QueueLogLine("\t\t" + element, false);
+        QueueLogLine(LayerOutsideLine(r.Layer, "横架材", 1, 5), false);
+        FlushLogLines(30);
+        return;
+    }
     if (!m.kind.target) {
         QueueLogLine("\t\t" + element + (m.kind.notFirstLayer ? "層１以外は" : "") +
                          "読み込み対象部材ではありません。",
@@ -175,6 +185,7 @@ void PlaceHorizontalMember(const CedxmBeamRecord& r, const HorizontalElement& m)
     }
     const int16_t grade = FindSpeciesSlot(r.Species);
     if (grade < 0) core::ShowFatalError(1710);
+    // The checks before the import took only sizes that round to 0..9999 mm.
     const int16_t width = Integer16(r.Size1).value_or(0);
     const int16_t depth = Integer16(r.Size2).value_or(0);
     const int16_t pieces = core::AddBeam(
@@ -197,7 +208,10 @@ void ImportHorizontalMembers(const CEDXM& doc, Mode mode, bool offer) {
     for (int i = 0; i < count; ++i) {
         const CedxmBeamRecord& r = records[static_cast<size_t>(i)];
         const auto m = HorizontalElementOf(r);
-        if (!m) continue;
+        if (!m) {
+            if (mode == Mode::Import) LogUnknownKind(r.Id, r.KindCode, "横架材", kLastBeamKind);
+            continue;
+        }
         if (mode == Mode::Collect) {
             if (!m->accepted) continue;
             CollectSpeciesName(r.Species);

@@ -16,6 +16,7 @@
 #include "exchange/cedxm_import_members.h"
 #include "exchange/cedxm_import_numbers.h"
 #include "exchange/cedxm_import_texts.h"
+#include "exchange/import_ranges.h"
 
 namespace exchange::cedxmimport {
 
@@ -53,18 +54,36 @@ void ImportBearingElements(const CEDXM& doc) {
         const int kind = Integer16(r.Kind).value_or(-1);
         const float multiplier =
             static_cast<float>(std::clamp(core::ParseNumberOf(r.WallMultiplier), -1e6, 1e6));
+        // Every line of this step stays in the log: an element not read is named there with
+        // the reason.
         std::array<int32_t, 3> a{}, b{};
-        if (storey < 1 || storey > 4 || (kind != 0 && kind != 1) || !SegmentOf(r.Segment, a, b) ||
-            (a[0] != b[0] && a[1] != b[1])) {
+        std::string notRead;
+        if (storey < 1 || storey > 4) {
+            notRead = LayerOutsideLine(r.Layer, "耐力壁", 1, 4);
+        } else if (kind != 0 && kind != 1) {
+            notRead = "\t\t種別 " + Shown(r.Kind) + " の耐力壁は面材の耐力壁（0, 1）ではないので" +
+                      "読み込みません。";
+        } else if (!SegmentOf(r.Segment, a, b) || (a[0] != b[0] && a[1] != b[1])) {
+            notRead = "\t\t耐力壁" + StoreyName(storey) + SegmentCoordinateText(a, b) +
+                      "通り芯に沿わない斜めの耐力壁なので変換しません。";
+        }
+        if (!notRead.empty()) {
+            QueueLogLine(notRead, false);
             FlushLogLines(0);
             continue;
         }
         const int16_t x1 = GridIndex(0, a[0]), y1 = GridIndex(1, a[1]);
         const int16_t x2 = GridIndex(0, b[0]), y2 = GridIndex(1, b[1]);
         if (x1 == 0 || y1 == 0 || x2 == 0 || y2 == 0) {
+            QueueLogLine(
+                "\t\t耐力壁" + StoreyName(storey) + SegmentCoordinateText(a, b) + "変換前座標",
+                false);
+            QueueLogLine("\t\t    " + ConvertedSegmentText(a, b) + "変換後座標", false);
+            QueueLogLine("\t\tグリッドに載らないので変換しません。", false);
             FlushLogLines(0);
             continue;
         }
+        bool covered = false;
         const int16_t sx1 = std::min(x1, x2), sx2 = std::max(x1, x2);
         const int16_t sy1 = std::min(y1, y2), sy2 = std::max(y1, y2);
         const std::string tag = "[面材ID=" + r.Id + "]";
@@ -76,9 +95,18 @@ void ImportBearingElements(const CEDXM& doc) {
         for (int16_t k = 0; k < plan.BearingWallCount[storey - 1]; ++k) {
             auto& w = plan.BearingWallTable[storey][k];
             if (!SegmentCovers(sx1, sy1, sx2, sy2, w.X1, w.Y1, w.X2, w.Y2)) continue;
+            covered = true;
             w.SheathingMultiplier += multiplier;
             AppendToNote(w.Note, tag);
             logApplied(w.X1, w.Y1, w.X2, w.Y2);
+            // Elements that add up past what a wall's multiplier can be are named; the wall
+            // keeps their sum, for the user to mend.
+            if (!kWallMultiplier.Holds(w.SheathingMultiplier))
+                QueueLogLine("\t\t耐力壁" + StoreyName(storey) +
+                                 GridSegmentText(w.X1, w.Y1, w.X2, w.Y2) + "の面材倍率の合計[" +
+                                 RealText(w.SheathingMultiplier) + "]は面材倍率の範囲（" +
+                                 kWallMultiplier.takes + "）を超えます。",
+                             false);
         }
         for (int16_t k = 0; k < plan.WallCount[storey - 1];) {
             const core::WallRecord w = plan.WallTable[storey][k];
@@ -91,10 +119,16 @@ void ImportBearingElements(const CEDXM& doc) {
             core::AddBearingWall(static_cast<int16_t>(storey), w.X1, w.Y1, w.X2, w.Y2, multiplier,
                                  0, 0, 0, 0, 0, "\\\\" + tag);
             logApplied(w.X1, w.Y1, w.X2, w.Y2);
+            covered = true;
             // The same entry is examined again, now holding the next wall; a wall the deletion
             // did not remove is passed over so that the loop always ends.
             if (plan.WallCount[storey - 1] >= before) ++k;
         }
+        if (!covered)
+            QueueLogLine("\t\t耐力壁" + StoreyName(storey) + GridSegmentText(sx1, sy1, sx2, sy2) +
+                             "に壁がないので、面材倍率[" + RealText(multiplier) +
+                             "]を適応する壁がありません。",
+                         false);
         FlushLogLines(0);
     }
 }

@@ -147,11 +147,20 @@ int BearingWallBetween(int storey, int16_t x1, int16_t y1, int16_t x2, int16_t y
 void FindBraceWalls(const std::vector<CedxmBraceRecord>& records, int count, BracesFound& found) {
     for (int i = 0; i < count; ++i) {
         const CedxmBraceRecord& r = records[static_cast<size_t>(i)];
-        if (!IsBrace(r)) continue;
+        if (!IsBrace(r)) {
+            // Auxiliary members other than braces are not read; the log names each.
+            QueueLogLine("\tID = " + IdText(r.Id), true);
+            QueueLogLine("\t\t種類コード " + Shown(r.KindCode) +
+                             " の補助部材は筋かい（2）ではないので読み込みません。",
+                         false);
+            FlushLogLines(0);
+            continue;
+        }
         QueueLogLine("\tID = " + IdText(r.Id), true);
         const int storey = Integer16(r.Layer).value_or(-1);
         if (storey < 1 || storey > 4) {
-            FlushLogLines(0);
+            QueueLogLine(LayerOutsideLine(r.Layer, "筋かい", 1, 4), false);
+            FlushLogLines(30);
             continue;
         }
         const BraceEnds e = BraceEndsOf(r);
@@ -178,10 +187,33 @@ void FindBraceWalls(const std::vector<CedxmBraceRecord>& records, int count, Bra
                 entry.thickness = width == 90 ? thickness : 0;
                 entry.id = r.Id;
                 entry.present = true;
+                // What the brace is read as where the file gives what no brace class has.
+                bool otherwise = false;
+                if (top < -1 || top > 1) {
+                    QueueLogLine("\t\t筋かい上端点 " + Shown(r.BraceTopPoint) +
+                                     " は -1, 0, 1 のいずれでもないので、両端の高さで向きを決め"
+                                     "ました。",
+                                 false);
+                    otherwise = true;
+                }
+                if (BraceClass(width, thickness) == 0) {
+                    QueueLogLine("\t\t筋かい " + std::to_string(thickness) + "x" +
+                                     std::to_string(width) +
+                                     " の寸法は筋かいの種類（厚さ 15, 30, 45, 90、幅 90）にない"
+                                     "ので、筋かいの種別なしとしました。",
+                                 false);
+                    otherwise = true;
+                }
+                if (otherwise) {
+                    FlushLogLines(30);
+                    continue;
+                }
             }
         }
         if (status.empty()) {
             FlushLogLines(0);
+            LogAboveHouse(storey,
+                          "筋かい " + StoreyName(storey) + GridSegmentText(e.x1, e.y1, e.x2, e.y2));
             continue;
         }
         const std::array<int32_t, 3> pa = e.a.value_or(std::array<int32_t, 3>{});

@@ -79,10 +79,12 @@ struct ColumnElement {
     std::optional<std::array<int32_t, 3>> point;
 };
 
+constexpr int kLastColumnKind = 16;
+
 // Nothing for a kind code outside 0-16.
 std::optional<ColumnElement> ColumnElementOf(const CedxmColumnRecord& r) {
     const auto code = Integer16(r.KindCode);
-    if (!code || *code < 0 || *code > 16) return std::nullopt;
+    if (!code || *code < 0 || *code > kLastColumnKind) return std::nullopt;
     ColumnElement c;
     c.code = *code;
     c.layer = Integer16(r.Layer).value_or(-1);
@@ -108,19 +110,22 @@ bool StrutOffLevel(const CedxmColumnRecord& r, int layer, const std::string& ele
 }
 
 // The column on each storey it spans, a storey above only while the one below took it; a line
-// per storey. Returns the level of the lines: 30 once a storey refused it.
+// per storey, and the levels it was added on into `added`. Returns the level of the lines: 30
+// once a storey refused it.
 int AddSpannedColumns(const ColumnKind& kind, int16_t x, int16_t y, float sizeCm, int16_t grade,
-                      const std::string& link, const std::string& element) {
+                      const std::string& link, const std::string& element,
+                      std::vector<int16_t>& added) {
     int level = 0;
     bool previous = true;
     for (int p = 0; p < kind.spanned; ++p) {
         const int16_t at = static_cast<int16_t>(kind.level + p);
         const bool attempt = p == 0 || (at <= 4 && previous);
-        const bool added =
+        const bool taken =
             attempt && core::AddColumnOrStrut(at, x, y, sizeCm, std::max<int16_t>(grade, 0),
                                               p == 0 ? 0 : 1, link) == 0;
         const std::string head = p == 0 ? element : Blanks(element);
-        if (added) {
+        if (taken) {
+            added.push_back(at);
             QueueLogLine(
                 "\t\t" + head + StoreyLabel(at) + GridPointText(x, y) + "に" + kind.word + "を追加",
                 false);
@@ -143,6 +148,15 @@ void PlaceColumn(const CedxmColumnRecord& r, const ColumnElement& c) {
     const std::string element = ElementText(c.code, kCedxmColumnKindNames);
     QueueLogLine("\tID = " + IdText(r.Id), true);
     if (!c.kind.target) {
+        // A kind switched off, or one the 層 does not take, is no target; a 層 the program has
+        // none of is a fault of the file, and told as one.
+        if (cedxmSettings().ColumnKindFilter[static_cast<size_t>(c.code)] &&
+            (c.layer < 0 || c.layer > 4)) {
+            QueueLogLine("\t\t" + element, false);
+            QueueLogLine(LayerOutsideLine(r.Layer, "柱材", 0, 4), false);
+            FlushLogLines(30);
+            return;
+        }
         QueueLogLine("\t\t" + element + "読み込み対象部材ではありません。", false);
         FlushLogLines(0);
         return;
@@ -164,7 +178,10 @@ void PlaceColumn(const CedxmColumnRecord& r, const ColumnElement& c) {
     if (c.code == 16 && StrutOffLevel(r, c.layer, element)) return;
     const double s1 = core::ParseNumberOf(r.Size1), s2 = core::ParseNumberOf(r.Size2);
     const float sizeCm = static_cast<float>(std::clamp(std::min(s1, s2), -99999.0, 99999.0) / 10.0);
-    FlushLogLines(AddSpannedColumns(c.kind, x, y, sizeCm, grade, link, element));
+    std::vector<int16_t> added;
+    FlushLogLines(AddSpannedColumns(c.kind, x, y, sizeCm, grade, link, element, added));
+    for (const int16_t at : added)
+        LogAboveHouse(at, std::string(c.kind.word) + " " + StoreyLabel(at) + GridPointText(x, y));
 }
 
 }  // namespace
@@ -178,7 +195,10 @@ void ImportColumns(const CEDXM& doc, Mode mode, bool offer) {
     for (int i = 0; i < count; ++i) {
         const CedxmColumnRecord& r = records[static_cast<size_t>(i)];
         const auto c = ColumnElementOf(r);
-        if (!c) continue;
+        if (!c) {
+            if (mode == Mode::Import) LogUnknownKind(r.Id, r.KindCode, "柱材", kLastColumnKind);
+            continue;
+        }
         if (mode == Mode::Collect) {
             if (!cedxmSettings().ColumnKindFilter[static_cast<size_t>(c->code)]) continue;
             CollectSpeciesName(r.Species);

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "exchange/cedxm_import.h"
+#include "exchange/cedxm_import_checks.h"
 #include "exchange/cedxm_import_log.h"
 #include "exchange/cedxm_import_members.h"
 #include "exchange/cedxm_import_numbers.h"
@@ -53,7 +54,7 @@ void RefuseFullCollector(int d) {
 }
 
 // The 番付 entries of both directions into the collectors, with their names; false, with the
-// refusal set, when a direction holds more than kMaxGridEntries.
+// refusal set, when a direction holds more than kMaxGridEntries or a coordinate is no number.
 bool CollectNamedGridLines(const CEDXM& doc) {
     auto& st = importState();
     for (int d = 0; d <= 1; ++d) {
@@ -67,6 +68,13 @@ bool CollectNamedGridLines(const CEDXM& doc) {
             return false;
         }
         for (int k = 0; k < n; ++k) {
+            // A coordinate that is no number would leave the line out and move the names of
+            // every line after it: the file is refused.
+            const std::string refusal = GridEntryRefusal(d, k, entries[static_cast<size_t>(k)]);
+            if (!refusal.empty()) {
+                if (st.Refusal.empty()) st.Refusal = refusal;
+                return false;
+            }
             // The entry's text converted as member ends are, so that equal texts meet.
             const auto h = ToHundredths(core::ParseNumberOf(entries[static_cast<size_t>(k)].Text));
             bool cut = false;

@@ -36,6 +36,28 @@ void CountUncollectedKinds(const CEDXM& doc) {
     }
 }
 
+void LogUnknownKind(const std::string& id, const std::string& codeText, const char* kind,
+                    int last) {
+    QueueLogLine("\tID = " + IdText(id), true);
+    QueueLogLine("\t\t種類コード " + Shown(codeText) + " は" + kind + "の種類（0 から " +
+                     std::to_string(last) + "）にないので読み込みません。",
+                 false);
+    FlushLogLines(30);
+}
+
+std::string LayerOutsideLine(const std::string& layerText, const char* kind, int from, int to) {
+    return "\t\t層 " + Shown(layerText) + " は本プログラムにない層なので読み込みません（" + kind +
+           "の層は " + std::to_string(from) + " から " + std::to_string(to) + "）。";
+}
+
+void LogAboveHouse(int storey, const std::string& place) {
+    const int16_t storeys = importState().StoreyCount;
+    if (storey <= storeys || storey > 4) return;
+    LogBatch("\t\t" + place + "は建物の階数（地上 " + std::to_string(storeys) +
+                 " 階）を超える階にあります。",
+             30);
+}
+
 void LogPieces(const std::string& head, int16_t pieces, const char* added, int refusedLevel) {
     if (pieces == 1) {
         QueueLogLine(head + added, false);

@@ -22,6 +22,18 @@ void CountUncollectedKinds(const CEDXM& doc);
 // line per piece for several, the interference lines (at `refusedLevel`) for none.
 void LogPieces(const std::string& head, int16_t pieces, const char* added, int refusedLevel);
 
+// The lines of an element whose kind code is in no row of its kind's table (codes 0 to
+// `last`): it is not read, and the log and the message window name it.
+void LogUnknownKind(const std::string& id, const std::string& codeText, const char* kind, int last);
+// The line of an element on a 層 the program has none of (its kind's 層 are `from` to `to`):
+// it is not read.
+std::string LayerOutsideLine(const std::string& layerText, const char* kind, int from, int to);
+
+// A member placed on a storey above those of the house (the storeys above ground the file gives,
+// or the project's): a line at level 30 naming it at `place` (storey and grid points), for the
+// user to mend the storey count or the member. Nothing for a storey of the house.
+void LogAboveHouse(int storey, const std::string& place);
+
 // 柱材: columns and struts (cedxm_import_columns.cpp).
 void ImportColumns(const CEDXM& doc, Mode mode, bool offer);
 // 壁: walls (cedxm_import_walls.cpp).

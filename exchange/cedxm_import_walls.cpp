@@ -24,7 +24,10 @@ void ImportWalls(const CEDXM& doc, Mode mode) {
     for (int i = 0; i < count; ++i) {
         const CedxmWallRecord& r = records[static_cast<size_t>(i)];
         const auto code = Integer16(r.KindCode);
-        if (!code || *code < 0 || *code > 4) continue;
+        if (!code || *code < 0 || *code > 4) {
+            if (mode == Mode::Import) LogUnknownKind(r.Id, r.KindCode, "壁", 4);
+            continue;
+        }
         const int storey = Integer16(r.Layer).value_or(-1);
         std::array<int32_t, 3> a{}, b{};
         const bool points = SegmentOf(r.Segment, a, b);
@@ -38,7 +41,8 @@ void ImportWalls(const CEDXM& doc, Mode mode) {
         }
         QueueLogLine("\tID = " + IdText(r.Id), true);
         if (storey < 1 || storey > 4) {
-            FlushLogLines(0);
+            QueueLogLine(LayerOutsideLine(r.Layer, "壁", 1, 4), false);
+            FlushLogLines(30);
             continue;
         }
         const std::string element = ElementText(*code, kCedxmWallKindNames);
@@ -48,7 +52,11 @@ void ImportWalls(const CEDXM& doc, Mode mode) {
             continue;
         }
         if (!straight) {
-            FlushLogLines(0);
+            // Walls stand on grid lines: one whose ends share neither x nor y is on none.
+            QueueLogLine("\t\t" + StoreyName(storey) + SegmentCoordinateText(a, b) +
+                             "通り芯に沿わない斜めの壁なので変換しません。",
+                         false);
+            FlushLogLines(30);
             continue;
         }
         const int16_t x1 = GridIndex(0, a[0]), y1 = GridIndex(1, a[1]);
@@ -65,6 +73,8 @@ void ImportWalls(const CEDXM& doc, Mode mode) {
             core::AddWall(static_cast<int16_t>(storey), x1, y1, x2, y2, 0, LinkText(element, r.Id));
         LogPieces("\t\t" + StoreyName(storey) + GridSegmentText(x1, y1, x2, y2), pieces,
                   "に壁を追加", 10);
+        if (pieces > 0)
+            LogAboveHouse(storey, "壁 " + StoreyName(storey) + GridSegmentText(x1, y1, x2, y2));
     }
 }
 

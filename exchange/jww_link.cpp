@@ -23,8 +23,10 @@
 #include "core/plan.h"
 #include "core/settings_store.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "datafile/new_project.h"
 #include "edit/occupancy.h"
+#include "exchange/import_ranges.h"
 #include "exchange/jww_reader.h"
 #include "plan_geometry/grid_positions.h"
 #include "platform/files.h"
@@ -71,6 +73,8 @@ struct LinkFile {
     std::vector<LinkMark> circles, boxes;
     std::array<std::vector<LinkLine>, 4> lines;  // kinds 1-4
     std::optional<LinkFileText> title, comment;
+    // What was read otherwise than the file gives it, for the message log.
+    std::vector<std::string> notes;
 };
 
 // The members the file gives, by grid indices, ready to enter.
@@ -99,6 +103,45 @@ std::vector<double> Numbers(const std::string& args, size_t needed) {
     return out;
 }
 
+// What the fields of a column mark and of a member line take, as a refusal names them.
+struct LinkField {
+    const char* name;
+    const char* takes;
+    bool size = false;  // a column's size, held to kMemberSizeMm
+};
+constexpr const char* kCoordinateTakes = "mm の数値";
+constexpr const char* kStoreyTakes = "1, 2, 3 の数値（ほかの値は 1 階）";
+constexpr LinkField kMarkFields[4] = {{"X", kCoordinateTakes},
+                                      {"Y", kCoordinateTakes},
+                                      {"寸法", kMemberSizeMm.takes, true},
+                                      {"階", kStoreyTakes}};
+constexpr LinkField kLineFields[5] = {{"X1", kCoordinateTakes},
+                                      {"Y1", kCoordinateTakes},
+                                      {"X2", kCoordinateTakes},
+                                      {"Y2", kCoordinateTakes},
+                                      {"階", kStoreyTakes}};
+
+// The refusal of a record whose field is given and is no number, or a mark whose size no
+// column has: its line, its record word, the field, the text and what the field takes. A
+// missing or empty field is 0.
+std::optional<std::string> FieldRefusal(const std::string& args, const LinkField* fields,
+                                        size_t count, size_t lineNumber, const std::string& word,
+                                        const std::string& path) {
+    std::stringstream in(args);
+    std::string piece;
+    for (size_t k = 0; k < count && std::getline(in, piece, ','); ++k) {
+        const auto v = core::TypedNumber(piece);
+        const char* wrong = !v ? "は数値ではありません"
+                            : fields[k].size && !kMemberSizeMm.Holds(*v) ? "は範囲外です"
+                                                                         : nullptr;
+        if (wrong != nullptr)
+            return "リンクファイルの " + std::to_string(lineNumber) + " 行目（" + word + "）の " +
+                   fields[k].name + "「" + core::LeftChars(core::Trim(piece), 32) + "」" + wrong +
+                   "（" + fields[k].name + " は " + fields[k].takes + "）。(" + path + ")";
+    }
+    return std::nullopt;
+}
+
 // Whether field k (from 0) of the arguments begins with a number as the number reader takes
 // one (blanks anywhere, full-width digits); a field that does not reads as 0, a position it
 // does not give.
@@ -121,6 +164,18 @@ int StoreyOf(double v) {
     return v == 1 || v == 2 || v == 3 ? static_cast<int>(v) : 1;
 }
 
+// The storey of a record's field k: a storey given that is none of 1, 2, 3 is read as 1, with a
+// note naming the line; a storey not given is 1 without one.
+int StoreyOf(const std::vector<double>& v, const std::string& args, size_t k, size_t lineNumber,
+             const std::string& word, LinkFile& f) {
+    const int storey = StoreyOf(v[k]);
+    if (storey != v[k] && NumberGiven(args, k))
+        f.notes.push_back("リンクファイルの " + std::to_string(lineNumber) + " 行目（" + word +
+                          "）の階 " + core::FormatDoubleFixed(v[k], 1) +
+                          " は 1, 2, 3 のいずれでもないので、1 階として読み込みました。");
+    return storey;
+}
+
 // Whether the line begins with "JWW" in either case after blanks: only such a line is a record.
 bool RecordLine(std::string_view raw) {
     const size_t at = raw.find_first_not_of(' ');
@@ -140,7 +195,8 @@ LinkFileText CutProjectText(const std::string& text, int32_t maxChars) {
 }
 
 // Reads the records of the file into f, or gives the refusal: a record line longer than any
-// record can be (the reading stops there, before the line is copied), or more column marks or
+// record can be (the reading stops there, before the line is copied), a field of a column mark
+// or member line that is no number, a mark's size no column has, or more column marks or
 // member lines of a kind than the import's tables take (the reading stops there too: a file far
 // too large is refused at once). Grid records beyond the tables' size are counted, not kept.
 std::optional<std::string> ParseLinkFile(const std::string& bytes, const std::string& path,
@@ -184,21 +240,28 @@ std::optional<std::string> ParseLinkFile(const std::string& bytes, const std::st
                 grid.push_back({position, QuotedText(args)});
             ++f.gridRecords[static_cast<size_t>(d)];
         } else if (has("JWWTML.BOXC") || has("JWWTML.CIRCLEC")) {
+            const std::string word = has("JWWTML.BOXC") ? "JWWTML.BOXC" : "JWWTML.CIRCLEC";
+            if (auto refusal = FieldRefusal(args, kMarkFields, 4, lineNumber, word, path))
+                return refusal;
             const auto v = Numbers(args, 4);
             if (f.circles.size() + f.boxes.size() >= limit) return tooMany;
             (has("JWWTML.BOXC") ? f.boxes : f.circles)
-                .push_back({v[0], v[1], v[2], StoreyOf(v[3])});
+                .push_back({v[0], v[1], v[2], StoreyOf(v, args, 3, lineNumber, word, f)});
         } else if (has("JWWTML.TITLE")) {
             f.title = CutProjectText(QuotedText(args), kProjectNameChars);
         } else if (has("JWWTML.COMMENT")) {
             f.comment = CutProjectText(QuotedText(args), kCommentChars);
         } else {
             for (int kind = 1; kind <= 4; ++kind) {
-                if (!has(("JWWTML.LINE" + std::to_string(kind)).c_str())) continue;
+                const std::string word = "JWWTML.LINE" + std::to_string(kind);
+                if (!has(word.c_str())) continue;
+                if (auto refusal = FieldRefusal(args, kLineFields, 5, lineNumber, word, path))
+                    return refusal;
                 const auto v = Numbers(args, 5);
                 auto& lines = f.lines[static_cast<size_t>(kind - 1)];
                 if (lines.size() >= limit) return tooMany;
-                lines.push_back({v[0], v[1], v[2], v[3], StoreyOf(v[4])});
+                lines.push_back(
+                    {v[0], v[1], v[2], v[3], StoreyOf(v, args, 4, lineNumber, word, f)});
             }
         }
     }
@@ -283,6 +346,11 @@ std::optional<std::string> CheckGrid(const LinkFile& f, const std::string& path)
     return std::nullopt;
 }
 
+// A coordinate of the file in a log line, mm with one decimal.
+std::string Mm(double v) {
+    return core::FormatDoubleFixed(v, 1);
+}
+
 // A member as the import's log names it: kind, storey and its two grid points by the file's
 // names, as in "壁 1階 (X3,A X3,B)".
 std::string MemberPlace(const LinkFile& f, const char* kind, int storey, int16_t x1, int16_t y1,
@@ -309,10 +377,12 @@ std::optional<std::string> CollectMembers(const LinkFile& f, const std::string& 
         for (const LinkMark& mark : *marks) {
             const double size = std::nearbyint(mark.size);
             if (!(std::fabs(mark.size) <= 32767.0)) return refusal;
+            bool landed = false;
             for (size_t j = 0; j < nX; ++j) {
                 if (!(std::fabs(f.grid[0][j].position - mark.x) < kOnGrid)) continue;
                 for (size_t n = 0; n < nY; ++n) {
                     if (!(std::fabs(f.grid[1][n].position - mark.y) < kOnGrid)) continue;
+                    landed = true;
                     m.highestStorey = std::max(m.highestStorey, mark.storey);
                     if (!taken.insert({mark.storey, j, n}).second) continue;
                     auto& columns = m.columns[static_cast<size_t>(mark.storey)];
@@ -327,6 +397,9 @@ std::optional<std::string> CollectMembers(const LinkFile& f, const std::string& 
                     columns.push_back(c);
                 }
             }
+            if (!landed)
+                m.log.push_back("柱 " + std::to_string(mark.storey) + "階 (" + Mm(mark.x) + "," +
+                                Mm(mark.y) + ") 通り芯の交点にないので読み込みません。");
         }
     }
     // Members already taken, by table (1 bearing walls, 2 walls, 3 beams), storey and ends.
@@ -336,10 +409,20 @@ std::optional<std::string> CollectMembers(const LinkFile& f, const std::string& 
         for (const LinkLine& l : f.lines[static_cast<size_t>(kind - 1)]) {
             const auto a = FindGridIntersection(f, nX, nY, l.x1, l.y1);
             const auto b = FindGridIntersection(f, nX, nY, l.x2, l.y2);
-            if (!a || !b) continue;
+            const std::string at = std::string(kKindNames[kind - 1]) + " " +
+                                   std::to_string(l.storey) + "階 (" + Mm(l.x1) + "," + Mm(l.y1) +
+                                   " " + Mm(l.x2) + "," + Mm(l.y2) + ")";
+            if (!a || !b) {
+                m.log.push_back(at + " 端が通り芯の交点にないので読み込みません。");
+                continue;
+            }
             const bool alongY = a->first == b->first && a->second != b->second;
             const bool alongX = a->second == b->second && a->first != b->first;
-            if (!alongX && !alongY) continue;
+            if (!alongX && !alongY) {
+                m.log.push_back(at + (a == b ? " 長さがない" : " 通り芯に沿わない斜めの") +
+                                "線なので読み込みません。");
+                continue;
+            }
             m.highestStorey = std::max(m.highestStorey, l.storey);
             const int16_t x1 = std::min(a->first, b->first), x2 = std::max(a->first, b->first);
             const int16_t y1 = std::min(a->second, b->second), y2 = std::max(a->second, b->second);
@@ -415,6 +498,7 @@ size_t ApplyLinkFile(const LinkFile& f, const LinkMembers& m) {
     std::vector<core::RemovedMember> removed;
     core::RebuildOccupancyMap(removed);
     core::InvalidateResults(0);
+    for (const std::string& line : f.notes) core::AddMessageLine(kLogPrefix + line);
     for (const std::string& line : m.log) core::AddMessageLine(kLogPrefix + line);
     for (const core::RemovedMember& r : removed) {
         const char* kind = r.code == 266 ? "耐力壁" : r.code == 265 ? "壁" : "梁";

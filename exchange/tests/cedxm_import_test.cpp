@@ -342,8 +342,11 @@ TEST_F(CedxmImport, ColumnKindsLandOnTheirLevels) {
     EXPECT_NE(log.find("\tID = G\r\n00:\t\t14[床束]読み込み対象部材ではありません。"),
               std::string::npos)
         << log;
-    // Code 17 leaves no line at all.
-    EXPECT_EQ(log.find("ID = Q"), std::string::npos);
+    // Code 17 is in no row of the table: not read, and the log and the window say so.
+    const std::string unknown =
+        "\t\t種類コード 17 は柱材の種類（0 から 16）にないので読み込みません。";
+    EXPECT_NE(log.find("30:\tID = Q\r\n30:" + unknown + "\r\n"), std::string::npos) << log;
+    EXPECT_NE(Messages().find(unknown), std::string::npos);
 }
 
 TEST_F(CedxmImport, ObliqueMembersOnlyAboveTheStoreys) {
@@ -780,6 +783,180 @@ TEST_F(CedxmImport, LongTextsAreTakenToWhatTheProjectsFieldsHold) {
         datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
     ASSERT_EQ(datafile::ResetAndReadDataFile(path), 0);
     check("saved and read again");
+}
+
+}  // namespace
+
+namespace {
+
+// The text with the first `from` replaced by `to`.
+std::string Swapped(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// A number text that is no number (or no finite one), a point the plan cannot hold and a size or
+// multiplier no member has refuse the file before anything changes, naming the element, the
+// field, the text and what the field takes; an empty text is 0 as the format leaves it out.
+TEST_F(CedxmImport, ANumberThatIsNoNumberOrOutOfRangeRefusesTheFile) {
+    exchange::cedxmSettings().BearingWallMode = 1;
+    const auto withSize = [](const std::string& width) {
+        std::string beam = Beam("B1", 2, 4, "0.00,0.00,3300", "910.00,0.00,3300");
+        beam = Swapped(beam, "<寸法1>105</寸法1>", "<寸法1>" + width + "</寸法1>");
+        return "<構造材情報>" + Beam("B0", 2, 4, "0.00,910.00,3300", "910.00,910.00,3300") + beam +
+               "</構造材情報>";
+    };
+    const std::string column = Column("C1", 1, 1, "0.00,0.00");
+    const std::string sheathing =
+        "<耐力要素情報><耐力壁><層>1</層><ID>E1</ID><種別>1</種別><壁倍率>"
+        "-1</壁倍率><線分2D 始点終点=\"0.00,0.00 910.00,0.00\"/>"
+        "</耐力壁></耐力要素情報>";
+    std::vector<std::string> nanGrid = kLines;
+    nanGrid[1] = "nan";
+    const struct {
+        std::string body;
+        std::string said;
+    } cases[] = {
+        {withSize("nan"),
+         "横架材 2 番目（ID = B1）の 寸法1「nan」は数値ではありません（寸法1 は "
+         "0 または 1 から 9999 (mm)）。"},
+        {withSize("inf"), "横架材 2 番目（ID = B1）の 寸法1「inf」は数値ではありません"},
+        {withSize("1e309"), "横架材 2 番目（ID = B1）の 寸法1「1e309」は数値ではありません"},
+        {withSize("-10.5"),
+         "横架材 2 番目（ID = B1）の 寸法1「-10.5」は範囲外です（寸法1 は "
+         "0 または 1 から 9999 (mm)）。"},
+        {withSize("1e-320"), "横架材 2 番目（ID = B1）の 寸法1「1e-320」は範囲外です"},
+        {"<構造材情報>" + Swapped(column, "<寸法2>120", "<寸法2>1e-320") + "</構造材情報>",
+         "柱材 1 番目（ID = C1）の 寸法2「1e-320」は範囲外です"},
+        {"<構造材情報>" + Column("C2", 1, 1, "nan,0.00") + "</構造材情報>",
+         "柱材 1 番目（ID = C2）の 配置点「nan」は数値ではありません（配置点 は ±10000000 mm "
+         "以内の数値の x,y,z）。"},
+        {"<構造材情報>" + Column("C3", 1, 1, "1e12,0.00") + "</構造材情報>",
+         "柱材 1 番目（ID = C3）の 配置点「1e12,0.00」は本プログラムで扱える座標ではありません"},
+        {"<構造材情報>" + Swapped(column, "<層>1", "<層>abc") + "</構造材情報>",
+         "柱材 1 番目（ID = C1）の 層「abc」は数値ではありません（層 は 整数）。"},
+        {sheathing, "耐力壁 1 番目（ID = E1）の 壁倍率「-1」は範囲外です（壁倍率 は 0 から 30）。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        auto& plan = core::plan();
+        datafile::ClearMemberCounts();
+        plan.ColumnTable[1][0].X = 2;
+        plan.ColumnCount[1] = 1;
+        core::general().ProjectTexts[0] = "元の物件";
+        Import(Grid(kLines, kLines) + Property() + c.body);
+        const std::string log = Log();
+        EXPECT_NE(log.find("50:" + c.said), std::string::npos) << log;
+        EXPECT_NE(log.find("50:読み込みを中止しました。"), std::string::npos);
+        EXPECT_NE(Messages().find(c.said), std::string::npos);
+        EXPECT_EQ(Columns(1), 1);
+        EXPECT_EQ(plan.BeamCount[1], 0);
+        EXPECT_EQ(core::general().ProjectTexts[0], "元の物件");
+    }
+    // The property's numbers the import takes: the storeys above ground, the structure levels.
+    Import(Grid(kLines, kLines) + Property(2, "nan"));
+    EXPECT_NE(Log().find("50:物件情報の 構造基準レベル 階 3 の「nan」は数値ではありません（構造基準"
+                         "レベル は mm の数値）。\r\n50:読み込みを中止しました。"),
+              std::string::npos)
+        << Log();
+    Import(Grid(kLines, kLines) + Swapped(Property(), "<地上>2", "<地上>二"));
+    EXPECT_NE(Log().find("50:物件情報の 建物階数/地上「二」は数値ではありません"),
+              std::string::npos)
+        << Log();
+    Import(Swapped(Grid(kLines, kLines), "点=\"0.00,0.00\"", "点=\"0.00,nan\"") + Property());
+    EXPECT_NE(Log().find("50:入力点情報の 通り芯 座標「0.00,nan」は数値ではありません（点 は "
+                         "±10000000 mm 以内の数値の x,y,z）。"),
+              std::string::npos)
+        << Log();
+    // A 番付 coordinate that is no number would move the names of the lines after it.
+    Import(Grid(nanGrid, kLines) + Property());
+    EXPECT_NE(Log().find("50:X番付 2 番目（符号 X2）の座標「nan」は数値ではありません（座標は "
+                         "±10000000 mm 以内の数値）。\r\n50:読み込みを中止しました。"),
+              std::string::npos)
+        << Log();
+    // Empty sizes and a width of 0 are the format's "not given": the design decides them.
+    std::string beam = Beam("B", 2, 4, "0.00,0.00,3300", "910.00,0.00,3300");
+    beam = Swapped(beam, "<寸法1>105</寸法1><寸法2>240", "<寸法1>0</寸法1><寸法2>");
+    Import(Grid(kLines, kLines) + Property() + "<構造材情報>" + beam + "</構造材情報>");
+    ASSERT_EQ(core::plan().BeamCount[1], 1) << Log();
+    EXPECT_EQ(core::plan().BeamTable[1][0].Width, 0);
+    EXPECT_EQ(core::plan().BeamTable[1][0].Depth, 0);
+}
+
+// Every element the import does not read, or reads otherwise than the file gives it, is named
+// in the log with the reason: a kind code in no row of its table, a 層 the program has none
+// of (or one above the house's storeys, which is read), a wall along no grid line, a brace the
+// brace classes do not hold, a bearing element that lands nowhere or adds up past 30. Those of
+// the bearing elements stay in the log; the others reach the window.
+TEST_F(CedxmImport, ElementsNotReadAreNamedWithTheirReason) {
+    exchange::cedxmSettings().BearingWallMode = 1;
+    const auto bearing = [](const std::string& id, const std::string& layer,
+                            const std::string& kind, const std::string& segment) {
+        return "<耐力壁><層>" + layer + "</層><ID>" + id + "</ID><種別>" + kind +
+               "</種別><壁倍率>2</壁倍率><線分2D 始点終点=\"" + segment + "\"/></耐力壁>";
+    };
+    const auto wall = [](const std::string& id, int layer, const std::string& segment) {
+        return "<壁><層>" + std::to_string(layer) + "</層><ID>" + id +
+               "</ID><種類><コード>1</コード></種類><線分2D 始点終点=\"" + segment + "\"/></壁>";
+    };
+    Import(Grid(kLines, kLines) + Property() + "<構造材情報>" +
+           Beam("B99", 2, 99, "0.00,0.00,3300", "910.00,0.00,3300") +
+           Beam("BL", 9, 4, "0.00,0.00,3300", "910.00,0.00,3300") +
+           Column("C99", 99, 1, "0.00,0.00") + Column("C3", 3, 1, "910.00,910.00") +
+           "</構造材情報><壁情報>" + wall("W9", 9, "0.00,0.00 910.00,0.00") +
+           wall("WD", 1, "0.00,0.00 910.00,910.00") + "</壁情報><補助部材情報>" +
+           Brace("R60", 1, 60, "0.00,910.00,500", "910.00,910.00,3300") +
+           Brace("R7", 1, 45, "0.00,1820.00,500", "910.00,1820.00,3300", 7) +
+           "</補助部材情報><耐力要素情報>" + bearing("E99", "99", "1", "0.00,0.00 910.00,0.00") +
+           bearing("EK", "1", "5", "0.00,0.00 910.00,0.00") +
+           bearing("EO", "1", "1", "99.00,0.00 910.00,0.00") +
+           bearing("EN", "1", "1", "2730.00,2730.00 3640.00,2730.00") +
+           Swapped(bearing("E29", "1", "1", "0.00,910.00 910.00,910.00"), ">2<", ">29.5<") +
+           bearing("E+2", "1", "1", "0.00,910.00 910.00,910.00") + "</耐力要素情報>");
+    const std::string log = Log();
+    const struct {
+        const char* id;
+        std::string line;
+        bool window;
+    } cases[] = {
+        {"B99", "30:\t\t種類コード 99 は横架材の種類（0 から 14）にないので読み込みません。", true},
+        {"BL", "30:\t\t層 9 は本プログラムにない層なので読み込みません（横架材の層は 1 から 5）。",
+         true},
+        {"C99", "30:\t\t層 99 は本プログラムにない層なので読み込みません（柱材の層は 0 から 4）。",
+         true},
+        {"C3", "30:\t\t柱 ３階(X2,Y2)は建物の階数（地上 2 階）を超える階にあります。", true},
+        {"W9", "30:\t\t層 9 は本プログラムにない層なので読み込みません（壁の層は 1 から 4）。",
+         true},
+        {"WD", "30:\t\t１階(0.00,0.00 910.00,910.00)通り芯に沿わない斜めの壁なので変換しません。",
+         true},
+        {"R60",
+         "30:\t\t筋かい 60x90 の寸法は筋かいの種類（厚さ 15, 30, 45, 90、幅 90）にないので、筋かい"
+         "の種別なしとしました。",
+         true},
+        {"R7",
+         "30:\t\t筋かい上端点 7 は -1, 0, 1 のいずれでもないので、両端の高さで向きを決めました。",
+         true},
+        {"E99",
+         "00:\t\t層 99 は本プログラムにない層なので読み込みません（耐力壁の層は 1 から 4）。",
+         false},
+        {"EK", "00:\t\t種別 5 の耐力壁は面材の耐力壁（0, 1）ではないので読み込みません。", false},
+        {"EO", "00:\t\tグリッドに載らないので変換しません。", false},
+        {"E+2",
+         "00:\t\t耐力壁１階(X1,Y2 X2,Y2)の面材倍率の合計[31.5]は面材倍率の範囲（0 から 30）を超え"
+         "ます。",
+         false},
+        {"EN",
+         "00:\t\t耐力壁１階(X4,Y4 X5,Y4)に壁がないので、面材倍率[2]を適応する壁がありません。",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const size_t at = log.find(std::string("\tID = ") + c.id + "\r\n");
+        ASSERT_NE(at, std::string::npos) << log;
+        const size_t next = log.find("\tID = ", at + 1);
+        EXPECT_NE(log.substr(at, next - at).find(c.line + "\r\n"), std::string::npos) << log;
+        EXPECT_EQ(Messages().find(c.line.substr(5)) != std::string::npos, c.window) << Messages();
+    }
+    EXPECT_NE(log.find("50:in.XML の読み込みが終了しました。"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // two-storey sample exported and imported again into a new project.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,11 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
+#include <vector>
 
 #include "calc/driver/batch_runs.h"
 #include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
 #include "core/choice_lists.h"
+#include "core/cp932.h"
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/message_log.h"
@@ -278,6 +281,33 @@ TEST_F(CedxmSamples, SampleReadBackOverItselfKeepsItsWallsAndMembers) {
         const std::string& messages = core::app().MessageText;
         EXPECT_EQ(messages.find("変換出来ません"), std::string::npos) << messages;
         EXPECT_EQ(messages.find("変換しません"), std::string::npos) << messages;
+    }
+}
+
+// The exports of the samples and the test houses are sound files: each is taken whole by the
+// import, with none of the lines that name a value no house has.
+TEST_F(CedxmSamples, ExportsOfTheSamplesAndTestHousesAreTakenWithoutAWord) {
+    std::vector<fs::path> houses = {Sample("two_storey_house.Jdt"),
+                                    Sample("three_storey_penthouse.Jdt")};
+    for (const auto& e : fs::directory_iterator(fs::path(TML_SOURCE_DIR) / "testdata" / "houses"))
+        if (e.path().extension() == ".Jdt") houses.push_back(e.path());
+    std::sort(houses.begin(), houses.end());
+    for (const fs::path& house : houses) {
+        SCOPED_TRACE(house.filename().string());
+        ASSERT_EQ(datafile::ResetAndReadDataFile(house.string()), 0);
+        const std::string path = Path("house.XML");
+        std::string error;
+        ASSERT_TRUE(exchange::ExportCedxm(path, error)) << error;
+        datafile::ResetToDefaults();
+        core::SetStoreyNames(false);
+        exchange::ReadCedxmSettingsFrom(Path("none.TDF"));
+        exchange::ImportCedxm(path);
+        const std::string log = core::Cp932ToUtf8(SampleBytes(exchange::ImportLogPath()));
+        EXPECT_NE(log.find("の読み込みが終了しました。"), std::string::npos) << log;
+        for (const char* said :
+             {"読み込みを中止しました。", "種類コード", "本プログラムにない層", "斜めの",
+              "を超える階", "筋かいの種類", "筋かい上端点", "適応する壁がありません"})
+            EXPECT_EQ(log.find(said), std::string::npos) << said << "\n" << log;
     }
 }
 

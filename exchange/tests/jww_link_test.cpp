@@ -580,6 +580,84 @@ TEST_F(JwwLinkTest, OverlappingMembersAreListedWithOneBox) {
             << log;
 }
 
+// A field of a column mark or member line that is no number, or a mark's size no column has,
+// refuses the file with its line, record, field, text (upper-cased as every line is) and what
+// the field takes; the project stays as it was. A field not given is 0.
+TEST_F(JwwLinkTest, AFieldThatIsNoNumberOrNoSizeRefusesTheFile) {
+    const struct {
+        const char* record;
+        std::string said;
+    } cases[] = {
+        {"JWWTML.BOXC(0,0,abc,1)",
+         "リンクファイルの 5 行目（JWWTML.BOXC）の 寸法「ABC」は数値ではありません（寸法 は 0 "
+         "または 1 から 9999 (mm)）。(tmldata.txt)"},
+        {"JWWTML.CIRCLEC(0,0,1e-320,1)",
+         "リンクファイルの 5 行目（JWWTML.CIRCLEC）の 寸法「1E-320」は範囲外です（寸法 は 0 "
+         "または 1 から 9999 (mm)）。(tmldata.txt)"},
+        {"JWWTML.BOXC(0,0,-105,1)",
+         "リンクファイルの 5 行目（JWWTML.BOXC）の 寸法「-105」は範囲外です"},
+        {"JWWTML.LINE2(0,nan,1820,0,1)",
+         "リンクファイルの 5 行目（JWWTML.LINE2）の Y1「NAN」は数値ではありません（Y1 は mm "
+         "の数値）。(tmldata.txt)"},
+        {"JWWTML.LINE3(0,0,1e309,0,1)",
+         "リンクファイルの 5 行目（JWWTML.LINE3）の X2「1E309」は数値ではありません"},
+        {"JWWTML.LINE1(0,0,1820,0,inf)",
+         "リンクファイルの 5 行目（JWWTML.LINE1）の 階「INF」は数値ではありません（階 は 1, 2, 3 "
+         "の数値（ほかの値は 1 階））。(tmldata.txt)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        OldProject();
+        EXPECT_FALSE(Read(Grid({0, 1820}) + c.record + "\r\n"));
+        ASSERT_EQ(ui_->Shown().size(), 1u);
+        EXPECT_EQ(ui_->Shown()[0].text.rfind(c.said, 0), 0u) << ui_->Shown()[0].text;
+        EXPECT_EQ(core::plan().ColumnCount[1], 1);
+        EXPECT_EQ(core::general().ProjectTexts[0], "OLD");
+    }
+    // Fields not given are 0: a mark without size or storey is a column of size 0 on storey 1.
+    OldProject();
+    ASSERT_TRUE(Read(Grid({0, 1820}) + "JWWTML.BOXC(1820,910)\r\n"));
+    ASSERT_EQ(core::plan().ColumnCount[1], 1);
+    EXPECT_EQ(core::plan().ColumnTable[1][0].X, 2);
+    EXPECT_EQ(core::plan().ColumnTable[1][0].Size, 0);
+    EXPECT_TRUE(ui_->Shown().empty());
+}
+
+// Every member the file gives and the import leaves out is named in the message window with the
+// reason, under one box: a mark or a line end on no intersection (99 mm off, or 0.5 mm), a line
+// along no grid line or of no length. A storey given that is none of 1, 2, 3 is read as 1, as
+// the link file's format has it, and the window names the line.
+TEST_F(JwwLinkTest, MembersLeftOutOrReadOtherwiseAreNamed) {
+    core::ClearCalcMessages();
+    ASSERT_TRUE(Read(Grid({0, 1820}) + "JWWTML.BOXC(0,0,105,1)\r\n"
+                                       "JWWTML.BOXC(0.5,910,105,1)\r\n"     // line 6
+                                       "JWWTML.LINE2(99,0,99,910,1)\r\n"    // 7
+                                       "JWWTML.LINE1(0,0,1820,910,1)\r\n"   // 8
+                                       "JWWTML.LINE3(1820,0,1820,0,2)\r\n"  // 9
+                                       "JWWTML.LINE4(0,0,0,910,5)\r\n"));   // 10
+    const auto& plan = core::plan();
+    EXPECT_EQ(plan.ColumnCount[1], 1);
+    EXPECT_EQ(plan.WallCount[0], 0);
+    EXPECT_EQ(plan.BearingWallCount[0], 0);
+    ASSERT_EQ(plan.BeamCount[1], 1);
+    EXPECT_EQ(plan.BeamTable[1][0].Kind, 2);
+    ASSERT_EQ(ui_->Shown().size(), 1u);
+    EXPECT_EQ(ui_->Shown()[0].text,
+              "入力できない部材 4 "
+              "個を読み込みませんでした。一覧はメッセージウィンドウにあります。(tmldata.txt)");
+    const std::string& log = core::app().MessageText;
+    for (const char* line :
+         {"柱 1階 (0.5,910.0) 通り芯の交点にないので読み込みません。",
+          "壁 1階 (99.0,0.0 99.0,910.0) 端が通り芯の交点にないので読み込みません。",
+          "耐力壁 1階 (0.0,0.0 1820.0,910.0) 通り芯に沿わない斜めの線なので読み込みません。",
+          "梁 2階 (1820.0,0.0 1820.0,0.0) 長さがない線なので読み込みません。",
+          "リンクファイルの 10 行目（JWWTML.LINE4）の階 5.0 は 1, 2, 3 のいずれでもないので、1 "
+          "階として読み込みました。"})
+        EXPECT_NE(log.find(std::string("jww リンクファイル: ") + line), std::string::npos)
+            << line << "\n"
+            << log;
+}
+
 // A title or comment longer than the general items' box holds is cut to it, and the message
 // window says so; texts that fit arrive whole, without a word.
 TEST_F(JwwLinkTest, TitleAndCommentAreCutToTheirBoxes) {
