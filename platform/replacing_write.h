@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/link_rule.h"
+
 namespace platform {
 
 // Why nothing may take the place of `target` (a native path): a folder, FIFO, device or socket
@@ -52,7 +54,9 @@ class ReplacingFile {
     // Appends bytes to the temporary file.
     bool Write(const char* data, std::size_t size, std::string& error);
     // The temporary file, for a writer that writes it by its name (it may rewrite it whole).
-    const std::string& TempPath() const { return temp_; }
+    // Named through the folder as it was opened (/proc/self/fd), so that it is this file
+    // whatever the folder's path leads to now.
+    std::string TempPath() const;
     // Flushes the temporary file and renames it over the target. False with the reason in
     // `error`; the temporary file is then gone and the target as it was.
     bool Commit(std::string& error);
@@ -60,13 +64,20 @@ class ReplacingFile {
     void Discard();
 
   private:
-    // Why nothing may take the place of the target in this write's mode.
+    // Reaches the target's folder (kept open for the write) and the entry replaced; why
+    // nothing may take its place in this write's mode, empty when it may.
+    std::string Reach();
+    // Why the temporary file may not take the place of the entry reached (what stands there
+    // changed, or another folder stands at the path now).
     std::string Refusal() const;
 
     std::string target_;
     ReplaceMode mode_;
     std::string file_;  // the file replaced: the target, or the one its links lead to
-    std::string temp_;
+    FolderFd folder_;   // the folder of that file, as opened for the write
+    std::string name_;  // its name in that folder
+    std::string temp_;  // the temporary file's path, for the messages
+    std::string tempName_;
     int fd_ = -1;
 };
 

@@ -25,9 +25,9 @@ class DataFolder : public ::testing::Test {
 };
 
 // Which entries are data files and which are passed over: the extension in any letter case,
-// other names left out; of names equal but for letter case the first readable file in byte
-// order is the data file, whatever else (a folder) shares the name; the extension alone is
-// no data file.
+// other names left out; of readable files whose names are equal but for letter case none is
+// a data file (each one's outputs would take the others' names), whatever else (a folder)
+// shares the name; the extension alone is no data file.
 TEST_F(DataFolder, EachEntryGetsItsKindAndTwinsAreDecidedAmongRegularFilesInNameOrder) {
     File("b.jdt");
     File("a.JDT");
@@ -50,12 +50,13 @@ TEST_F(DataFolder, EachEntryGetsItsKindAndTwinsAreDecidedAmongRegularFilesInName
         std::string reason;
     };
     const std::string twinOfTwin =
-        " only in letter case: its outputs would take that file's names, so it is not calculated";
+        " only in letter case: the outputs of each would take the other's names, so neither is "
+        "calculated";
     const std::vector<Case> cases = {
         {".jDT", DataEntryKind::BareExtension,
          "named by the extension alone: its outputs would have no name, so it is not calculated"},
         {"Both.JDT", DataEntryKind::Folder, "not a regular file (a folder), never opened"},
-        {"TWIN.jdt", DataEntryKind::DataFile, ""},
+        {"TWIN.jdt", DataEntryKind::CaseTwin, "differs from Twin.Jdt" + twinOfTwin},
         {"Twin.Jdt", DataEntryKind::CaseTwin, "differs from TWIN.jdt" + twinOfTwin},
         {"a.JDT", DataEntryKind::DataFile, ""},
         {"b.jdt", DataEntryKind::DataFile, ""},
@@ -75,7 +76,7 @@ TEST_F(DataFolder, EachEntryGetsItsKindAndTwinsAreDecidedAmongRegularFilesInName
         EXPECT_EQ(listing.entries[i].reason, cases[i].reason);
     }
     EXPECT_EQ(platform::DataFileNames(listing),
-              (std::vector<std::string>{"TWIN.jdt", "a.JDT", "b.jdt", "both.Jdt", "to file.Jdt"}));
+              (std::vector<std::string>{"a.JDT", "b.jdt", "both.Jdt", "to file.Jdt"}));
 }
 
 // A folder that cannot be listed says why, and lists nothing; a twin's reason names the
@@ -89,10 +90,33 @@ TEST_F(DataFolder, AFolderNotListedSaysWhyAndATwinsReasonStaysOnItsLine) {
     File("a\nb.J2d");
     const platform::DataFolderListing listing = platform::ListDataFolder(dir_, ".J2d");
     ASSERT_EQ(listing.entries.size(), 2u);
+    EXPECT_EQ(listing.entries[0].kind, DataEntryKind::CaseTwin);
     EXPECT_EQ(listing.entries[1].kind, DataEntryKind::CaseTwin);
     // The reason names the other file as it stands: its printer escapes the whole line.
     EXPECT_EQ(listing.entries[1].reason.rfind("differs from A\nB.J2D only in letter case", 0), 0u)
         << listing.entries[1].reason;
+}
+
+// A data file another user owns is never one of the runner's data files, nor the twin of one:
+// another user's "House.Jdt" beside the runner's "house.Jdt" leaves the runner's calculated.
+TEST_F(DataFolder, AnotherUsersFileIsPassedOverAndTwinsNoneOfTheRunners) {
+    if (::geteuid() != 0) GTEST_SKIP() << "no file can be given to another user here (not root)";
+    File("house.Jdt");
+    File("House.Jdt");
+    File("old.Jdt");
+    ASSERT_EQ(::chown((dir_ / "House.Jdt").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((dir_ / "old.Jdt").c_str(), 65534, 65534), 0);
+    const platform::DataFolderListing listing = platform::ListDataFolder(dir_, ".Jdt");
+    ASSERT_EQ(listing.entries.size(), 3u);
+    const std::string foreign =
+        "belongs to another user (uid 65534): only the user's own data files are calculated, so "
+        "that no one else's file decides the user's outputs";
+    EXPECT_EQ(listing.entries[0].name, "House.Jdt");
+    EXPECT_EQ(listing.entries[0].kind, DataEntryKind::ForeignFile);
+    EXPECT_EQ(listing.entries[0].reason, foreign);
+    EXPECT_EQ(listing.entries[2].name, "old.Jdt");
+    EXPECT_EQ(listing.entries[2].kind, DataEntryKind::ForeignFile);
+    EXPECT_EQ(platform::DataFileNames(listing), (std::vector<std::string>{"house.Jdt"}));
 }
 
 }  // namespace
