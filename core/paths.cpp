@@ -257,8 +257,8 @@ std::string FileReadFaultText(platform::FileReadFault fault) {
         case FileReadFault::TooLarge:
             return "ファイルが大きすぎます。";
         case FileReadFault::UntrustedLink:
-            return "他のユーザーが書き込めるフォルダにある他のユーザーのシンボリックリンクなので開"
-                   "きません。";
+            return "他のユーザーのシンボリックリンクで、このユーザーの（他のユーザーが書き込めな"
+                   "い）フォルダにないので開きません。";
     }
     return "ファイルを読み込めません。";
 }

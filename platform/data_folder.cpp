@@ -148,20 +148,17 @@ DataFolderListing ListDataFolder(const std::filesystem::path& folder,
     ::closedir(dir);
     std::sort(listing.entries.begin(), listing.entries.end(),
               [](const DataEntry& a, const DataEntry& b) { return a.name < b.name; });
-    // Data files whose names differ only in letter case are none of them calculated: the
-    // outputs of each would take the names of the others'. Each is named with the first other.
-    std::map<std::string, std::vector<DataEntry*>> byName;
-    for (DataEntry& entry : listing.entries)
-        if (entry.kind == DataEntryKind::DataFile) byName[FoldCase(entry.name)].push_back(&entry);
-    for (auto& [key, twins] : byName) {
-        if (twins.size() < 2) continue;
-        for (DataEntry* entry : twins) {
-            const DataEntry* other = entry == twins.front() ? twins[1] : twins.front();
-            entry->kind = DataEntryKind::CaseTwin;
-            entry->reason = "differs from " + other->name +
-                            " only in letter case: the outputs of each would take the other's "
-                            "names, so neither is calculated";
-        }
+    // The first data file of each name without regard to letter case stays one; another
+    // user's file is none, so it never takes the place of the user's own.
+    std::map<std::string, std::string> first;
+    for (DataEntry& entry : listing.entries) {
+        if (entry.kind != DataEntryKind::DataFile) continue;
+        const auto [at, isNew] = first.emplace(FoldCase(entry.name), entry.name);
+        if (isNew) continue;
+        entry.kind = DataEntryKind::CaseTwin;
+        entry.reason = "differs from " + at->second +
+                       " only in letter case: its outputs would take that file's names, so it "
+                       "is not calculated";
     }
     return listing;
 }

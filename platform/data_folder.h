@@ -23,7 +23,7 @@ enum class DataEntryKind {
     LinkLoop,       // a symbolic link that leads round in a loop (or through too many links)
     Unreadable,     // cannot be looked at or read: no permission (on the way too), an I/O error
     UntrustedLink,  // a link another user put in a folder others may write: never followed
-    CaseTwin,       // its name differs from another data file's only in letter case
+    CaseTwin,       // its name differs from an earlier data file's only in letter case
     ForeignFile,    // a regular file another user owns: never calculated
     BareExtension,  // a regular file named by the extension alone (".Jdt")
     Other,          // any other entry that is no regular file
@@ -46,14 +46,15 @@ struct DataFolderListing {
 };
 
 // The entries of `folder` whose names end in `extension` (with its ".", compared without
-// regard to ASCII letter case). Several data files whose names differ only in letter case are
-// each a case twin, none of them a data file: the outputs of a run are named after the data
-// file without regard to letter case on many file systems (and by the program's own look-ups),
-// so each one's outputs would take the others' names. A regular file of another user's is
+// regard to ASCII letter case). Of several data files whose names differ only in letter case
+// the first in byte order is the data file and each later one a case twin: the outputs of a
+// run are named after the data file without regard to letter case on many file systems (and
+// by the program's own look-ups), so a twin's outputs would take the first's names. A regular
+// file of another user's is
 // never a data file (nor the twin of one): in a folder others may write, anyone may put a file
-// there, and a run over it would replace or remove the user's outputs of that name. A team
-// that shares one folder calculates each member's files in that member's own batch (or a copy
-// of the file, which is then the copier's own).
+// there, and a run over it would replace or remove the user's outputs of that name. In a
+// folder a team shares, the one who calculates copies a colleague's file first: the copy is
+// then the calculating user's own.
 DataFolderListing ListDataFolder(const std::filesystem::path& folder, const std::string& extension);
 
 // The names of the data files of a listing, in its order.

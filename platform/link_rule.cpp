@@ -188,15 +188,6 @@ std::string LinkRefusalIn(const struct stat& holder, const struct stat& linkStat
     return {};
 }
 
-std::string LinkRefusal(const std::string& link, const struct stat& linkStatus) {
-    if (linkStatus.st_uid == ::geteuid() || linkStatus.st_uid == 0) return {};
-    struct stat folder {};
-    if (::stat(FolderHolding(link).c_str(), &folder) != 0)
-        return "a symbolic link of another user's (uid " + std::to_string(linkStatus.st_uid) +
-               ") in a folder that cannot be examined, which is not followed";
-    return LinkRefusalIn(folder, linkStatus);
-}
-
 FolderFd OpenFolder(const std::string& path, std::string& why, int& error) {
     int hops = 0;
     return OpenFolderFrom(path.empty() ? std::string(".") : path, hops, why, error);

@@ -26,8 +26,6 @@ namespace platform {
 // `holder`, is not followed ("a symbolic link of another user's (uid 1001) in a folder others
 // may write, which is not followed"); empty when it may be.
 std::string LinkRefusalIn(const struct stat& holder, const struct stat& linkStatus);
-// The same with the folder holding `link` looked up by its path.
-std::string LinkRefusal(const std::string& link, const struct stat& linkStatus);
 
 // A descriptor of an open folder (O_PATH), closed with this.
 class FolderFd {

@@ -4,8 +4,11 @@
 // The new bytes go to a temporary file beside the target (".<name>.tml~XXXXXX" in the same
 // folder, so that the rename stays on one file system; a name too long for that keeps a part of
 // itself and a hash of the whole, so the temporary name fits wherever the target's does). It
-// is written completely, takes the mode of the file it replaces, is flushed to the disk and
-// only then renamed over the target in one step. A failure at any step removes the temporary
+// is written completely, takes the mode of the user's own file it replaces (without set-ID or
+// sticky bits; never that of another user's file, else what the umask gives), is flushed to the
+// disk and only then renamed over the target in one step. The temporary file is made, renamed
+// and removed through the target's folder as it was opened (platform/link_rule.h), so a folder
+// swapped meanwhile leads nothing elsewhere. A failure at any step removes the temporary
 // file and leaves the target as it was; a signal midway leaves the target as it was and takes
 // the temporary file away (RemoveOwnTemporaries). Nothing is ever removed by its name's
 // pattern: in a folder others may write, a file so named may be anyone's.

@@ -25,9 +25,9 @@ class DataFolder : public ::testing::Test {
 };
 
 // Which entries are data files and which are passed over: the extension in any letter case,
-// other names left out; of readable files whose names are equal but for letter case none is
-// a data file (each one's outputs would take the others' names), whatever else (a folder)
-// shares the name; the extension alone is no data file.
+// other names left out; of names equal but for letter case the first readable file in byte
+// order is the data file, whatever else (a folder) shares the name; the extension alone is
+// no data file.
 TEST_F(DataFolder, EachEntryGetsItsKindAndTwinsAreDecidedAmongRegularFilesInNameOrder) {
     File("b.jdt");
     File("a.JDT");
@@ -50,13 +50,12 @@ TEST_F(DataFolder, EachEntryGetsItsKindAndTwinsAreDecidedAmongRegularFilesInName
         std::string reason;
     };
     const std::string twinOfTwin =
-        " only in letter case: the outputs of each would take the other's names, so neither is "
-        "calculated";
+        " only in letter case: its outputs would take that file's names, so it is not calculated";
     const std::vector<Case> cases = {
         {".jDT", DataEntryKind::BareExtension,
          "named by the extension alone: its outputs would have no name, so it is not calculated"},
         {"Both.JDT", DataEntryKind::Folder, "not a regular file (a folder), never opened"},
-        {"TWIN.jdt", DataEntryKind::CaseTwin, "differs from Twin.Jdt" + twinOfTwin},
+        {"TWIN.jdt", DataEntryKind::DataFile, ""},
         {"Twin.Jdt", DataEntryKind::CaseTwin, "differs from TWIN.jdt" + twinOfTwin},
         {"a.JDT", DataEntryKind::DataFile, ""},
         {"b.jdt", DataEntryKind::DataFile, ""},
@@ -76,7 +75,7 @@ TEST_F(DataFolder, EachEntryGetsItsKindAndTwinsAreDecidedAmongRegularFilesInName
         EXPECT_EQ(listing.entries[i].reason, cases[i].reason);
     }
     EXPECT_EQ(platform::DataFileNames(listing),
-              (std::vector<std::string>{"a.JDT", "b.jdt", "both.Jdt", "to file.Jdt"}));
+              (std::vector<std::string>{"TWIN.jdt", "a.JDT", "b.jdt", "both.Jdt", "to file.Jdt"}));
 }
 
 // A folder that cannot be listed says why, and lists nothing; a twin's reason names the
@@ -90,7 +89,6 @@ TEST_F(DataFolder, AFolderNotListedSaysWhyAndATwinsReasonStaysOnItsLine) {
     File("a\nb.J2d");
     const platform::DataFolderListing listing = platform::ListDataFolder(dir_, ".J2d");
     ASSERT_EQ(listing.entries.size(), 2u);
-    EXPECT_EQ(listing.entries[0].kind, DataEntryKind::CaseTwin);
     EXPECT_EQ(listing.entries[1].kind, DataEntryKind::CaseTwin);
     // The reason names the other file as it stands: its printer escapes the whole line.
     EXPECT_EQ(listing.entries[1].reason.rfind("differs from A\nB.J2D only in letter case", 0), 0u)
