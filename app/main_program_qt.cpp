@@ -709,8 +709,8 @@ int RunMainProgram(int argc, char** argv) {
     if (commandLineRun) {
         NameEndMarkerAtOnce();
         platform::EndRunOnSignals({}, "tml");
-        // The run opens each folder it works in once and keeps it.
-        platform::HoldRunFolders();
+        // A run nobody watches opens each folder it works in once and keeps it.
+        if (commandLine.unattended) platform::HoldRunFolders();
     }
     const bool silentRun = commandLine.unattended;
     const bool noDisplay =
