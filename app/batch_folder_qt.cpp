@@ -60,6 +60,8 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
         // Where the boxes of each file begin; the file is calculated once its run has ended.
         std::vector<size_t> firstBox;
         std::vector<bool> ran;
+        // The files the batch read that were not the user's own: passed over, outputs kept.
+        std::vector<bool> passed;
         size_t startBoxes = 0;
         {
             StartOptions options;
@@ -72,11 +74,19 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
                     run.files.push_back({path, BatchOutcome::Refused, {}, {}});
                     firstBox.push_back(watch.Boxes().size());
                     ran.push_back(false);
+                    passed.push_back(false);
                 };
                 calc::batchWorkFileHooks().batchFileEnds = [&](bool outputsPlaced, bool logPlaced) {
                     if (run.files.empty()) return;
                     if (!outputsPlaced) run.files.back().outcome = BatchOutcome::Stopped;
                     run.files.back().logWritten = logPlaced;
+                };
+                calc::batchWorkFileHooks().batchFilePassedOver = [&](const std::string& why) {
+                    // Told as an entry the batch did not take up; its outputs stay.
+                    if (run.files.empty()) return;
+                    run.passedOver.push_back({fs::path(run.files.back().path).filename().string(),
+                                              platform::DataEntryKind::ForeignFile, why});
+                    passed.back() = true;
                 };
                 calc::batchWorkFileHooks().outputFolderRefused = [&](const std::string& path,
                                                                      const std::string& why) {
@@ -112,7 +122,7 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
             BatchFile& file = run.files[f];
             const size_t to = f + 1 < run.files.size() ? firstBox[f + 1] : boxes.size();
             for (size_t i = firstBox[f]; i < to; ++i) file.said.push_back(boxes[i].text);
-            if (ran[f]) continue;
+            if (ran[f] || passed[f]) continue;
             file.refusal = RefusalOf(boxes, firstBox[f], to);
             // The refusal's message file replaces an earlier one only when written whole.
             if (!outdata) outdata = std::make_unique<platform::OutputFolder>(folder, "outdata");
@@ -124,6 +134,10 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
         if (run.files.empty()) {
             for (size_t i = startBoxes; i < boxes.size(); ++i) run.said.push_back(boxes[i].text);
         }
+        std::vector<BatchFile> taken;
+        for (size_t f = 0; f < run.files.size(); ++f)
+            if (!passed[f]) taken.push_back(std::move(run.files[f]));
+        run.files = std::move(taken);
     }
     core::mainWindowHooks() = mainWindow;
     core::workWindowHooks() = workWindows;

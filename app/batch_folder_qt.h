@@ -36,7 +36,8 @@ struct FolderRun {
     std::vector<BatchFile> files;   // in the order the batch took them up
     std::vector<std::string> said;  // boxes shown outside any file (the start, the end)
     // The entries named like data files that the batch never takes up, each with its reason
-    // (no regular file, unreadable, a case twin, the extension alone), in name order.
+    // (no regular file, unreadable, a case twin, the extension alone, another user's), in name
+    // order; then those the batch read that were not the user's own, in the order read.
     std::vector<platform::DataEntry> passedOver;
     // Why the folder could not be listed (or not to its end); empty when it was.
     std::string listingFault;

@@ -50,6 +50,7 @@
 #include "app/shell_hooks.h"
 #include "core/message_log.h"
 #include "app/shell_state.h"
+#include "platform/link_rule.h"
 #include "platform/single_instance.h"
 #include "platform/single_instance_qt.h"
 #include "app/startup.h"
@@ -354,7 +355,8 @@ class MainStart {
   public:
     explicit MainStart(const StartOptions& options)
         : options_(options),
-          commandLine_(ParseArguments(options.arguments)),
+          commandLine_(options.commandLine ? *options.commandLine
+                                           : ParseArguments(options.arguments)),
           commandLineRun_(commandLine_.autoCalcOption != 0 || commandLine_.finishBatchWithNoData),
           handed_(NamedDataPath(commandLine_)) {}
 
@@ -696,6 +698,8 @@ void UseScreenFontFamily() {
 
 int RunMainProgram(int argc, char** argv) {
     const std::vector<std::string> arguments = ArgumentList(argc, argv);
+    // Read once: every later step of the start takes it from here, so that what the run is
+    // never depends on whether a file exists at a later moment.
     const CommandLine commandLine = ParseArguments(arguments);
     const bool commandLineRun =
         commandLine.autoCalcOption != 0 || commandLine.finishBatchWithNoData;
@@ -705,8 +709,10 @@ int RunMainProgram(int argc, char** argv) {
     if (commandLineRun) {
         NameEndMarkerAtOnce();
         platform::EndRunOnSignals({}, "tml");
+        // A run nobody watches opens each folder it works in once and keeps it.
+        if (commandLine.unattended) platform::HoldRunFolders();
     }
-    const bool silentRun = commandLine.autoCalcOption == -1;
+    const bool silentRun = commandLine.unattended;
     const bool noDisplay =
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if ((silentRun || noDisplay) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -734,10 +740,10 @@ int RunMainProgram(int argc, char** argv) {
     // A second start waiting for the running instance's answer ends at once on a signal.
     if (!commandLineRun) options.onOwnStart = CatchEndRequests;
     options.arguments = arguments;
+    options.commandLine = commandLine;
     options.appFolder = QCoreApplication::applicationDirPath().toStdString();
     // A command-line run never looks for the running window: it needs no place for the socket.
-    const CommandLine given = ParseArguments(arguments);
-    if (given.autoCalcOption == 0 && !given.finishBatchWithNoData)
+    if (!commandLineRun)
         options.instanceServerName =
             platform::SingleInstanceServerName(platform::SingleInstanceSocketName("tml"));
     options.shiftHeld = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;

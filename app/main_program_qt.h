@@ -6,10 +6,12 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/owned_work_folder.h"
+#include "app/startup.h"
 #include "app/sub_program_version_qt.h"
 #include "platform/single_instance.h"
 
@@ -40,7 +42,10 @@ struct StartedProgram {
 
 struct StartOptions {
     std::vector<std::string> arguments;  // the arguments after the program name
-    std::string appFolder;               // the program's folder, ending in "/"
+    // The command line as the program read it once, at its start; read from `arguments` when
+    // not given.
+    std::optional<CommandLine> commandLine;
+    std::string appFolder;  // the program's folder, ending in "/"
     // The working folder; when empty it follows from the program's folder (GetWorkFolder).
     std::string workFolder;
     QString instanceServerName;              // the local socket of the running instance

@@ -131,6 +131,7 @@ CommandLine ParseArguments(const std::vector<std::string>& arguments,
 
     std::string value;
     if (SwitchValue(switches, "/R", value)) {
+        out.unattended = value == "-";
         if (out.path.empty()) {
             out.finishBatchWithNoData = true;
         } else if (value == "+") {

@@ -30,6 +30,8 @@ struct CommandLine {
     // "/R" was given but no usable data file: the caller writes 1 into "AutoCal.end" and
     // ends the program without showing anything.
     bool finishBatchWithNoData = false;
+    // "/R-" was given: the run shows no window and opens no box, whatever becomes of the file.
+    bool unattended = false;
 };
 
 // The file a start names for the window to open: the long path of the data file, else, when

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/home_folder.h"
+#include "platform/link_rule.h"
 #include "platform/replacing_write.h"
 #include "platform/ui.h"
 
@@ -232,7 +233,8 @@ int16_t DeleteFileChecked(const std::string& path) {
     auto status = fs::symlink_status(resolved, ec);
     if (!fs::exists(status)) return 0;
     // A folder is not a file: removing it here would be a silent loss.
-    bool removed = !fs::is_directory(status) && fs::remove(resolved, ec) && !ec;
+    int error = 0;
+    bool removed = !fs::is_directory(status) && platform::RemovePathEntry(resolved.string(), error);
     if (removed) return 0;
     platform::ui().MessageBox("\"" + path + "\" の削除に失敗しました。\r\n", kBoxTitle,
                               platform::BoxButtons::Ok, platform::BoxIcon::Critical);
@@ -255,8 +257,8 @@ std::string FileReadFaultText(platform::FileReadFault fault) {
         case FileReadFault::TooLarge:
             return "ファイルが大きすぎます。";
         case FileReadFault::UntrustedLink:
-            return "他のユーザーが書き込めるフォルダにある他のユーザーのシンボリックリンクなので開"
-                   "きません。";
+            return "他のユーザーのシンボリックリンクで、このユーザーの（他のユーザーが書き込めな"
+                   "い）フォルダにないので開きません。";
     }
     return "ファイルを読み込めません。";
 }

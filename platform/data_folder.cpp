@@ -21,6 +21,12 @@ std::string SystemReason(int error) {
     return std::error_code(error, std::generic_category()).message();
 }
 
+std::string ForeignReason(uid_t owner) {
+    return "belongs to another user (uid " + std::to_string(owner) +
+           "): only the user's own data files are calculated, so that no one else's file "
+           "decides the user's outputs";
+}
+
 std::string NotRegular(const std::string& what) {
     return "not a regular file (" + what + "), never opened";
 }
@@ -80,6 +86,9 @@ bool Classify(const std::filesystem::path& folder, int dir, const std::string& n
     } else if (!S_ISREG(st.st_mode)) {
         kind = DataEntryKind::Other;
         reason = "not a regular file, never opened";
+    } else if (st.st_uid != ::geteuid()) {
+        kind = DataEntryKind::ForeignFile;
+        reason = ForeignReason(st.st_uid);
     } else {
         // Whether it can be read: opened without waiting (it may have been put in the place of
         // the file just looked at) and closed at once.
@@ -102,10 +111,16 @@ DataFolderListing ListDataFolder(const std::filesystem::path& folder,
                                  const std::string& extension) {
     DataFolderListing listing;
     const std::string wanted = FoldCase(extension);
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The folder reached as the link rule allows, each part of its path opened in turn.
+    std::string why;
+    int error = 0;
+    const FolderFd reached = OpenFolder(folder.string(), why, error);
+    const int dirFd = !reached.IsOpen()
+                          ? (errno = error != 0 ? error : ENOENT, -1)
+                          : ::openat(reached.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = dirFd < 0 ? nullptr : ::fdopendir(dirFd);
     if (!dir) {
-        listing.fault = SystemReason(errno);
+        listing.fault = !why.empty() ? why : SystemReason(errno);
         if (dirFd >= 0) ::close(dirFd);
         return listing;
     }
@@ -133,7 +148,8 @@ DataFolderListing ListDataFolder(const std::filesystem::path& folder,
     ::closedir(dir);
     std::sort(listing.entries.begin(), listing.entries.end(),
               [](const DataEntry& a, const DataEntry& b) { return a.name < b.name; });
-    // The first data file of each name without regard to letter case stays one.
+    // The first data file of each name without regard to letter case stays one; another
+    // user's file is none, so it never takes the place of the user's own.
     std::map<std::string, std::string> first;
     for (DataEntry& entry : listing.entries) {
         if (entry.kind != DataEntryKind::DataFile) continue;

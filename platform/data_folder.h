@@ -24,6 +24,7 @@ enum class DataEntryKind {
     Unreadable,     // cannot be looked at or read: no permission (on the way too), an I/O error
     UntrustedLink,  // a link another user put in a folder others may write: never followed
     CaseTwin,       // its name differs from an earlier data file's only in letter case
+    ForeignFile,    // a regular file another user owns: never calculated
     BareExtension,  // a regular file named by the extension alone (".Jdt")
     Other,          // any other entry that is no regular file
 };
@@ -48,7 +49,12 @@ struct DataFolderListing {
 // regard to ASCII letter case). Of several data files whose names differ only in letter case
 // the first in byte order is the data file and each later one a case twin: the outputs of a
 // run are named after the data file without regard to letter case on many file systems (and
-// by the program's own look-ups), so a twin's outputs would take the first's names.
+// by the program's own look-ups), so a twin's outputs would take the first's names. A regular
+// file of another user's is
+// never a data file (nor the twin of one): in a folder others may write, anyone may put a file
+// there, and a run over it would replace or remove the user's outputs of that name. In a
+// folder a team shares, the one who calculates copies a colleague's file first: the copy is
+// then the calculating user's own.
 DataFolderListing ListDataFolder(const std::filesystem::path& folder, const std::string& extension);
 
 // The names of the data files of a listing, in its order.

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
+#include <mutex>
 #include <new>
 
 #include <algorithm>
@@ -144,16 +146,43 @@ std::optional<uint64_t> FreeSpace(const std::string& path) {
     return static_cast<uint64_t>(info.available);
 }
 
+namespace {
+
+// The latest reads, newest last.
+constexpr std::size_t kReadsKept = 16;
+std::mutex readsLock;
+std::deque<std::pair<std::string, FileRead>> reads;
+
+void NoteRead(const std::string& path, const FileRead& read) {
+    std::lock_guard<std::mutex> hold(readsLock);
+    reads.emplace_back(path, read);
+    while (reads.size() > kReadsKept) reads.pop_front();
+}
+
+}  // namespace
+
+FileRead LastReadOf(const std::string& path) {
+    std::lock_guard<std::mutex> hold(readsLock);
+    for (auto it = reads.rbegin(); it != reads.rend(); ++it)
+        if (it->first == path) return it->second;
+    return {};
+}
+
 WholeFile ReadRegularFile(const std::string& path, uint64_t maxBytes) {
+    NoteRead(path, {});
     WholeFile out;
-    const FollowedLinks followed = FollowLinks(path);
-    if (!followed.refusal.empty()) {
+    const FolderEntry entry = ReachEntry(path, true);
+    if (!entry.refusal.empty()) {
         out.fault = FileReadFault::UntrustedLink;
         return out;
     }
-    // Non-blocking, so that opening a FIFO returns at once; the check below refuses it. A link
-    // put in the place of the file since its links were followed is not followed either.
-    const int fd = ::open(followed.file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    // Through the folder as it was opened. Non-blocking, so that opening a FIFO returns at
+    // once; the check below refuses it. A link put in the place of the file since its links
+    // were followed is not followed either.
+    const int fd = !entry.folder.IsOpen() || entry.error != 0
+                       ? (errno = entry.error != 0 ? entry.error : ENOENT, -1)
+                       : ::openat(entry.folder.Get(), entry.name.c_str(),
+                                  O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         out.fault = errno == ENOENT || errno == ENOTDIR ? FileReadFault::Missing
                     : errno == EISDIR                   ? FileReadFault::NotRegular
@@ -161,7 +190,9 @@ WholeFile ReadRegularFile(const std::string& path, uint64_t maxBytes) {
         return out;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    const bool examined = ::fstat(fd, &st) == 0;
+    if (examined) NoteRead(path, {true, st.st_uid});
+    if (!examined) {
         out.fault = FileReadFault::CannotRead;
     } else if (!S_ISREG(st.st_mode)) {
         out.fault = FileReadFault::NotRegular;

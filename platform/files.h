@@ -8,6 +8,8 @@
 // root), and a relative one read from a file written on Windows when it is joined to a native
 // folder. Each part of a path that does not exist as written is looked up case-insensitively in
 // its folder, since the names were written for a file system that ignores letter case.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -59,6 +61,15 @@ struct WholeFile {
 // one descriptor, so the file checked is the file read. Its links are followed only as
 // platform/link_rule.h allows, and the file they lead to is opened without following another.
 WholeFile ReadRegularFile(const std::string& path, uint64_t maxBytes);
+// The file a read of ReadRegularFile took its bytes from, as its descriptor told: whose it is.
+struct FileRead {
+    bool opened = false;  // false when no file was opened (nothing there, a refused link)
+    uid_t owner = 0;
+};
+// What the latest ReadRegularFile of `path` (as given) opened, of the last few reads; nothing
+// opened when none of them read that path. A batch checks so that the file it calculated was
+// the user's own, whatever was put in its place since the folder was listed.
+FileRead LastReadOf(const std::string& path);
 // The bound of an outside file read whole (a JW_CAD drawing, a link file, an exchange file):
 // far beyond any real house's file, small enough that what a reader builds from it stays
 // within a few hundred megabytes.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/link_rule.h"
 #include "platform/private_folder.h"
 #include "platform/run_end.h"
 
@@ -54,9 +55,13 @@ OutputFolder::OutputFolder(const std::string& parent, const std::string& name) {
     if (path_.empty() || path_.back() != '/') path_ += '/';
     path_ += name + "/";
     // O_PATH: a data folder the user may enter and write but not list still takes its outputs.
-    const int parentFd = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // Reached as the link rule allows, each part of its path opened in turn.
+    std::string linkWhy;
+    int error = 0;
+    const int parentFd = OpenFolder(parent, linkWhy, error).Release();
     if (parentFd < 0) {
-        why_ = "the data folder cannot be opened (" + Reason(errno) + ")";
+        why_ = "the data folder cannot be opened (" + (linkWhy.empty() ? Reason(error) : linkWhy) +
+               ")";
         return;
     }
     // Made 0755 whatever the umask leaves out: the mode has no write bit for others to keep.

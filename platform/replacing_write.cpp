@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -27,6 +28,8 @@ namespace {
 
 constexpr const char* kNotRegular = "Not a regular file";
 constexpr const char* kNotWritable = "書き込み用に開けません";
+constexpr const char* kFolderChanged =
+    "the folder or the file was put in another's place while it was written";
 // What marks a temporary file of this program: no file of the user's ends so.
 constexpr const char* kTempMarker = ".tml~";
 // What mkstemp puts in place of "XXXXXX": letters and digits.
@@ -39,23 +42,26 @@ constexpr int kListWaitMs = 300;
 // them over. Never destroyed: the tidy may run while the program ends. The signals wait while
 // a thread holds the list, so a run held by one never holds it.
 // Both are made as the program starts, never by the tidy, which must not allocate.
+// Each is named by the folder it was made in (open while it is listed, AT_FDCWD for one
+// listed by its path) and its name there.
+using TemporaryEntry = std::pair<int, std::string>;
 std::mutex ownTemporariesLock;
-std::set<std::string>* const ownTemporaries = new std::set<std::string>;
+std::set<TemporaryEntry>* const ownTemporaries = new std::set<TemporaryEntry>;
 std::mutex& OwnTemporariesLock() {
     return ownTemporariesLock;
 }
-std::set<std::string>& OwnTemporaries() {
+std::set<TemporaryEntry>& OwnTemporaries() {
     return *ownTemporaries;
 }
-void KeepOwnTemporary(const std::string& path) {
+void KeepOwnTemporary(int folder, const std::string& name) {
     const SignalsHeld held;
     std::lock_guard<std::mutex> hold(OwnTemporariesLock());
-    OwnTemporaries().insert(path);
+    OwnTemporaries().emplace(folder, name);
 }
-void DropOwnTemporary(const std::string& path) {
+void DropOwnTemporary(int folder, const std::string& name) {
     const SignalsHeld held;
     std::lock_guard<std::mutex> hold(OwnTemporariesLock());
-    OwnTemporaries().erase(path);
+    OwnTemporaries().erase(TemporaryEntry(folder, name));
 }
 
 std::string ErrorText(int err) {
@@ -70,15 +76,6 @@ int InjectedFault(ReplaceStep step, const std::string& target) {
 fs::path FolderOf(const std::string& target) {
     fs::path folder = fs::path(target).parent_path();
     return folder.empty() ? fs::path(".") : folder;
-}
-
-// The file a write to `target` replaces: the target itself, or the file its symbolic links
-// lead to (which need not exist), so that the link stays and the file it names gets the new
-// bytes. A link the rule of platform/link_rule.h does not follow leaves the refusal in `why`.
-std::string FileBehindLinks(const std::string& target, std::string& why) {
-    FollowedLinks followed = FollowLinks(target);
-    why = std::move(followed.refusal);
-    return followed.file;
 }
 
 // 64-bit FNV-1a of the bytes, in 16 hexadecimal digits.
@@ -111,16 +108,20 @@ std::string TempPrefix(const std::string& target) {
 // Whether the process may write the regular file `path` (its status `st`). A file that no one
 // may write (no write bit) is refused to every user, the superuser too, whom the system would
 // let write it; otherwise the system decides for the user the process runs as.
-bool MayWrite(const std::string& path, const struct stat& st) {
+bool MayWrite(int folder, const std::string& name, const struct stat& st) {
     if ((st.st_mode & 0222) == 0) return false;
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+    return ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
-// Mode of the new file: that of the regular file it replaces, else what the process creates
-// files with.
-mode_t NewFileMode(const std::string& target) {
+// Mode of the new file: that of the regular file of the user's own it replaces, else what the
+// process creates files with. A file another user owns (who may have put it in the place of
+// the user's in a folder both may write) never decides it, and no new file is set-user-ID,
+// set-group-ID or sticky.
+mode_t NewFileMode(int folder, const std::string& name) {
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid())
+        return st.st_mode & 0777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -128,19 +129,44 @@ mode_t NewFileMode(const std::string& target) {
 
 // A rename is kept once the folder that holds it is on the disk; a folder that cannot be
 // flushed (some file systems refuse) keeps the rename all the same.
-void FlushFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void FlushFolder(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
-// Whether the descriptor `fd` is the file that stands under `path` now.
-bool IsFileAt(int fd, const std::string& path) {
-    struct stat open {
-    }, named{};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+// A name for the temporary file: `prefix` and six letters or digits.
+std::string TemporaryName(const std::string& prefix) {
+    static std::mutex lock;
+    static std::mt19937_64 generator{std::random_device{}()};
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::lock_guard<std::mutex> hold(lock);
+    std::string name = prefix;
+    for (std::size_t i = 0; i < kTempTail; ++i) name += letters[generator() % (sizeof letters - 1)];
+    return name;
+}
+
+// Why nothing may take the place of the entry `entry` reached with its links followed.
+std::string EntryRefusal(const FolderEntry& entry) {
+    if (!entry.refusal.empty()) return entry.refusal;
+    if (!entry.folder.IsOpen() || entry.error != 0)
+        return entry.error == ELOOP || entry.error == EISDIR ? ErrorText(entry.error)
+                                                             : std::string();
+    struct stat st {};
+    if (::fstatat(entry.folder.Get(), entry.name.c_str(), &st, 0) != 0)
+        return errno == ELOOP ? ErrorText(ELOOP) : std::string();
+    if (S_ISDIR(st.st_mode)) return ErrorText(EISDIR);
+    if (!S_ISREG(st.st_mode)) return kNotRegular;
+    return MayWrite(entry.folder.Get(), entry.name, st) ? std::string() : kNotWritable;
+}
+
+// Whether the two descriptors are one folder.
+bool SameFolder(int a, int b) {
+    struct stat sa {
+    }, sb{};
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
@@ -151,27 +177,54 @@ std::function<int(ReplaceStep, const std::string&)>& replaceFaultHook() {
 }
 
 std::string ReplaceRefusal(const std::string& target) {
-    std::string why;
-    const std::string file = FileBehindLinks(target, why);
-    if (!why.empty()) return why;
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return errno == ELOOP ? ErrorText(ELOOP) : std::string();
-    if (S_ISDIR(st.st_mode)) return ErrorText(EISDIR);
-    if (!S_ISREG(st.st_mode)) return kNotRegular;
-    return MayWrite(file, st) ? std::string() : kNotWritable;
+    return EntryRefusal(ReachEntry(target, true));
 }
 
 ReplacingFile::ReplacingFile(std::string target, ReplaceMode mode)
-    : target_(std::move(target)), mode_(mode) {
+    : target_(std::move(target)), mode_(mode), file_(target_) {}
+
+std::string ReplacingFile::Reach() {
+    FolderEntry entry = ReachEntry(target_, mode_ == ReplaceMode::FileBehindLinks);
+    file_ = entry.file;
+    name_ = entry.name;
     std::string why;
-    file_ = mode_ == ReplaceMode::InPlaceOfEntry ? target_ : FileBehindLinks(target_, why);
+    if (mode_ == ReplaceMode::FileBehindLinks) {
+        why = EntryRefusal(entry);
+    } else if (!entry.refusal.empty()) {
+        why = entry.refusal;
+    } else if (entry.folder.IsOpen() && entry.error == 0) {
+        struct stat st {};
+        if (::fstatat(entry.folder.Get(), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(st.st_mode))
+            why = ErrorText(EISDIR);
+    } else if (entry.error == EISDIR) {
+        why = ErrorText(EISDIR);
+    }
+    if (!why.empty()) return why;
+    if (!entry.folder.IsOpen()) return ErrorText(entry.error != 0 ? entry.error : ENOENT);
+    folder_ = std::move(entry.folder);
+    return {};
 }
 
 std::string ReplacingFile::Refusal() const {
-    if (mode_ == ReplaceMode::FileBehindLinks) return ReplaceRefusal(target_);
+    // What stands at the target may have changed since the file was made: it is reached
+    // afresh and must still be the entry of the folder the temporary file is in.
+    FolderEntry entry = ReachEntry(target_, mode_ == ReplaceMode::FileBehindLinks);
+    if (mode_ == ReplaceMode::FileBehindLinks) {
+        const std::string why = EntryRefusal(entry);
+        if (!why.empty()) return why;
+    } else if (!entry.refusal.empty()) {
+        return entry.refusal;
+    }
+    if (!entry.folder.IsOpen() || entry.name != name_ ||
+        !SameFolder(entry.folder.Get(), folder_.Get()))
+        return kFolderChanged;
     struct stat st {};
-    return ::lstat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ErrorText(EISDIR)
-                                                                     : std::string();
+    if (::fstatat(folder_.Get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(st.st_mode)) return ErrorText(EISDIR);
+        if (mode_ == ReplaceMode::FileBehindLinks && !S_ISREG(st.st_mode)) return kNotRegular;
+    }
+    return {};
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -180,37 +233,39 @@ ReplacingFile::~ReplacingFile() {
 
 bool ReplacingFile::Create(std::string& error) {
     Discard();
-    error = Refusal();
+    folder_.Reset();
+    error = Reach();
     if (!error.empty()) return false;
     if (const int fault = InjectedFault(ReplaceStep::Create, target_)) {
         error = ErrorText(fault);
+        folder_.Reset();
         return false;
     }
-    const std::string pattern = (FolderOf(file_) / (TempPrefix(file_) + "XXXXXX")).string();
-    const mode_t mode = NewFileMode(file_);
-    // The file is locked while it is written. From its making to its place in the list of
-    // this process's temporary files the signals wait, so that the tidy of a run they end
-    // finds every file the run made.
-    for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt) {
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
+    const std::string prefix = TempPrefix(file_);
+    const mode_t mode = NewFileMode(folder_.Get(), name_);
+    // The file is made in the folder as it was opened, and locked while it is written. From
+    // its making to its place in the list of this process's temporary files the signals wait,
+    // so that the tidy of a run they end finds every file the run made.
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        const std::string name = TemporaryName(prefix);
         const SignalsHeld held;
-        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        const int fd = ::openat(folder_.Get(), name.c_str(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
+            if (errno == EEXIST) continue;
             error = ErrorText(errno);
+            folder_.Reset();
             return false;
         }
         ::flock(fd, LOCK_EX | LOCK_NB);
-        if (IsFileAt(fd, name.data())) {
-            fd_ = fd;
-            temp_.assign(name.data());
-            KeepOwnTemporary(temp_);
-        } else {
-            ::close(fd);
-        }
+        fd_ = fd;
+        tempName_ = name;
+        temp_ = (FolderOf(file_) / name).string();
+        KeepOwnTemporary(folder_.Get(), tempName_);
     }
     if (fd_ < 0) {
-        error = ErrorText(ENOENT);
+        error = ErrorText(EEXIST);
+        folder_.Reset();
         return false;
     }
     if (::fchmod(fd_, mode) != 0) {
@@ -260,28 +315,39 @@ bool ReplacingFile::Commit(std::string& error) {
         }
     }
     if (err == 0) err = InjectedFault(ReplaceStep::Rename, target_);
-    if (err == 0 && ::rename(temp_.c_str(), file_.c_str()) != 0) err = errno;
+    if (err == 0 && ::renameat(folder_.Get(), tempName_.c_str(), folder_.Get(), name_.c_str()) != 0)
+        err = errno;
     if (err != 0) {
         error = ErrorText(err);
         Discard();
         return false;
     }
     // The lock goes with the descriptor, once the file has its name.
-    DropOwnTemporary(temp_);
+    DropOwnTemporary(folder_.Get(), tempName_);
     temp_.clear();
+    tempName_.clear();
     const int closed = ::close(fd_);
     fd_ = -1;
     (void)closed;  // the bytes are on the disk since the flush
-    FlushFolder(FolderOf(file_));
+    FlushFolder(folder_.Get());
+    folder_.Reset();
     return true;
 }
 
+std::string ReplacingFile::TempPath() const {
+    // Through the folder as it was opened, wherever its path leads now.
+    if (tempName_.empty() || !folder_.IsOpen()) return temp_;
+    const std::string through = "/proc/self/fd/" + std::to_string(folder_.Get());
+    return ::access(through.c_str(), X_OK) == 0 ? through + "/" + tempName_ : temp_;
+}
+
 void ReplacingFile::Discard() {
-    if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
-        DropOwnTemporary(temp_);
+    if (!tempName_.empty() && folder_.IsOpen()) {
+        ::unlinkat(folder_.Get(), tempName_.c_str(), 0);
+        DropOwnTemporary(folder_.Get(), tempName_);
     }
     temp_.clear();
+    tempName_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
@@ -324,11 +390,11 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
 }
 
 OwnTemporary::OwnTemporary(std::string path) : path_(std::move(path)) {
-    KeepOwnTemporary(path_);
+    KeepOwnTemporary(AT_FDCWD, path_);
 }
 
 OwnTemporary::~OwnTemporary() {
-    DropOwnTemporary(path_);
+    DropOwnTemporary(AT_FDCWD, path_);
 }
 
 void RemoveOwnTemporaries() {
@@ -342,7 +408,8 @@ void RemoveOwnTemporaries() {
         ::nanosleep(&ms, nullptr);
     }
     if (!hold.owns_lock()) return;
-    for (const std::string& path : OwnTemporaries()) ::unlink(path.c_str());
+    for (const TemporaryEntry& entry : OwnTemporaries())
+        ::unlinkat(entry.first, entry.second.c_str(), 0);
 }
 
 }  // namespace platform

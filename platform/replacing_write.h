@@ -4,8 +4,11 @@
 // The new bytes go to a temporary file beside the target (".<name>.tml~XXXXXX" in the same
 // folder, so that the rename stays on one file system; a name too long for that keeps a part of
 // itself and a hash of the whole, so the temporary name fits wherever the target's does). It
-// is written completely, takes the mode of the file it replaces, is flushed to the disk and
-// only then renamed over the target in one step. A failure at any step removes the temporary
+// is written completely, takes the mode of the user's own file it replaces (without set-ID or
+// sticky bits; never that of another user's file, else what the umask gives), is flushed to the
+// disk and only then renamed over the target in one step. The temporary file is made, renamed
+// and removed through the target's folder as it was opened (platform/link_rule.h), so a folder
+// swapped meanwhile leads nothing elsewhere. A failure at any step removes the temporary
 // file and leaves the target as it was; a signal midway leaves the target as it was and takes
 // the temporary file away (RemoveOwnTemporaries). Nothing is ever removed by its name's
 // pattern: in a folder others may write, a file so named may be anyone's.
@@ -20,6 +23,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+
+#include "platform/link_rule.h"
 
 namespace platform {
 
@@ -52,7 +57,9 @@ class ReplacingFile {
     // Appends bytes to the temporary file.
     bool Write(const char* data, std::size_t size, std::string& error);
     // The temporary file, for a writer that writes it by its name (it may rewrite it whole).
-    const std::string& TempPath() const { return temp_; }
+    // Named through the folder as it was opened (/proc/self/fd), so that it is this file
+    // whatever the folder's path leads to now.
+    std::string TempPath() const;
     // Flushes the temporary file and renames it over the target. False with the reason in
     // `error`; the temporary file is then gone and the target as it was.
     bool Commit(std::string& error);
@@ -60,13 +67,20 @@ class ReplacingFile {
     void Discard();
 
   private:
-    // Why nothing may take the place of the target in this write's mode.
+    // Reaches the target's folder (kept open for the write) and the entry replaced; why
+    // nothing may take its place in this write's mode, empty when it may.
+    std::string Reach();
+    // Why the temporary file may not take the place of the entry reached (what stands there
+    // changed, or another folder stands at the path now).
     std::string Refusal() const;
 
     std::string target_;
     ReplaceMode mode_;
     std::string file_;  // the file replaced: the target, or the one its links lead to
-    std::string temp_;
+    FolderFd folder_;   // the folder of that file, as opened for the write
+    std::string name_;  // its name in that folder
+    std::string temp_;  // the temporary file's path, for the messages
+    std::string tempName_;
     int fd_ = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 #include "platform/home_folder.h"
+#include "platform/link_rule.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 
@@ -210,7 +212,16 @@ std::string InstanceWhy::Japanese() const {
 int OpenPrivateFolder(const std::string& folder, InstanceWhy& why) {
     why = {};
     why.path = folder;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // The folder holding it reached as the link rule allows; the folder itself is never a link.
+    const std::filesystem::path named(folder);
+    std::string linkWhy;
+    int reachError = 0;
+    const FolderFd parent =
+        OpenFolder(named.has_parent_path() ? named.parent_path().string() : std::string("."),
+                   linkWhy, reachError);
+    const int fd = !parent.IsOpen() ? (errno = linkWhy.empty() ? reachError : ELOOP, -1)
+                                    : ::openat(parent.Get(), named.filename().c_str(),
+                                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ELOOP || errno == ENOTDIR) {
             why.kind = InstanceWhy::Kind::NotAFolder;

@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/home_folder.h"
+#include "platform/link_rule.h"
 #include "platform/printable_name.h"
 #include "platform/single_instance.h"
 
@@ -52,10 +53,19 @@ std::string CacheFolder(const std::string& cacheHome, const std::string& home, s
 
 std::string TemporaryFolderRefusal(const std::string& folder) {
     if (folder.empty() || folder[0] != '/') return "is not an absolute path";
+    // Reached as the link rule allows, each part of the path opened in turn.
+    std::string linkWhy;
+    int error = 0;
+    const FolderFd reached = OpenFolder(folder, linkWhy, error);
+    if (!linkWhy.empty()) return "leads through " + linkWhy;
+    if (!reached.IsOpen())
+        return error == ENOENT ? "does not exist"
+               : error == ENOTDIR
+                   ? "is not a folder"
+                   : "cannot be examined (" + std::string(std::strerror(error)) + ")";
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0)
-        return errno == ENOENT ? "does not exist"
-                               : "cannot be examined (" + std::string(std::strerror(errno)) + ")";
+    if (::fstat(reached.Get(), &st) != 0)
+        return "cannot be examined (" + std::string(std::strerror(errno)) + ")";
     if (!S_ISDIR(st.st_mode)) return "is not a folder";
     if (st.st_uid != ::geteuid() && st.st_uid != 0)
         return "belongs to another user (uid " + std::to_string(st.st_uid) + ")";

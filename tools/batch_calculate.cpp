@@ -52,6 +52,7 @@
 #include "app/version.h"
 #include "app/window_frame.h"
 #include "calc/driver/batch_runs.h"
+#include "platform/link_rule.h"
 #include "platform/printable_name.h"
 #include "platform/private_folder.h"
 #include "platform/run_end.h"
@@ -240,6 +241,9 @@ int main(int argc, char** argv) {
         std::cerr << app::FileMessageLine(kTool, argv[1], "not a folder") << "\n";
         return 1;
     }
+    // Each folder the run works in is opened once and kept: one swapped afterwards (for a link
+    // to another) changes nothing the run does.
+    platform::HoldRunFolders();
     const std::unique_ptr<platform::PrivateFolder> ownFolder = MakeOwnFolder();
     const platform::PrivateFolder& own = *ownFolder;
     if (own.Path().empty()) {

@@ -45,6 +45,7 @@
 #include "core/numbers.h"
 #include "core/message_log.h"
 #include "platform/data_folder.h"
+#include "platform/link_rule.h"
 #include "platform/printable_name.h"
 #include "platform/private_folder.h"
 #include "platform/replacing_write.h"
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
         std::cerr << "sub_calculate: " << platform::PrintableName(argv[1]) << ": not a folder\n";
         return 1;
     }
+    // Each folder the run works in is opened once and kept: one swapped afterwards (for a link
+    // to another) changes nothing the run does.
+    platform::HoldRunFolders();
     // A signal ends the run promptly with 128 + the signal, and takes away what it made: the
     // working folder, and the temporary files of the report and message log of the data file
     // it was at (each keeps what it held, or what was last written whole).

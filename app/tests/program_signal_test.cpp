@@ -195,6 +195,27 @@ TEST_F(ProgramProcesses, ASignalIgnoredAtTheStartStaysIgnored) {
     }
 }
 
+// "/R-" decides alone that a run shows nothing: a data file missing as the program starts
+// and there a moment later (made as the program takes its signals, between its first steps)
+// never gives a run with boxes. The run ends with 1 and its reason, and waits on nothing.
+TEST_F(ProgramProcesses, ARunWithoutAWindowStaysOneWhenItsFileComesLater) {
+    if (platformtest::SignalMomentLibrary().empty())
+        GTEST_SKIP() << "the preloaded signal library is not built beside the tests";
+    fs::remove(dir_ / "later.Jdt");
+    extraVariables_ = platformtest::SignalMomentVariables({"handler:", SIGCONT});
+    // The moment makes the file (empty: no data file the reader takes, so a run with boxes
+    // would wait on its box for ever).
+    extraVariables_.emplace_back("SIGNAL_MOMENT_SENT", (dir_ / "later.Jdt").string());
+    QProcess* run = Start({"/R-", "later.Jdt"});
+    extraVariables_.clear();
+    ASSERT_TRUE(run->waitForFinished(kRunLimitMs)) << "the run waits on a box";
+    const std::string said = run->readAllStandardError().toStdString();
+    EXPECT_TRUE(fs::exists(dir_ / "later.Jdt")) << "the moment did not come";
+    EXPECT_EQ(run->exitCode(), 1) << said;
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
+    EXPECT_EQ(said.rfind("tml: later.Jdt: ", 0), 0u) << said;
+}
+
 // A run without a window asked to end (a session's SIGTERM, a terminal's SIGINT or SIGHUP)
 // ends at once, however far it has got, with 128 + the signal, "1" in AutoCal.end and a line
 // saying why, and leaves no result file. The run calculates a house of 19,000 members: the

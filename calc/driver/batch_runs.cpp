@@ -7,6 +7,8 @@
 #include <random>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "calc/driver/driver_state.h"
 #include "calc/driver/general_check.h"
 #include "calc/driver/run_sequence.h"
@@ -17,6 +19,7 @@
 #include "datafile/read_file.h"
 #include "datafile/write_file.h"
 #include "platform/data_folder.h"
+#include "platform/files.h"
 #include "platform/output_folder.h"
 #include "platform/private_folder.h"
 
@@ -111,6 +114,17 @@ void ClearStage(const OutputStage& stage, std::initializer_list<const char*> ext
     for (const char* extension : extensions) stage.folder.RemoveEntry(OutputStage::Name(extension));
 }
 
+// Why the batch leaves the outputs of the data file `path` as they are: the file its read
+// opened was not the user's own (another user may have put it in the place of the one listed,
+// in a folder both may write), or none was opened; empty when it was the user's.
+std::string NotOwnRead(const std::string& path) {
+    const platform::FileRead read = platform::LastReadOf(path);
+    if (!read.opened) return "could not be opened as it was read: its outputs are left as they are";
+    if (read.owner == ::geteuid()) return {};
+    return "was another user's (uid " + std::to_string(read.owner) +
+           ") as it was read: its outputs are left as they are";
+}
+
 // The busy pointer and the data writer's check mode for the length of a batch.
 struct BatchScope {
     BatchScope() {
@@ -158,6 +172,12 @@ void BatchCalculate() {
         const std::string stem = WithoutExtension(file);
         last = stem;
         const bool read = datafile::ResetAndReadDataFile(workFolder + file) == 0;
+        // A kept output is removed or replaced only for a file of the user's own.
+        if (const std::string why = NotOwnRead(workFolder + file); !why.empty()) {
+            workFiles.batchFilePassedOver(why);
+            ClearStage(stage, {".out", ".mes", ".JDO", ".JDN"});
+            continue;
+        }
         const std::string messagePath = stage.Path(".mes");
         workFiles.useWorkFilePaths(stage.Path(".out"), messagePath);
         d.CalcMode = mode;
@@ -198,7 +218,13 @@ void BatchExportCedxm() {
         const std::string stem = WithoutExtension(file);
         const std::string target = stage.Path(".XML");
         batchWorkFileHooks().useWorkFilePaths(target, "");
-        if (datafile::ResetAndReadDataFile(workFolder + file) != 0) {
+        const bool read = datafile::ResetAndReadDataFile(workFolder + file) == 0;
+        if (const std::string why = NotOwnRead(workFolder + file); !why.empty()) {
+            batchWorkFileHooks().batchFilePassedOver(why);
+            ClearStage(stage, {".XML"});
+            continue;
+        }
+        if (!read) {
             RemoveUnwritten(*out, stage, stem, {".XML"});
             continue;
         }

@@ -122,6 +122,7 @@ BatchWorkFileHooks DefaultBatchWorkFileHooks() {
     return {.useWorkFilePaths = [](const std::string&, const std::string&) {},
             .batchFileStarts = [](const std::string&) {},
             .batchFileEnds = [](bool, bool) {},
+            .batchFilePassedOver = [](const std::string&) {},
             .outputFolderRefused =
                 [](const std::string& folder, const std::string& why) {
                     platform::ui().MessageBox(folder + ": " + why, core::app().ProductName,

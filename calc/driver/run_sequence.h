@@ -115,6 +115,10 @@ struct BatchWorkFileHooks {
     // its message log did (the batch judges a file by what it wrote, never by what the output
     // folder holds afterwards, which another run may be replacing at that moment).
     std::function<void(bool outputsPlaced, bool logPlaced)> batchFileEnds;
+    // The file the batch read was not the user's own (another user's, put in the place of the
+    // one listed), or could not be opened at all: the batch left its outputs as they were,
+    // with why.
+    std::function<void(const std::string& why)> batchFilePassedOver;
     // The output folder refused (or no place for the outputs could be made), with why: the
     // batch takes up no file. By default a box says so.
     std::function<void(const std::string& folder, const std::string& why)> outputFolderRefused;

@@ -95,4 +95,26 @@ TEST_F(DataFolder, AFolderNotListedSaysWhyAndATwinsReasonStaysOnItsLine) {
         << listing.entries[1].reason;
 }
 
+// A data file another user owns is never one of the runner's data files, nor the twin of one:
+// another user's "House.Jdt" beside the runner's "house.Jdt" leaves the runner's calculated.
+TEST_F(DataFolder, AnotherUsersFileIsPassedOverAndTwinsNoneOfTheRunners) {
+    if (::geteuid() != 0) GTEST_SKIP() << "no file can be given to another user here (not root)";
+    File("house.Jdt");
+    File("House.Jdt");
+    File("old.Jdt");
+    ASSERT_EQ(::chown((dir_ / "House.Jdt").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((dir_ / "old.Jdt").c_str(), 65534, 65534), 0);
+    const platform::DataFolderListing listing = platform::ListDataFolder(dir_, ".Jdt");
+    ASSERT_EQ(listing.entries.size(), 3u);
+    const std::string foreign =
+        "belongs to another user (uid 65534): only the user's own data files are calculated, so "
+        "that no one else's file decides the user's outputs";
+    EXPECT_EQ(listing.entries[0].name, "House.Jdt");
+    EXPECT_EQ(listing.entries[0].kind, DataEntryKind::ForeignFile);
+    EXPECT_EQ(listing.entries[0].reason, foreign);
+    EXPECT_EQ(listing.entries[2].name, "old.Jdt");
+    EXPECT_EQ(listing.entries[2].kind, DataEntryKind::ForeignFile);
+    EXPECT_EQ(platform::DataFileNames(listing), (std::vector<std::string>{"house.Jdt"}));
+}
+
 }  // namespace

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <set>
 
 #include <filesystem>
 #include <fstream>
@@ -42,6 +46,7 @@ class LinkRule : public ::testing::Test {
         ::chmod((dir_ / "private" / "secret").c_str(), 0600);
     }
     void TearDown() override {
+        platform::replaceFaultHook() = nullptr;
         if (!dir_.empty()) fs::remove_all(dir_);
     }
     // A folder of `mode` in which the other user links `name` to the runner's secret file;
@@ -99,10 +104,40 @@ TEST_F(LinkRule, AnotherUsersLinkInASharedFolderIsNeitherWrittenNorRead) {
     }
 }
 
-// A link the runner made, or one of another user's in a folder no one but its owner may
-// write, is followed: the file it leads to is replaced and read.
+// Another user's link in a folder of that user's own, closed to everyone else's writes, is
+// refused as well: the folder's owner put it there, and that owner is not the runner.
+TEST_F(LinkRule, AnotherUsersLinkInThatUsersOwnFolderIsRefused) {
+    const std::string link = OthersLink("theirs", 0777, "evil.JDO", 0755);
+    ASSERT_EQ(
+        ::chown((dir_ / "theirs").c_str(), platformtest::kOtherUser, platformtest::kOtherUser), 0);
+    const std::string reason =
+        "a symbolic link of another user's (uid 65534) in a folder of another user's (uid "
+        "65534), which is not followed";
+    EXPECT_EQ(platform::ReplaceRefusal(link), reason);
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileReplacing(link, "the calculation output", error));
+    EXPECT_EQ(error, reason);
+    EXPECT_EQ(Secret(), "the runner's own");
+    EXPECT_EQ(platform::ReadRegularFile(link, 1 << 20).fault,
+              platform::FileReadFault::UntrustedLink);
+    // Nor is a folder reached through such a link.
+    const fs::path folderLink = dir_ / "theirs" / "project";
+    ASSERT_TRUE(platformtest::AsOtherUser(
+        [&] { return ::symlink((dir_ / "private").c_str(), folderLink.c_str()) == 0; }));
+    EXPECT_EQ(platform::ReplaceRefusal((folderLink / "house.JDO").string()), reason);
+    EXPECT_FALSE(platform::WriteFileReplacing((folderLink / "house.JDO").string(), "x", error));
+    EXPECT_FALSE(fs::exists(dir_ / "private" / "house.JDO"));
+    EXPECT_EQ(platform::ReadRegularFile((folderLink / "secret").string(), 1 << 20).fault,
+              platform::FileReadFault::UntrustedLink);
+    const platform::DataFolderListing listing = platform::ListDataFolder(folderLink, ".Jdt");
+    EXPECT_FALSE(listing.fault.empty());
+}
+
+// A link the runner made, or one of another user's in a folder of the runner's that no one
+// else may write, is followed: the file it leads to is replaced and read.
 TEST_F(LinkRule, ATrustedLinkIsFollowed) {
     const std::string closed = OthersLink("closed", 0777, "house.JDO", 0755);
+    ASSERT_EQ(::chown((dir_ / "closed").c_str(), ::geteuid(), ::getegid()), 0);
     std::string error;
     ASSERT_TRUE(platform::WriteFileReplacing(closed, "through the closed folder", error)) << error;
     EXPECT_EQ(Secret(), "through the closed folder");
@@ -116,6 +151,127 @@ TEST_F(LinkRule, ATrustedLinkIsFollowed) {
     EXPECT_EQ(Secret(), "through the runner's link");
     EXPECT_EQ(platform::ReadRegularFile(own.string(), 1 << 20).bytes, "through the runner's link");
     EXPECT_EQ(platform::FollowLinks(own.string()).file, (dir_ / "private" / "secret").string());
+}
+
+// A new output's mode comes from the umask or from the runner's own earlier file, never from a
+// file another user put in its place, and never with set-user-ID, set-group-ID or sticky bits.
+TEST_F(LinkRule, AnOutputsModeIsNeverTakenFromAnotherUsersFile) {
+    fs::create_directories(dir_ / "group");
+    ASSERT_EQ(::chown((dir_ / "group").c_str(), 0, platformtest::kOtherUser), 0);
+    ::chmod((dir_ / "group").c_str(), 02770);
+    const mode_t mask = ::umask(077);
+    struct Case {
+        const char* name;
+        bool others;  // the file at the name is the other user's
+        mode_t mode;  // the file's mode before the write
+        mode_t after;
+    };
+    for (const Case& c : {Case{"theirs.JDO", true, 06777, 0600}, Case{"own.JDO", false, 0640, 0640},
+                          Case{"own suid.JDO", false, 06755, 0755}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / "group" / c.name;
+        if (c.others) {
+            ASSERT_TRUE(platformtest::AsOtherUser([&] {
+                std::ofstream(file) << "the other user's";
+                return ::chmod(file.c_str(), c.mode) == 0;
+            }));
+        } else {
+            std::ofstream(file) << "the runner's earlier output";
+            ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        }
+        std::string error;
+        ASSERT_TRUE(platform::WriteFileReplacing(file.string(), "the new output", error)) << error;
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+    }
+    ::umask(mask);
+}
+
+// The project's folder swapped for another user's link to a private folder while an output is
+// written (between the temporary file's making and its rename, and before a failed write's
+// discard): nothing is written, created or left in the private folder; the temporary file goes
+// from the folder it was made in. A run that holds its folders writes into the folder it
+// opened, whatever the path leads to now.
+TEST_F(LinkRule, AFolderSwappedForALinkWhileAFileIsWrittenChangesNothingElsewhere) {
+    fs::create_directories(dir_ / "shared");
+    ASSERT_EQ(::chown((dir_ / "shared").c_str(), 0, platformtest::kOtherUser), 0);
+    ::chmod((dir_ / "shared").c_str(), 0770);
+    const fs::path project = dir_ / "shared" / "project";
+    const auto swap = [&] {
+        return platformtest::AsOtherUser([&] {
+            return ::rename(project.c_str(), (dir_ / "shared" / "moved").c_str()) == 0 &&
+                   ::symlink((dir_ / "private").c_str(), project.c_str()) == 0;
+        });
+    };
+    const auto restore = [&] {
+        fs::remove(project);
+        fs::rename(dir_ / "shared" / "moved", project);
+    };
+    const auto privateNames = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_ / "private"))
+            names.insert(e.path().filename().string());
+        return names;
+    };
+    using Step = platform::ReplaceStep;
+    for (const Step at : {Step::Rename, Step::Flush}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        fs::create_directories(project);
+        std::ofstream(project / "secret") << "the project's output";
+        platform::replaceFaultHook() = [&](Step step, const std::string&) {
+            if (step != at) return 0;
+            EXPECT_TRUE(swap());
+            return at == Step::Flush ? ENOSPC : 0;
+        };
+        std::string error;
+        // The rename goes on in the folder the temporary file was made in; a failed write's
+        // discard takes the file from there.
+        EXPECT_EQ(platform::WriteFileReplacing((project / "secret").string(), "new", error),
+                  at == Step::Rename)
+            << error;
+        platform::replaceFaultHook() = nullptr;
+        EXPECT_EQ(Secret(), "the runner's own");
+        EXPECT_EQ(privateNames(), std::set<std::string>{"secret"});
+        restore();
+        std::set<std::string> left;
+        for (const auto& e : fs::directory_iterator(project))
+            left.insert(e.path().filename().string());
+        EXPECT_EQ(left, std::set<std::string>{"secret"});
+        EXPECT_EQ(FileBytes(project / "secret"),
+                  at == Step::Rename ? "new" : "the project's output");
+        // Swapped before the write: the other user's link is not followed.
+        ASSERT_TRUE(swap());
+        EXPECT_FALSE(platform::WriteFileReplacing((project / "secret").string(), "new", error));
+        EXPECT_EQ(error,
+                  "a symbolic link of another user's (uid 65534) in a folder others may write, "
+                  "which is not followed");
+        EXPECT_EQ(Secret(), "the runner's own");
+        EXPECT_EQ(privateNames(), std::set<std::string>{"secret"});
+        restore();
+        fs::remove_all(project);
+    }
+    // Held for the run: the write goes on in the folder first opened.
+    fs::create_directories(project);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        platform::HoldRunFolders();
+        std::string error;
+        bool ok = platform::WriteFileReplacing((project / "a.JDO").string(), "first", error);
+        platform::replaceFaultHook() = [&](Step step, const std::string&) {
+            if (step == Step::Create) swap();
+            return 0;
+        };
+        ok = ok && platform::WriteFileReplacing((project / "b.JDO").string(), "second", error);
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(privateNames(), std::set<std::string>{"secret"});
+    EXPECT_EQ(FileBytes(dir_ / "shared" / "moved" / "b.JDO"), "second");
+    restore();
 }
 
 // A folder's listing of data files names another user's link in a folder others may write

@@ -1,6 +1,8 @@
 #include "calc/driver/batch_runs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -130,6 +132,51 @@ TEST_F(BatchRuns, CalculatesTheGoodFileAndSkipsTheBadOne) {
     for (size_t i = 0; i + 1 < reportPaths.size(); ++i)
         EXPECT_EQ(reportPaths[i].rfind(folder.string() + "/", 0), std::string::npos)
             << reportPaths[i];
+}
+
+// A data file put in the place of the runner's own between the listing and its read (another
+// user's, in a folder both may write) is passed over with the reason: the runner's kept
+// outputs of that name stay as they were, whether the planted file reads or not.
+TEST_F(BatchRuns, AFileOfAnotherUsersPutInPlaceAsItIsReadLeavesTheKeptOutputs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "no file can be given to another user here (not root)";
+    for (const bool readable : {false, true}) {
+        SCOPED_TRACE(readable ? "a house that reads" : "no project file");
+        fs::remove_all(folder / "outdata");
+        fs::create_directories(folder / "outdata");
+        ::chmod((folder / "outdata").c_str(), 0755);
+        CopySample("two_storey_house.Jdt", "old.Jdt");
+        for (const char* extension : {".out", ".mes", ".JDO"})
+            std::ofstream(folder / "outdata" / (std::string("old") + extension)) << "kept";
+        std::vector<std::string> passedOver;
+        calc::batchWorkFileHooks().batchFileStarts = [&](const std::string& path) {
+            // The moment: listed as the runner's, read as another user's.
+            const fs::path planted = folder / "planted.tmp";
+            if (readable)
+                fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt",
+                              planted, fs::copy_options::overwrite_existing);
+            else
+                std::ofstream(planted) << "this is no project file\r\n";
+            ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+            fs::rename(planted, path);
+        };
+        calc::batchWorkFileHooks().batchFilePassedOver = [&](const std::string& why) {
+            passedOver.push_back(why);
+        };
+        calculated.clear();
+        calc::calcSteps().PrepareCalculation = [&, real = calc::calcSteps().PrepareCalculation] {
+            calculated.push_back(core::general().ProjectTexts[0]);
+            real();
+        };
+        calc::BatchCalculate();
+        EXPECT_EQ(passedOver, std::vector<std::string>{
+                                  "was another user's (uid 65534) as it was read: its outputs "
+                                  "are left as they are"});
+        EXPECT_TRUE(calculated.empty());
+        EXPECT_EQ(Outputs(), (std::set<std::string>{"old.out", "old.mes", "old.JDO"}));
+        for (const char* extension : {".out", ".mes", ".JDO"})
+            EXPECT_EQ(ReadAll(folder / "outdata" / (std::string("old") + extension)), "kept");
+        fs::remove(folder / "old.Jdt");
+    }
 }
 
 // An output folder that is a link, or that others may write, is refused: nothing is read,

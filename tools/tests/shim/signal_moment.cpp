@@ -112,6 +112,18 @@ void MetForDescriptor(const char* kind, int fd) {
     Met(kind, path);
 }
 
+// The moment for the entry `name` of the open folder `folder` (AT_FDCWD: a path as it stands).
+void MetAt(const char* kind, int folder, const char* name) {
+    char path[4096] = {};
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", folder);
+    const ssize_t n = folder == AT_FDCWD ? 0 : ::readlink(link, path, sizeof path - 2);
+    size_t at = n > 0 ? static_cast<size_t>(n) : 0;
+    if (at > 0) path[at++] = '/';
+    std::snprintf(path + at, sizeof path - at, "%s", name);
+    Met(kind, path);
+}
+
 }  // namespace
 
 extern "C" {
@@ -165,18 +177,16 @@ int sigaction(int signal, const struct sigaction* action, struct sigaction* prev
     return result;
 }
 
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+    using Rename = int (*)(int, const char*, int, const char*);
+    static auto next = Next<Rename>("renameat");
+    if (!sent.load() && std::strcmp(moment, "renaming") == 0) MetAt("renaming", fromFolder, from);
+    return next(fromFolder, from, toFolder, to);
+}
+
 int unlinkat(int folder, const char* name, int flags) {
     static auto next = Next<int (*)(int, const char*, int)>("unlinkat");
-    if (!sent.load() && std::strcmp(moment, "removing") == 0) {
-        char path[4096] = {};
-        char link[64];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", folder);
-        const ssize_t n = folder == AT_FDCWD ? 0 : ::readlink(link, path, sizeof path - 2);
-        size_t at = n > 0 ? static_cast<size_t>(n) : 0;
-        if (at > 0) path[at++] = '/';
-        std::snprintf(path + at, sizeof path - at, "%s", name);
-        Met("removing", path);
-    }
+    if (!sent.load() && std::strcmp(moment, "removing") == 0) MetAt("removing", folder, name);
     return next(folder, name, flags);
 }
 
