@@ -170,17 +170,17 @@ float FromMicroUnitsWide(int64_t value) {
 }  // namespace
 
 void AddRing(const std::vector<Point>& nodes, AreaSums& sums) {
-    for (size_t j = 1; j + 3 <= nodes.size(); ++j) {
-        const Point& p = nodes[j];
-        const Point& q = nodes[j + 1];
-        const double x0 = FromMicroUnits(p.x), y0 = FromMicroUnits(p.y);
-        const double x1 = FromMicroUnits(q.x), y1 = FromMicroUnits(q.y);
-        const double a = (x0 * y1 - x1 * y0) / 2;
-        sums.area += a;
-        // The coordinate sums are formed in 64 bits, so no pair of coordinates overflows.
-        sums.cx += static_cast<double>(FromMicroUnitsWide(int64_t(p.x) + q.x)) * a / 3;
-        sums.cy += static_cast<double>(FromMicroUnitsWide(int64_t(p.y) + q.y)) * a / 3;
-    }
+    for (size_t j = 1; j + 3 <= nodes.size(); ++j) AddEdge(nodes[j], nodes[j + 1], sums);
+}
+
+void AddEdge(const Point& p, const Point& q, AreaSums& sums) {
+    const double x0 = FromMicroUnits(p.x), y0 = FromMicroUnits(p.y);
+    const double x1 = FromMicroUnits(q.x), y1 = FromMicroUnits(q.y);
+    const double a = (x0 * y1 - x1 * y0) / 2;
+    sums.area += a;
+    // The coordinate sums are formed in 64 bits, so no pair of coordinates overflows.
+    sums.cx += static_cast<double>(FromMicroUnitsWide(int64_t(p.x) + q.x)) * a / 3;
+    sums.cy += static_cast<double>(FromMicroUnitsWide(int64_t(p.y) + q.y)) * a / 3;
 }
 
 Point CentroidFromSums(const AreaSums& sums) {

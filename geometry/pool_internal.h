@@ -150,6 +150,8 @@ struct AreaSums {
 // Adds the edges of one chain of ring nodes: positions (j, j + 1) for j = 1 ... nodes - 3,
 // that is P1->P2, ..., Pn->P1, skipping the leading Pn and the trailing P2.
 void AddRing(const std::vector<Point>& nodes, AreaSums& sums);
+// Adds the one edge p->q.
+void AddEdge(const Point& p, const Point& q, AreaSums& sums);
 
 // The centroid in polygon units from the sums.
 Point CentroidFromSums(const AreaSums& sums);
