@@ -6,7 +6,6 @@
 // and two ahead without wrapping. Counter-clockwise rings (x right, y up) have positive
 // area; holes are clockwise. Coordinates are signed 32-bit polygon units
 // (1 unit = 1 micrometre).
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -50,10 +49,6 @@ struct GeometryPools {
 
     // -1 while the floor division wants edge pairs split with the tolerant test, else 0.
     int16_t TolerantIntersection = 0;
-
-    // The outline of each storey 1-4 (slot storey - 1) as a polygon set in polygon units,
-    // rebuilt by every calculation; emptied with the pools, whose nodes they use.
-    std::array<PolygonHead, 4> StoreyOutlines{};
 
     // Vertex nodes taken since the program started (AllocVertex), never reset: the work the
     // polygon code has done, which a test bounds.

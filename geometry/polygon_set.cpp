@@ -190,7 +190,6 @@ void ResetGeometryPools() {
     ResetVertexPool();
     ResetPolygonSetPool();
     pools().TolerantIntersection = 0;
-    pools().StoreyOutlines.fill(PolygonHead{});
 }
 
 void ResetGeometryState() {

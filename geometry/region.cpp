@@ -93,6 +93,30 @@ Point Centroid(const Region& region) {
     return detail::CentroidFromSums(sums);
 }
 
+int16_t PointIn(const Point& p, const Ring& ring) {
+    if (ring.empty() || p.x < ring.box.xMin || p.y < ring.box.yMin || p.x > ring.box.xMax ||
+        p.y > ring.box.yMax)
+        return -1;
+    // The ring form the test walks: Pn, P1, P2, ..., Pn, P1, P2.
+    detail::BorrowedWork<detail::PointList> work;
+    std::vector<Point>& form = work->points;
+    form.clear();
+    detail::AppendRingForm(ring.points, form);
+    return detail::PointInRing(p, form.data(), form.size(), ring.box.xMin);
+}
+
+int16_t PointIn(const Point& p, const Region& region) {
+    const Box& b = region.box;
+    if (region.empty() || p.x < b.xMin || p.y < b.yMin || p.x > b.xMax || p.y > b.yMax) return -1;
+    int count = 0;
+    for (size_t k = 0; k < RingsToRead(region); ++k) {
+        const int16_t r = PointIn(p, region.rings[k]);
+        if (r == 0) return 0;
+        if (r == 1) ++count;
+    }
+    return (count % 2 == 1) ? 1 : -1;
+}
+
 Ring Simplified(const Ring& ring) {
     if (ring.empty()) return ring;
     std::vector<Point> form, kept;
@@ -150,6 +174,10 @@ PolygonHead PolygonSetOf(const Region& region) {
     set.XMax = b.xMax;
     set.YMax = b.yMax;
     return set;
+}
+
+PooledCopy::~PooledCopy() {
+    if (set_.First != -1) FreePolygonSet(set_);
 }
 
 }  // namespace geometry

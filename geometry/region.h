@@ -98,6 +98,11 @@ double Area(const Region& region);
 Point Centroid(const Ring& ring);
 Point Centroid(const Region& region);
 
+// Inside (1), on the boundary (0) or outside (-1): PointInPolygon and PointInPolygonSet on
+// values (a point in a hole is outside).
+int16_t PointIn(const Point& p, const Ring& ring);
+int16_t PointIn(const Point& p, const Region& region);
+
 // The ring without its collinear vertices (RemoveCollinearVertices); P1 stays first, the box
 // stays as it was.
 Ring Simplified(const Ring& ring);
@@ -114,5 +119,18 @@ Ring RingOf(const PolygonHead& polygon);
 Region RegionOf(const PolygonHead& set);
 PolygonHead PolygonOf(const Ring& ring);
 PolygonHead PolygonSetOf(const Region& region);
+
+// A pooled copy of a region for a caller of the pooled operations, freed when it ends.
+class PooledCopy {
+  public:
+    explicit PooledCopy(const Region& region) : set_(PolygonSetOf(region)) {}
+    ~PooledCopy();
+    PooledCopy(const PooledCopy&) = delete;
+    PooledCopy& operator=(const PooledCopy&) = delete;
+    const PolygonHead& set() const { return set_; }
+
+  private:
+    PolygonHead set_;
+};
 
 }  // namespace geometry

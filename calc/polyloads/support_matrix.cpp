@@ -13,6 +13,7 @@
 #include "core/plan.h"
 #include "geometry/boolean.h"
 #include "plan_geometry/plan_polygons.h"
+#include "plan_geometry/storey_outlines.h"
 #include "geometry/polygon_set.h"
 
 namespace calc {
@@ -271,11 +272,14 @@ geometry::PolygonHead OuterRings(const geometry::PolygonHead& set) {
 void BuildStoreyFootprint(int16_t storey) {
     const auto& plan = core::plan();
     auto& t = polyLoads();
-    const auto& outlines = geometry::pools().StoreyOutlines;
+    const auto& outlines = geometry::StoreyOutlines();
     // OuterRings shares its rings with the floor regions, so only the unions are freed.
     geometry::PolygonHead f;
-    geometry::PolygonSetBoolean(OuterRings(t.LevelFloorRegions[storey]), outlines[storey - 1], f,
-                                geometry::kBooleanUnion);
+    {
+        const geometry::PooledCopy outline(outlines[storey - 1]);
+        geometry::PolygonSetBoolean(OuterRings(t.LevelFloorRegions[storey]), outline.set(), f,
+                                    geometry::kBooleanUnion);
+    }
     const auto& roof = t.LevelFloorRegions[storey + 4];
     if (roof.First != -1 && (storey < plan.TopStorey || plan.PenthouseOn == 0)) {
         geometry::PolygonHead g;
@@ -283,9 +287,10 @@ void BuildStoreyFootprint(int16_t storey) {
         if (f.First != -1) geometry::FreePolygonSet(f);
         f = g;
     }
-    if (storey < plan.TopStorey && outlines[storey].First != -1) {
+    if (storey < plan.TopStorey && !outlines[storey].empty()) {
         geometry::PolygonHead g;
-        geometry::PolygonSetBoolean(f, outlines[storey], g, geometry::kBooleanUnion);
+        const geometry::PooledCopy outline(outlines[storey]);
+        geometry::PolygonSetBoolean(f, outline.set(), g, geometry::kBooleanUnion);
         if (f.First != -1) geometry::FreePolygonSet(f);
         f = g;
     }
