@@ -4,7 +4,8 @@
 
 #include <climits>
 
-#include "core/run_error.h"
+#include "core/command_error.h"
+#include "geometry/arithmetic.h"
 #include "geometry/tests/geometry_fixture.h"
 
 namespace geometry_test {
@@ -173,8 +174,9 @@ TEST_F(PolygonTest, ScalingPastTheRangeIsAnOverflowAndTakesNoNodes) {
     try {
         ScalePolygon(target, src, 10);
         FAIL() << "no overflow";
-    } catch (const core::RunError& e) {
-        EXPECT_EQ(e.number, core::errors::kOverflow);
+    } catch (const CoordinateOverflow& e) {
+        // The library's own error, which its callers word as every overflow.
+        EXPECT_EQ(core::CommandErrorText(e), "オーバーフローしました。");
     }
     EXPECT_EQ(target.First, -1);
     EXPECT_EQ(pools().VertexFree, freeHead);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_error.h"
+#include "geometry/arithmetic.h"
 #include "geometry/boolean.h"
 #include "geometry/polygon_set.h"
 #include "geometry/region.h"
@@ -188,8 +188,7 @@ TEST_F(RegionTest, TheCoordinateRangeOfTheOperations) {
         bool valueStopped = false, pooledStopped = false;
         try {
             EXPECT_FALSE(Boolean(a, b, kBooleanUnion).empty());
-        } catch (const core::RunError& e) {
-            EXPECT_EQ(e.number, core::errors::kOverflow);
+        } catch (const CoordinateOverflow&) {
             valueStopped = true;
         }
         PolygonHead pooled;
@@ -197,8 +196,7 @@ TEST_F(RegionTest, TheCoordinateRangeOfTheOperations) {
             PolygonPairBoolean(pa, pb, pooled, kBooleanUnion);
             EXPECT_NE(pooled.First, -1);
             FreePolygonSet(pooled);
-        } catch (const core::RunError& e) {
-            EXPECT_EQ(e.number, core::errors::kOverflow);
+        } catch (const CoordinateOverflow&) {
             pooledStopped = true;
         }
         EXPECT_EQ(valueStopped, reach > kBooleanCoordinateLimit) << reach;
