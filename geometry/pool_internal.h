@@ -124,9 +124,8 @@ struct Bounds {
     }
 };
 
-// Every node's point of a polygon read with the shared cursor into `points` (emptied first);
-// nothing when it has fewer than two nodes. CursorPoints without a new vector.
-void ReadCursorPoints(const PolygonHead& polygon, std::vector<Point>& points);
+// NodePoints into `points` (emptied first), without a new vector.
+void ReadNodePoints(const PolygonHead& polygon, std::vector<Point>& points);
 
 // Empties the results the boolean operations keep for reuse (as at program start).
 void ForgetKeptClassifications();

@@ -1,7 +1,7 @@
 #pragma once
 // Polygons as values: a ring is an owned list of its vertices with its box, a region its rings.
-// Nothing here lives in a shared pool, nothing is walked with a shared cursor and nothing is
-// freed by hand: a ring or a region is copied, moved and dropped like any std::vector.
+// Nothing here lives in a shared pool and nothing is freed by hand: a ring or a region is
+// copied, moved and dropped like any std::vector, and walked with range loops.
 //
 // A ring's vertices P1 ... Pn run counter-clockwise (x right, y up) for an outer ring and
 // clockwise for a hole, so signed areas add up to the region's area; the closing edge Pn->P1

@@ -102,8 +102,7 @@ void CombineInPlace(PolygonHead& w, const PolygonHead& other, int16_t mode) {
     // Edges of a sliver a unit wide, cut by rounded crossings, can chain into a ring of a
     // point or two and nothing else: it holds nothing, and as an operand of the next step it
     // has no edges to classify by (an internal error). Such a W is empty.
-    PolygonHead ring;
-    for (geometry::BeginSet(w, ring); ring.First != -1; geometry::NextInSet(ring))
+    for (const PolygonHead& ring : geometry::SetMembers(w))
         if (geometry::RingVertices(ring).size() >= 3) return;
     if (w.First != -1) geometry::FreePolygonSet(w);
     w = {};
@@ -141,9 +140,10 @@ void FreeIfAny(PolygonHead& polygon) {
 }
 
 PolygonHead CopyFirstMember(const PolygonHead& set) {
-    PolygonHead member, copy;
-    if (set.First == -1 || geometry::BeginSet(set, member) != 0 || member.First == -1) return {};
-    geometry::CopyPolygon(copy, member);
+    const std::vector<PolygonHead> members = geometry::SetMembers(set);
+    if (members.empty()) return {};
+    PolygonHead copy;
+    geometry::CopyPolygon(copy, members.front());
     return copy;
 }
 

@@ -88,9 +88,7 @@ PolygonHead PartitionOnAxes(const PartitionEdges& edges, const PolygonHead& regi
         }
         return geometry::ChainEdgesIntoPolygons(axes);
     }
-    PolygonHead ring;
-    for (int16_t r = geometry::BeginSet(regionGrid, ring); r == 0 && ring.First != -1;
-         r = geometry::NextInSet(ring)) {
+    for (const PolygonHead& ring : geometry::SetMembers(regionGrid)) {
         if (geometry::PolygonArea(ring) == 0) continue;
         const std::vector<Point> v = geometry::RingVertices(ring);
         for (std::size_t k = 0; k < v.size(); ++k) {
@@ -109,9 +107,7 @@ PolygonHead RegionInPolygonUnits(const PolygonHead& regionGrid, const NetworkLat
         geometry::PolygonSetFromGrid(region, regionGrid);
         return region;
     }
-    PolygonHead ring;
-    for (int16_t r = geometry::BeginSet(regionGrid, ring); r == 0 && ring.First != -1;
-         r = geometry::NextInSet(ring)) {
+    for (const PolygonHead& ring : geometry::SetMembers(regionGrid)) {
         std::vector<Point> points = geometry::RingVertices(ring);
         for (Point& p : points) p = LatticePolygonPoint(lattice, p);
         const PolygonHead mapped = geometry::NewClosedPolygon(points);

@@ -132,11 +132,10 @@ geometry::PolygonHead PanelStrip(int16_t j, int16_t d, int16_t f) {
     geometry::PolygonPairBoolean(rect, bent, cut, geometry::kBooleanIntersection);
     geometry::FreePolygon(rect);
     geometry::FreePolygon(bent);
-    geometry::PolygonHead first;
-    if (cut.First != -1) geometry::BeginSet(cut, first);
-    if (first.First == -1) return {};
+    const std::vector<geometry::PolygonHead> members = geometry::SetMembers(cut);
+    if (members.empty()) return {};
     geometry::PolygonHead strip;
-    geometry::CopyPolygon(strip, first);
+    geometry::CopyPolygon(strip, members.front());
     geometry::FreePolygonSet(cut);
     return strip;
 }
@@ -256,10 +255,7 @@ geometry::PolygonHead PolygonJoistRegion(int16_t level, const geometry::PolygonH
 }
 
 geometry::PolygonHead OuterRings(const geometry::PolygonHead& set) {
-    std::vector<geometry::PolygonHead> outer;
-    geometry::PolygonHead p;
-    if (set.First != -1)
-        for (geometry::BeginSet(set, p); p.First != -1; geometry::NextInSet(p)) outer.push_back(p);
+    std::vector<geometry::PolygonHead> outer = geometry::SetMembers(set);
     std::erase_if(outer,
                   [](const geometry::PolygonHead& q) { return geometry::PolygonArea(q) <= 0; });
     if (outer.empty()) return {};

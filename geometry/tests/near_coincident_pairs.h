@@ -194,9 +194,7 @@ inline NearPair DrawNearPair(uint64_t seed, uint64_t index) {
 // The rings of a result set, each as its vertices.
 inline std::vector<Ring> ResultRings(const geometry::PolygonHead& set) {
     std::vector<Ring> rings;
-    geometry::PolygonHead member;
-    for (int16_t r = geometry::BeginSet(set, member); r == 0 && member.First != -1;
-         r = geometry::NextInSet(member))
+    for (const geometry::PolygonHead& member : geometry::SetMembers(set))
         rings.push_back(geometry::RingVertices(member));
     return rings;
 }

@@ -137,11 +137,9 @@ TEST_F(PolygonTest, RemoveCollinearVerticesKeepsCornersAndTheFirstNode) {
 
 TEST_F(PolygonTest, EmptyAndShortPolygons) {
     PolygonHead empty;
-    Point p{7, 7};
-    EXPECT_EQ(BeginVertices(empty, p), -1);
-    EXPECT_EQ(p, (Point{7, 7}));
+    EXPECT_TRUE(NodePoints(empty).empty());
     PolygonHead one = NewPolygon(1, 2);
-    EXPECT_EQ(BeginVertices(one, p), -1);
+    EXPECT_TRUE(NodePoints(one).empty());  // fewer than two nodes: nothing to walk
 
     // Freeing an empty polygon reports and goes on.
     FreePolygon(empty);
