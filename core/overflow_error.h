@@ -5,8 +5,12 @@
 
 namespace core {
 
+// The user's text of an overflow, also where another library's overflow error (an
+// std::overflow_error, as the polygon library's) ends a command or a calculation.
+inline constexpr char kOverflowText[] = "オーバーフローしました。";
+
 [[noreturn]] inline void RaiseOverflowError() {
-    throw RunError(errors::kOverflow, "オーバーフローしました。");
+    throw RunError(errors::kOverflow, kOverflowText);
 }
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include "core/message_log.h"
 #include "edit/occupancy.h"
 #include "geometry/polygon_set.h"
+#include "plan_geometry/storey_outlines.h"
 #include "platform/ui.h"
 
 namespace core {
@@ -65,6 +66,7 @@ void ResetEditHooks() {
 
 void ResetEditState() {
     geometry::ResetGeometryState();
+    geometry::ClearStoreyOutlines();
     ResetEditHooks();
 }
 

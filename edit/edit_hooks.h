@@ -80,7 +80,8 @@ GridNameHooks& gridNameHooks();
 // Puts back every default of the hooks above (tests, and a window that goes away).
 void ResetEditHooks();
 // The plan editing's state as at program start: the geometry's and core's first
-// (geometry::ResetGeometryState), then the editing hooks.
+// (geometry::ResetGeometryState), the plan's geometry (no storey outlines), then the editing
+// hooks.
 void ResetEditState();
 
 // The framing-plan window is open (core::app().PlanWindowOpen).

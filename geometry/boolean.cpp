@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -12,6 +13,7 @@
 #include "geometry/point_tests.h"
 #include "geometry/pool_internal.h"
 #include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace geometry {
 
@@ -97,6 +99,22 @@ PolygonHead SetOfRings(const ChainedRings& rings) {
 
 void ChainRings(const std::vector<Segment>& input, ChainedRings& rings);
 
+// The rings as a region: each its vertices (the ring form without the leading Pn and the
+// trailing P1, P2) with its box, the region's box their bounds.
+Region RegionOfRings(const ChainedRings& rings) {
+    Region region;
+    region.rings.reserve(rings.ends.size());
+    for (size_t k = 0; k < rings.ends.size(); ++k) {
+        const Point* form = rings.points.data() + rings.Begin(k);
+        const size_t size = rings.ends[k] - rings.Begin(k);
+        const PolygonHead& b = rings.boxes[k];
+        region.rings.push_back(Ring{std::vector<Point>(form + 1, form + size - 2),
+                                    Box{b.XMin, b.YMin, b.XMax, b.YMax}});
+    }
+    if (!region.rings.empty()) region.box = BoxOf(region.rings);
+    return region;
+}
+
 // ---- boolean operations ----------------------------------------------------------------
 
 // Appends the edges P1->P2, ..., Pn->P1 of a closed ring (reversed when asked), read from its
@@ -113,6 +131,25 @@ void AddRingEdges(const PolygonHead& ring, bool reversed, std::vector<Segment>& 
         if (current == p1) break;
         previous = current;
     }
+}
+
+// The same edges of a ring value: P1->P2, ... until the walk comes back to P1, the implied
+// closing edge last.
+void AddRingEdges(const Ring& ring, bool reversed, std::vector<Segment>& edges) {
+    const std::vector<Point>& v = ring.points;
+    if (v.empty()) return;
+    const Point p1 = v[0];
+    Point previous = p1;
+    for (size_t k = 1; k <= v.size(); ++k) {
+        const Point current = k < v.size() ? v[k] : p1;
+        edges.push_back(reversed ? Segment{current, previous} : Segment{previous, current});
+        if (current == p1) break;
+        previous = current;
+    }
+}
+
+bool BoxesApart(const Box& a, const Box& b) {
+    return a.xMax < b.xMin || b.xMax < a.xMin || a.yMax < b.yMin || b.yMax < a.yMin;
 }
 
 // The members of a set in set order, up to the first empty one, appended to `members`.
@@ -249,31 +286,38 @@ int16_t PointInScaledRings(const Point& p, const ChainedRings& rings, const Poly
     return (count % 2 == 1) ? 1 : -1;
 }
 
-void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode);
+void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode, bool tolerant);
 
-// The edge-classification method on the rings of both operands (in work.ringsA and
-// work.ringsB).
-PolygonHead Classify(ClassifyWork& work, int16_t mode) {
-    std::vector<Segment>& edges = work.edges;
-    edges.clear();
-    for (const PolygonHead& r : work.ringsA) AddRingEdges(r, false, edges);
-    const int32_t n = static_cast<int32_t>(edges.size());
-    for (const PolygonHead& r : work.ringsB) AddRingEdges(r, mode == kBooleanDifference, edges);
+// The edge-classification method on the edges of both operands in work.edges, the first `n`
+// of them the first operand's: the result's rings, kept or worked out; none when an error
+// kept for the caller ended the operation (what it made is not handed on).
+const ChainedRings* Classify(ClassifyWork& work, int32_t n, int16_t mode, bool tolerant) {
+    const std::vector<Segment>& edges = work.edges;
     const int32_t m = static_cast<int32_t>(edges.size()) - n;
-
-    ClassificationKey(edges, n, mode, pools().TolerantIntersection != 0, work.key);
+    ClassificationKey(edges, n, mode, tolerant, work.key);
     auto& keptResults = KeptClassifications();
     if (const auto found = keptResults.find(work.key); found != keptResults.end())
-        return SetOfRings(found->second);
+        return &found->second;
     const uint64_t boxesBefore = InternalErrorsReported();
-    ClassifyRings(work, n, m, mode);
+    ClassifyRings(work, n, m, mode, tolerant);
     if (InternalErrorsReported() == boxesBefore) {
         if (keptResults.size() >= kKeptClassifications) keptResults.clear();
         keptResults.emplace(work.key, work.result);
     }
-    // An error kept for the caller ends the operation: what it made is not handed on.
-    if (InternalErrorPending()) return {};
-    return SetOfRings(work.result);
+    if (InternalErrorPending()) return nullptr;
+    return &work.result;
+}
+
+// The edges of both operands' rings into work.edges (the second's reversed for the
+// difference); returns how many are the first operand's.
+template <typename RingsA, typename RingsB>
+int32_t CollectEdges(ClassifyWork& work, const RingsA& a, const RingsB& b, int16_t mode) {
+    std::vector<Segment>& edges = work.edges;
+    edges.clear();
+    for (const auto& r : a) AddRingEdges(r, false, edges);
+    const int32_t n = static_cast<int32_t>(edges.size());
+    for (const auto& r : b) AddRingEdges(r, mode == kBooleanDifference, edges);
+    return n;
 }
 
 // Which sides of the edge c (left, right) the operand whose pieces along it come to `net`
@@ -343,11 +387,11 @@ void DecideAlongOneEdge(ClassifyWork& work, const std::vector<size_t>& group, in
 
 // The classification proper of `n` edges of the first operand and `m` of the second (in
 // work.edges): the result's rings, in work.result.
-void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode) {
+void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode, bool tolerant) {
     const std::vector<Segment>& edges = work.edges;
     std::vector<Segment>& pieces = work.pieces;
     std::vector<int16_t>& tags = work.tags;
-    SplitEdgesAtIntersections(2, edges, n, m, pieces, tags);
+    SplitEdgesAtIntersections(edges, n, m, tolerant, pieces, tags);
     if (InternalErrorPending()) {
         work.result.clear();
         return;
@@ -467,7 +511,19 @@ PolygonHead ClassifyOperands(const PolygonHead& a, bool aIsSet, const PolygonHea
     } else {
         work->ringsB.push_back(b);
     }
-    return Classify(*work, mode);
+    const int32_t n = CollectEdges(*work, work->ringsA, work->ringsB, mode);
+    const ChainedRings* rings = Classify(*work, n, mode, pools().TolerantIntersection != 0);
+    return rings == nullptr ? PolygonHead{} : SetOfRings(*rings);
+}
+
+// The same on ring values: the rings of a and of b (each a list of rings).
+Region ClassifyValues(std::span<const Ring> a, std::span<const Ring> b, int16_t mode,
+                      const BooleanOptions& options) {
+    if (InternalErrorPending()) return {};
+    detail::BorrowedWork<ClassifyWork> work;
+    const int32_t n = CollectEdges(*work, a, b, mode);
+    const ChainedRings* rings = Classify(*work, n, mode, options.tolerant);
+    return rings == nullptr ? Region{} : RegionOfRings(*rings);
 }
 
 }  // namespace
@@ -683,6 +739,74 @@ void PolygonSetBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& 
 
 void PolygonBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result, int16_t mode) {
     result = SetPolygonBoolean(a, b, mode);
+}
+
+}  // namespace geometry
+
+namespace geometry {
+
+namespace {
+
+// A region's rings up to the first empty one, as a set's members are read.
+std::span<const Ring> RingsOf(const Region& region) {
+    size_t k = 0;
+    while (k < region.rings.size() && !region.rings[k].empty()) ++k;
+    return {region.rings.data(), k};
+}
+
+// The copy of one ring as a region, as a set of a copy of it.
+Region RegionOfCopy(const Ring& ring) {
+    Region region;
+    region.rings.push_back(ring);
+    region.box = ring.box;
+    return region;
+}
+
+// The copy of a region as CopyPolygonSet makes it: its rings up to the first empty one, the
+// box the source's.
+Region CopyOf(const Region& region) {
+    const std::span<const Ring> rings = RingsOf(region);
+    return Region{std::vector<Ring>(rings.begin(), rings.end()), region.box};
+}
+
+}  // namespace
+
+Region Boolean(const Ring& a, const Ring& b, int16_t mode, const BooleanOptions& options) {
+    if (a.empty()) return {};
+    if (b.empty() || (BoxesApart(a.box, b.box) && mode != kBooleanUnion)) {
+        if (mode == kBooleanUnion || mode == kBooleanDifference) return RegionOfCopy(a);
+        return {};
+    }
+    return ClassifyValues({&a, 1}, {&b, 1}, mode, options);
+}
+
+Region Boolean(const Region& a, const Region& b, int16_t mode, const BooleanOptions& options) {
+    if (a.empty() && b.empty()) return {};
+    if (a.empty() || b.empty()) {
+        if (mode == kBooleanUnion) return CopyOf(a.empty() ? b : a);
+        if (mode == kBooleanDifference && b.empty()) return CopyOf(a);
+        return {};
+    }
+    if (BoxesApart(a.box, b.box) && mode != kBooleanUnion) {
+        if (mode == kBooleanDifference) return CopyOf(a);
+        return {};
+    }
+    return ClassifyValues(RingsOf(a), RingsOf(b), mode, options);
+}
+
+Region Boolean(const Region& a, const Ring& b, int16_t mode, const BooleanOptions& options) {
+    if (a.empty()) return {};
+    if (b.empty() || (BoxesApart(a.box, b.box) && mode != kBooleanUnion)) {
+        if (mode == kBooleanUnion || mode == kBooleanDifference) return CopyOf(a);
+        return {};
+    }
+    return ClassifyValues(RingsOf(a), {&b, 1}, mode, options);
+}
+
+Region ChainEdgesIntoRegion(const std::vector<Segment>& input) {
+    detail::BorrowedWork<ChainedRingsWork> work;
+    ChainRings(input, work->rings);
+    return RegionOfRings(work->rings);
 }
 
 }  // namespace geometry

@@ -55,8 +55,13 @@ void PolygonBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& res
 // their group tags. Both split modes cut every edge against every other (a valid operand's
 // own edges meet only at their ends, so mode 2 gives what its cut of group 1 against group 2
 // would).
+// This form takes the crossing test from the switch IntersectionTestScope sets; the one below
+// is told it (`tolerant`: the test with kSplitTolerance).
 void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& edges, int32_t n,
                                int32_t m, std::vector<Segment>& pieces, std::vector<int16_t>& tags);
+void SplitEdgesAtIntersections(const std::vector<Segment>& edges, int32_t n, int32_t m,
+                               bool tolerant, std::vector<Segment>& pieces,
+                               std::vector<int16_t>& tags);
 
 // The work of the splitting so far on this thread: every piece it has routed, the edges
 // given and each piece cut from them, counted once each time it is looked at.

@@ -82,37 +82,22 @@ Point SegmentIntersectionPoint(const Segment& s, const Segment& t) {
     return Rounded(x, y);
 }
 
-PolygonHead RotatePolygonSet(int16_t mode, const Point& q, const Point& r, const PolygonHead& set) {
+Region Rotated(int16_t mode, const Point& q, const Point& r, const Region& region) {
     double angle = SegmentAngle(q, r);
     if (mode == kAcrossSegment) angle += kHalfPi;
-    std::vector<PolygonHead> members;
-    PolygonHead m;
-    for (int16_t rc = BeginSet(set, m); rc == 0 && m.First != -1; rc = NextInSet(m))
-        members.push_back(m);
-
-    PolygonHead result;
-    try {
-        for (const PolygonHead& member : members) {
-            std::vector<Point> turned;
-            for (const Point& p : RingVertices(member)) {
-                double x, y;
-                RotateIntegerPoint(q, -angle, p, x, y);
-                turned.push_back(Rounded(x, y));
-            }
-            if (turned.empty()) continue;
-            PolygonHead polygon = NewClosedPolygon(turned);
-            if (result.First == -1) {
-                result = NewPolygonSet(polygon);
-            } else {
-                AppendToSet(result, polygon);
-            }
+    Region result;
+    for (const Ring& ring : region.rings) {
+        if (ring.empty()) break;  // as a set's members are read
+        std::vector<Point> turned;
+        turned.reserve(ring.points.size());
+        for (const Point& p : ring.points) {
+            double x, y;
+            RotateIntegerPoint(q, -angle, p, x, y);
+            turned.push_back(Rounded(x, y));
         }
-    } catch (...) {
-        // An overflow part-way: give back what was built before the error goes on.
-        if (result.First != -1) FreePolygonSet(result);
-        throw;
+        result.rings.push_back(MakeRing(std::move(turned)));
     }
-    UpdateSetBounds(result);
+    result.box = BoxOf(result.rings);
     return result;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Constructions on integer segments: the line dividing the space between two edges, the
-// rounded crossing point of two lines, and a polygon set turned into the frame of a segment
+// rounded crossing point of two lines, and a region turned into the frame of a segment
 // (used to measure how far areas reach across a member).
 #include <cstdint>
 
 #include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace geometry {
 
@@ -26,14 +27,14 @@ Segment CollinearPerpendicular(const Segment& s, const Segment& t);
 // none (parallel lines, or a crossing beyond the 32-bit range).
 Point SegmentIntersectionPoint(const Segment& s, const Segment& t);
 
-// Modes of RotatePolygonSet.
+// Modes of Rotated.
 constexpr int16_t kAlongSegment = 0;   // q->r points along +x in the turned frame
 constexpr int16_t kAcrossSegment = 1;  // q->r points along -y in the turned frame
 
-// A new set of every member of `set` turned about q by minus the direction angle of q->r
-// (plus a right angle in mode 1), coordinates rounded; its box is the turned extent. An empty
-// set gives an empty result. With q = r the members are turned by the mode's right angle
-// alone.
-PolygonHead RotatePolygonSet(int16_t mode, const Point& q, const Point& r, const PolygonHead& set);
+// Every ring of `region` turned about q by minus the direction angle of q->r (plus a right
+// angle in mode 1), coordinates rounded, each ring's box the turned extent and the region's
+// their bounds. An empty region gives an empty result. With q = r the rings are turned by the
+// mode's right angle alone.
+Region Rotated(int16_t mode, const Point& q, const Point& r, const Region& region);
 
 }  // namespace geometry

@@ -114,10 +114,7 @@ std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
     std::vector<Segment> copy = w;
     PolygonHead contours = TraceContour(copy);
     std::vector<bool> contour(w.size(), false);
-    std::vector<PolygonHead> rings;
-    PolygonHead m;
-    for (int16_t r = BeginSet(contours, m); r == 0 && m.First != -1; r = NextInSet(m))
-        rings.push_back(m);
+    const std::vector<PolygonHead> rings = SetMembers(contours);
     // The first segment of W for each pair of end points, either way round.
     auto pairKey = [](const Point& p, const Point& q) {
         const uint64_t a = PointKey(p), b = PointKey(q);
@@ -238,8 +235,9 @@ std::vector<PolygonHead> TraceFaces(const std::vector<Segment>& edges) {
 void DropNestedRings(std::vector<PolygonHead>& rings) {
     std::vector<bool> nested(rings.size(), false);
     for (size_t i = 0; i < rings.size(); ++i) {
-        Point p;
-        if (BeginVertices(rings[i], p) != 0) continue;
+        const std::vector<Point> nodes = NodePoints(rings[i]);
+        if (nodes.empty()) continue;
+        const Point p = nodes.front();
         for (size_t j = 0; j < rings.size() && !nested[i]; ++j)
             if (j != i && PointInPolygon(p, rings[j]) == 1) nested[i] = true;
     }

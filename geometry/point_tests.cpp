@@ -150,24 +150,18 @@ int16_t detail::PointInRing(const Point& p, const Point* ring, size_t size, int3
 
 int16_t PointInPolygon(const Point& p, const PolygonHead& polygon) {
     if (polygon.First == -1 || detail::OutsideBox(p, polygon)) return -1;
-    // The ring as the cursor reads it: Pn, P1, P2, ..., Pn, P1, P2.
+    // The ring as its chain holds it: Pn, P1, P2, ..., Pn, P1, P2.
     detail::BorrowedWork<detail::PointList> work;
     std::vector<Point>& ring = work->points;
-    detail::ReadCursorPoints(polygon, ring);
+    detail::ReadNodePoints(polygon, ring);
     if (ring.empty()) return -1;
     return detail::PointInRing(p, ring.data(), ring.size(), polygon.XMin);
 }
 
 int16_t PointInPolygonSet(const Point& p, const PolygonHead& set) {
     if (set.First == -1 || detail::OutsideBox(p, set)) return -1;
-    // Collect the members first: each PointInPolygon walks the vertex cursor only, but a
-    // plain list keeps the set walk independent of anything the test does.
-    std::vector<PolygonHead> members;
-    PolygonHead m;
-    for (int16_t r = BeginSet(set, m); r == 0 && m.First != -1; r = NextInSet(m))
-        members.push_back(m);
     int count = 0;
-    for (const PolygonHead& member : members) {
+    for (const PolygonHead& member : SetMembers(set)) {
         const int16_t r = PointInPolygon(p, member);
         if (r == 0) return 0;
         if (r == 1) ++count;

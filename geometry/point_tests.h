@@ -7,10 +7,9 @@
 
 namespace geometry {
 
-// Inside / on an edge or vertex / outside a closed polygon. Walks with the vertex cursor.
+// Inside / on an edge or vertex / outside a closed polygon.
 int16_t PointInPolygon(const Point& p, const PolygonHead& polygon);
 // Inside / on a member's edge / outside a polygon set (a point in a hole is outside).
-// Walks the members with the set cursor.
 int16_t PointInPolygonSet(const Point& p, const PolygonHead& set);
 
 int16_t PointOnSegment(const Segment& s, const Point& p);

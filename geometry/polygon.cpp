@@ -147,17 +147,17 @@ void detail::AppendRingForm(const std::vector<Point>& vertices, std::vector<Poin
     out.push_back(vertices.size() > 1 ? vertices[1] : vertices.front());
 }
 
-void detail::ReadCursorPoints(const PolygonHead& polygon, std::vector<Point>& points) {
+void detail::ReadNodePoints(const PolygonHead& polygon, std::vector<Point>& points) {
     points.clear();
-    Point p;
-    if (BeginVertices(polygon, p) != 0) return;
-    do points.push_back(p);
-    while (NextVertex(p) == 0);
+    const auto& vp = pools().VertexPool;
+    if (polygon.First == -1 || vp[polygon.First].Next == -1) return;
+    for (int32_t node = polygon.First; node != -1; node = vp[node].Next)
+        points.push_back({vp[node].X, vp[node].Y});
 }
 
-std::vector<Point> CursorPoints(const PolygonHead& polygon) {
+std::vector<Point> NodePoints(const PolygonHead& polygon) {
     std::vector<Point> points;
-    detail::ReadCursorPoints(polygon, points);
+    detail::ReadNodePoints(polygon, points);
     return points;
 }
 
@@ -170,17 +170,17 @@ float FromMicroUnitsWide(int64_t value) {
 }  // namespace
 
 void AddRing(const std::vector<Point>& nodes, AreaSums& sums) {
-    for (size_t j = 1; j + 3 <= nodes.size(); ++j) {
-        const Point& p = nodes[j];
-        const Point& q = nodes[j + 1];
-        const double x0 = FromMicroUnits(p.x), y0 = FromMicroUnits(p.y);
-        const double x1 = FromMicroUnits(q.x), y1 = FromMicroUnits(q.y);
-        const double a = (x0 * y1 - x1 * y0) / 2;
-        sums.area += a;
-        // The coordinate sums are formed in 64 bits, so no pair of coordinates overflows.
-        sums.cx += static_cast<double>(FromMicroUnitsWide(int64_t(p.x) + q.x)) * a / 3;
-        sums.cy += static_cast<double>(FromMicroUnitsWide(int64_t(p.y) + q.y)) * a / 3;
-    }
+    for (size_t j = 1; j + 3 <= nodes.size(); ++j) AddEdge(nodes[j], nodes[j + 1], sums);
+}
+
+void AddEdge(const Point& p, const Point& q, AreaSums& sums) {
+    const double x0 = FromMicroUnits(p.x), y0 = FromMicroUnits(p.y);
+    const double x1 = FromMicroUnits(q.x), y1 = FromMicroUnits(q.y);
+    const double a = (x0 * y1 - x1 * y0) / 2;
+    sums.area += a;
+    // The coordinate sums are formed in 64 bits, so no pair of coordinates overflows.
+    sums.cx += static_cast<double>(FromMicroUnitsWide(int64_t(p.x) + q.x)) * a / 3;
+    sums.cy += static_cast<double>(FromMicroUnitsWide(int64_t(p.y) + q.y)) * a / 3;
 }
 
 Point CentroidFromSums(const AreaSums& sums) {
@@ -194,7 +194,6 @@ Point CentroidFromSums(const AreaSums& sums) {
 void ResetVertexPool() {
     auto& g = pools();
     ResetPool(g.VertexPool, g.VertexFree);
-    g.VertexCursor = -1;
 }
 
 int32_t AllocVertex() {
@@ -263,28 +262,10 @@ void FreePolygon(PolygonHead& polygon) {
     polygon.First = -1;
 }
 
-int16_t BeginVertices(const PolygonHead& polygon, Point& point) {
-    auto& g = pools();
-    if (polygon.First == -1 || g.VertexPool[polygon.First].Next == -1) return -1;
-    const VertexNode& node = g.VertexPool[polygon.First];
-    point = {node.X, node.Y};
-    g.VertexCursor = node.Next;
-    return 0;
-}
-
-int16_t NextVertex(Point& point) {
-    auto& g = pools();
-    if (g.VertexCursor == -1) return -1;
-    const VertexNode& node = g.VertexPool[g.VertexCursor];
-    point = {node.X, node.Y};
-    g.VertexCursor = node.Next;
-    return 0;
-}
-
 void CopyPolygon(PolygonHead& destination, const PolygonHead& source) {
     detail::BorrowedWork<detail::PointList> work;
     std::vector<Point>& points = work->points;
-    detail::ReadCursorPoints(source, points);
+    detail::ReadNodePoints(source, points);
     if (points.empty()) {
         ReportInternalError(geometry_errors::kCopyOfEmpty);
         return;
@@ -295,7 +276,7 @@ void CopyPolygon(PolygonHead& destination, const PolygonHead& source) {
 void ScalePolygon(PolygonHead& destination, const PolygonHead& source, int16_t factor) {
     detail::BorrowedWork<detail::PointList> work;
     std::vector<Point>& points = work->points;
-    detail::ReadCursorPoints(source, points);
+    detail::ReadNodePoints(source, points);
     if (points.empty()) {
         ReportInternalError(geometry_errors::kCopyOfEmpty);
         return;
@@ -315,10 +296,10 @@ void ScalePolygon(PolygonHead& destination, const PolygonHead& source, int16_t f
 }
 
 void RemoveCollinearVertices(PolygonHead& polygon) {
-    // Read the whole ring with the cursor: Pn, P1, P2, ..., Pn, P1, P2.
+    // Read the whole ring: Pn, P1, P2, ..., Pn, P1, P2.
     detail::BorrowedWork<detail::PointList> work;
     std::vector<Point>& ring = work->points;
-    detail::ReadCursorPoints(polygon, ring);
+    detail::ReadNodePoints(polygon, ring);
     if (ring.size() < 4) return;  // not a closed ring: nothing to simplify
     detail::BorrowedWork<detail::KeptList> keptWork;
     std::vector<Point>& kept = keptWork->points;

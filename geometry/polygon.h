@@ -6,7 +6,6 @@
 // and two ahead without wrapping. Counter-clockwise rings (x right, y up) have positive
 // area; holes are clockwise. Coordinates are signed 32-bit polygon units
 // (1 unit = 1 micrometre).
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -36,24 +35,18 @@ struct PolygonSetNode {
     int32_t Next = -1;
 };
 
-// The geometry's shared state: both node pools with their free lists and walk cursors,
-// and the switch for tolerant edge splitting. Node 0 of each pool is unused so that node
+// The geometry's shared state: both node pools with their free lists, and the switch for
+// tolerant edge splitting. Node 0 of each pool is unused so that node
 // indices start at 1.
 struct GeometryPools {
     std::vector<VertexNode> VertexPool;
     int32_t VertexFree = -1;
-    int32_t VertexCursor = -1;
 
     std::vector<PolygonSetNode> PolygonSetPool;
     int32_t SetFree = -1;
-    int32_t SetCursor = -1;
 
     // -1 while the floor division wants edge pairs split with the tolerant test, else 0.
     int16_t TolerantIntersection = 0;
-
-    // The outline of each storey 1-4 (slot storey - 1) as a polygon set in polygon units,
-    // rebuilt by every calculation; emptied with the pools, whose nodes they use.
-    std::array<PolygonHead, 4> StoreyOutlines{};
 
     // Vertex nodes taken since the program started (AllocVertex), never reset: the work the
     // polygon code has done, which a test bounds.
@@ -117,13 +110,9 @@ void ClosePolygon(PolygonHead& polygon);
 PolygonHead NewRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void FreePolygon(PolygonHead& polygon);
 
-// Vertex walk with the one shared cursor: BeginVertices gives the first node's point,
-// NextVertex each further one; both return 0, or -1 (writing nothing) when done.
-int16_t BeginVertices(const PolygonHead& polygon, Point& point);
-int16_t NextVertex(Point& point);
-// Every node's point of a polygon, read with the shared cursor; empty when it has fewer than
-// two nodes.
-std::vector<Point> CursorPoints(const PolygonHead& polygon);
+// Every node's point of a polygon in chain order (for a closed one its ring form Pn, P1, ...,
+// Pn, P1, P2); empty when it has fewer than two nodes. A plain list: walks of it nest freely.
+std::vector<Point> NodePoints(const PolygonHead& polygon);
 
 void CopyPolygon(PolygonHead& destination, const PolygonHead& source);
 void ScalePolygon(PolygonHead& destination, const PolygonHead& source, int16_t factor);
@@ -143,7 +132,7 @@ PolygonHead NewPolygonFromPoints(const std::vector<Point>& points);
 // The same, closed into ring form.
 PolygonHead NewClosedPolygon(const std::vector<Point>& points);
 
-// The vertices P1 ... Pn of a closed polygon, read from its chain without the cursor.
+// The vertices P1 ... Pn of a closed polygon, read from its chain.
 std::vector<Point> RingVertices(const PolygonHead& polygon);
 
 }  // namespace geometry

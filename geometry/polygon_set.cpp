@@ -18,15 +18,6 @@ int32_t LastSetNode(int32_t first) {
     return node;
 }
 
-// The member heads of a set, read with the shared set cursor.
-std::vector<PolygonHead> CursorMembers(const PolygonHead& set) {
-    std::vector<PolygonHead> members;
-    PolygonHead member;
-    for (int16_t r = BeginSet(set, member); r == 0 && member.First != -1; r = NextInSet(member))
-        members.push_back(member);
-    return members;
-}
-
 // Builds a set of copies made by `copy` (CopyPolygon or ScalePolygon) of every member of
 // `source`. A member whose copy fails (it has no vertices; the copy has shown its error)
 // is left out rather than put in the set empty. Members copied before an overflow are
@@ -35,7 +26,7 @@ template <typename CopyFn>
 PolygonHead CopyMembers(const PolygonHead& source, CopyFn copy) {
     PolygonHead result;
     try {
-        for (const PolygonHead& member : CursorMembers(source)) {
+        for (const PolygonHead& member : SetMembers(source)) {
             PolygonHead copied;
             copy(copied, member);
             if (copied.First == -1) continue;
@@ -57,7 +48,6 @@ PolygonHead CopyMembers(const PolygonHead& source, CopyFn copy) {
 void ResetPolygonSetPool() {
     auto& g = pools();
     detail::ResetPool(g.PolygonSetPool, g.SetFree);
-    g.SetCursor = -1;
 }
 
 int32_t AllocPolygonSetNode() {
@@ -96,55 +86,31 @@ void FreePolygonSet(PolygonHead& set) {
     set.First = -1;
 }
 
-int16_t BeginSet(const PolygonHead& set, PolygonHead& member) {
-    auto& g = pools();
-    if (set.First == -1) {
-        member.First = -1;
-        return -1;
-    }
-    const PolygonSetNode& node = g.PolygonSetPool[set.First];
-    member = node.Polygon;
-    g.SetCursor = node.Next;
-    return 0;
-}
-
-int16_t NextInSet(PolygonHead& member) {
-    auto& g = pools();
-    if (g.SetCursor == -1) {
-        member.First = -1;
-        return -1;
-    }
-    const PolygonSetNode& node = g.PolygonSetPool[g.SetCursor];
-    member = node.Polygon;
-    g.SetCursor = node.Next;
-    return 0;
+std::vector<PolygonHead> SetMembers(const PolygonHead& set) {
+    std::vector<PolygonHead> members;
+    const auto& sp = pools().PolygonSetPool;
+    for (int32_t node = set.First; node != -1 && sp[node].Polygon.First != -1; node = sp[node].Next)
+        members.push_back(sp[node].Polygon);
+    return members;
 }
 
 void UpdateSetBounds(PolygonHead& set) {
     if (set.First == -1) return;
     detail::Bounds bounds;
-    for (const PolygonHead& m : CursorMembers(set)) bounds.Add(m);
+    for (const PolygonHead& m : SetMembers(set)) bounds.Add(m);
     bounds.WriteTo(set);
 }
 
 double PolygonSetArea(const PolygonHead& set) {
     double area = 0;
-    for (const PolygonHead& m : CursorMembers(set)) area += PolygonArea(m);
+    for (const PolygonHead& m : SetMembers(set)) area += PolygonArea(m);
     return area;
 }
 
 Point PolygonSetCentroid(const PolygonHead& set) {
     if (set.First == -1) return {0, 0};
     detail::AreaSums sums;
-    for (const PolygonHead& m : CursorMembers(set)) {
-        std::vector<Point> nodes;
-        Point p;
-        if (BeginVertices(m, p) == 0) {
-            do nodes.push_back(p);
-            while (NextVertex(p) == 0);
-        }
-        detail::AddRing(nodes, sums);
-    }
+    for (const PolygonHead& m : SetMembers(set)) detail::AddRing(NodePoints(m), sums);
     return detail::CentroidFromSums(sums);
 }
 
@@ -183,14 +149,13 @@ void ScalePolygonSet(PolygonHead& destination, const PolygonHead& source, int16_
 void SimplifyPolygonSet(const PolygonHead& set) {
     // RemoveCollinearVertices keeps each member's First node, so the set nodes stay valid
     // without being rewritten; the members' boxes keep their old values.
-    for (PolygonHead m : CursorMembers(set)) RemoveCollinearVertices(m);
+    for (PolygonHead m : SetMembers(set)) RemoveCollinearVertices(m);
 }
 
 void ResetGeometryPools() {
     ResetVertexPool();
     ResetPolygonSetPool();
     pools().TolerantIntersection = 0;
-    pools().StoreyOutlines.fill(PolygonHead{});
 }
 
 void ResetGeometryState() {

@@ -5,6 +5,7 @@
 // A set is addressed by a PolygonHead whose First is a set-node index; its box covers the
 // members once UpdateSetBounds has run. The set owns its members.
 #include <cstdint>
+#include <vector>
 
 #include "geometry/polygon.h"
 
@@ -17,10 +18,9 @@ PolygonHead NewPolygonSet(const PolygonHead& polygon);
 void AppendToSet(PolygonHead& set, const PolygonHead& polygon);
 void FreePolygonSet(PolygonHead& set);
 
-// Member walk with the one shared set cursor (independent of the vertex cursor). At the
-// end the out head's First is -1 and the result -1.
-int16_t BeginSet(const PolygonHead& set, PolygonHead& member);
-int16_t NextInSet(PolygonHead& member);
+// The members of a set in order, read from its chain, up to the first empty one; empty for an
+// empty set. A plain list: walks of it nest freely.
+std::vector<PolygonHead> SetMembers(const PolygonHead& set);
 
 void UpdateSetBounds(PolygonHead& set);
 double PolygonSetArea(const PolygonHead& set);

@@ -124,9 +124,8 @@ struct Bounds {
     }
 };
 
-// Every node's point of a polygon read with the shared cursor into `points` (emptied first);
-// nothing when it has fewer than two nodes. CursorPoints without a new vector.
-void ReadCursorPoints(const PolygonHead& polygon, std::vector<Point>& points);
+// NodePoints into `points` (emptied first), without a new vector.
+void ReadNodePoints(const PolygonHead& polygon, std::vector<Point>& points);
 
 // Empties the results the boolean operations keep for reuse (as at program start).
 void ForgetKeptClassifications();
@@ -150,6 +149,8 @@ struct AreaSums {
 // Adds the edges of one chain of ring nodes: positions (j, j + 1) for j = 1 ... nodes - 3,
 // that is P1->P2, ..., Pn->P1, skipping the leading Pn and the trailing P2.
 void AddRing(const std::vector<Point>& nodes, AreaSums& sums);
+// Adds the one edge p->q.
+void AddEdge(const Point& p, const Point& q, AreaSums& sums);
 
 // The centroid in polygon units from the sums.
 Point CentroidFromSums(const AreaSums& sums);

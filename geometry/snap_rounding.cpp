@@ -222,6 +222,12 @@ uint64_t SplitPiecesRouted() {
 void SplitEdgesAtIntersections(int16_t /*splitMode*/, const std::vector<Segment>& edges, int32_t n,
                                int32_t m, std::vector<Segment>& pieces,
                                std::vector<int16_t>& tags) {
+    SplitEdgesAtIntersections(edges, n, m, pools().TolerantIntersection != 0, pieces, tags);
+}
+
+void SplitEdgesAtIntersections(const std::vector<Segment>& edges, int32_t n, int32_t m,
+                               bool tolerant, std::vector<Segment>& pieces,
+                               std::vector<int16_t>& tags) {
     pieces.clear();
     tags.clear();
     if (InternalErrorPending()) return;
@@ -241,7 +247,7 @@ void SplitEdgesAtIntersections(int16_t /*splitMode*/, const std::vector<Segment>
         hot.push_back(e.start);
         hot.push_back(e.end);
     }
-    AddCrossingPixels(current, pools().TolerantIntersection != 0, work->order, hot);
+    AddCrossingPixels(current, tolerant, work->order, hot);
     SortDistinct(hot);
 
     // Routed pieces cross no more; should they (which collapsing the pixels rules out), their

@@ -50,7 +50,7 @@ int32_t ScaleCoordinate10(int32_t value) {
 }
 
 void PolygonFromGrid(PolygonHead& destination, const PolygonHead& source) {
-    const std::vector<Point> nodes = CursorPoints(source);
+    const std::vector<Point> nodes = NodePoints(source);
     if (nodes.empty()) {
         ReportInternalError(geometry_errors::kCopyOfEmpty);
         return;
@@ -71,10 +71,7 @@ void PolygonFromGrid(PolygonHead& destination, const PolygonHead& source) {
 }
 
 void PolygonSetFromGrid(PolygonHead& destination, const PolygonHead& source) {
-    std::vector<PolygonHead> members;
-    PolygonHead m;
-    for (int16_t r = BeginSet(source, m); r == 0 && m.First != -1; r = NextInSet(m))
-        members.push_back(m);
+    const std::vector<PolygonHead> members = SetMembers(source);
     if (members.empty()) {
         ReportInternalError(geometry_errors::kCopyOfEmpty);
         return;
@@ -123,11 +120,7 @@ void PolygonJoistPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) 
     std::vector<int16_t> tags;
     SplitEdgesAtIntersections(1, edges, count, 0, pieces, tags);
     PolygonHead rings = ChainEdgesIntoPolygons(pieces);
-    std::vector<PolygonHead> members;
-    PolygonHead m;
-    for (int16_t r = BeginSet(rings, m); r == 0 && m.First != -1; r = NextInSet(m))
-        members.push_back(m);
-    for (const PolygonHead& ring : members) {
+    for (const PolygonHead& ring : SetMembers(rings)) {
         if (PolygonArea(ring) > 0) {
             CopyPolygon(polygon, ring);
             break;

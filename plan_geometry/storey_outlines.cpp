@@ -59,31 +59,39 @@ int32_t CollectWallSegments(int16_t storey, std::vector<Segment>& list, int16_t 
     return static_cast<int32_t>(list.size());
 }
 
+std::array<Region, 4>& StoreyOutlines() {
+    static std::array<Region, 4> outlines;
+    return outlines;
+}
+
+void ClearStoreyOutlines() {
+    StoreyOutlines().fill(Region{});
+}
+
 void ClassifyColumnsByOutline(int16_t storey) {
     auto& plan = core::plan();
-    const PolygonHead outline = pools().StoreyOutlines.at(storey - 1);
+    const Region& outline = StoreyOutlines().at(storey - 1);
     auto& columns = plan.ColumnTable[storey];
     for (int16_t e = 0; e < plan.ColumnCount[storey]; ++e) {
         core::ColumnRecord& column = columns[e];
-        const int16_t r = PointInPolygonSet(ScaledGridPoint({column.X, column.Y}), outline);
+        const int16_t r = PointIn(ScaledGridPoint({column.X, column.Y}), outline);
         column.OutlinePosition = r == 1 ? kInsideOutline : (r == 0 ? kOnOutline : kOutsideOutline);
     }
 }
 
 void BuildStoreyOutlines(int16_t oblique) {
     const auto& plan = core::plan();
-    auto& outlines = pools().StoreyOutlines;
-    for (PolygonHead& slot : outlines) {
-        if (slot.First != -1) FreePolygonSet(slot);
-        slot = PolygonHead{};
-    }
+    ClearStoreyOutlines();
+    auto& outlines = StoreyOutlines();
     std::vector<Segment> list;
     const int16_t top = plan.TopStorey;
     for (int16_t storey = plan.LowestStorey; storey <= top; ++storey) {
         // Only storeys 1-4 have walls and an outline slot.
         if (storey < core::kFirstStorey || storey > core::kLastStorey) continue;
         CollectWallSegments(storey, list, oblique);
-        outlines[storey - 1] = TraceContour(list, ScaledGridPoint);
+        PolygonHead traced = TraceContour(list, ScaledGridPoint);
+        outlines[storey - 1] = RegionOf(traced);
+        if (traced.First != -1) FreePolygonSet(traced);
         ClassifyColumnsByOutline(storey);
         NoOpHook(storey);
     }

@@ -1,12 +1,14 @@
 #pragma once
 // Storey outlines: the outer contour of each storey's wall network, traced on the grid and
-// kept as a polygon set in polygon units, and the class of every column of the storey against
-// it (inside, on, outside).
+// kept as a region in polygon units, and the class of every column of the storey against it
+// (inside, on, outside).
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "geometry/outlines.h"
 #include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace geometry {
 
@@ -21,6 +23,12 @@ Point ScaledGridPoint(const Point& g);
 constexpr int16_t kInsideOutline = 0;
 constexpr int16_t kOnOutline = 1;
 constexpr int16_t kOutsideOutline = 2;
+
+// The outline of each storey 1-4 (slot storey - 1) in polygon units, rebuilt by every
+// calculation (BuildStoreyOutlines); all empty at program start and after
+// ClearStoreyOutlines. The plan's geometry owns them; readers take them by const reference.
+std::array<Region, 4>& StoreyOutlines();
+void ClearStoreyOutlines();
 
 // Rebuilds the outline of every storey from LowestStorey up to TopStorey and classifies their
 // columns; storeys outside 1-4 have no slot and are passed over. With `oblique` set, walls

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <optional>
+#include <stdexcept>
 
 #include "calc/beams/member_output.h"
 #include "calc/driver/driver_state.h"
@@ -15,6 +16,7 @@
 #include "core/general_items.h"
 #include "core/message_log.h"
 #include "core/numbers.h"
+#include "core/overflow_error.h"
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "datafile/output_file.h"
@@ -215,6 +217,10 @@ void RunOnPrinter(const ReportRunFlags& flags, const ReportChapters& chapters) {
         if (!core::IsPrintCancel(err))
             platform::ui().MessageBox(err.text, a.ProductName, platform::BoxButtons::Ok,
                                       platform::BoxIcon::Warning);
+    } catch (const std::overflow_error&) {
+        // The polygon library's overflow in a figure, worded as every overflow.
+        platform::ui().MessageBox(core::kOverflowText, a.ProductName, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
     }
     try {
         EndReportRun(flags);

@@ -20,6 +20,7 @@
 #include "core/plan.h"
 #include "core/sorting.h"
 #include "geometry/polygon_set.h"
+#include "plan_geometry/storey_outlines.h"
 #include "report_engine/line_engine.h"
 
 namespace calc {
@@ -229,6 +230,7 @@ void PrepareCalculation() {
         g.Routes.AllowableStressRoute != 0 || g.Routes.PolygonFloorDivision != 0 ? 3 : 1;
     SetReductionFactors();
     geometry::ResetGeometryPools();
+    geometry::ClearStoreyOutlines();
     horizontal().EccentricityFactor = {1, 1};
     horizontal().MaxEccentricityRatio = {0, 0};
     MarkLevelsWithOutline();

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "calc/beams/beam_design_run.h"
@@ -37,6 +38,7 @@
 #include "core/general_items.h"
 #include "core/message_log.h"
 #include "core/numbers.h"
+#include "core/overflow_error.h"
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "datafile/output_file.h"
@@ -364,6 +366,9 @@ void RunCalculationOfProject(bool marksChanges) {
         Dispatch();
     } catch (const core::RunError& e) {
         StopRun(e.text);
+    } catch (const std::overflow_error&) {
+        // The polygon library's overflow, worded as every overflow.
+        StopRun(core::kOverflowText);
     } catch (const std::exception& e) {
         StopRun(e.what());
     }

@@ -85,11 +85,11 @@ std::string SlabNodeNames(int32_t x, int32_t y) {
 // Outline vertices in ring order from the first vertex, each once.
 std::vector<geometry::Point> SlabOutlineVertices(const geometry::PolygonHead& outline) {
     std::vector<geometry::Point> vertices;
-    geometry::Point first;
-    if (geometry::BeginVertices(outline, first) != 0) return vertices;
-    vertices.push_back(first);
-    geometry::Point p;
-    while (geometry::NextVertex(p) == 0 && !(p == first)) vertices.push_back(p);
+    const std::vector<geometry::Point> nodes = geometry::NodePoints(outline);
+    for (const geometry::Point& p : nodes) {
+        if (!vertices.empty() && p == nodes.front()) break;
+        vertices.push_back(p);
+    }
     return vertices;
 }
 

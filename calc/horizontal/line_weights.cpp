@@ -241,9 +241,7 @@ void AddPolygonPieces() {
                         if (set.First < 0) continue;
                         geometry::PolygonHead piece;
                         geometry::PolygonBoolean(set, strip, piece, geometry::kBooleanIntersection);
-                        geometry::PolygonHead member;
-                        for (int16_t more = geometry::BeginSet(piece, member); more == 0;
-                             more = geometry::NextInSet(member)) {
+                        for (const geometry::PolygonHead& member : geometry::SetMembers(piece)) {
                             const auto area = static_cast<float>(geometry::PolygonArea(member));
                             if (rule.Kind >= 0)
                                 AddOnSpan(s, d, b, rule.Kind, area, rule.Unit * area, "");

@@ -342,20 +342,18 @@ int16_t GatherFloorLoadsPolygon(int16_t flag, int16_t level, int16_t entry, int1
         for (int which = 0; which < 2; ++which) {
             const geometry::PolygonHead& area = rec.SideAreas[which == 0 ? 0 : 2];
             if (area.First == -1) continue;
-            geometry::PolygonHead box = area;
-            if (oblique) {
-                geometry::PolygonHead turned = geometry::RotatePolygonSet(
-                    geometry::kAlongSegment, {start.x, start.y}, {end.x, end.y}, area);
-                box = turned;
-                geometry::FreePolygonSet(turned);
-            }
+            geometry::Box box{area.XMin, area.YMin, area.XMax, area.YMax};
+            if (oblique)
+                box = geometry::Rotated(geometry::kAlongSegment, {start.x, start.y}, {end.x, end.y},
+                                        geometry::RegionOf(area))
+                          .box;
             // The first area lies on the side of smaller Y for a beam along X (or oblique), on the
             // side of larger X for a beam along Y.
             const int side = alongY ? 1 - which : which;
             if (side == 0)
-                low = std::min(low, alongY ? box.XMin : box.YMin);
+                low = std::min(low, alongY ? box.xMin : box.yMin);
             else
-                high = std::max(high, alongY ? box.XMax : box.YMax);
+                high = std::max(high, alongY ? box.xMax : box.yMax);
             ClassifyFloorCell(rec.FloorKind, u, sides[static_cast<std::size_t>(side)], -1);
         }
     }

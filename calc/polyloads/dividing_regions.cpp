@@ -33,6 +33,11 @@ constexpr double kCrossingReach = geometry::kRoundedPointReach;
 // A point this near to a line (units) lies on it: the joint of a member cut at a rounded
 // crossing is that far off the line through the member's ends.
 constexpr double kRunReach = geometry::kRoundedPointReach;
+// How far (units, in each coordinate) a corner of a bisector piece may lie from the end of a
+// support that lies on the other support's line: the bisectors run through that end exactly,
+// but each cuts the region's edges beside it at a crossing rounded to the unit grid, within a
+// unit or two of the end, as kRoundedPointReach allows; such corners are moved onto the end.
+constexpr int64_t kBisectorCornerReach = static_cast<int64_t>(geometry::kRoundedPointReach);
 
 Point RoundedPoint(double x, double y) {
     return {core::ToLong(x), core::ToLong(y)};
@@ -97,8 +102,7 @@ void CombineInPlace(PolygonHead& w, const PolygonHead& other, int16_t mode) {
     // Edges of a sliver a unit wide, cut by rounded crossings, can chain into a ring of a
     // point or two and nothing else: it holds nothing, and as an operand of the next step it
     // has no edges to classify by (an internal error). Such a W is empty.
-    PolygonHead ring;
-    for (geometry::BeginSet(w, ring); ring.First != -1; geometry::NextInSet(ring))
+    for (const PolygonHead& ring : geometry::SetMembers(w))
         if (geometry::RingVertices(ring).size() >= 3) return;
     if (w.First != -1) geometry::FreePolygonSet(w);
     w = {};
@@ -136,9 +140,10 @@ void FreeIfAny(PolygonHead& polygon) {
 }
 
 PolygonHead CopyFirstMember(const PolygonHead& set) {
-    PolygonHead member, copy;
-    if (set.First == -1 || geometry::BeginSet(set, member) != 0 || member.First == -1) return {};
-    geometry::CopyPolygon(copy, member);
+    const std::vector<PolygonHead> members = geometry::SetMembers(set);
+    if (members.empty()) return {};
+    PolygonHead copy;
+    geometry::CopyPolygon(copy, members.front());
     return copy;
 }
 
@@ -205,7 +210,7 @@ int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r,
                 std::fabs(toward.y - cy) <= kCrossingReach)
                 continue;
             PolygonHead piece = CutTowards(base, used, toward);
-            if (meet && piece.First != -1) SnapToPoint(piece, end, 2);
+            if (meet && piece.First != -1) SnapToPoint(piece, end, kBisectorCornerReach);
             if (piece.First == -1) continue;
             if (!keepAll && TurnSign(q.start, q.end, geometry::PolygonCentroid(piece)) != 1) {
                 geometry::FreePolygon(piece);

@@ -50,9 +50,7 @@ void AppendRegionRingEdges(int16_t level, const std::vector<geometry::Segment>& 
 // The smallest vertex of the region's rings, X first.
 geometry::Point FirstScannedCorner(const geometry::PolygonHead& region) {
     geometry::Point first{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()};
-    geometry::PolygonHead ring;
-    for (int16_t r = geometry::BeginSet(region, ring); r == 0 && ring.First != -1;
-         r = geometry::NextInSet(ring))
+    for (const geometry::PolygonHead& ring : geometry::SetMembers(region))
         for (const geometry::Point& p : geometry::RingVertices(ring))
             if (p.x < first.x || (p.x == first.x && p.y < first.y)) first = p;
     return first;
@@ -127,9 +125,7 @@ void RegionEdges(int16_t level, const geometry::PolygonHead& region,
                  PartitionEdges& edges) {
     // Ring edges, outer and hole apart, in set order and ring order.
     std::vector<geometry::Segment> outer, holes;
-    geometry::PolygonHead ring;
-    for (int16_t r = geometry::BeginSet(region, ring); r == 0 && ring.First != -1;
-         r = geometry::NextInSet(ring)) {
+    for (const geometry::PolygonHead& ring : geometry::SetMembers(region)) {
         const double area = geometry::PolygonArea(ring);
         if (area == 0) continue;
         auto& list = area > 0 ? outer : holes;

@@ -66,10 +66,7 @@ void ListMemberAreaEdges() {
         levels.push_back(t.LoadAreaList[static_cast<int32_t>(a)].Level);
     }
     for (std::size_t i = 0; i < areas.size(); ++i) {
-        geometry::PolygonHead ring;
-        std::vector<geometry::PolygonHead> rings;
-        for (geometry::BeginSet(areas[i], ring); ring.First != -1; geometry::NextInSet(ring))
-            rings.push_back(ring);
+        const std::vector<geometry::PolygonHead> rings = geometry::SetMembers(areas[i]);
         // Each ring edge once, the closing one included; read from the chain itself, so a ring
         // that touches itself at a vertex keeps all its edges.
         for (const geometry::PolygonHead& r : rings) {

@@ -61,11 +61,7 @@ bool IsEaveStrip(const EavePiece& p) {
 
 // The members of a set, as heads (the set still owns them).
 std::vector<PolygonHead> EaveSetMembers(const PolygonHead& set) {
-    std::vector<PolygonHead> members;
-    if (set.First == -1) return members;
-    PolygonHead m;
-    for (geometry::BeginSet(set, m); m.First != -1; geometry::NextInSet(m)) members.push_back(m);
-    return members;
+    return geometry::SetMembers(set);
 }
 
 PolygonHead EaveCopy(const PolygonHead& polygon) {

@@ -189,10 +189,7 @@ void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, i
 
 void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& set, int16_t side,
                     int16_t floorKind, int16_t divisionCode) {
-    std::vector<geometry::PolygonHead> polygons;
-    geometry::PolygonHead p;
-    for (geometry::BeginSet(set, p); p.First != -1; geometry::NextInSet(p)) polygons.push_back(p);
-    for (const auto& polygon : polygons)
+    for (const auto& polygon : geometry::SetMembers(set))
         AddLoadArea(level, member, polygon, side, floorKind, divisionCode);
 }
 

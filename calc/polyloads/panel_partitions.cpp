@@ -25,6 +25,7 @@
 #include "plan_geometry/beam_network.h"
 #include "geometry/lines.h"
 #include "plan_geometry/plan_polygons.h"
+#include "plan_geometry/storey_outlines.h"
 #include "geometry/point_tests.h"
 #include "geometry/polygon_set.h"
 #include "geometry/predicates.h"
@@ -87,9 +88,7 @@ PolygonHead PartitionOnAxes(const PartitionEdges& edges, const PolygonHead& regi
         }
         return geometry::ChainEdgesIntoPolygons(axes);
     }
-    PolygonHead ring;
-    for (int16_t r = geometry::BeginSet(regionGrid, ring); r == 0 && ring.First != -1;
-         r = geometry::NextInSet(ring)) {
+    for (const PolygonHead& ring : geometry::SetMembers(regionGrid)) {
         if (geometry::PolygonArea(ring) == 0) continue;
         const std::vector<Point> v = geometry::RingVertices(ring);
         for (std::size_t k = 0; k < v.size(); ++k) {
@@ -108,9 +107,7 @@ PolygonHead RegionInPolygonUnits(const PolygonHead& regionGrid, const NetworkLat
         geometry::PolygonSetFromGrid(region, regionGrid);
         return region;
     }
-    PolygonHead ring;
-    for (int16_t r = geometry::BeginSet(regionGrid, ring); r == 0 && ring.First != -1;
-         r = geometry::NextInSet(ring)) {
+    for (const PolygonHead& ring : geometry::SetMembers(regionGrid)) {
         std::vector<Point> points = geometry::RingVertices(ring);
         for (Point& p : points) p = LatticePolygonPoint(lattice, p);
         const PolygonHead mapped = geometry::NewClosedPolygon(points);
@@ -140,8 +137,9 @@ int16_t SettleAutoKind(int16_t level, const PolygonHead& partition, bool& mixed)
     // over storey 4) nothing tells floor from roof, and the kind stays Auto.
     const int storey = level + 1;
     if (storey < 1 || storey > 4) return core::floor_kind::kAuto;
-    const PolygonHead& outline =
-        geometry::pools().StoreyOutlines[static_cast<std::size_t>(storey - 1)];
+    const geometry::PooledCopy pooled(
+        geometry::StoreyOutlines()[static_cast<std::size_t>(storey - 1)]);
+    const PolygonHead& outline = pooled.set();
     const float inside = PartitionOverlapArea(partition, outline, geometry::kBooleanIntersection);
     const float outside = PartitionOverlapArea(partition, outline, geometry::kBooleanDifference);
     if (inside > kOutlineTolerance && outside <= kOutlineTolerance) return core::floor_kind::kFloor;

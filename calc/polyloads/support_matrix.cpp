@@ -13,6 +13,7 @@
 #include "core/plan.h"
 #include "geometry/boolean.h"
 #include "plan_geometry/plan_polygons.h"
+#include "plan_geometry/storey_outlines.h"
 #include "geometry/polygon_set.h"
 
 namespace calc {
@@ -131,11 +132,10 @@ geometry::PolygonHead PanelStrip(int16_t j, int16_t d, int16_t f) {
     geometry::PolygonPairBoolean(rect, bent, cut, geometry::kBooleanIntersection);
     geometry::FreePolygon(rect);
     geometry::FreePolygon(bent);
-    geometry::PolygonHead first;
-    if (cut.First != -1) geometry::BeginSet(cut, first);
-    if (first.First == -1) return {};
+    const std::vector<geometry::PolygonHead> members = geometry::SetMembers(cut);
+    if (members.empty()) return {};
     geometry::PolygonHead strip;
-    geometry::CopyPolygon(strip, first);
+    geometry::CopyPolygon(strip, members.front());
     geometry::FreePolygonSet(cut);
     return strip;
 }
@@ -255,10 +255,7 @@ geometry::PolygonHead PolygonJoistRegion(int16_t level, const geometry::PolygonH
 }
 
 geometry::PolygonHead OuterRings(const geometry::PolygonHead& set) {
-    std::vector<geometry::PolygonHead> outer;
-    geometry::PolygonHead p;
-    if (set.First != -1)
-        for (geometry::BeginSet(set, p); p.First != -1; geometry::NextInSet(p)) outer.push_back(p);
+    std::vector<geometry::PolygonHead> outer = geometry::SetMembers(set);
     std::erase_if(outer,
                   [](const geometry::PolygonHead& q) { return geometry::PolygonArea(q) <= 0; });
     if (outer.empty()) return {};
@@ -271,11 +268,14 @@ geometry::PolygonHead OuterRings(const geometry::PolygonHead& set) {
 void BuildStoreyFootprint(int16_t storey) {
     const auto& plan = core::plan();
     auto& t = polyLoads();
-    const auto& outlines = geometry::pools().StoreyOutlines;
+    const auto& outlines = geometry::StoreyOutlines();
     // OuterRings shares its rings with the floor regions, so only the unions are freed.
     geometry::PolygonHead f;
-    geometry::PolygonSetBoolean(OuterRings(t.LevelFloorRegions[storey]), outlines[storey - 1], f,
-                                geometry::kBooleanUnion);
+    {
+        const geometry::PooledCopy outline(outlines[storey - 1]);
+        geometry::PolygonSetBoolean(OuterRings(t.LevelFloorRegions[storey]), outline.set(), f,
+                                    geometry::kBooleanUnion);
+    }
     const auto& roof = t.LevelFloorRegions[storey + 4];
     if (roof.First != -1 && (storey < plan.TopStorey || plan.PenthouseOn == 0)) {
         geometry::PolygonHead g;
@@ -283,9 +283,10 @@ void BuildStoreyFootprint(int16_t storey) {
         if (f.First != -1) geometry::FreePolygonSet(f);
         f = g;
     }
-    if (storey < plan.TopStorey && outlines[storey].First != -1) {
+    if (storey < plan.TopStorey && !outlines[storey].empty()) {
         geometry::PolygonHead g;
-        geometry::PolygonSetBoolean(f, outlines[storey], g, geometry::kBooleanUnion);
+        const geometry::PooledCopy outline(outlines[storey]);
+        geometry::PolygonSetBoolean(f, outline.set(), g, geometry::kBooleanUnion);
         if (f.First != -1) geometry::FreePolygonSet(f);
         f = g;
     }

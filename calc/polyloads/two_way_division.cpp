@@ -56,9 +56,7 @@ bool IsEdgeEnd(const Segment& s, const Point& p) {
 PolygonHead WidenedBox(const PolygonHead& partition) {
     bool any = false;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    PolygonHead member;
-    for (int16_t rc = geometry::BeginSet(partition, member); rc == 0 && member.First != -1;
-         rc = geometry::NextInSet(member)) {
+    for (const PolygonHead& member : geometry::SetMembers(partition)) {
         x0 = any ? std::min(x0, member.XMin) : member.XMin;
         y0 = any ? std::min(y0, member.YMin) : member.YMin;
         x1 = any ? std::max(x1, member.XMax) : member.XMax;
@@ -72,12 +70,11 @@ PolygonHead WidenedBox(const PolygonHead& partition) {
 
 // The polygon of a set given as a region: its first, or its second when that is larger.
 PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
-    PolygonHead first, member;
-    if (geometry::BeginSet(set, member) != 0 || member.First == -1) return {};
-    first = member;
-    if (geometry::NextInSet(member) == 0 && member.First != -1 &&
-        geometry::PolygonArea(member) > geometry::PolygonArea(first))
-        first = member;
+    const std::vector<PolygonHead> members = geometry::SetMembers(set);
+    if (members.empty()) return {};
+    PolygonHead first = members[0];
+    if (members.size() > 1 && geometry::PolygonArea(members[1]) > geometry::PolygonArea(first))
+        first = members[1];
     PolygonHead copy;
     geometry::CopyPolygon(copy, first);
     return copy;
@@ -88,9 +85,7 @@ PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
 // which holds nothing: it is freed, never united with the member's other areas, which the
 // union with a ring of fewer than three vertices would leave empty.
 void AddSplitParts(int16_t level, int16_t member, const PolygonHead& parts, int16_t floorKind) {
-    std::vector<PolygonHead> polygons;
-    PolygonHead p;
-    for (geometry::BeginSet(parts, p); p.First != -1; geometry::NextInSet(p)) polygons.push_back(p);
+    std::vector<PolygonHead> polygons = geometry::SetMembers(parts);
     for (PolygonHead& polygon : polygons) {
         if (geometry::RingVertices(polygon).size() < 3) {
             geometry::FreePolygon(polygon);
@@ -244,9 +239,9 @@ double DistanceToRing(const PolygonHead& ring, const Point& p) {
 // regions have them). Taking the nearest ring that holds something gives the corner its own
 // region whatever order the rings come in.
 PolygonHead RingNearestTo(const PolygonHead& set, const Point& corner) {
-    PolygonHead ring, best;
+    PolygonHead best;
     double bestDistance = 0;
-    for (geometry::BeginSet(set, ring); ring.First != -1; geometry::NextInSet(ring)) {
+    for (const PolygonHead& ring : geometry::SetMembers(set)) {
         if (geometry::PolygonArea(ring) <= 0) continue;
         const double distance = DistanceToRing(ring, corner);
         if (best.First == -1 || distance < bestDistance) {

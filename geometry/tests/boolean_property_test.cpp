@@ -8,10 +8,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "geometry/boolean.h"
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
+#include "geometry/region.h"
 #include "geometry/tests/geometry_fixture.h"
 #include "geometry/tests/near_coincident_pairs.h"
 
@@ -37,7 +39,7 @@ class Lcg {
 
 // A counter-clockwise star-shaped ring around a centre: corners at increasing angles,
 // on a grid of `step` units so that shared corners and collinear sides turn up too.
-PolygonHead RandomRing(Lcg& rng, int32_t step) {
+near_pairs::Ring RandomRing(Lcg& rng, int32_t step) {
     const int count = rng.Next(3, 8);
     const int32_t cx = rng.Next(-4, 4) * step, cy = rng.Next(-4, 4) * step;
     std::vector<Point> points;
@@ -52,24 +54,30 @@ PolygonHead RandomRing(Lcg& rng, int32_t step) {
         if (points.empty() || (p != points.back() && p != points.front())) points.push_back(p);
     }
     if (points.size() < 3) points = {{cx, cy}, {cx + 4 * step, cy}, {cx, cy + 4 * step}};
-    return NewClosedPolygon(points);
+    return points;
 }
 
 // Perimeter in metres.
-double Perimeter(const PolygonHead& ring) {
-    const std::vector<Point> v = RingVertices(ring);
+double Perimeter(const near_pairs::Ring& v) {
     double length = 0;
     for (size_t k = 0; k < v.size(); ++k) length += PointDistance(v[k], v[(k + 1) % v.size()]);
     return length / kMetre;
 }
 
-double Area(const PolygonHead& set) {
-    return set.First == -1 ? 0.0 : PolygonSetArea(set);
+// The signed area in square metres of a ring, as the program sums it.
+double RingArea(const near_pairs::Ring& v) {
+    return geometry::Area(geometry::MakeRing(v));
 }
 
-using BooleanPropertyTest = GeometryTest;
+const near_pairs::Via kBothInterfaces[] = {near_pairs::Via::kPooled, near_pairs::Via::kValues};
 
-TEST_F(BooleanPropertyTest, AreaIdentitiesHoldForRandomPolygons) {
+const char* NameOf(near_pairs::Via via) {
+    return via == near_pairs::Via::kPooled ? "pooled" : "values";
+}
+
+template <typename Operations>
+void CheckRandomPolygons(Operations& ops) {
+    using Ops = Operations;
     Lcg rng(20261216);
     int checked = 0;
     for (int round = 0; round < 300; ++round) {
@@ -77,51 +85,54 @@ TEST_F(BooleanPropertyTest, AreaIdentitiesHoldForRandomPolygons) {
         // on and off whole units.
         const int32_t steps[] = {250000, 100000, 12347, 999};
         const int32_t step = steps[round % 4];
-        PolygonHead a = RandomRing(rng, step);
-        PolygonHead b = RandomRing(rng, step);
-        const double areaA = PolygonArea(a), areaB = PolygonArea(b);
-        if (areaA <= 0 || areaB <= 0) {
-            FreePolygon(a);
-            FreePolygon(b);
+        const near_pairs::Ring a = RandomRing(rng, step);
+        const near_pairs::Ring b = RandomRing(rng, step);
+        const double areaA = RingArea(a), areaB = RingArea(b);
+        if (areaA <= 0 || areaB <= 0)
             continue;  // a degenerate ring: not an operand the operations expect
-        }
-        PolygonHead u, i, d;
-        PolygonPairBoolean(a, b, u, kBooleanUnion);
-        PolygonPairBoolean(a, b, i, kBooleanIntersection);
-        PolygonPairBoolean(a, b, d, kBooleanDifference);
+        const auto u = ops.Pair(a, b, kBooleanUnion);
+        const auto i = ops.Pair(a, b, kBooleanIntersection);
+        const auto d = ops.Pair(a, b, kBooleanDifference);
         // Each rounded crossing point moves the boundary by under a micrometre, which
         // changes an area by less than that times the perimeter; the single-precision
         // metres of the area sums add a relative error far below 1e-6.
         const double tolerance = 1e-6 * (Perimeter(a) + Perimeter(b)) + 1e-6 * (areaA + areaB);
-        EXPECT_NEAR(Area(u) + Area(i), areaA + areaB, tolerance) << "round " << round;
-        EXPECT_NEAR(Area(d), areaA - Area(i), tolerance) << "round " << round;
-        EXPECT_GE(Area(i), -tolerance) << "round " << round;
-        EXPECT_LE(Area(i), std::min(areaA, areaB) + tolerance) << "round " << round;
+        EXPECT_NEAR(Ops::Area(u) + Ops::Area(i), areaA + areaB, tolerance) << "round " << round;
+        EXPECT_NEAR(Ops::Area(d), areaA - Ops::Area(i), tolerance) << "round " << round;
+        EXPECT_GE(Ops::Area(i), -tolerance) << "round " << round;
+        EXPECT_LE(Ops::Area(i), std::min(areaA, areaB) + tolerance) << "round " << round;
         ++checked;
 
         // The difference as a set operand (pieces, holes) against a third ring.
-        PolygonHead c = RandomRing(rng, step);
-        const double areaC = PolygonArea(c);
-        if (d.First != -1 && areaC > 0) {
-            PolygonHead su, si, sd;
-            PolygonBoolean(d, c, su, kBooleanUnion);
-            PolygonBoolean(d, c, si, kBooleanIntersection);
-            PolygonBoolean(d, c, sd, kBooleanDifference);
+        const near_pairs::Ring c = RandomRing(rng, step);
+        const double areaC = RingArea(c);
+        if (!Ops::Empty(d) && areaC > 0) {
+            const auto su = ops.WithRing(d, c, kBooleanUnion);
+            const auto si = ops.WithRing(d, c, kBooleanIntersection);
+            const auto sd = ops.WithRing(d, c, kBooleanDifference);
             const double tol = tolerance + 1e-6 * Perimeter(c) + 1e-6 * areaC;
-            EXPECT_NEAR(Area(su) + Area(si), Area(d) + areaC, tol) << "round " << round << " (set)";
-            EXPECT_NEAR(Area(sd), Area(d) - Area(si), tol) << "round " << round << " (set)";
-            FreePolygonSet(su);
-            FreePolygonSet(si);
-            FreePolygonSet(sd);
+            EXPECT_NEAR(Ops::Area(su) + Ops::Area(si), Ops::Area(d) + areaC, tol)
+                << "round " << round << " (set)";
+            EXPECT_NEAR(Ops::Area(sd), Ops::Area(d) - Ops::Area(si), tol)
+                << "round " << round << " (set)";
         }
-        FreePolygon(c);
-        FreePolygonSet(u);
-        FreePolygonSet(i);
-        FreePolygonSet(d);
-        FreePolygon(a);
-        FreePolygon(b);
     }
     EXPECT_GT(checked, 200);
+}
+
+using BooleanPropertyTest = GeometryTest;
+
+TEST_F(BooleanPropertyTest, AreaIdentitiesHoldForRandomPolygons) {
+    {
+        SCOPED_TRACE("pooled");
+        near_pairs::PooledOperations ops(0);
+        CheckRandomPolygons(ops);
+    }
+    {
+        SCOPED_TRACE("values");
+        near_pairs::ValueOperations ops(0);
+        CheckRandomPolygons(ops);
+    }
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -134,16 +145,18 @@ TEST_F(BooleanPropertyTest, NearlyCoincidentOperandsKeepTheAreaIdentities) {
         int16_t test;
         uint64_t seed, pairs;
     };
-    for (const Run run : {Run{0, 139, 3000}, Run{-1, 140, 1000}}) {
-        SCOPED_TRACE(run.test == 0 ? "exact" : "tolerant");
-        const geometry::IntersectionTestScope scope(run.test);
-        int faults = 0;
-        for (uint64_t index = 0; index < run.pairs; ++index) {
-            const near_pairs::PairOutcome outcome = near_pairs::CheckNearPair(run.seed, index);
-            if (!outcome.fault.empty() && ++faults <= 5)
-                ADD_FAILURE() << "pair " << index << ": " << outcome.fault;
+    for (const near_pairs::Via via : kBothInterfaces) {
+        for (const Run run : {Run{0, 139, 3000}, Run{-1, 140, 1000}}) {
+            SCOPED_TRACE(std::string(NameOf(via)) + (run.test == 0 ? " exact" : " tolerant"));
+            int faults = 0;
+            for (uint64_t index = 0; index < run.pairs; ++index) {
+                const near_pairs::PairOutcome outcome =
+                    near_pairs::CheckNearPair(run.seed, index, run.test, via);
+                if (!outcome.fault.empty() && ++faults <= 5)
+                    ADD_FAILURE() << "pair " << index << ": " << outcome.fault;
+            }
+            EXPECT_EQ(faults, 0);
         }
-        EXPECT_EQ(faults, 0);
     }
     EXPECT_TRUE(Boxes().empty());
 }
@@ -162,11 +175,12 @@ TEST_F(BooleanPropertyTest, ATriangleAndItsCopyMovedByAUnitOrTwo) {
             b[k].x += d[2 * k];
             b[k].y += d[2 * k + 1];
         }
-        for (int16_t test : {0, -1}) {
-            const geometry::IntersectionTestScope scope(test);
-            const near_pairs::PairOutcome outcome = near_pairs::CheckRings(a, b);
-            EXPECT_TRUE(outcome.checked);
-            EXPECT_EQ(outcome.fault, "") << "test " << test;
+        for (const near_pairs::Via via : kBothInterfaces) {
+            for (int16_t test : {0, -1}) {
+                const near_pairs::PairOutcome outcome = near_pairs::CheckRings(a, b, test, via);
+                EXPECT_TRUE(outcome.checked);
+                EXPECT_EQ(outcome.fault, "") << NameOf(via) << " test " << test;
+            }
         }
     }
     EXPECT_TRUE(Boxes().empty());

@@ -26,11 +26,7 @@ struct Summary {
 
 Summary Summarise(const PolygonHead& set) {
     Summary s;
-    PolygonHead member;
-    std::vector<PolygonHead> members;
-    for (int16_t r = BeginSet(set, member); r == 0; r = NextInSet(member))
-        members.push_back(member);
-    for (const PolygonHead& ring : members) {
+    for (const PolygonHead& ring : geometry::SetMembers(set)) {
         ++s.rings;
         s.vertices.push_back(RingVertices(ring).size());
         s.areas.push_back(PolygonArea(ring));

@@ -59,29 +59,25 @@ TEST(SegmentIntersectionPoint, RoundedOrOrigin) {
               (Point{0, 0}));
 }
 
-class RotatePolygonSet : public GeometryTest {};
+class Rotated : public GeometryTest {};
 
-TEST_F(RotatePolygonSet, IntoTheFrameOfASegment) {
-    const PolygonHead set = SetOf({Square(0, 0, 10)});
+TEST_F(Rotated, IntoTheFrameOfASegment) {
+    const geometry::Region region =
+        geometry::MakeRegion({geometry::MakeRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}})});
     // Mode 0 about (0, 0)-(0, 100): turned by -90 degrees.
-    const PolygonHead along = geometry::RotatePolygonSet(0, {0, 0}, {0, 100}, set);
-    const auto members = MembersOf(along);
-    ASSERT_EQ(members.size(), 1u);
-    EXPECT_EQ(geometry::RingVertices(members[0]),
-              (std::vector<Point>{{0, 0}, {0, -10}, {10, -10}, {10, 0}}));
-    EXPECT_EQ(along.YMin, -10);
-    EXPECT_EQ(along.YMax, 0);
-    // Mode 1 turns by a further right angle: the member then runs along -y.
-    const PolygonHead across = geometry::RotatePolygonSet(1, {0, 0}, {0, 100}, set);
-    EXPECT_EQ(across.XMin, -10);
-    EXPECT_EQ(across.XMax, 0);
-    EXPECT_EQ(across.YMin, -10);
-    EXPECT_EQ(across.YMax, 0);
-    EXPECT_EQ(geometry::RotatePolygonSet(0, {0, 0}, {0, 100}, PolygonHead{}).First, -1);
+    const geometry::Region along = geometry::Rotated(0, {0, 0}, {0, 100}, region);
+    ASSERT_EQ(along.rings.size(), 1u);
+    EXPECT_EQ(along.rings[0].points, (std::vector<Point>{{0, 0}, {0, -10}, {10, -10}, {10, 0}}));
+    EXPECT_EQ(along.rings[0].box, (geometry::Box{0, -10, 10, 0}));
+    EXPECT_EQ(along.box.yMin, -10);
+    EXPECT_EQ(along.box.yMax, 0);
+    // Mode 1 turns by a further right angle: the ring then runs along -y.
+    const geometry::Region across = geometry::Rotated(1, {0, 0}, {0, 100}, region);
+    EXPECT_EQ(across.box, (geometry::Box{-10, -10, 0, 0}));
+    EXPECT_TRUE(geometry::Rotated(0, {0, 0}, {0, 100}, geometry::Region{}).empty());
     // A member of no length turns by the mode's right angle only.
-    const PolygonHead still = geometry::RotatePolygonSet(0, {4, 4}, {4, 4}, set);
-    EXPECT_EQ(geometry::RingVertices(MembersOf(still)[0]),
-              (std::vector<Point>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+    const geometry::Region still = geometry::Rotated(0, {4, 4}, {4, 4}, region);
+    EXPECT_EQ(still.rings[0].points, (std::vector<Point>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
 }
 
 }  // namespace

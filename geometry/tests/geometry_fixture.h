@@ -48,10 +48,11 @@ class GeometryTest : public ::testing::Test {
         return set;
     }
     static std::vector<PolygonHead> MembersOf(const PolygonHead& set) {
+        // Every member node, an empty member too, read from the set's chain.
         std::vector<PolygonHead> members;
-        PolygonHead m;
-        for (int16_t r = geometry::BeginSet(set, m); r == 0; r = geometry::NextInSet(m))
-            members.push_back(m);
+        const auto& sp = geometry::pools().PolygonSetPool;
+        for (int32_t node = set.First; node != -1; node = sp[node].Next)
+            members.push_back(sp[node].Polygon);
         return members;
     }
     // Each ring's vertices turned to start at its lowest (y, then x) vertex, rings ordered by
@@ -71,14 +72,9 @@ class GeometryTest : public ::testing::Test {
         });
         return out;
     }
-    // Every node of a polygon's chain, read with the vertex walk.
+    // Every node of a polygon's chain (none for fewer than two).
     static std::vector<Point> Walk(const PolygonHead& polygon) {
-        std::vector<Point> points;
-        Point p;
-        if (geometry::BeginVertices(polygon, p) != 0) return points;
-        do points.push_back(p);
-        while (geometry::NextVertex(p) == 0);
-        return points;
+        return geometry::NodePoints(polygon);
     }
 };
 

@@ -30,6 +30,7 @@
 #include "geometry/boolean.h"
 #include "geometry/polygon.h"
 #include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace geometry_test::near_pairs {
 
@@ -193,9 +194,7 @@ inline NearPair DrawNearPair(uint64_t seed, uint64_t index) {
 // The rings of a result set, each as its vertices.
 inline std::vector<Ring> ResultRings(const geometry::PolygonHead& set) {
     std::vector<Ring> rings;
-    geometry::PolygonHead member;
-    for (int16_t r = geometry::BeginSet(set, member); r == 0 && member.First != -1;
-         r = geometry::NextInSet(member))
+    for (const geometry::PolygonHead& member : geometry::SetMembers(set))
         rings.push_back(geometry::RingVertices(member));
     return rings;
 }
@@ -211,27 +210,92 @@ inline std::string Describe(const Ring& r) {
     return out.str();
 }
 
+// Which interface of the boolean operations a check goes through: the pooled polygons or the
+// values (geometry/region.h). Both must pass every check, and give the same rings.
+enum class Via { kPooled, kValues };
+
+// The operations on the pooled polygons with the crossing test `test` (-1 tolerant, 0 exact) set
+// while it lives; every operand and result is freed at its end.
+class PooledOperations {
+  public:
+    using Result = geometry::PolygonHead;
+    explicit PooledOperations(int16_t test) : scope_(test) {}
+    ~PooledOperations() {
+        for (geometry::PolygonHead& r : results_)
+            if (r.First != -1) geometry::FreePolygonSet(r);
+        for (geometry::PolygonHead& p : operands_) geometry::FreePolygon(p);
+    }
+    PooledOperations(const PooledOperations&) = delete;
+    PooledOperations& operator=(const PooledOperations&) = delete;
+    Result Pair(const Ring& a, const Ring& b, int16_t mode) {
+        geometry::PolygonHead result;
+        geometry::PolygonPairBoolean(Operand(a), Operand(b), result, mode);
+        return results_.emplace_back(result);
+    }
+    Result WithRing(const Result& set, const Ring& b, int16_t mode) {
+        geometry::PolygonHead result;
+        geometry::PolygonBoolean(set, Operand(b), result, mode);
+        return results_.emplace_back(result);
+    }
+    static bool Empty(const Result& r) { return r.First == -1; }
+    static std::vector<Ring> Rings(const Result& r) { return ResultRings(r); }
+    // The area in square metres, as the program sums it.
+    static double Area(const Result& r) { return Empty(r) ? 0.0 : geometry::PolygonSetArea(r); }
+
+  private:
+    geometry::PolygonHead Operand(const Ring& r) {
+        return operands_.emplace_back(geometry::NewClosedPolygon(r));
+    }
+    geometry::IntersectionTestScope scope_;
+    std::vector<geometry::PolygonHead> operands_, results_;
+};
+
+// The same operations on values, the crossing test an option.
+class ValueOperations {
+  public:
+    using Result = geometry::Region;
+    explicit ValueOperations(int16_t test) { options_.tolerant = test != 0; }
+    Result Pair(const Ring& a, const Ring& b, int16_t mode) const {
+        return geometry::Boolean(geometry::MakeRing(a), geometry::MakeRing(b), mode, options_);
+    }
+    Result WithRing(const Result& region, const Ring& b, int16_t mode) const {
+        return geometry::Boolean(region, geometry::MakeRing(b), mode, options_);
+    }
+    static bool Empty(const Result& r) { return r.empty(); }
+    static double Area(const Result& r) { return geometry::Area(r); }
+    static std::vector<Ring> Rings(const Result& r) {
+        std::vector<Ring> rings;
+        for (const geometry::Ring& ring : r.rings) {
+            if (ring.empty()) break;
+            rings.push_back(ring.points);
+        }
+        return rings;
+    }
+
+  private:
+    geometry::BooleanOptions options_;
+};
+
 // The four operations on one pair of rings (each counter-clockwise, of positive area) and
-// their checks. Results and operands are freed again.
-inline PairOutcome CheckRings(const Ring& a, const Ring& b) {
+// their checks.
+template <typename Operations>
+PairOutcome CheckRingsWith(const Ring& a, const Ring& b, Operations& ops) {
     using namespace geometry;
     PairOutcome outcome;
     if (a.size() < 3 || b.size() < 3 || TwiceArea(a) <= 0 || TwiceArea(b) <= 0) return outcome;
     outcome.checked = true;
     const uint64_t errorsBefore = InternalErrorsReported();
-    PolygonHead pa = NewClosedPolygon(a), pb = NewClosedPolygon(b);
-    PolygonHead u, i, d, e;
-    PolygonPairBoolean(pa, pb, u, kBooleanUnion);
-    PolygonPairBoolean(pa, pb, i, kBooleanIntersection);
-    PolygonPairBoolean(pa, pb, d, kBooleanDifference);
-    PolygonPairBoolean(pb, pa, e, kBooleanDifference);
+    const auto u = ops.Pair(a, b, kBooleanUnion);
+    const auto i = ops.Pair(a, b, kBooleanIntersection);
+    const auto d = ops.Pair(a, b, kBooleanDifference);
+    const auto e = ops.Pair(b, a, kBooleanDifference);
     std::ostringstream fault;
     if (InternalErrorsReported() != errorsBefore) fault << "internal error; ";
     __int128 area[4] = {0, 0, 0, 0};
-    const PolygonHead* results[4] = {&u, &i, &d, &e};
+    const decltype(u)* results[4] = {&u, &i, &d, &e};
     const char* names[4] = {"union", "intersection", "A-B", "B-A"};
     for (int k = 0; k < 4; ++k) {
-        for (const Ring& r : ResultRings(*results[k])) {
+        for (const Ring& r : Operations::Rings(*results[k])) {
             const __int128 twice = TwiceArea(r);
             if (r.size() < 3 || twice == 0) fault << names[k] << " has a degenerate ring; ";
             area[k] += twice;
@@ -249,38 +313,41 @@ inline PairOutcome CheckRings(const Ring& a, const Ring& b) {
     if (std::fabs(ad - (areaA - ai)) > slackA + slackB)
         fault << "|A - B| = " << ad << " against |A| - |A n B| = " << areaA - ai << "; ";
     if (ai > std::min(areaA, areaB) + slackA + slackB) fault << "|A n B| beyond an operand; ";
-    for (PolygonHead* r : {&u, &i, &d, &e})
-        if (r->First != -1) FreePolygonSet(*r);
-    FreePolygon(pa);
-    FreePolygon(pb);
     outcome.fault = fault.str();
     if (!outcome.fault.empty()) outcome.fault += "A:" + Describe(a) + " B:" + Describe(b);
     return outcome;
 }
 
-// One drawn pair checked; for the repeated cuts also the difference cut again by the
-// second ring moved by a unit, as a set operand.
-inline PairOutcome CheckNearPair(uint64_t seed, uint64_t index) {
+// The checks of one pair with the crossing test `test` (-1 tolerant, 0 exact) through one
+// interface.
+inline PairOutcome CheckRings(const Ring& a, const Ring& b, int16_t test, Via via) {
+    if (via == Via::kValues) {
+        ValueOperations ops(test);
+        return CheckRingsWith(a, b, ops);
+    }
+    PooledOperations ops(test);
+    return CheckRingsWith(a, b, ops);
+}
+
+// Pair number `index` of the draw from `seed` checked (CheckRings); for a repeated cut also the
+// difference of the first two against the second ring moved by a unit, as a set operand.
+template <typename Operations>
+PairOutcome CheckNearPairWith(const NearPair& pair, Operations& ops) {
     using namespace geometry;
-    const NearPair pair = DrawNearPair(seed, index);
-    PairOutcome outcome = CheckRings(pair.a, pair.b);
+    PairOutcome outcome = CheckRingsWith(pair.a, pair.b, ops);
     if (!outcome.checked || !outcome.fault.empty() || pair.kind != 3) return outcome;
-    PolygonHead pa = NewClosedPolygon(pair.a), pb = NewClosedPolygon(pair.b);
-    PolygonHead d;
-    PolygonPairBoolean(pa, pb, d, kBooleanDifference);
+    const auto d = ops.Pair(pair.a, pair.b, kBooleanDifference);
     Ring moved = pair.b;
     for (geometry::Point& p : moved) p.x += 1;
     const uint64_t errorsBefore = InternalErrorsReported();
-    if (d.First != -1) {
-        PolygonHead pm = NewClosedPolygon(moved);
-        PolygonHead u, i, dd;
-        PolygonBoolean(d, pm, u, kBooleanUnion);
-        PolygonBoolean(d, pm, i, kBooleanIntersection);
-        PolygonBoolean(d, pm, dd, kBooleanDifference);
+    if (!Operations::Empty(d)) {
+        const auto u = ops.WithRing(d, moved, kBooleanUnion);
+        const auto i = ops.WithRing(d, moved, kBooleanIntersection);
+        const auto dd = ops.WithRing(d, moved, kBooleanDifference);
         __int128 area[4] = {0, 0, 0, 0};
-        const PolygonHead* results[4] = {&d, &u, &i, &dd};
+        const decltype(d)* results[4] = {&d, &u, &i, &dd};
         for (int k = 0; k < 4; ++k)
-            for (const Ring& r : ResultRings(*results[k])) area[k] += TwiceArea(r);
+            for (const Ring& r : Operations::Rings(*results[k])) area[k] += TwiceArea(r);
         const double slack = 2 * (Perimeter(pair.a) + Perimeter(pair.b)) +
                              8.0 * double(pair.a.size() + pair.b.size());
         const double ad = double(area[0]) / 2, au = double(area[1]) / 2, ai = double(area[2]) / 2,
@@ -291,14 +358,18 @@ inline PairOutcome CheckNearPair(uint64_t seed, uint64_t index) {
         if (std::fabs(add - (ad - ai)) > slack) fault << "cut again: difference; ";
         if (!fault.str().empty())
             outcome.fault = fault.str() + "A:" + Describe(pair.a) + " B:" + Describe(pair.b);
-        for (PolygonHead* r : {&u, &i, &dd})
-            if (r->First != -1) FreePolygonSet(*r);
-        FreePolygon(pm);
-        FreePolygonSet(d);
     }
-    FreePolygon(pa);
-    FreePolygon(pb);
     return outcome;
+}
+
+inline PairOutcome CheckNearPair(uint64_t seed, uint64_t index, int16_t test, Via via) {
+    const NearPair pair = DrawNearPair(seed, index);
+    if (via == Via::kValues) {
+        ValueOperations ops(test);
+        return CheckNearPairWith(pair, ops);
+    }
+    PooledOperations ops(test);
+    return CheckNearPairWith(pair, ops);
 }
 
 }  // namespace geometry_test::near_pairs

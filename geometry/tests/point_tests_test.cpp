@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "core/run_error.h"
+#include "geometry/arithmetic.h"
 #include "geometry/tests/geometry_fixture.h"
 
 namespace geometry_test {
@@ -178,7 +178,7 @@ TEST(ExtendSegment, WholeStepsUntilBeyondTheBox) {
     EXPECT_EQ(far, (Segment{{-500000001, 0}, {500000001, 0}}));
     // Ends that would leave the coordinate range are an overflow.
     EXPECT_THROW(ExtendSegmentBeyondBox({{0, 0}, {1500000000, 1}}, -2000000000, 0, 2000000000, 0),
-                 core::RunError);
+                 CoordinateOverflow);
 }
 
 }  // namespace

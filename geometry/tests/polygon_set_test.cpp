@@ -39,10 +39,13 @@ TEST_F(PolygonSetTest, MembersInOrderAndTheBoxOnlyAfterUpdate) {
     EXPECT_EQ(set.YMin, -3);
     EXPECT_EQ(set.XMax, 15);
     EXPECT_EQ(set.YMax, 5);
-    // The end of the walk says so in the head it writes.
-    PolygonHead after;
-    EXPECT_EQ(NextInSet(after), -1);
-    EXPECT_EQ(after.First, -1);
+    // The members read from the chain agree, and a walk inside a walk of the same set goes on.
+    EXPECT_EQ(SetMembers(set).size(), 3u);
+    int pairs = 0;
+    for (const PolygonHead& outer : SetMembers(set))
+        for (const PolygonHead& inner : SetMembers(set))
+            pairs += outer.First == inner.First ? 0 : 1;
+    EXPECT_EQ(pairs, 6);
 }
 
 TEST_F(PolygonSetTest, AreaAndCentroidWithAHole) {
@@ -79,10 +82,7 @@ TEST_F(PolygonSetTest, EmptySets) {
     UpdateSetBounds(empty);
     EXPECT_EQ(empty.XMin, 3);
     EXPECT_EQ(empty.YMax, 9);
-    PolygonHead member;
-    member.First = 42;
-    EXPECT_EQ(BeginSet(empty, member), -1);
-    EXPECT_EQ(member.First, -1);
+    EXPECT_TRUE(SetMembers(empty).empty());
     EXPECT_TRUE(Boxes().empty());
 
     PolygonHead target = NewPolygonSet(Square(0, 0, 1));

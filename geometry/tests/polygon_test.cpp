@@ -4,7 +4,8 @@
 
 #include <climits>
 
-#include "core/run_error.h"
+#include "core/command_error.h"
+#include "geometry/arithmetic.h"
 #include "geometry/tests/geometry_fixture.h"
 
 namespace geometry_test {
@@ -136,11 +137,9 @@ TEST_F(PolygonTest, RemoveCollinearVerticesKeepsCornersAndTheFirstNode) {
 
 TEST_F(PolygonTest, EmptyAndShortPolygons) {
     PolygonHead empty;
-    Point p{7, 7};
-    EXPECT_EQ(BeginVertices(empty, p), -1);
-    EXPECT_EQ(p, (Point{7, 7}));
+    EXPECT_TRUE(NodePoints(empty).empty());
     PolygonHead one = NewPolygon(1, 2);
-    EXPECT_EQ(BeginVertices(one, p), -1);
+    EXPECT_TRUE(NodePoints(one).empty());  // fewer than two nodes: nothing to walk
 
     // Freeing an empty polygon reports and goes on.
     FreePolygon(empty);
@@ -173,8 +172,9 @@ TEST_F(PolygonTest, ScalingPastTheRangeIsAnOverflowAndTakesNoNodes) {
     try {
         ScalePolygon(target, src, 10);
         FAIL() << "no overflow";
-    } catch (const core::RunError& e) {
-        EXPECT_EQ(e.number, core::errors::kOverflow);
+    } catch (const CoordinateOverflow& e) {
+        // The library's own error, which its callers word as every overflow.
+        EXPECT_EQ(core::CommandErrorText(e), "オーバーフローしました。");
     }
     EXPECT_EQ(target.First, -1);
     EXPECT_EQ(pools().VertexFree, freeHead);

@@ -36,10 +36,9 @@ TEST_F(RandomNetworks, BuildsEndWithWellFormedRings) {
         const int16_t column = AddColumn(1, index(), index());
         geometry::BuildStoreyOutlines(static_cast<int16_t>(round % 2));
 
-        const PolygonHead outline = geometry::pools().StoreyOutlines[0];
-        for (const PolygonHead& ring : MembersOf(outline)) {
-            EXPECT_GE(geometry::RingVertices(ring).size(), 3u) << "round " << round;
-            EXPECT_GE(geometry::PolygonArea(ring), 0) << "round " << round;
+        for (const geometry::Ring& ring : geometry::StoreyOutlines()[0].rings) {
+            EXPECT_GE(ring.points.size(), 3u) << "round " << round;
+            EXPECT_GE(geometry::Area(ring), 0) << "round " << round;
         }
         const int16_t cls = OutlineClass(1, column);
         EXPECT_TRUE(cls >= 0 && cls <= 2) << "round " << round;

@@ -14,12 +14,13 @@ using geometry::Segment;
 
 class StoreyOutlines : public PlanGeometryTest {
   protected:
-    static PolygonHead Outline(int storey) { return geometry::pools().StoreyOutlines[storey - 1]; }
+    static const geometry::Region& Outline(int storey) {
+        return geometry::StoreyOutlines()[storey - 1];
+    }
     // The rings of a storey's outline, each as its vertices.
     static std::vector<std::vector<Point>> Rings(int storey) {
         std::vector<std::vector<Point>> rings;
-        for (const PolygonHead& m : MembersOf(Outline(storey)))
-            rings.push_back(geometry::RingVertices(m));
+        for (const geometry::Ring& r : Outline(storey).rings) rings.push_back(r.points);
         return rings;
     }
     using Rect = std::vector<Point>;
@@ -36,7 +37,7 @@ TEST_F(StoreyOutlines, RectangleClassifiesItsColumns) {
     const int16_t beyond = AddColumn(1, 6, 2);
     geometry::BuildStoreyOutlines(0);
     EXPECT_EQ(Rings(1), (std::vector<Rect>{Corners(1, 1, 4, 3)}));
-    EXPECT_GT(geometry::PolygonSetArea(Outline(1)), 0);
+    EXPECT_GT(geometry::Area(Outline(1)), 0);
     EXPECT_EQ(OutlineClass(1, corner), geometry::kOnOutline);
     EXPECT_EQ(OutlineClass(1, onWall), geometry::kOnOutline);
     EXPECT_EQ(OutlineClass(1, inside), geometry::kInsideOutline);
@@ -126,11 +127,11 @@ TEST_F(StoreyOutlines, SeveralNetworks) {
     EXPECT_EQ(Rings(2), (std::vector<Rect>{Corners(1, 1, 6, 6)}));
     EXPECT_EQ(OutlineClass(2, inInner), geometry::kInsideOutline);
     EXPECT_EQ(OutlineClass(2, inInnerMiddle), geometry::kInsideOutline);
-    EXPECT_NEAR(geometry::PolygonSetArea(Outline(3)), 8.0, 1e-9);
+    EXPECT_NEAR(geometry::Area(Outline(3)), 8.0, 1e-9);
     EXPECT_EQ(OutlineClass(3, lower), geometry::kInsideOutline);
     EXPECT_EQ(OutlineClass(3, upper), geometry::kInsideOutline);
     EXPECT_EQ(OutlineClass(3, touching), geometry::kOnOutline);
-    EXPECT_EQ(Outline(4).First, -1);  // outside the storeys of the building
+    EXPECT_TRUE(Outline(4).empty());  // outside the storeys of the building
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -141,7 +142,7 @@ TEST_F(StoreyOutlines, StoreyWithoutWallsOrWithObliqueWalls) {
     AddBearingWall(1, 1, 1, 1, 4);
     const int16_t column = AddColumn(1, 2, 2);
     geometry::BuildStoreyOutlines(0);
-    EXPECT_EQ(Outline(1).First, -1);
+    EXPECT_TRUE(Outline(1).empty());
     EXPECT_EQ(OutlineClass(1, column), geometry::kOutsideOutline);
     geometry::BuildStoreyOutlines(1);
     EXPECT_EQ(Rings(1), (std::vector<Rect>{{M(1, 1), M(4, 1), M(1, 4)}}));

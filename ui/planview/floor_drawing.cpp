@@ -218,13 +218,12 @@ void DrawPnetaAll(int16_t Dmode, int startP, int endP, int16_t Ad) {
                 geometry::PolygonHead polygon;
                 geometry::PolygonJoistPolygon(static_cast<int16_t>(i), polygon, 0);
                 if (polygon.First == -1) continue;
-                geometry::Point first, v;
-                if (geometry::BeginVertices(polygon, first) == 0) {
-                    v = first;
-                    do {
-                        xs.push_back(ModelXToPixel(geometry::FromMicroUnits(v.x)));
-                        ys.push_back(ModelYToPixel(geometry::FromMicroUnits(v.y)));
-                    } while (geometry::NextVertex(v) == 0 && !(v == first));
+                // Every node from the first until it comes round again.
+                const std::vector<geometry::Point> nodes = geometry::NodePoints(polygon);
+                for (size_t k = 0; k < nodes.size(); ++k) {
+                    if (k > 0 && nodes[k] == nodes.front()) break;
+                    xs.push_back(ModelXToPixel(geometry::FromMicroUnits(nodes[k].x)));
+                    ys.push_back(ModelYToPixel(geometry::FromMicroUnits(nodes[k].y)));
                 }
                 geometry::FreePolygon(polygon);
                 if (xs.empty()) continue;

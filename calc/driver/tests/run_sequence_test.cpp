@@ -15,6 +15,7 @@
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "datafile/new_project.h"
+#include "geometry/arithmetic.h"
 
 namespace {
 
@@ -336,6 +337,17 @@ TEST_F(RunSequence, AxisBendsOnTheRouteLeaveOneLineAndNoCheck) {
     EXPECT_EQ(LogLines(), std::vector<std::string>{"軸折れは青本のみ対応です。"});
     EXPECT_FALSE(Called("CheckGeneralItems"));
     EXPECT_FALSE(Called("RunPlanCheckWithMap(-1)"));
+}
+
+// The polygon library's overflow in a step stops the run with the user's overflow text.
+TEST_F(RunSequence, APolygonOverflowStopsTheRunWithTheOverflowText) {
+    On("DivideFloorLoads", [] { throw geometry::CoordinateOverflow(); });
+    Run(calc::calc_mode::kAll);
+    EXPECT_EQ(calls.back(), "DivideFloorLoads");
+    EXPECT_TRUE(calc::driver().RunFailed);
+    const std::vector<std::string> log = LogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "    Error!    オーバーフローしました。");
 }
 
 // A repeated floor division that fails inside the storey loop does not stop the sequence, but

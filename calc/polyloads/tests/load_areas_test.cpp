@@ -26,11 +26,7 @@ class LoadAreasTest : public polytest::PolyFixture {
         return set.First == -1 ? 0 : geometry::PolygonSetArea(set);
     }
     static int Rings(const PolygonHead& set) {
-        int n = 0;
-        PolygonHead p;
-        if (set.First != -1)
-            for (geometry::BeginSet(set, p); p.First != -1; geometry::NextInSet(p)) ++n;
-        return n;
+        return static_cast<int>(geometry::SetMembers(set).size());
     }
     static const calc::LoadAreaRecord& Record(int k) { return calc::polyLoads().LoadAreaList[k]; }
     static constexpr double kCell = 0.91 * 0.91;

@@ -110,7 +110,8 @@ class PanelPartitionsTest : public polytest::PolyFixture {
             plan.GridPositionsScaled(0, x1), plan.GridPositionsScaled(1, y1));
         PolygonHead set = geometry::NewPolygonSet(ring);
         geometry::UpdateSetBounds(set);
-        geometry::pools().StoreyOutlines[storey - 1] = set;
+        geometry::StoreyOutlines()[storey - 1] = geometry::RegionOf(set);
+        geometry::FreePolygonSet(set);
     }
     static inline std::vector<Segment> roofEdges;
     static inline std::vector<int16_t> roofRefs;

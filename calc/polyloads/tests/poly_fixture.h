@@ -31,6 +31,7 @@
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 #include "plan_geometry/plan_polygons.h"
+#include "plan_geometry/storey_outlines.h"
 #include "geometry/polygon_set.h"
 
 namespace polytest {
@@ -88,6 +89,7 @@ inline bool ReadAndCheckPlan(const std::string& path) {
     calc::ResetPlanCheckState();
     calc::ResetPolygonLoads();
     geometry::ResetGeometryPools();
+    geometry::ClearStoreyOutlines();
     if (datafile::ReadDataFile(path) != 0) return false;
     calc::PrepareCalculation();
     core::SortHardwareTables();
@@ -143,6 +145,7 @@ class PolyFixture : public plantest::PlanFixture {
     void SetUp() override {
         plantest::PlanFixture::SetUp();
         geometry::ResetGeometryPools();
+        geometry::ClearStoreyOutlines();
         calc::ResetPolygonLoads();
         core::generalPrep() = core::GeneralPrep{};
         core::ClearCalcMessages();

@@ -1,0 +1,183 @@
+#include "geometry/region.h"
+
+#include "geometry/arithmetic.h"
+#include "geometry/pool_internal.h"
+#include "geometry/polygon_set.h"
+
+namespace geometry {
+
+namespace {
+
+PolygonHead HeadWithBox(const Box& box) {
+    PolygonHead head;
+    head.XMin = box.xMin;
+    head.YMin = box.yMin;
+    head.XMax = box.xMax;
+    head.YMax = box.yMax;
+    return head;
+}
+
+Box BoxOfHead(const PolygonHead& head) {
+    return {head.XMin, head.YMin, head.XMax, head.YMax};
+}
+
+Box BoxOfBounds(const detail::Bounds& b) {
+    return {b.xMin, b.yMin, b.xMax, b.yMax};
+}
+
+// The rings of a region up to the first empty one, as a set's members are walked.
+size_t RingsToRead(const Region& region) {
+    size_t k = 0;
+    while (k < region.rings.size() && !region.rings[k].empty()) ++k;
+    return k;
+}
+
+void AddRingEdges(const Ring& ring, detail::AreaSums& sums) {
+    const std::vector<Point>& v = ring.points;
+    for (size_t k = 0; k < v.size(); ++k) detail::AddEdge(v[k], v[(k + 1) % v.size()], sums);
+}
+
+Box ScaledBox(const Box& b, int16_t factor) {
+    return {CheckedLong(int64_t(b.xMin) * factor), CheckedLong(int64_t(b.yMin) * factor),
+            CheckedLong(int64_t(b.xMax) * factor), CheckedLong(int64_t(b.yMax) * factor)};
+}
+
+}  // namespace
+
+Box BoxOf(const std::vector<Point>& points) {
+    if (points.empty()) return {};
+    detail::Bounds bounds;
+    for (const Point& p : points) bounds.Add(p);
+    return BoxOfBounds(bounds);
+}
+
+Box BoxOf(const std::vector<Ring>& rings) {
+    if (rings.empty()) return {};
+    detail::Bounds bounds;
+    for (const Ring& r : rings) bounds.Add(r.box.xMin, r.box.yMin, r.box.xMax, r.box.yMax);
+    return BoxOfBounds(bounds);
+}
+
+Ring MakeRing(std::vector<Point> points) {
+    const Box box = BoxOf(points);
+    return Ring{std::move(points), box};
+}
+
+Region MakeRegion(std::vector<Ring> rings) {
+    const Box box = BoxOf(rings);
+    return Region{std::move(rings), box};
+}
+
+double Area(const Ring& ring) {
+    detail::AreaSums sums;
+    AddRingEdges(ring, sums);
+    return sums.area;
+}
+
+double Area(const Region& region) {
+    double area = 0;
+    for (size_t k = 0; k < RingsToRead(region); ++k) area += Area(region.rings[k]);
+    return area;
+}
+
+Point Centroid(const Ring& ring) {
+    detail::AreaSums sums;
+    AddRingEdges(ring, sums);
+    return detail::CentroidFromSums(sums);
+}
+
+Point Centroid(const Region& region) {
+    if (region.empty()) return {0, 0};
+    detail::AreaSums sums;
+    for (size_t k = 0; k < RingsToRead(region); ++k) AddRingEdges(region.rings[k], sums);
+    return detail::CentroidFromSums(sums);
+}
+
+int16_t PointIn(const Point& p, const Ring& ring) {
+    if (ring.empty() || p.x < ring.box.xMin || p.y < ring.box.yMin || p.x > ring.box.xMax ||
+        p.y > ring.box.yMax)
+        return -1;
+    // The ring form the test walks: Pn, P1, P2, ..., Pn, P1, P2.
+    detail::BorrowedWork<detail::PointList> work;
+    std::vector<Point>& form = work->points;
+    form.clear();
+    detail::AppendRingForm(ring.points, form);
+    return detail::PointInRing(p, form.data(), form.size(), ring.box.xMin);
+}
+
+int16_t PointIn(const Point& p, const Region& region) {
+    const Box& b = region.box;
+    if (region.empty() || p.x < b.xMin || p.y < b.yMin || p.x > b.xMax || p.y > b.yMax) return -1;
+    int count = 0;
+    for (size_t k = 0; k < RingsToRead(region); ++k) {
+        const int16_t r = PointIn(p, region.rings[k]);
+        if (r == 0) return 0;
+        if (r == 1) ++count;
+    }
+    return (count % 2 == 1) ? 1 : -1;
+}
+
+Ring Simplified(const Ring& ring) {
+    if (ring.empty()) return ring;
+    std::vector<Point> form, kept;
+    detail::AppendRingForm(ring.points, form);
+    detail::KeptVertices(form, kept);
+    return Ring{std::move(kept), ring.box};
+}
+
+Ring Scaled(const Ring& ring, int16_t factor) {
+    Ring scaled;
+    scaled.points.reserve(ring.points.size());
+    for (const Point& p : ring.points)
+        scaled.points.push_back(
+            {CheckedLong(int64_t(p.x) * factor), CheckedLong(int64_t(p.y) * factor)});
+    scaled.box = ScaledBox(ring.box, factor);
+    return scaled;
+}
+
+Region Scaled(const Region& region, int16_t factor) {
+    Region scaled;
+    scaled.box = ScaledBox(region.box, factor);
+    const size_t count = RingsToRead(region);
+    scaled.rings.reserve(count);
+    for (size_t k = 0; k < count; ++k) scaled.rings.push_back(Scaled(region.rings[k], factor));
+    return scaled;
+}
+
+Ring RingOf(const PolygonHead& polygon) {
+    return Ring{RingVertices(polygon), BoxOfHead(polygon)};
+}
+
+Region RegionOf(const PolygonHead& set) {
+    Region region;
+    region.box = BoxOfHead(set);
+    const auto& sp = pools().PolygonSetPool;
+    for (int32_t node = set.First; node != -1; node = sp[node].Next)
+        region.rings.push_back(RingOf(sp[node].Polygon));
+    return region;
+}
+
+PolygonHead PolygonOf(const Ring& ring) {
+    if (ring.empty()) return {};
+    std::vector<Point> form;
+    detail::AppendRingForm(ring.points, form);
+    return detail::BuildChain(form.data(), form.size(), HeadWithBox(ring.box));
+}
+
+PolygonHead PolygonSetOf(const Region& region) {
+    if (region.empty()) return {};
+    PolygonHead set = NewPolygonSet(PolygonOf(region.rings[0]));
+    for (size_t k = 1; k < region.rings.size(); ++k) AppendToSet(set, PolygonOf(region.rings[k]));
+    const Box& b = region.box;
+    set.XMin = b.xMin;
+    set.YMin = b.yMin;
+    set.XMax = b.xMax;
+    set.YMax = b.yMax;
+    return set;
+}
+
+PooledCopy::~PooledCopy() {
+    if (set_.First != -1) FreePolygonSet(set_);
+}
+
+}  // namespace geometry
