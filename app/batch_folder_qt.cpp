@@ -88,8 +88,12 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
                     before();
                     if (run.files.empty()) return;
                     ran.back() = true;
-                    run.files.back().outcome =
-                        calc::RunStopped() ? BatchOutcome::Stopped : BatchOutcome::Calculated;
+                    const calc::RunOutcome outcome = calc::LastRunOutcome();
+                    run.files.back().outcome = outcome == calc::RunOutcome::Stopped
+                                                   ? BatchOutcome::Stopped
+                                               : outcome == calc::RunOutcome::MembersLeftOut
+                                                   ? BatchOutcome::MembersLeftOut
+                                                   : BatchOutcome::Calculated;
                 };
                 // What the batch's own listing passes over, each with its reason.
                 platform::DataFolderListing listing = platform::ListDataFolder(folder, ".Jdt");

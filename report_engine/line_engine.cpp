@@ -246,7 +246,7 @@ void ReportInternalError(int16_t code) {
         core::ShowFatalError(code);
         return;
     }
-    core::AddCalcMessage("致命的エラー F" + std::to_string(code), -1, -1, -1, -1, -1, -1);
+    core::LogInternalError(code);
 }
 
 std::string EscapeMarkup(const std::string& text) {
