@@ -1,6 +1,7 @@
 #include "calc/driver/plan_checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -312,7 +313,8 @@ void RefuseZeroLength(int16_t level, int16_t x, int16_t y, const std::string& me
 
 // A shear strength the floor can have: none below 0, and -1 that takes it from the floor kind.
 bool ShearStrengthUsable(float v) {
-    return v >= 0 || v == -1;
+    // Compared quietly: a strength that is not a number raises no flag of the run's.
+    return std::isgreaterequal(v, 0.0f) || v == -1;
 }
 
 std::string ShearStrengthText(float v) {

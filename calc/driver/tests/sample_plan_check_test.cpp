@@ -13,6 +13,7 @@
 #include "calc/driver/tests/plan_fixture.h"
 #include "core/general_prep.h"
 #include "core/message_log.h"
+#include "core/numbers.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 
@@ -141,7 +142,11 @@ TEST_F(SamplePlanCheck, MembersNoHouseHasStopTheCheckNamed) {
         Load("two_storey_house.Jdt");
         ASSERT_NE(core::plan().JoistPanelGrid(1, 2, 2).FloorCode, 0);
         c.change();
+        core::ClearFloatState();
         const auto lines = Check();
+        // The check reads a strength that is not a number quietly: the run's next float
+        // check finds no flag of it.
+        EXPECT_NO_THROW(core::CheckFloatState());
         std::vector<std::string> errors;
         for (const auto& line : lines)
             if (line.rfind("    Error!", 0) == 0) errors.push_back(line);
