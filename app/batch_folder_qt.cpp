@@ -89,11 +89,10 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
                     if (run.files.empty()) return;
                     ran.back() = true;
                     const calc::RunOutcome outcome = calc::LastRunOutcome();
-                    run.files.back().outcome = outcome == calc::RunOutcome::Stopped
-                                                   ? BatchOutcome::Stopped
-                                               : outcome == calc::RunOutcome::MembersLeftOut
-                                                   ? BatchOutcome::MembersLeftOut
-                                                   : BatchOutcome::Calculated;
+                    run.files.back().outcome =
+                        outcome == calc::RunOutcome::Stopped          ? BatchOutcome::Stopped
+                        : outcome == calc::RunOutcome::MembersLeftOut ? BatchOutcome::MembersLeftOut
+                                                                      : BatchOutcome::Calculated;
                 };
                 // What the batch's own listing passes over, each with its reason.
                 platform::DataFolderListing listing = platform::ListDataFolder(folder, ".Jdt");

@@ -17,7 +17,7 @@ enum class BatchOutcome {
     MembersLeftOut,  // it reached its end without some of the house (the log's last line
                      // names the members removed and the internal errors met)
     Stopped,         // read, but the calculation stopped at its checks or failed
-    Refused,     // the reader refused the file: nothing was calculated
+    Refused,         // the reader refused the file: nothing was calculated
 };
 
 struct BatchFile {

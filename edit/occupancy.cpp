@@ -562,8 +562,8 @@ void MarkLevelColumns(int16_t level) {
             MarkColumn(kMarkSet, level, c.X, c.Y);
             ++i;
         } else {
-            // A calculation names the column it goes without (the editor's rebuild drops it as
-            // it always did: the editor placed it, and only there can two share a point).
+            // A calculation names the column it goes without; the editor's rebuild drops it
+            // without a word, as it always did.
             if (CalculationRunning()) {
                 const std::string where =
                     "階：" + Number(level) + " x：" + Number(c.X) + " y：" + Number(c.Y);

@@ -20,9 +20,9 @@
 // (<c> the files calculated to their end with the whole house; <l> those calculated to their
 // end without some of it: a member removed or an internal error met, named on their message
 // log's last line.)
-// Standard error: one line per file that was refused, stopped or left members out, naming it (its control
-// characters escaped), and the message boxes the program showed. An entry named "*.Jdt" that
-// the batch does not take up is named as refused with its reason and never read: no regular
+// Standard error: one line per file that was refused, stopped or left members out, naming it (its
+// control characters escaped), and the message boxes the program showed. An entry named "*.Jdt"
+// that the batch does not take up is named as refused with its reason and never read: no regular
 // file (a folder, a FIFO, a socket, a device, a link to nothing or in a loop), a file that
 // cannot be read, a file named ".Jdt" alone, or a case twin (a name that differs from an
 // earlier one's only in letter case, whose outputs would take that one's names: the first in
@@ -220,7 +220,7 @@ int TellFiles(const fs::path& folder, const app::FolderRun& run) {
               << counts.refused << " refused, " << counts.leftOut
               << " calculated with members left out" << std::endl;
     return counts.stopped + counts.refused + counts.leftOut == 0 && run.listingFault.empty() ? 0
-                                                                                            : 1;
+                                                                                             : 1;
 }
 
 }  // namespace

@@ -307,8 +307,9 @@ void RefuseZeroLength(int16_t level, int16_t x, int16_t y, const std::string& me
         RefuseMemberValue(LineMessage(kErrorPrefix, level, LineNamesOf(x, y, x, y), text));
         return;
     }
-    RefuseMemberValue(std::string(kErrorPrefix) + LevelMark(level) + (level >= 5 ? "階小屋" : "階") +
-                " x：" + std::to_string(x) + " y：" + std::to_string(y) + " の" + text);
+    RefuseMemberValue(std::string(kErrorPrefix) + LevelMark(level) +
+                      (level >= 5 ? "階小屋" : "階") + " x：" + std::to_string(x) + " y：" +
+                      std::to_string(y) + " の" + text);
 }
 
 // A shear strength the floor can have: none below 0, and -1 that takes it from the floor kind.
@@ -352,14 +353,15 @@ void CheckMemberValues() {
                 if (c.FloorCode == 0 || ShearStrengthUsable(c.ShearStrength)) continue;
                 const auto l = static_cast<int16_t>(level), x = static_cast<int16_t>(i),
                            y = static_cast<int16_t>(j);
-                if (GridLineNamed(0, static_cast<int16_t>(x + 1)) && GridLineNamed(1, static_cast<int16_t>(y + 1)))
-                    RefuseMemberValue(CellRangeMessage(kErrorPrefix, l, x, y, static_cast<int16_t>(x + 1),
-                                                 static_cast<int16_t>(y + 1),
-                                                 ShearStrengthText(c.ShearStrength)));
+                if (GridLineNamed(0, static_cast<int16_t>(x + 1)) &&
+                    GridLineNamed(1, static_cast<int16_t>(y + 1)))
+                    RefuseMemberValue(CellRangeMessage(
+                        kErrorPrefix, l, x, y, static_cast<int16_t>(x + 1),
+                        static_cast<int16_t>(y + 1), ShearStrengthText(c.ShearStrength)));
                 else
                     RefuseMemberValue(std::string(kErrorPrefix) + "床 x：" + std::to_string(i) +
-                                " y：" + std::to_string(j) + " の" +
-                                ShearStrengthText(c.ShearStrength));
+                                      " y：" + std::to_string(j) + " の" +
+                                      ShearStrengthText(c.ShearStrength));
             }
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         const core::FloorPanelRecord& r = plan.FloorPanelTable[k];
@@ -373,12 +375,12 @@ void CheckMemberValues() {
             y1 = std::max(y1, r.VertexY[v]);
         }
         const std::string text = "ポリゴン" + ShearStrengthText(r.ShearStrength);
-        if (core::LevelInRange(r.Level) && GridLineNamed(0, x0) && GridLineNamed(0, x1) && GridLineNamed(1, y0) &&
-            GridLineNamed(1, y1))
+        if (core::LevelInRange(r.Level) && GridLineNamed(0, x0) && GridLineNamed(0, x1) &&
+            GridLineNamed(1, y0) && GridLineNamed(1, y1))
             RefuseMemberValue(CellRangeMessage(kErrorPrefix, r.Level, x0, y0, x1, y1, text));
         else
             RefuseMemberValue(std::string(kErrorPrefix) + "ポリゴン床 " + std::to_string(k + 1) +
-                        " の" + text);
+                              " の" + text);
     }
 }
 

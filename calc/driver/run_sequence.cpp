@@ -382,7 +382,7 @@ void RunCalculationOfProject(bool marksChanges) {
     // part of the house has its own.
     if (hooks.commandLineRun()) {
         const RunOutcome outcome = LastRunOutcome();
-        const int16_t code = driver().RunFailed                     ? kEndMarkerFailed
+        const int16_t code = driver().RunFailed                      ? kEndMarkerFailed
                              : outcome == RunOutcome::MembersLeftOut ? kEndMarkerMembersLeftOut
                                                                      : kEndMarkerFinished;
         hooks.finishBatchRun(code, outcome != RunOutcome::Calculated);

@@ -40,7 +40,8 @@ TEST(FatalError, InACalculationGoesIntoTheLogAndTheRunsTally) {
     EXPECT_TRUE(platform::headless()->Shown().empty());
     const std::string& log = core::app().MessageText;
     EXPECT_NE(log.find("    Error!    致命的エラー F845\r\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("    Error!    致命的エラー F845 床の領域 2階\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("    Error!    致命的エラー F845 床の領域 2階\r\n"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("    Error!    致命的エラー F515"), std::string::npos) << log;
     EXPECT_EQ(core::calculationFaults().internalErrors,
               (std::vector<std::string>{"F845", "F845", "F515"}));

@@ -269,8 +269,9 @@ TEST_F(Rebuild, InACalculationEveryRemovedMemberIsNamedInTheLog) {
     EXPECT_NE(log.find("    Error!    柱が入力できません。削除しました。 階：1 x：3 y：3"),
               std::string::npos)
         << log;
-    EXPECT_EQ(core::calculationFaults().removedMembers,
-              (std::vector<std::string>{"柱（階：1 x：3 y：3）", "壁（階：1 x0：1 y0：1 x1：3 y1：1）"}));
+    EXPECT_EQ(
+        core::calculationFaults().removedMembers,
+        (std::vector<std::string>{"柱（階：1 x：3 y：3）", "壁（階：1 x0：1 y0：1 x1：3 y1：1）"}));
     EXPECT_TRUE(core::calculationFaults().internalErrors.empty());
 }
 

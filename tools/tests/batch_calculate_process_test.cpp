@@ -100,7 +100,8 @@ TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOut
 
     std::string out, err;
     EXPECT_EQ(Run(out, err), 1) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 4 data files: 1 calculated, 1 stopped, 2 refused, 0 calculated with members left out\n"),
+    EXPECT_NE(out.find("batch_calculate: 4 data files: 1 calculated, 1 stopped, 2 refused, 0 "
+                       "calculated with members left out\n"),
               std::string::npos)
         << out;
 
@@ -208,7 +209,8 @@ TEST_F(BatchRunnerProcess, EveryEntryKindIsNamedWithItsReasonCountedAndNoTwinIsL
     EXPECT_EQ(named, refusals) << err;
     EXPECT_NE(out.find("batch_calculate: " + std::to_string(cases.size()) +
                        " data files: " + std::to_string(calculated) + " calculated, 0 stopped, " +
-                       std::to_string(cases.size() - calculated) + " refused, 0 calculated with members left out\n"),
+                       std::to_string(cases.size() - calculated) +
+                       " refused, 0 calculated with members left out\n"),
               std::string::npos)
         << out;
 
@@ -261,7 +263,8 @@ TEST_F(BatchRunnerProcess, NoRegularFileIsNamedAndALogNotWrittenIsNotPointedAt) 
 
     std::string out, err;
     EXPECT_EQ(Run(out, err), 1) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 5 data files: 1 calculated, 1 stopped, 3 refused, 0 calculated with members left out\n"),
+    EXPECT_NE(out.find("batch_calculate: 5 data files: 1 calculated, 1 stopped, 3 refused, 0 "
+                       "calculated with members left out\n"),
               std::string::npos)
         << out;
     const std::string folder = in.string() + "/";
@@ -293,7 +296,8 @@ TEST_F(BatchRunnerProcess, AFolderOfGoodFilesEndsWithZero) {
                   dir_ / "in" / "a.Jdt");
     std::string out, err;
     EXPECT_EQ(Run(out, err), 0) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 1 data file: 1 calculated, 0 stopped, 0 refused, 0 calculated with members left out\n"),
+    EXPECT_NE(out.find("batch_calculate: 1 data file: 1 calculated, 0 stopped, 0 refused, 0 "
+                       "calculated with members left out\n"),
               std::string::npos)
         << out;
     EXPECT_EQ(FolderNames(dir_ / "in"), (std::set<std::string>{"a.Jdt", "outdata"}));
@@ -323,7 +327,8 @@ TEST_F(BatchRunnerProcess, TheUsersFilesStayAndABackslashIsACharacterOfAName) {
 
     std::string out, err;
     EXPECT_EQ(Run(out, err), 0) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 2 data files: 2 calculated, 0 stopped, 0 refused, 0 calculated with members left out\n"),
+    EXPECT_NE(out.find("batch_calculate: 2 data files: 2 calculated, 0 stopped, 0 refused, 0 "
+                       "calculated with members left out\n"),
               std::string::npos)
         << out;
     ExpectUsersFilesKept(in);
@@ -428,7 +433,8 @@ TEST_F(BatchRunnerProcess, OutputsThatCannotBeWrittenFailTheirFileAndTheBatchGoe
 
     std::string out, err;
     EXPECT_EQ(Run(out, err), 1) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 2 data files: 1 calculated, 1 stopped, 0 refused, 0 calculated with members left out\n"),
+    EXPECT_NE(out.find("batch_calculate: 2 data files: 1 calculated, 1 stopped, 0 refused, 0 "
+                       "calculated with members left out\n"),
               std::string::npos)
         << out;
     const std::string folder = in.string() + "/";
@@ -596,10 +602,10 @@ namespace {
 
 // The sample with record `record` (from 0) of section `section` changed by `change`, which
 // gets the record's numbers and gives the new ones.
-std::string SampleWithRecord(const std::string& section, int record,
-                             const std::function<std::vector<std::string>(
-                                 const std::vector<std::string>&, const std::vector<std::string>&)>&
-                                 change) {
+std::string SampleWithRecord(
+    const std::string& section, int record,
+    const std::function<std::vector<std::string>(const std::vector<std::string>&,
+                                                 const std::vector<std::string>&)>& change) {
     std::string text =
         filetest::ReadAll(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt");
     const size_t header = text.find("\r\n:" + section + "\r\n");
@@ -638,19 +644,21 @@ TEST_F(BatchRunnerProcess, AFilesValueTheCalculationCannotUseNeverEndsAsCalculat
             return g;
         });
     std::ofstream(in / "overlap.Jdt", std::ios::binary) << overlap;
-    std::ofstream(in / "zero.Jdt", std::ios::binary) << SampleWithRecord(
-        "TAIRYOKU_KABE1", 0, [](const std::vector<std::string>& f, const std::vector<std::string>&) {
-            std::vector<std::string> g = f;
-            g[2] = g[0];
-            g[3] = g[1];
-            return g;
-        });
-    std::ofstream(in / "negative.Jdt", std::ios::binary) << SampleWithRecord(
-        "NEDA_DIRECTION1", 0, [](const std::vector<std::string>& f, const std::vector<std::string>&) {
-            std::vector<std::string> g = f;
-            g[3] = "-0.5";
-            return g;
-        });
+    std::ofstream(in / "zero.Jdt", std::ios::binary)
+        << SampleWithRecord("TAIRYOKU_KABE1", 0,
+                            [](const std::vector<std::string>& f, const std::vector<std::string>&) {
+                                std::vector<std::string> g = f;
+                                g[2] = g[0];
+                                g[3] = g[1];
+                                return g;
+                            });
+    std::ofstream(in / "negative.Jdt", std::ios::binary)
+        << SampleWithRecord("NEDA_DIRECTION1", 0,
+                            [](const std::vector<std::string>& f, const std::vector<std::string>&) {
+                                std::vector<std::string> g = f;
+                                g[3] = "-0.5";
+                                return g;
+                            });
 
     std::string out, err;
     EXPECT_EQ(Run(out, err), 1) << err;
@@ -665,11 +673,13 @@ TEST_F(BatchRunnerProcess, AFilesValueTheCalculationCannotUseNeverEndsAsCalculat
     // No box of the calculation reaches standard error: its log holds it.
     EXPECT_EQ(err.find("致命的エラー"), std::string::npos) << err;
 
-    const std::string removed = "    Error!    致命的エラー F265 壁が入力できません。削除しました。";
+    const std::string removed =
+        "    Error!    致命的エラー F265 壁が入力できません。削除しました。";
     const std::string log = MessageLog("overlap");
     EXPECT_NE(log.find(removed), std::string::npos) << log;
     EXPECT_NE(log.find("終了しました。"), std::string::npos) << log;
-    EXPECT_EQ(log.find("ＯＫ！"), std::string::npos) << log;
+    // The general items' check passed; nothing after the removal ends "ＯＫ！".
+    EXPECT_EQ(log.find("ＯＫ！", log.find(removed)), std::string::npos) << log;
     EXPECT_NE(log.find("    Error!    建物の全体を計算していません。削除した部材：壁（階：1 "),
               std::string::npos)
         << log;

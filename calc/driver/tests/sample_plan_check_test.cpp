@@ -134,8 +134,8 @@ TEST_F(SamplePlanCheck, MembersNoHouseHasStopTheCheckNamed) {
         {"a floor cell of shear strength NaN",
          [] { core::plan().JoistPanelGrid(2, 2, 2).ShearStrength = std::nanf(""); },
          "の床のせん断耐力 nan kN/m は使えません（0 以上、床の種類から求めるときは -1）。"},
-        {"a floor cell of shear strength 0", [] { core::plan().JoistPanelGrid(1, 2, 2).ShearStrength = 0; },
-         ""},
+        {"a floor cell of shear strength 0",
+         [] { core::plan().JoistPanelGrid(1, 2, 2).ShearStrength = 0; }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
