@@ -246,7 +246,8 @@ void ReportInternalError(int16_t code) {
         core::ShowFatalError(code);
         return;
     }
-    core::LogInternalError(code);
+    core::AddCalcMessage("致命的エラー F" + std::to_string(code), -1, -1, -1, -1, -1, -1);
+    core::NoteInternalError(code);
 }
 
 std::string EscapeMarkup(const std::string& text) {

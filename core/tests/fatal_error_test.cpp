@@ -57,3 +57,23 @@ TEST(FatalError, InACalculationGoesIntoTheLogAndTheRunsTally) {
         EXPECT_EQ(core::CalculationFaultsLine(), "");
     }
 }
+
+// An internal error whose line is no error line ("致命的エラー F410" of the report engine)
+// still keeps the run from closing "ＯＫ！"; outside a run, or in the next clean one, it comes.
+TEST(FatalError, AnInternalErrorOfTheRunKeepsItsOkLineAway) {
+    platform::SetUi(nullptr);
+    core::ClearCalcMessages();
+    core::RestartErrorLineCount();
+    {
+        const core::CalculationFaultScope run;
+        core::AddMessageLine("致命的エラー F410");
+        core::NoteInternalError(410);
+        core::AddOkLineUnlessErrorLogged();
+    }
+    EXPECT_EQ(core::app().MessageText.find("ＯＫ！"), std::string::npos) << core::app().MessageText;
+    {
+        const core::CalculationFaultScope next;
+        core::AddOkLineUnlessErrorLogged();
+    }
+    EXPECT_NE(core::app().MessageText.find("ＯＫ！"), std::string::npos);
+}
