@@ -98,8 +98,11 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
                     before();
                     if (run.files.empty()) return;
                     ran.back() = true;
+                    const calc::RunOutcome outcome = calc::LastRunOutcome();
                     run.files.back().outcome =
-                        calc::RunStopped() ? BatchOutcome::Stopped : BatchOutcome::Calculated;
+                        outcome == calc::RunOutcome::Stopped          ? BatchOutcome::Stopped
+                        : outcome == calc::RunOutcome::MembersLeftOut ? BatchOutcome::MembersLeftOut
+                                                                      : BatchOutcome::Calculated;
                 };
                 // What the batch's own listing passes over, each with its reason.
                 platform::DataFolderListing listing = platform::ListDataFolder(folder, ".Jdt");

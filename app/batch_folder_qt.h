@@ -13,9 +13,11 @@ namespace app {
 
 // How the batch left one data file.
 enum class BatchOutcome {
-    Calculated,  // the calculation reached its end
-    Stopped,     // read, but the calculation stopped at its checks or failed
-    Refused,     // the reader refused the file: nothing was calculated
+    Calculated,      // the calculation reached its end with the whole house
+    MembersLeftOut,  // it reached its end without some of the house (the log's last line
+                     // names the members removed and the internal errors met)
+    Stopped,         // read, but the calculation stopped at its checks or failed
+    Refused,         // the reader refused the file: nothing was calculated
 };
 
 struct BatchFile {

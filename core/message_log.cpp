@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/cp932.h"
+#include "core/fatal_error.h"
 
 #include "core/numbers.h"
 #include "platform/replacing_write.h"
@@ -93,7 +94,9 @@ void AddMessageLine(const std::string& text) {
 }
 
 void AddOkLineUnlessErrorLogged() {
-    if (app().ErrorLineCount == 0) AddMessageLine(kOkLine);
+    // An internal error of the run (whatever its line says) keeps it from ending "ＯＫ！" too.
+    const bool faults = CalculationRunning() && calculationFaults().Any();
+    if (app().ErrorLineCount == 0 && !faults) AddMessageLine(kOkLine);
 }
 
 void RestartErrorLineCount() {

@@ -20,8 +20,9 @@ void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_
 void AddMessageLine(const std::string& text);
 // The closing line of a calculation, or of a check that may be the last step of one:
 // "    ＯＫ！", appended only when no error line ("    Error!" at its start) was logged since
-// the calculation began (RestartErrorLineCount) or the log was cleared. A calculation that
-// wrote an error line never ends "ＯＫ！"; warnings leave it.
+// the calculation began (RestartErrorLineCount) or the log was cleared, and the calculation
+// going on met no internal error nor removed a member (core::calculationFaults). A
+// calculation that wrote an error line never ends "ＯＫ！"; warnings leave it.
 void AddOkLineUnlessErrorLogged();
 // Starts the count of error lines afresh: called when a calculation begins.
 void RestartErrorLineCount();

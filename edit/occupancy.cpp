@@ -9,6 +9,7 @@
 
 #include "edit/edit_hooks.h"
 #include "core/fatal_error.h"
+#include "core/message_log.h"
 #include "core/plan.h"
 #include "geometry/point_tests.h"
 #include "platform/ui.h"
@@ -561,6 +562,14 @@ void MarkLevelColumns(int16_t level) {
             MarkColumn(kMarkSet, level, c.X, c.Y);
             ++i;
         } else {
+            // A calculation names the column it goes without; the editor's rebuild drops it
+            // without a word, as it always did.
+            if (CalculationRunning()) {
+                const std::string where =
+                    "階：" + Number(level) + " x：" + Number(c.X) + " y：" + Number(c.Y);
+                core::AddMessageLine("    Error!    柱が入力できません。削除しました。 " + where);
+                core::NoteRemovedMember("柱（" + where + "）");
+            }
             RemoveShifting(columns, count, i);
         }
     }
@@ -682,13 +691,20 @@ void RebuildOccupancyMap(std::vector<RemovedMember>& removed) {
 
 void ShowMemberRemoved(int16_t code, int16_t level, int16_t x0, int16_t y0, int16_t x1,
                        int16_t y1) {
+    const char* member = code == 261 ? "梁" : code == 265 ? "壁" : code == 266 ? "耐力壁" : "";
+    const std::string where = "階：" + Number(level) + " x0：" + Number(x0) + " y0：" + Number(y0) +
+                              " x1：" + Number(x1) + " y1：" + Number(y1);
+    // A calculation never waits for a box: the member it goes without is an error line of its
+    // log, and the run is told it lacks that member.
+    if (CalculationRunning()) {
+        core::AddMessageLine("    Error!    致命的エラー F" + Number(code) + " " + member +
+                             "が入力できません。削除しました。 " + where);
+        core::NoteRemovedMember(std::string(member) + "（" + where + "）");
+        return;
+    }
     std::string text = "致命的エラー F" + Number(code) + "\r\n";
-    if (code == 261)
-        text += "梁が";
-    else if (code == 265)
-        text += "壁が";
-    else if (code == 266)
-        text += "耐力壁が";
+    text += member;
+    if (*member != 0) text += "が";
     if (x1 > 0) {
         text += "入力できません。削除しました。\r\n\r\n";
         text += "階：" + Number(level) + "\r\n";

@@ -135,7 +135,9 @@ struct RemovedMember {
 };
 
 // Rebuilds the map from the member tables, removing what fails its placement test; each wall,
-// bearing wall or beam removed is shown in its own box (ShowMemberRemoved).
+// bearing wall or beam removed is shown in its own box (ShowMemberRemoved). Inside a
+// calculation (core::CalculationRunning) no box is shown: each removed member, a column too, is
+// an error line of the message log naming it, and is tallied for the run.
 void RebuildOccupancyMap();
 // The same, the removed walls, bearing walls and beams appended to `removed` instead of shown,
 // for a caller that reports them itself (an import that may remove many).
@@ -147,7 +149,8 @@ void MarkLevelColumns(int16_t level);
 // Without `removed` a removed member is shown in its box; with it, appended there.
 void MarkLevelWalls(int16_t storey, std::vector<RemovedMember>* removed = nullptr);
 void MarkLevelBeams(int16_t level, std::vector<RemovedMember>* removed = nullptr);
-// The message box for a member the rebuild removed: 261 beam, 265 wall, 266 bearing wall.
+// The message box for a member the rebuild removed: 261 beam, 265 wall, 266 bearing wall;
+// inside a calculation its error line in the log instead.
 void ShowMemberRemoved(int16_t code, int16_t level, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 
 // Internal-error number shown when a caller passes a level, storey, grid line or entry

@@ -247,6 +247,7 @@ void ReportInternalError(int16_t code) {
         return;
     }
     core::AddCalcMessage("致命的エラー F" + std::to_string(code), -1, -1, -1, -1, -1, -1);
+    core::NoteInternalError(code);
 }
 
 std::string EscapeMarkup(const std::string& text) {

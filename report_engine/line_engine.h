@@ -112,7 +112,8 @@ void ResetLineEngine();
 void InstallLineEngineHooks();
 
 // Shown in place of an internal-error box while a report is written into the work files
-// (an unattended run must never wait for a box): the line goes to the message log.
+// (an unattended run must never wait for a box): the line goes to the message log, and is
+// tallied with the run's faults (core::NoteInternalError).
 void ReportInternalError(int16_t code);
 
 // User text placed into a report line: every "~" becomes the full-width "～", so that the

@@ -16,10 +16,14 @@
 // keeps and Qt's run-time files; no second start can hand the run a file. It goes at the end.
 //
 // Standard output: the batch's time and peak memory, then one summary line
-//   batch_calculate: <n> data files: <c> calculated, <s> stopped, <r> refused
-// Standard error: one line per file that was refused or stopped, naming it (its control
-// characters escaped), and the message boxes the program showed. An entry named "*.Jdt" that
-// the batch does not take up is named as refused with its reason and never read: no regular
+//   batch_calculate: <n> data files: <c> calculated, <s> stopped, <r> refused,
+//   <l> calculated with members left out
+// (<c> the files calculated to their end with the whole house; <l> those calculated to their
+// end without some of it: a member removed or an internal error met, named on their message
+// log's last line.)
+// Standard error: one line per file that was refused, stopped or left members out, naming it (its
+// control characters escaped), and the message boxes the program showed. An entry named "*.Jdt"
+// that the batch does not take up is named as refused with its reason and never read: no regular
 // file (a folder, a FIFO, a socket, a device, a link to nothing or in a loop), a file that
 // cannot be read, a file named ".Jdt" alone, or a case twin (a name that differs from an
 // earlier one's only in letter case, whose outputs would take that one's names: the first in
@@ -27,7 +31,8 @@
 // folder in the place of <name>.JDO, a folder that cannot be written) asks nothing: the file's
 // calculation fails with an Error line naming the output and the reason, counted as stopped,
 // and the batch goes on with the next file. Exit status 0 when every file was calculated to its
-// end (also when the folder holds none), 1 when a file was refused or its calculation stopped
+// end with the whole house (also when the folder holds none), 1 when a file was refused, its
+// calculation stopped or left members out
 // or left an output unwritten, the folder is missing or no folder, could not be listed to its
 // end or its outdata/ was refused (a symbolic link, a folder of another user's or one others may
 // write: nothing is calculated then), or the program could not start; 2 for a wrong command line
@@ -153,7 +158,7 @@ void TellBatchCost(const BatchStart& start) {
 }
 
 struct Counts {
-    int calculated = 0, stopped = 0, refused = 0;
+    int calculated = 0, stopped = 0, refused = 0, leftOut = 0;
 };
 
 // One data file the batch took up: its lines on standard error and its count. A message log
@@ -169,9 +174,18 @@ void TellFile(const app::BatchFile& file, Counts& counts) {
         std::cerr << app::FileMessageLine(kTool, file.path, text) << "\n";
     const std::string log = "outdata/" + fs::path(file.path).stem().string() + ".mes";
     const bool logWritten = file.logWritten;
+    const bool toItsEnd = file.outcome == app::BatchOutcome::Calculated ||
+                          file.outcome == app::BatchOutcome::MembersLeftOut;
     if (file.outcome == app::BatchOutcome::Calculated && logWritten) {
         ++counts.calculated;
-    } else if (file.outcome == app::BatchOutcome::Calculated) {
+    } else if (file.outcome == app::BatchOutcome::MembersLeftOut && logWritten) {
+        ++counts.leftOut;
+        std::cerr << app::FileMessageLine(kTool, file.path,
+                                          "calculated with members left out; the last line of "
+                                          "its message log " +
+                                              log + " names them")
+                  << "\n";
+    } else if (toItsEnd) {
         ++counts.stopped;
         std::cerr << app::FileMessageLine(
                          kTool, file.path,
@@ -215,8 +229,10 @@ int TellFiles(const fs::path& folder, const app::FolderRun& run) {
     const size_t files = run.files.size() + run.passedOver.size();
     std::cout << "batch_calculate: " << files << (files == 1 ? " data file: " : " data files: ")
               << counts.calculated << " calculated, " << counts.stopped << " stopped, "
-              << counts.refused << " refused" << std::endl;
-    return counts.stopped + counts.refused == 0 && run.listingFault.empty() ? 0 : 1;
+              << counts.refused << " refused, " << counts.leftOut
+              << " calculated with members left out" << std::endl;
+    return counts.stopped + counts.refused + counts.leftOut == 0 && run.listingFault.empty() ? 0
+                                                                                             : 1;
 }
 
 }  // namespace

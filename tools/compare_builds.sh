@@ -69,7 +69,7 @@ run_side() {
         if [ $rc -eq 124 ]; then
             echo "$name: ended after $each s" >>"$out/$side.log"
         else
-            echo "$name: exit $rc, $(grep -o '[0-9]* calculated, [0-9]* stopped, [0-9]* refused' "$dir/$name/run.log")" >>"$out/$side.log"
+            echo "$name: exit $rc, $(grep -oE '[0-9]* calculated, [0-9]* stopped, [0-9]* refused(, [0-9]* calculated with members left out)?' "$dir/$name/run.log")" >>"$out/$side.log"
         fi
     done
 }

@@ -48,6 +48,9 @@ void RunPlanCheck(int16_t recordSides) {
     CheckJoistKinds(top);
     for (int16_t s = top; s >= lowest; --s) CheckJoistKinds(static_cast<int16_t>(s + 4));
     if (d.CalcAbort != 0) return;
+    // Members no house has stop the run before the checks that would measure them.
+    CheckMemberValues();
+    if (d.CalcAbort != 0) return;
 
     design.JointHardwareChoiceRequested = 0;
     for (int16_t s = top; s >= lowest; --s) {

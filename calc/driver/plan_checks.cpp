@@ -1,10 +1,13 @@
 #include "calc/driver/plan_checks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "calc/beams/load_paths.h"
 #include "calc/driver/driver_state.h"
+#include "calc/driver/general_check.h"
 #include "calc/driver/plan_messages.h"
 #include "edit/occupancy.h"
 #include "core/fatal_error.h"
@@ -269,6 +272,115 @@ void WarnZeroLineLoads() {
             }
             LogPlanLine(head + tail);
         }
+    }
+}
+
+}  // namespace calc
+
+namespace calc {
+
+namespace {
+
+std::string StrengthValueText(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+// A grid line the name tables hold (a member outside them is named by its numbers).
+bool GridLineNamed(int16_t direction, int16_t line) {
+    const auto& names = core::plan().GridNamesRight;
+    return line >= 0 && static_cast<size_t>(line) < names.Extent(1) &&
+           static_cast<size_t>(direction) < names.Extent(0);
+}
+
+void RefuseMemberValue(const std::string& line) {
+    ++driver().CalcAbort;
+    LogPlanLine(line);
+}
+
+// "<level> <line> <from> - <to> の<member>は長さがありません。" for a straight member whose two
+// ends are one point.
+void RefuseZeroLength(int16_t level, int16_t x, int16_t y, const std::string& member) {
+    const std::string text = member + "は長さがありません（両端が同じ点です）。";
+    if (GridLineNamed(0, x) && GridLineNamed(1, y)) {
+        RefuseMemberValue(LineMessage(kErrorPrefix, level, LineNamesOf(x, y, x, y), text));
+        return;
+    }
+    RefuseMemberValue(std::string(kErrorPrefix) + LevelMark(level) +
+                      (level >= 5 ? "階小屋" : "階") + " x：" + std::to_string(x) + " y：" +
+                      std::to_string(y) + " の" + text);
+}
+
+// A shear strength the floor can have: none below 0, and -1 that takes it from the floor kind.
+bool ShearStrengthUsable(float v) {
+    // Compared quietly: a strength that is not a number raises no flag of the run's.
+    return std::isgreaterequal(v, 0.0f) || v == -1;
+}
+
+std::string ShearStrengthText(float v) {
+    return "床のせん断耐力 " + StrengthValueText(v) +
+           " kN/m は使えません（0 以上、床の種類から求めるときは -1）。";
+}
+
+}  // namespace
+
+void CheckMemberValues() {
+    const auto& plan = core::plan();
+    for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
+        if (s < 1 || s > 4) continue;
+        for (int16_t k = 0; k < plan.WallCount[s - 1]; ++k) {
+            const core::WallRecord& w = plan.WallTable[s][k];
+            if (w.X1 == w.X2 && w.Y1 == w.Y2) RefuseZeroLength(s, w.X1, w.Y1, "壁");
+        }
+        for (int16_t k = 0; k < plan.BearingWallCount[s - 1]; ++k) {
+            const core::BearingWallRecord& w = plan.BearingWallTable[s][k];
+            if (w.X1 == w.X2 && w.Y1 == w.Y2) RefuseZeroLength(s, w.X1, w.Y1, "耐力壁");
+        }
+    }
+    for (int16_t level = 0; level <= 8; ++level) {
+        for (int16_t k = 0; k < plan.BeamCount[level]; ++k) {
+            const core::BeamRecord& b = plan.BeamTable[level][k];
+            if (b.StartX == b.EndX && b.StartY == b.EndY)
+                RefuseZeroLength(level, b.StartX, b.StartY, "梁");
+        }
+    }
+    const auto& cells = plan.JoistPanelGrid;
+    for (size_t level = 0; level < cells.Extent(0); ++level)
+        for (size_t i = 0; i < cells.Extent(1); ++i)
+            for (size_t j = 0; j < cells.Extent(2); ++j) {
+                const core::JoistPanelCell& c = cells(level, i, j);
+                if (c.FloorCode == 0 || ShearStrengthUsable(c.ShearStrength)) continue;
+                const auto l = static_cast<int16_t>(level), x = static_cast<int16_t>(i),
+                           y = static_cast<int16_t>(j);
+                if (GridLineNamed(0, static_cast<int16_t>(x + 1)) &&
+                    GridLineNamed(1, static_cast<int16_t>(y + 1)))
+                    RefuseMemberValue(CellRangeMessage(
+                        kErrorPrefix, l, x, y, static_cast<int16_t>(x + 1),
+                        static_cast<int16_t>(y + 1), ShearStrengthText(c.ShearStrength)));
+                else
+                    RefuseMemberValue(std::string(kErrorPrefix) + "床 x：" + std::to_string(i) +
+                                      " y：" + std::to_string(j) + " の" +
+                                      ShearStrengthText(c.ShearStrength));
+            }
+    for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
+        const core::FloorPanelRecord& r = plan.FloorPanelTable[k];
+        if (ShearStrengthUsable(r.ShearStrength)) continue;
+        const int n = std::clamp<int>(r.VertexCount, 1, 5);
+        int16_t x0 = r.VertexX[0], x1 = r.VertexX[0], y0 = r.VertexY[0], y1 = r.VertexY[0];
+        for (int v = 1; v < n; ++v) {
+            x0 = std::min(x0, r.VertexX[v]);
+            x1 = std::max(x1, r.VertexX[v]);
+            y0 = std::min(y0, r.VertexY[v]);
+            y1 = std::max(y1, r.VertexY[v]);
+        }
+        const std::string text = "ポリゴン" + ShearStrengthText(r.ShearStrength);
+        if (core::LevelInRange(r.Level) && GridLineNamed(0, x0) && GridLineNamed(0, x1) &&
+            GridLineNamed(1, y0) && GridLineNamed(1, y1))
+            RefuseMemberValue(CellRangeMessage(kErrorPrefix, r.Level, x0, y0, x1, y1, text));
+        else
+            RefuseMemberValue(std::string(kErrorPrefix) + "ポリゴン床 " + std::to_string(k + 1) +
+                              " の" + text);
     }
 }
 

@@ -2,7 +2,8 @@
 // Checks of the framing plan on the grid cell map: duplicate columns, joist kinds of the top
 // storey and the roof levels, walls standing outside the building, the supports and the
 // continuity of columns and struts, the timber kinds of columns, the horizontal members under
-// walls and line loads, and line loads of value zero. Errors add to driver().CalcAbort;
+// walls and line loads, line loads of value zero, and members of no length or a floor of a
+// shear strength no floor has. Errors add to driver().CalcAbort;
 // warnings count nothing.
 #include <cstdint>
 
@@ -31,5 +32,9 @@ bool LacksHorizontalSupport(int16_t level, int16_t x1, int16_t y1, int16_t x2, i
 void CheckHorizontalSupports();
 // Warns about line loads of value zero.
 void WarnZeroLineLoads();
+// Errors for what the file gave a member that no house has: a wall, bearing wall or beam
+// whose two ends are one point, a floor cell or polygon floor whose shear strength is below 0
+// (other than the -1 that takes it from the floor kind), or not a number.
+void CheckMemberValues();
 
 }  // namespace calc

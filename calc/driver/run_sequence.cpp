@@ -35,6 +35,7 @@
 #include "calc/nvalue/nvalue_run.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "core/app_state.h"
+#include "core/fatal_error.h"
 #include "core/general_items.h"
 #include "core/message_log.h"
 #include "core/numbers.h"
@@ -357,6 +358,8 @@ void RunCalculationOfProject(bool marksChanges) {
     const datafile::UnsavedRunDataPart dataPart(!marksChanges);
     core::app().PrintMode = 0;
     driver().RunFailed = false;
+    // The internal errors and removed members of this run are lines of its log, and tallied.
+    const core::CalculationFaultScope faults;
     core::ClearFloatState();  // flags of what ran before belong to no step of this run
     // What the read of the file left out is in the log of every run of it.
     datafile::LogReadWarnings();
@@ -372,11 +375,24 @@ void RunCalculationOfProject(bool marksChanges) {
     } catch (const std::exception& e) {
         StopRun(e.what());
     }
+    // A run that went to its end without some of the house (a member removed, an internal
+    // error met) says so last, after its closing line.
+    if (!RunStopped() && core::calculationFaults().Any()) {
+        core::AddMessageLine(core::CalculationFaultsLine());
+        core::ScrollMessagesToEnd();
+    }
     if (before && DataTextNow() != before) core::app().DataModified = -1;
     core::mainWindowHooks().CalculationEnded();
     // A run that could not complete a step, or not write its results, left no output of its
-    // own for the caller to read: its marker is not the 0 of a finished run.
-    if (hooks.commandLineRun()) hooks.finishBatchRun(driver().RunFailed ? 1 : 0, RunStopped());
+    // own for the caller to read: its marker is not the 0 of a finished run; one that lacks
+    // part of the house has its own.
+    if (hooks.commandLineRun()) {
+        const RunOutcome outcome = LastRunOutcome();
+        const int16_t code = driver().RunFailed                      ? kEndMarkerFailed
+                             : outcome == RunOutcome::MembersLeftOut ? kEndMarkerMembersLeftOut
+                                                                     : kEndMarkerFinished;
+        hooks.finishBatchRun(code, outcome != RunOutcome::Calculated);
+    }
 }
 
 }  // namespace
@@ -470,6 +486,12 @@ void ComputeCentresAndEccentricity() {
         st.ComputeCentreOfRigidity();
         st.ComputeEccentricityRatios();
     }
+}
+
+RunOutcome LastRunOutcome() {
+    if (RunStopped()) return RunOutcome::Stopped;
+    if (core::calculationFaults().Any()) return RunOutcome::MembersLeftOut;
+    return RunOutcome::Calculated;
 }
 
 bool RunStopped() {

@@ -96,8 +96,9 @@ void ResetCalcSteps();
 // The defaults are right for a program without windows: no run is a command-line run, the
 // work files stay, the export is not available ("not implemented").
 // The end of a run started from the command line: such a run ends the program through
-// finishBatchRun with code 0 (1 when a step failed, RunFailed: its results were not written),
-// `stopped` telling whether it stopped at its checks or failed.
+// finishBatchRun with code 0 (1 when a step failed, RunFailed: its results were not written;
+// 2 when it went to its end with members left out), `stopped` telling whether it did not go
+// to its end with the whole house (stopped at its checks, failed, or members left out).
 struct CommandLineRunHooks {
     std::function<bool()> commandLineRun;
     std::function<void(int16_t code, bool stopped)> finishBatchRun;
@@ -159,5 +160,17 @@ void ComputeCentresAndEccentricity();
 // True when the last run stopped at its checks or failed: any error counter of its mode is
 // non-zero, or a step raised a run-time error.
 bool RunStopped();
+
+// How the last run went: to its end with the whole house; to its end without some of it (a
+// member removed, an internal error written into the log: core::calculationFaults(), named
+// on the log's last line); or stopped (RunStopped).
+enum class RunOutcome { Calculated, MembersLeftOut, Stopped };
+RunOutcome LastRunOutcome();
+
+// The codes of "AutoCal.end" after a command-line run: to its end with the whole house; a
+// step failed (its results were not written); to its end with members left out.
+constexpr int16_t kEndMarkerFinished = 0;
+constexpr int16_t kEndMarkerFailed = 1;
+constexpr int16_t kEndMarkerMembersLeftOut = 2;
 
 }  // namespace calc

@@ -239,3 +239,40 @@ TEST_F(Rebuild, MessageWithoutPositionForAMemberOffTheFirstLine) {
 }
 
 }  // namespace
+
+#include "core/app_state.h"
+#include "core/fatal_error.h"
+#include "core/message_log.h"
+
+namespace {
+
+// A calculation's rebuild shows no box: each member it removes (a wall laid over another, a
+// column on the point of another) is an error line of the log naming it, and the run is told.
+TEST_F(Rebuild, InACalculationEveryRemovedMemberIsNamedInTheLog) {
+    core::ClearCalcMessages();
+    Wall(1, 1, 1, 3, 1);
+    Wall(1, 1, 1, 3, 1);
+    Column(1, 3, 3);
+    Column(1, 3, 3);
+    {
+        const core::CalculationFaultScope run;
+        core::RebuildOccupancyMap();
+    }
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(core::plan().WallCount[0], 1);
+    EXPECT_EQ(core::plan().ColumnCount[1], 1);
+    const std::string& log = core::app().MessageText;
+    EXPECT_NE(log.find("    Error!    致命的エラー F265 壁が入力できません。削除しました。 階：1 "
+                       "x0：1 y0：1 x1：3 y1：1"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("    Error!    柱が入力できません。削除しました。 階：1 x：3 y：3"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(
+        core::calculationFaults().removedMembers,
+        (std::vector<std::string>{"柱（階：1 x：3 y：3）", "壁（階：1 x0：1 y0：1 x1：3 y1：1）"}));
+    EXPECT_TRUE(core::calculationFaults().internalErrors.empty());
+}
+
+}  // namespace

@@ -11,8 +11,11 @@
 #include <QProcessEnvironment>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/cp932.h"
 #include "datafile/tests/file_test_util.h"
@@ -97,7 +100,8 @@ TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOut
 
     std::string out, err;
     EXPECT_EQ(Run(out, err), 1) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 4 data files: 1 calculated, 1 stopped, 2 refused\n"),
+    EXPECT_NE(out.find("batch_calculate: 4 data files: 1 calculated, 1 stopped, 2 refused, 0 "
+                       "calculated with members left out\n"),
               std::string::npos)
         << out;
 
@@ -205,7 +209,8 @@ TEST_F(BatchRunnerProcess, EveryEntryKindIsNamedWithItsReasonCountedAndNoTwinIsL
     EXPECT_EQ(named, refusals) << err;
     EXPECT_NE(out.find("batch_calculate: " + std::to_string(cases.size()) +
                        " data files: " + std::to_string(calculated) + " calculated, 0 stopped, " +
-                       std::to_string(cases.size() - calculated) + " refused\n"),
+                       std::to_string(cases.size() - calculated) +
+                       " refused, 0 calculated with members left out\n"),
               std::string::npos)
         << out;
 
@@ -258,7 +263,8 @@ TEST_F(BatchRunnerProcess, NoRegularFileIsNamedAndALogNotWrittenIsNotPointedAt) 
 
     std::string out, err;
     EXPECT_EQ(Run(out, err), 1) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 5 data files: 1 calculated, 1 stopped, 3 refused\n"),
+    EXPECT_NE(out.find("batch_calculate: 5 data files: 1 calculated, 1 stopped, 3 refused, 0 "
+                       "calculated with members left out\n"),
               std::string::npos)
         << out;
     const std::string folder = in.string() + "/";
@@ -290,7 +296,8 @@ TEST_F(BatchRunnerProcess, AFolderOfGoodFilesEndsWithZero) {
                   dir_ / "in" / "a.Jdt");
     std::string out, err;
     EXPECT_EQ(Run(out, err), 0) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 1 data file: 1 calculated, 0 stopped, 0 refused\n"),
+    EXPECT_NE(out.find("batch_calculate: 1 data file: 1 calculated, 0 stopped, 0 refused, 0 "
+                       "calculated with members left out\n"),
               std::string::npos)
         << out;
     EXPECT_EQ(FolderNames(dir_ / "in"), (std::set<std::string>{"a.Jdt", "outdata"}));
@@ -320,7 +327,8 @@ TEST_F(BatchRunnerProcess, TheUsersFilesStayAndABackslashIsACharacterOfAName) {
 
     std::string out, err;
     EXPECT_EQ(Run(out, err), 0) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 2 data files: 2 calculated, 0 stopped, 0 refused\n"),
+    EXPECT_NE(out.find("batch_calculate: 2 data files: 2 calculated, 0 stopped, 0 refused, 0 "
+                       "calculated with members left out\n"),
               std::string::npos)
         << out;
     ExpectUsersFilesKept(in);
@@ -425,7 +433,8 @@ TEST_F(BatchRunnerProcess, OutputsThatCannotBeWrittenFailTheirFileAndTheBatchGoe
 
     std::string out, err;
     EXPECT_EQ(Run(out, err), 1) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 2 data files: 1 calculated, 1 stopped, 0 refused\n"),
+    EXPECT_NE(out.find("batch_calculate: 2 data files: 1 calculated, 1 stopped, 0 refused, 0 "
+                       "calculated with members left out\n"),
               std::string::npos)
         << out;
     const std::string folder = in.string() + "/";
@@ -585,6 +594,128 @@ TEST_F(BatchRunnerProcess, AnUnusableTemporaryFolderIsToldAndTheUsersOwnIsUsed) 
         EXPECT_TRUE(FolderNames(dir_ / "open").empty());
     }
     EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample with record `record` (from 0) of section `section` changed by `change`, which
+// gets the record's numbers and gives the new ones.
+std::string SampleWithRecord(
+    const std::string& section, int record,
+    const std::function<std::vector<std::string>(const std::vector<std::string>&,
+                                                 const std::vector<std::string>&)>& change) {
+    std::string text =
+        filetest::ReadAll(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt");
+    const size_t header = text.find("\r\n:" + section + "\r\n");
+    EXPECT_NE(header, std::string::npos) << section;
+    auto lineAt = [&text](size_t from, int n) {  // the start of the n-th line after `from`'s
+        size_t at = from;
+        for (int k = 0; k < n; ++k) at = text.find("\r\n", at) + 2;
+        return at;
+    };
+    auto fields = [&text](size_t at) {
+        std::vector<std::string> out;
+        std::istringstream in(text.substr(at, text.find("\r\n", at) - at));
+        for (std::string f; in >> f;) out.push_back(f);
+        return out;
+    };
+    const size_t first = lineAt(header + 2, 2), at = lineAt(first, 2 * record);
+    const std::vector<std::string> next = fields(lineAt(first, 2 * (record + 1)));
+    std::string line;
+    for (const std::string& f : change(fields(at), next)) line += " " + f + " ";
+    text.replace(at, text.find("\r\n", at) - at, line);
+    return text;
+}
+
+// A value that gets past the reader and that the calculation cannot use: a wall laid over the
+// next one is removed, named in the log, and the run, though it goes to its end, is counted as
+// one that left members out, from the batch and from the command line ("AutoCal.end" 2, exit
+// 1); a bearing wall of no length and a floor of a negative shear strength stop the plan check
+// with an error naming them. None ends as calculated, none with an internal error unnamed.
+TEST_F(BatchRunnerProcess, AFilesValueTheCalculationCannotUseNeverEndsAsCalculated) {
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "good.Jdt");
+    const std::string overlap = SampleWithRecord(
+        "KABE1", 0, [](const std::vector<std::string>& f, const std::vector<std::string>& next) {
+            std::vector<std::string> g = f;
+            for (int k = 0; k < 4; ++k) g[k] = next[k];
+            return g;
+        });
+    std::ofstream(in / "overlap.Jdt", std::ios::binary) << overlap;
+    std::ofstream(in / "zero.Jdt", std::ios::binary)
+        << SampleWithRecord("TAIRYOKU_KABE1", 0,
+                            [](const std::vector<std::string>& f, const std::vector<std::string>&) {
+                                std::vector<std::string> g = f;
+                                g[2] = g[0];
+                                g[3] = g[1];
+                                return g;
+                            });
+    std::ofstream(in / "negative.Jdt", std::ios::binary)
+        << SampleWithRecord("NEDA_DIRECTION1", 0,
+                            [](const std::vector<std::string>& f, const std::vector<std::string>&) {
+                                std::vector<std::string> g = f;
+                                g[3] = "-0.5";
+                                return g;
+                            });
+
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 1) << err;
+    EXPECT_NE(out.find("batch_calculate: 4 data files: 1 calculated, 2 stopped, 0 refused, 1 "
+                       "calculated with members left out\n"),
+              std::string::npos)
+        << out << err;
+    EXPECT_NE(err.find("overlap.Jdt: calculated with members left out; the last line of its "
+                       "message log outdata/overlap.mes names them"),
+              std::string::npos)
+        << err;
+    // No box of the calculation reaches standard error: its log holds it.
+    EXPECT_EQ(err.find("致命的エラー"), std::string::npos) << err;
+
+    const std::string removed =
+        "    Error!    致命的エラー F265 壁が入力できません。削除しました。";
+    const std::string log = MessageLog("overlap");
+    EXPECT_NE(log.find(removed), std::string::npos) << log;
+    EXPECT_NE(log.find("終了しました。"), std::string::npos) << log;
+    // The general items' check passed; nothing after the removal ends "ＯＫ！".
+    EXPECT_EQ(log.find("ＯＫ！", log.find(removed)), std::string::npos) << log;
+    EXPECT_NE(log.find("    Error!    建物の全体を計算していません。削除した部材：壁（階：1 "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(MessageLog("zero").find("の耐力壁は長さがありません（両端が同じ点です）。"),
+              std::string::npos)
+        << MessageLog("zero");
+    EXPECT_NE(MessageLog("negative").find("の床のせん断耐力 -0.5 kN/m は使えません"),
+              std::string::npos)
+        << MessageLog("negative");
+    for (const char* name : {"good", "zero", "negative"})
+        EXPECT_EQ(MessageLog(name).find("致命的エラー"), std::string::npos) << name;
+
+    // The same file from the command line.
+    const fs::path cmdline = dir_ / "cmdline";
+    fs::create_directories(cmdline);
+    for (const char* name : {"tml", "hashiraA.WMF", "hashiraB.WMF"})
+        fs::copy_file(runner_.parent_path() / name, cmdline / name);
+    std::ofstream(cmdline / "overlap.Jdt", std::ios::binary) << overlap;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((cmdline / "config").string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(cmdline.string()));
+    p.start(QString::fromStdString((cmdline / "tml").string()),
+            {"/R-", QString::fromStdString((cmdline / "overlap.Jdt").string())});
+    ASSERT_TRUE(p.waitForFinished(600000));
+    const std::string tmlErr = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), 1) << tmlErr;
+    std::istringstream end(filetest::ReadAll(cmdline / "AutoCal.end"));
+    std::string code;
+    end >> code;
+    EXPECT_EQ(code, "2") << tmlErr;
+    EXPECT_NE(tmlErr.find("tml:     Error!    建物の全体を計算していません。"), std::string::npos)
+        << tmlErr;
 }
 
 }  // namespace

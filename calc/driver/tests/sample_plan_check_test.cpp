@@ -1,6 +1,7 @@
 // The framing-plan check on the shipped sample houses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "calc/driver/tests/plan_fixture.h"
 #include "core/general_prep.h"
 #include "core/message_log.h"
+#include "core/numbers.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 
@@ -88,6 +90,76 @@ TEST_F(SamplePlanCheck, RemovingACornerColumnReportsWhatItCarried) {
               }));
     EXPECT_NE(lines.back(), "    ＯＫ！");
     EXPECT_EQ(calc::driver().CalcAbort, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// What the file may give a member that no house has stops the check with an error naming the
+// member: a wall, bearing wall or beam whose ends are one point, a floor cell or polygon floor
+// of a negative shear strength (or none at all); the -1 that takes the strength from the floor
+// kind, and 0, are strengths the floor may have.
+TEST_F(SamplePlanCheck, MembersNoHouseHasStopTheCheckNamed) {
+    struct Case {
+        const char* what;
+        void (*change)();
+        const char* error;  // "" when the check passes
+    };
+    const Case cases[] = {
+        {"a bearing wall of no length",
+         [] {
+             auto& w = core::plan().BearingWallTable[1][0];
+             w.X2 = w.X1;
+             w.Y2 = w.Y1;
+         },
+         "の耐力壁は長さがありません（両端が同じ点です）。"},
+        {"a wall of no length",
+         [] {
+             auto& w = core::plan().WallTable[2][0];
+             w.X2 = w.X1;
+             w.Y2 = w.Y1;
+         },
+         "の壁は長さがありません（両端が同じ点です）。"},
+        {"a beam of no length",
+         [] {
+             auto& b = core::plan().BeamTable[1][0];
+             b.EndX = b.StartX;
+             b.EndY = b.StartY;
+         },
+         "の梁は長さがありません（両端が同じ点です）。"},
+        {"a floor cell of shear strength -0.5",
+         [] { core::plan().JoistPanelGrid(1, 2, 2).ShearStrength = -0.5f; },
+         "の床のせん断耐力 -0.5 kN/m は使えません（0 以上、床の種類から求めるときは -1）。"},
+        {"a floor cell of shear strength NaN",
+         [] { core::plan().JoistPanelGrid(2, 2, 2).ShearStrength = std::nanf(""); },
+         "の床のせん断耐力 nan kN/m は使えません（0 以上、床の種類から求めるときは -1）。"},
+        {"a floor cell of shear strength 0",
+         [] { core::plan().JoistPanelGrid(1, 2, 2).ShearStrength = 0; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load("two_storey_house.Jdt");
+        ASSERT_NE(core::plan().JoistPanelGrid(1, 2, 2).FloorCode, 0);
+        c.change();
+        core::ClearFloatState();
+        const auto lines = Check();
+        // The check reads a strength that is not a number quietly: the run's next float
+        // check finds no flag of it.
+        EXPECT_NO_THROW(core::CheckFloatState());
+        std::vector<std::string> errors;
+        for (const auto& line : lines)
+            if (line.rfind("    Error!", 0) == 0) errors.push_back(line);
+        if (*c.error == 0) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            EXPECT_EQ(calc::driver().CalcAbort, 0);
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        EXPECT_NE(calc::driver().CalcAbort, 0);
+        EXPECT_NE(lines.back(), "    ＯＫ！");
+    }
 }
 
 }  // namespace
