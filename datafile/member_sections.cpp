@@ -1,5 +1,6 @@
 #include "datafile/member_sections.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,7 @@ void Header(const std::string& name, int32_t number) {
 int32_t ReadCount(std::size_t entries, const char* kind, const std::string& section) {
     const int32_t n = ReadLong();
     if (n < 0) BadFormat(section + " の数 " + std::to_string(n) + " は範囲外です。");
+    sections().SectionCount = n;
     const std::size_t capacity = entries == 0 ? 0 : entries - 1;
     if (static_cast<std::size_t>(n) > capacity)
         TableFull(kind, section, n, static_cast<long>(capacity));
@@ -61,6 +63,7 @@ int32_t ReadGrowCount(int16_t step, const char* kind, const std::string& section
     int32_t n = ReadLong();
     if (n < 0) n = 0;
     if (n > 32767 - step) TableFull(kind, section, n, 32767 - step);
+    sections().SectionCount = n;
     return n;
 }
 
@@ -123,11 +126,49 @@ int16_t DecodeLevelNumber(int32_t number) {
     return static_cast<int16_t>(level);
 }
 
+int16_t GridIndexLimit() {
+    const int32_t header = state().HeaderGridCount;
+    return static_cast<int16_t>(std::min<int32_t>(core::plan().MaxGrid, header) - 1);
+}
+
 int16_t CheckedGridIndex(int32_t value) {
-    auto& plan = core::plan();
-    if (value < 1 || value >= plan.MaxGrid)
-        BadFormat("通り番号 " + std::to_string(value) + " は範囲外です。");
+    const int16_t last = GridIndexLimit();
+    if (value < 1 || value > last)
+        BadFormat("通り番号 " + std::to_string(value) + " は範囲外です（この建物の通りは 1 から " +
+                  std::to_string(last) + " までです）。");
     return static_cast<int16_t>(value);
+}
+
+bool HouseHasLevel(int16_t level) {
+    const SectionState& s = sections();
+    if (!s.StoreysRead) return true;
+    const auto& plan = core::plan();
+    // As the storeys mark their levels once the file is read: the storeys from the lowest
+    // timber one to the top, their roof framing and the foundation below; a penthouse not yet
+    // read may still come.
+    const int lowest = plan.StructureKind == 1 ? 1 : 2;
+    const int top = plan.StoreyCount + (!s.PenthouseRead || plan.PenthouseOn != 0 ? 1 : 0);
+    return level == lowest - 1 || (level >= lowest && level <= top) ||
+           (level - 4 >= lowest && level - 4 <= top);
+}
+
+std::string HouseLevelsTaken() {
+    std::string numbers;
+    for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
+        if (!HouseHasLevel(level)) continue;
+        if (!numbers.empty()) numbers += ", ";
+        numbers += std::to_string(EncodeLevelNumber(level));
+    }
+    const auto& plan = core::plan();
+    std::string house = std::to_string(plan.StoreyCount) + " 階建て";
+    if (sections().PenthouseRead && plan.PenthouseOn != 0) house += "塔屋付き";
+    return house + "のこの建物の階の番号 " + numbers + " のどれか";
+}
+
+void CheckHouseLevel(int16_t level, int32_t number, const char* member) {
+    if (HouseHasLevel(level)) return;
+    BadFormat(std::string(member) + "の階の番号 " + std::to_string(number) +
+              " はこの建物にない階です（" + HouseLevelsTaken() + "です）。");
 }
 
 // ---- beams ----
@@ -137,6 +178,7 @@ void ReadBeamSection(int16_t number) {
     const int16_t level = DecodeLevelNumber(number);
     auto& table = plan.BeamTable[level];
     const int32_t count = ReadCount(table.size(), "梁", ":HARI" + std::to_string(number));
+    if (count > 0) CheckHouseLevel(level, number, "梁");
     std::vector<core::BeamRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -236,6 +278,7 @@ void ReadColumnSection(int16_t number) {
     auto& table = plan.ColumnTable[level];
     const int32_t count = ReadCount(table.size(), columns ? "柱" : "束",
                                     (columns ? ":HASHIRA" : ":TSUKA") + std::to_string(number));
+    if (count > 0) CheckHouseLevel(level, number, columns ? "柱" : "束");
     Channel().SkipRestOfLine();
     std::vector<core::ColumnRecord> read;
     read.reserve(static_cast<std::size_t>(count));
@@ -442,6 +485,7 @@ void ReadBearingWallSection(int16_t storey) {
     auto& table = plan.BearingWallTable[storey];
     const int32_t count =
         ReadCount(table.size(), "耐力壁", ":TAIRYOKU_KABE" + std::to_string(storey));
+    if (count > 0) CheckHouseLevel(storey, storey, "耐力壁");
     std::vector<core::BearingWallRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) read.push_back(ReadBearingWallRecord());
@@ -489,6 +533,7 @@ void ReadWallSection(int16_t storey) {
     auto& plan = core::plan();
     auto& table = plan.WallTable[storey];
     const int32_t count = ReadCount(table.size(), "壁", ":KABE" + std::to_string(storey));
+    if (count > 0) CheckHouseLevel(storey, storey, "壁");
     std::vector<core::WallRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -552,7 +597,9 @@ void ReadLineLoadSection() {
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::LineLoadRecord l;
-        l.Level = DecodeLevelNumber(ReadLong());
+        const int32_t number = ReadLong();
+        l.Level = DecodeLevelNumber(number);
+        CheckHouseLevel(l.Level, number, "線荷重");
         l.X1 = ReadGridIndex();
         l.Y1 = ReadGridIndex();
         l.X2 = ReadGridIndex();
@@ -594,7 +641,17 @@ void ReadFloorOutlineSection() {
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::FloorSegmentRecord s;
-        s.Level = DecodeLevelNumber(ReadLong());
+        const int32_t number = ReadLong();
+        s.Level = DecodeLevelNumber(number);
+        // A segment of a storey the house does not have is none of it; one of the foundation
+        // or of a roof framing level no storey has is kept, as a save keeps it, and told.
+        if (s.Level >= core::kFirstStorey && s.Level <= core::kLastStorey)
+            CheckHouseLevel(s.Level, number, "床面外周");
+        else if (!HouseHasLevel(s.Level))
+            sections().ReadWarnings.push_back(
+                std::to_string(Channel().LastReadLine()) + " 行目の床面外周の階の番号 " +
+                std::to_string(number) + " はこの建物にない階のため、計算に使われません（" +
+                HouseLevelsTaken() + "です）。");
         s.X1 = ReadGridIndex();
         s.Y1 = ReadGridIndex();
         s.X2 = ReadGridIndex();

@@ -10,6 +10,7 @@
 // A writer writes its header line and its records. Readers follow LoadedVersionText, writers
 // DataVersionText.
 #include <cstdint>
+#include <string>
 
 namespace datafile {
 
@@ -18,10 +19,22 @@ int32_t EncodeLevelNumber(int16_t level);
 // A number below 10 is the level, 10 and above the level plus 6; a result outside 0-8 refuses
 // the file.
 int16_t DecodeLevelNumber(int32_t number);
-// A grid-line index read from a file: refused unless it names a line that exists, 1 to
-// MaxGrid - 1 (180). Index 0 and MaxGrid are the tables' sentinels before the first and after
+// The last grid line of the house being read: the grid count of the file's header less one,
+// within the tables (MaxGrid - 1, 180).
+int16_t GridIndexLimit();
+// A grid-line index read from a file: refused unless it names a line of the house, 1 to
+// GridIndexLimit. Index 0 and MaxGrid are the tables' sentinels before the first and after
 // the last line; no member or panel stands on them.
 int16_t CheckedGridIndex(int32_t value);
+// Whether the house read so far has the level (0-7): once the storeys are read, the levels of
+// its storeys, their roof framing and the foundation below the lowest (a penthouse not yet
+// read counted in); every level before.
+bool HouseHasLevel(int16_t level);
+// The level numbers the house read so far takes, as a refusal says them.
+std::string HouseLevelsTaken();
+// Refuses the file when the house read so far does not have the level of a `member` ("梁"),
+// whose level number was written `number`.
+void CheckHouseLevel(int16_t level, int32_t number, const char* member);
 
 // `number` is the section number as written (0-4, 11-13).
 void ReadBeamSection(int16_t number);

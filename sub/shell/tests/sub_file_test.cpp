@@ -429,6 +429,16 @@ TEST_F(SubFileTest, MalformedFilesLeaveTheDataReset) {
     negative.replace(negative.find(":BUZAIX\r\n 4 "), 12, ":BUZAIX\r\n -1 ");
     cases.push_back(
         {"negative count", negative, "（セクション :BUZAIX）：部材数 -1 は扱えません。"});
+    // A count one short leaves the last member's lines after the list; a second file after the
+    // first has its header where a section's key belongs.
+    std::string short1 = good;
+    short1.replace(short1.find(":BUZAIX\r\n 4 "), 12, ":BUZAIX\r\n 3 ");
+    cases.push_back(
+        {"a member count one short", short1, "（セクション :BUZAIX）：部材数 3 の部材の後に行「"});
+    const std::size_t lines = static_cast<std::size_t>(std::count(good.begin(), good.end(), '\n'));
+    cases.push_back({"a second file after the first", good + good,
+                     "（セクション :BUZAIX）：2 つ目のファイルの見出しかバージョンの行「ZS00000」",
+                     lines + 1});
     std::string overflow = good;
     overflow.replace(overflow.find(" 2  34 "), 7, " 2  99999 ");
     cases.push_back({"integer out of range", overflow, "（セクション :GENERAL1）：",
