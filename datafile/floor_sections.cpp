@@ -111,11 +111,11 @@ void ReadJoistDirectionSection(int16_t number) {
     std::vector<ReadCell> read;
     read.reserve(static_cast<std::size_t>(count));
     // The cells outside the grid of the house: the first one's line and place, and how many.
-    std::size_t outsideLine = 0;
+    std::size_t outsideAt = 0;
     int32_t outsideI = 0, outsideJ = 0, outside = 0;
     for (int32_t k = 0; k < count; ++k) {
         const int32_t i = ReadLong();
-        const std::size_t cellLine = Channel().LastReadLine();
+        const std::size_t cellAt = Channel().LastReadAt();
         const int32_t j = ReadLong();
         int32_t code = ReadLong();
         float shear = ReadSingle();
@@ -139,7 +139,7 @@ void ReadJoistDirectionSection(int16_t number) {
         if (i < 1 || i > headerGrid - 2 || j < 1 || j > headerGrid - 2 || i > plan.GridCapacity ||
             j > plan.GridCapacity) {
             if (cell.FloorCode != 0 && outside++ == 0) {
-                outsideLine = cellLine;
+                outsideAt = cellAt;
                 outsideI = i;
                 outsideJ = j;
             }
@@ -149,8 +149,8 @@ void ReadJoistDirectionSection(int16_t number) {
     }
     if (outside > 0)
         sections().ReadWarnings.push_back(
-            std::to_string(outsideLine) + " 行目の床の区画（" + std::to_string(outsideI) + ", " +
-            std::to_string(outsideJ) + "）" +
+            std::to_string(Channel().LineAt(outsideAt)) + " 行目の床の区画（" +
+            std::to_string(outsideI) + ", " + std::to_string(outsideJ) + "）" +
             (outside > 1 ? "ほか " + std::to_string(outside - 1) + " 区画" : std::string()) +
             "は、この建物の通りの外（区画の番号は 1 から " + std::to_string(headerGrid - 2) +
             " まで）のため読み込みません。");

@@ -86,7 +86,8 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
         if (!v)
             BadFormat(std::string(what) + "の行「" + ShownLine(line) +
                       "」に数値でない項目があります。");
-        values.push_back(SingleFromFile(*v, std::string_view(line).substr(start, k - start)));
+        values.push_back(SingleFromFile(*v, std::string_view(line).substr(start, k - start),
+                                        NumberPlaceName(values.size() + 1)));
     }
     return values;
 }

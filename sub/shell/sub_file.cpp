@@ -427,7 +427,8 @@ std::string StopReason(const ReadNotes& notes, std::size_t line, const std::stri
                         (notes.section.empty() ? std::string("セクションの外")
                                                : "セクション " + ShownFileText(notes.section));
     if (notes.member > 0) where += " の " + std::to_string(notes.member) + " 番目の部材";
-    return where + "）：" + ShownFileText(datafile::WithoutBadFormatWords(error));
+    // The reason whole: what it quotes of the file is already cut to its first characters.
+    return where + "）：" + datafile::WithoutBadFormatWords(error);
 }
 
 // ---- writing ----

@@ -384,8 +384,9 @@ TEST_F(SubFileTest, MalformedFilesLeaveTheDataReset) {
         std::string past = good;
         past.replace(past.find(" 150  230"), 5, std::string(" ") + huge + " ");
         cases.push_back({std::string("a number past the largest: ") + huge, past,
-                         std::string("（セクション :GENERAL4）：数値 ") + huge +
-                             " は読み込める範囲を超えています。",
+                         std::string("（セクション :GENERAL4）：2 番目の数値 ") + huge +
+                             " は読み込める範囲を超えています（絶対値が 3.402823E+38 までの数"
+                             "です）。",
                          LineOfPart(good, " 150  230")});
     }
     // Codes outside their tables: the grades that index the stress and factor tables, a ground
