@@ -102,7 +102,7 @@ void ReadJoistDirectionSection(int16_t number) {
     if (count < 0 || count > cellCount)
         BadFormat("床の区画の数 " + std::to_string(count) + " は範囲外です。");
     sections().SectionCount = count;
-    if (count > 0) CheckHouseLevel(level, number, "床の区画");
+    TellLevelOutsideHouse(level, number, count, "床の区画");
 
     struct ReadCell {
         int32_t i, j;
@@ -261,6 +261,7 @@ void ReadFloorPanelSection() {
     if (count > 32767 - core::kFloorPanelStep)
         BadFormat("多角形床の数 " + std::to_string(count) + " は範囲外です。");
     sections().SectionCount = count;
+    LevelsOutsideHouse outside("多角形床");
     std::vector<core::FloorPanelRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     std::vector<std::size_t> places;
@@ -270,7 +271,7 @@ void ReadFloorPanelSection() {
         const int32_t levelNumber = ReadLong();
         places.push_back(Channel().LastReadAt());
         p.Level = DecodeLevelNumber(levelNumber);
-        CheckHouseLevel(p.Level, levelNumber, "多角形床");
+        outside.Note(p.Level, levelNumber);
         const int16_t code = CheckedFileFloorCode(ReadLong());
         p.JoistDirection = core::JoistDirectionOf(code);
         p.FloorKind = core::FloorKindOf(FloorCodeOldToNew(code));
@@ -292,6 +293,7 @@ void ReadFloorPanelSection() {
     GrowListTo(plan.FloorPanelTable, plan.FloorPanelCapacity, count, core::kFloorPanelStep);
     for (int32_t k = 0; k < count; ++k) plan.FloorPanelTable[k] = read[static_cast<std::size_t>(k)];
     plan.FloorPanelCount = static_cast<int16_t>(count);
+    outside.Tell();
     sections().FloorPanelPlaces = std::move(places);
 }
 

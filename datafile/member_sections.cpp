@@ -166,10 +166,28 @@ std::string HouseLevelsTaken() {
     return house + "のこの建物の階の番号 " + numbers + " のどれか";
 }
 
-void CheckHouseLevel(int16_t level, int32_t number, const char* member) {
+void LevelsOutsideHouse::Note(int16_t level, int32_t number) {
     if (HouseHasLevel(level)) return;
-    BadFormat(std::string(member) + "の階の番号 " + std::to_string(number) +
-              " はこの建物にない階です（" + HouseLevelsTaken() + "です）。");
+    if (count_++ == 0) {
+        at_ = Channel().LastReadAt();
+        number_ = number;
+    }
+}
+
+void LevelsOutsideHouse::Tell(int32_t members) {
+    if (count_ == 0) return;
+    if (members <= 0) members = count_;
+    sections().ReadWarnings.push_back(
+        std::to_string(Channel().LineAt(at_)) + " 行目の" + member_ + "（" +
+        std::to_string(members) + " 件）は、階の番号 " + std::to_string(number_) +
+        " がこの建物にない階のため、計算に使われません（" + HouseLevelsTaken() + "です）。");
+}
+
+void TellLevelOutsideHouse(int16_t level, int32_t number, int32_t count, const char* member) {
+    if (count <= 0) return;
+    LevelsOutsideHouse outside(member);
+    outside.Note(level, number);
+    outside.Tell(count);
 }
 
 // ---- beams ----
@@ -179,7 +197,7 @@ void ReadBeamSection(int16_t number) {
     const int16_t level = DecodeLevelNumber(number);
     auto& table = plan.BeamTable[level];
     const int32_t count = ReadCount(table.size(), "梁", ":HARI" + std::to_string(number));
-    if (count > 0) CheckHouseLevel(level, number, "梁");
+    TellLevelOutsideHouse(level, number, count, "梁");
     std::vector<core::BeamRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -279,7 +297,7 @@ void ReadColumnSection(int16_t number) {
     auto& table = plan.ColumnTable[level];
     const int32_t count = ReadCount(table.size(), columns ? "柱" : "束",
                                     (columns ? ":HASHIRA" : ":TSUKA") + std::to_string(number));
-    if (count > 0) CheckHouseLevel(level, number, columns ? "柱" : "束");
+    TellLevelOutsideHouse(level, number, count, columns ? "柱" : "束");
     Channel().SkipRestOfLine();
     std::vector<core::ColumnRecord> read;
     read.reserve(static_cast<std::size_t>(count));
@@ -486,7 +504,7 @@ void ReadBearingWallSection(int16_t storey) {
     auto& table = plan.BearingWallTable[storey];
     const int32_t count =
         ReadCount(table.size(), "耐力壁", ":TAIRYOKU_KABE" + std::to_string(storey));
-    if (count > 0) CheckHouseLevel(storey, storey, "耐力壁");
+    TellLevelOutsideHouse(storey, storey, count, "耐力壁");
     std::vector<core::BearingWallRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) read.push_back(ReadBearingWallRecord());
@@ -534,7 +552,7 @@ void ReadWallSection(int16_t storey) {
     auto& plan = core::plan();
     auto& table = plan.WallTable[storey];
     const int32_t count = ReadCount(table.size(), "壁", ":KABE" + std::to_string(storey));
-    if (count > 0) CheckHouseLevel(storey, storey, "壁");
+    TellLevelOutsideHouse(storey, storey, count, "壁");
     std::vector<core::WallRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -594,13 +612,14 @@ void WriteWallSection(int16_t storey) {
 void ReadLineLoadSection() {
     auto& plan = core::plan();
     const int32_t count = ReadGrowCount(core::kLineLoadStep, "線荷重", ":SHARI");
+    LevelsOutsideHouse outside("線荷重");
     std::vector<core::LineLoadRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::LineLoadRecord l;
         const int32_t number = ReadLong();
         l.Level = DecodeLevelNumber(number);
-        CheckHouseLevel(l.Level, number, "線荷重");
+        outside.Note(l.Level, number);
         l.X1 = ReadGridIndex();
         l.Y1 = ReadGridIndex();
         l.X2 = ReadGridIndex();
@@ -614,6 +633,7 @@ void ReadLineLoadSection() {
     for (int32_t k = 0; k < count; ++k)
         plan.LineLoadTable[k] = std::move(read[static_cast<std::size_t>(k)]);
     plan.LineLoadCount = static_cast<int16_t>(count);
+    outside.Tell();
 }
 
 void WriteLineLoadSection() {
@@ -638,21 +658,14 @@ void WriteLineLoadSection() {
 void ReadFloorOutlineSection() {
     auto& plan = core::plan();
     const int32_t count = ReadGrowCount(core::kFloorSegmentStep, "床面外周", ":GAISYUU");
+    LevelsOutsideHouse outside("床面外周");
     std::vector<core::FloorSegmentRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::FloorSegmentRecord s;
         const int32_t number = ReadLong();
         s.Level = DecodeLevelNumber(number);
-        // A segment of a storey the house does not have is none of it; one of the foundation
-        // or of a roof framing level no storey has is kept, as a save keeps it, and told.
-        if (s.Level >= core::kFirstStorey && s.Level <= core::kLastStorey)
-            CheckHouseLevel(s.Level, number, "床面外周");
-        else if (!HouseHasLevel(s.Level))
-            sections().ReadWarnings.push_back(
-                std::to_string(Channel().LastReadLine()) + " 行目の床面外周の階の番号 " +
-                std::to_string(number) + " はこの建物にない階のため、計算に使われません（" +
-                HouseLevelsTaken() + "です）。");
+        outside.Note(s.Level, number);
         s.X1 = ReadGridIndex();
         s.Y1 = ReadGridIndex();
         s.X2 = ReadGridIndex();
@@ -663,6 +676,7 @@ void ReadFloorOutlineSection() {
     for (int32_t k = 0; k < count; ++k)
         plan.FloorSegmentTable[k] = read[static_cast<std::size_t>(k)];
     plan.FloorSegmentCount = static_cast<int16_t>(count);
+    outside.Tell();
 }
 
 void WriteFloorOutlineSection() {

@@ -9,6 +9,7 @@
 // indices are checked before use; anything out of range refuses the file (BadFormat).
 // A writer writes its header line and its records. Readers follow LoadedVersionText, writers
 // DataVersionText.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,9 +33,26 @@ int16_t CheckedGridIndex(int32_t value);
 bool HouseHasLevel(int16_t level);
 // The level numbers the house read so far takes, as a refusal says them.
 std::string HouseLevelsTaken();
-// Refuses the file when the house read so far does not have the level of a `member` ("梁"),
-// whose level number was written `number`.
-void CheckHouseLevel(int16_t level, int32_t number, const char* member);
+// The members of a section that stand on a level the house read so far does not have: the
+// reader keeps them as read (a save drops them, the calculation passes over them) and the
+// message log names them, once per section, with the line of the first, the level number as
+// written and the level numbers the house takes (SectionState::ReadWarnings).
+class LevelsOutsideHouse {
+  public:
+    explicit LevelsOutsideHouse(const char* member) : member_(member) {}
+    // The level of a member whose level number `number` was the channel's last read.
+    void Note(int16_t level, int32_t number);
+    // Names them, as `members` members (as many as were noted when 0).
+    void Tell(int32_t members = 0);
+
+  private:
+    const char* member_;
+    int32_t count_ = 0;
+    std::size_t at_ = 0;
+    int32_t number_ = 0;
+};
+// A section of `count` members ("梁") all on the level of its header, numbered `number`.
+void TellLevelOutsideHouse(int16_t level, int32_t number, int32_t count, const char* member);
 
 // `number` is the section number as written (0-4, 11-13).
 void ReadBeamSection(int16_t number);

@@ -1,8 +1,8 @@
 // A project file is read as the structure it has: a section holds exactly the records of its
-// count, one file holds one header and one version line, and every member stands on a level
-// and on grid lines the house read so far has. What breaks the structure refuses the file, its
-// box naming the line, the field, the value and what the field takes; what the reading rules
-// keep (a floor cell outside the grid) is read as they say and named in the message log.
+// count, one file holds one header and one version line, and every member stands on grid lines
+// the house has. What breaks the structure refuses the file, its box naming the line, the
+// field, the value and what the field takes; what the reading rules keep (a member on a level
+// the house lacks, a floor cell outside the grid) is read as they say and named in the log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,19 +57,6 @@ TEST_F(FileStructure, WhatBreaksTheStructureIsRefusedWithItsLine) {
         {"a second version line in a section whose lines are passed over",
          SampleHouseWith(":JIKUBEND\r\n", ":JIKUBEND\r\nVersion 8.12\r\n"),
          {"2 つ目のファイルの見出しかバージョンの行「Version 8.12」"}},
-        {"a line load on level 4 of a two-storey house",
-         SampleHouseWith(" 1  3  1  7  1  1200 ", " 4  3  1  7  1  1200 "),
-         {UnreadableLine(loads + 2), "線荷重の階の番号 4 はこの建物にない階です",
-          "2 階建てのこの建物の階の番号 0, 1, 2, 11, 12 のどれか"}},
-        // 10 is level 4 by the reading rule of level numbers (10 and above less 6).
-        {"an outline segment on level number 10",
-         SampleHouseWith(" 2  1  1  11  1 ", " 10  1  1  11  1 "),
-         {UnreadableLine(outline + 6), "床面外周の階の番号 10 はこの建物にない階です"}},
-        {"beams on the third floor of a two-storey house",
-         SampleHouseWith(":HARI3\r\n 0 \r\n",
-                         ":HARI3\r\n 1 \r\n 1  1  1  4  1  0  0  0  0  0 "
-                         "-1 -1  0  0  0  0  1  0 \r\n\r\n"),
-         {"梁の階の番号 3 はこの建物にない階です"}},
         {"a grid index beyond the house's grid",
          SampleHouseWith(" 1  3  1  7  1  1200 ", " 1  3  1  181  1  1200 "),
          {UnreadableLine(loads + 2),
@@ -91,6 +78,47 @@ TEST_F(FileStructure, BlankLinesAtTheEndAndNumbersAfterARecordAreRead) {
         files.Open(SampleHouseWith(" 2  1  1  1  9 \r\n:SUBFILE", " 2  1  1  1  9  0 \r\n:SUBFILE"))
             .empty());
     EXPECT_EQ(core::plan().FloorSegmentCount, 8);
+}
+
+// A member on a level the house does not have is kept as read (a save drops it, the
+// calculation passes over it): the file is read and the message log names it once per section,
+// with the line of the first, the level number as written and the numbers the house takes.
+TEST_F(FileStructure, AMemberOnALevelTheHouseLacksIsNamedInTheLog) {
+    const std::string sample = SampleHouseText();
+    const std::size_t loads = HeaderLineOf(sample, ":SHARI");
+    const std::size_t outline = HeaderLineOf(sample, ":GAISYUU");
+    const std::size_t beams = HeaderLineOf(sample, ":HARI3");
+    const std::string takes = "（2 階建てのこの建物の階の番号 0, 1, 2, 11, 12 のどれかです）。";
+    struct Logged {
+        const char* what;
+        std::string text;
+        std::string said;
+    };
+    const Logged cases[] = {
+        {"a line load on level 4",
+         SampleHouseWith(" 1  3  1  7  1  1200 ", " 4  3  1  7  1  1200 "),
+         std::to_string(loads + 2) + " 行目の線荷重（1 件）は、階の番号 4 がこの建物にない階" +
+             "のため、計算に使われません" + takes},
+        // 10 is level 4 by the reading rule of level numbers (10 and above less 6).
+        {"two outline segments on level number 10",
+         SampleHouseWith(" 2  1  1  11  1 \r\n 2  11  1  11  9 ",
+                         " 10  1  1  11  1 \r\n 10  11  1  11  9 "),
+         std::to_string(outline + 6) + " 行目の床面外周（2 件）は、階の番号 10 がこの建物にない" +
+             "階のため、計算に使われません" + takes},
+        {"a beam on the third floor",
+         SampleHouseWith(":HARI3\r\n 0 \r\n",
+                         ":HARI3\r\n 1 \r\n 1  1  1  4  1  0  0  0  0  0 "
+                         "-1 -1  0  0  0  0  1  0 \r\n\r\n"),
+         std::to_string(beams + 1) + " 行目の梁（1 件）は、階の番号 3 がこの建物にない階のため、" +
+             "計算に使われません" + takes},
+    };
+    for (const Logged& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.text.empty());
+        EXPECT_TRUE(files.Open(c.text).empty());
+        EXPECT_EQ(datafile::sections().ReadWarnings, std::vector<std::string>{c.said});
+    }
+    EXPECT_EQ(core::plan().BeamCount[3], 1);
 }
 
 // A floor cell outside the grid is cleared again by the reading rule of floor cells: the file
