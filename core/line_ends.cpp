@@ -59,15 +59,23 @@ bool LineBeginsAt(std::string_view text, std::size_t at, LineEndForm form) {
 }
 
 std::size_t LineEndsBefore(std::string_view text, std::size_t end, LineEndForm form) {
-    std::size_t count = 0;
-    std::size_t at = 0;
+    LineMark mark;
+    return LineEndsBefore(text, end, form, mark);
+}
+
+std::size_t LineEndsBefore(std::string_view text, std::size_t end, LineEndForm form,
+                           LineMark& mark) {
     end = std::min(end, text.size());
+    if (mark.at > end || mark.at > text.size()) mark = LineMark{};
+    std::size_t at = mark.at;
+    std::size_t count = mark.ends;
     while (at < end) {
         const LineSpan line = LineFrom(text, at, form);
         if (line.next > end || line.end == text.size()) break;
         ++count;
         at = line.next;
     }
+    mark = LineMark{at, count};
     return count;
 }
 

@@ -39,4 +39,16 @@ bool LineBeginsAt(std::string_view text, std::size_t at, LineEndForm form);
 // The number of line ends in the text's first `end` bytes.
 std::size_t LineEndsBefore(std::string_view text, std::size_t end, LineEndForm form);
 
+// How far a count of line ends has come: a line of the text begins at `at`, and `ends` line
+// ends lie before it.
+struct LineMark {
+    std::size_t at = 0;
+    std::size_t ends = 0;
+};
+// LineEndsBefore, going on from `mark` when it lies at or before `end` (from the start of the
+// text otherwise), and moving `mark` on to the line it reached: a reader that asks for the
+// lines of positions further and further on walks its text once in all.
+std::size_t LineEndsBefore(std::string_view text, std::size_t end, LineEndForm form,
+                           LineMark& mark);
+
 }  // namespace core

@@ -74,7 +74,7 @@ bool StoreBox(const std::function<void()>& store);
 // characters the box holds. An empty box is 0 and is taken wherever 0 is.
 struct BoxRule {
     std::string field;
-    std::optional<double> low, high;
+    std::optional<double> low{}, high{};
     bool zeroTaken = false;  // 0 (an empty box) taken below `low`: the value not given yet
     bool whole = false;      // whole numbers only
     int maxChars = 0;        // 0: no limit of the box's own

@@ -67,19 +67,24 @@ const CodeRule& SummaryConcreteGradeRule() {
 
 namespace {
 
-[[noreturn]] void RefuseNumber(std::string_view field) {
-    BadFormat("数値 " + ShownLine(std::string(field)) + " は読み込める範囲を超えています。");
+[[noreturn]] void RefuseNumber(std::string_view field, const std::string& name, const char* most) {
+    BadFormat(name + " " + ShownLine(std::string(field)) +
+              " は読み込める範囲を超えています（絶対値が " + most + " までの数です）。");
 }
 
 }  // namespace
 
-float SingleFromFile(double value, std::string_view field) {
-    if (!(std::fabs(value) <= FLT_MAX)) RefuseNumber(field);
+std::string NumberPlaceName(std::size_t n) {
+    return std::to_string(n) + " 番目の数値";
+}
+
+float SingleFromFile(double value, std::string_view field, const std::string& name) {
+    if (!(std::fabs(value) <= FLT_MAX)) RefuseNumber(field, name, "3.402823E+38");
     return core::CappedSingle(value);
 }
 
-double DoubleFromFile(double value, std::string_view field) {
-    if (!std::isfinite(value)) RefuseNumber(field);
+double DoubleFromFile(double value, std::string_view field, const std::string& name) {
+    if (!std::isfinite(value)) RefuseNumber(field, name, "1.797693E+308");
     return value;
 }
 

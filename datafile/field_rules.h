@@ -52,10 +52,14 @@ int16_t ReadCode(FileChannel& in, const CodeRule& rule);
 const CodeRule& SummaryConcreteGradeRule();
 
 // A number read from a file, as a single: refused beyond the range of a single (`field` is the
-// number as written, for the refusal), capped at 1e30 above it (core::CappedSingle).
-float SingleFromFile(double value, std::string_view field);
+// number as written, for the refusal), capped at 1e30 above it (core::CappedSingle). The
+// refusal names the field by `name` (its caption, or its place on its line: "3 番目の数値")
+// and says what it takes.
+float SingleFromFile(double value, std::string_view field, const std::string& name = "数値");
 // A number read from a file, as a double: refused when it is no finite number.
-double DoubleFromFile(double value, std::string_view field);
+double DoubleFromFile(double value, std::string_view field, const std::string& name = "数値");
+// The name of the `n`-th number (from 1) of a line, as a refusal names a field by its place.
+std::string NumberPlaceName(std::size_t n);
 
 // Why a file's version line was not found or not read, for a refusal of its header: the line
 // it was due on (1 when the first line begins "Ver", else 2) into `line`, and the reason; when

@@ -1,6 +1,8 @@
 #include "datafile/file_channel.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <iterator>
 #include <string_view>
 #include <sstream>
@@ -195,13 +197,29 @@ std::string FileChannel::LastNumberText() const {
     return Taken(lastRead_, n);
 }
 
+std::string FileChannel::LastNumberName() const {
+    // The numbers of its line before it, separated as a read separates them.
+    std::size_t start = lastRead_;
+    while (start > 0 && !IsBreakChar(text_[start - 1])) --start;
+    std::size_t n = 1;
+    bool inNumber = false;
+    for (std::size_t k = start; k < lastRead_; ++k) {
+        const bool gap = IsBlank(text_[k]) || text_[k] == ',';
+        if (!gap && !inNumber) ++n;
+        inNumber = !gap;
+    }
+    return NumberPlaceName(n);
+}
+
 float FileChannel::ReadSingle() {
     const double v = ReadNumber();
+    if (!(std::fabs(v) <= FLT_MAX)) SingleFromFile(v, LastNumberText(), LastNumberName());
     return SingleFromFile(v, LastNumberText());
 }
 
 double FileChannel::ReadDouble() {
     const double v = ReadNumber();
+    if (!std::isfinite(v)) DoubleFromFile(v, LastNumberText(), LastNumberName());
     return DoubleFromFile(v, LastNumberText());
 }
 
@@ -213,7 +231,7 @@ int32_t FileChannel::ReadLong() {
 }
 
 std::size_t FileChannel::LineAt(std::size_t pos) const {
-    return 1 + core::LineEndsBefore(text_, pos, form_);
+    return 1 + core::LineEndsBefore(text_, pos, form_, lineMark_);
 }
 
 std::string FileChannel::ReadChars(std::size_t n) {

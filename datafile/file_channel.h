@@ -104,6 +104,8 @@ class FileChannel {
     [[noreturn]] void PastEnd() const;
     // The last number read as it is written (its first bytes, for a refusal).
     std::string LastNumberText() const;
+    // The last number read named by its place on its line ("3 番目の数値"), for a refusal.
+    std::string LastNumberName() const;
     void SkipBlanks();
     void EndField();
     // The text of bytes [start, start + n) as a read hands it out (UTF-8).
@@ -123,6 +125,9 @@ class FileChannel {
     std::size_t pos_ = 0;
     std::size_t lastRead_ = 0;   // where the last read began
     std::size_t numberEnd_ = 0;  // where the last number read ended
+    // How far LineAt has counted the lines: the reads go on through the text, so each line is
+    // counted once however often a line is asked for.
+    mutable core::LineMark lineMark_;
     bool closed_ = false;
 };
 

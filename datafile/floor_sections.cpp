@@ -101,6 +101,8 @@ void ReadJoistDirectionSection(int16_t number) {
     const int32_t count = ReadLong();
     if (count < 0 || count > cellCount)
         BadFormat("床の区画の数 " + std::to_string(count) + " は範囲外です。");
+    sections().SectionCount = count;
+    TellLevelOutsideHouse(level, number, count, "床の区画");
 
     struct ReadCell {
         int32_t i, j;
@@ -108,8 +110,12 @@ void ReadJoistDirectionSection(int16_t number) {
     };
     std::vector<ReadCell> read;
     read.reserve(static_cast<std::size_t>(count));
+    // The cells outside the grid of the house: the first one's line and place, and how many.
+    std::size_t outsideAt = 0;
+    int32_t outsideI = 0, outsideJ = 0, outside = 0;
     for (int32_t k = 0; k < count; ++k) {
         const int32_t i = ReadLong();
+        const std::size_t cellAt = Channel().LastReadAt();
         const int32_t j = ReadLong();
         int32_t code = ReadLong();
         float shear = ReadSingle();
@@ -129,11 +135,25 @@ void ReadJoistDirectionSection(int16_t number) {
         }
         // Cells outside the used part of the grid are not kept; checked before anything is
         // stored, so an index beyond the grid tables never reaches them.
+        // A cell with a floor among them is told: its floor is not part of the house.
         if (i < 1 || i > headerGrid - 2 || j < 1 || j > headerGrid - 2 || i > plan.GridCapacity ||
-            j > plan.GridCapacity)
+            j > plan.GridCapacity) {
+            if (cell.FloorCode != 0 && outside++ == 0) {
+                outsideAt = cellAt;
+                outsideI = i;
+                outsideJ = j;
+            }
             continue;
+        }
         read.push_back({i, j, std::move(cell)});
     }
+    if (outside > 0)
+        sections().ReadWarnings.push_back(
+            std::to_string(Channel().LineAt(outsideAt)) + " 行目の床の区画（" +
+            std::to_string(outsideI) + ", " + std::to_string(outsideJ) + "）" +
+            (outside > 1 ? "ほか " + std::to_string(outside - 1) + " 区画" : std::string()) +
+            "は、この建物の通りの外（区画の番号は 1 から " + std::to_string(headerGrid - 2) +
+            " まで）のため読み込みません。");
     for (auto& r : read) plan.JoistPanelGrid(level, r.i, r.j) = std::move(r.cell);
 }
 
@@ -240,6 +260,8 @@ void ReadFloorPanelSection() {
     if (count < 0) count = 0;
     if (count > 32767 - core::kFloorPanelStep)
         BadFormat("多角形床の数 " + std::to_string(count) + " は範囲外です。");
+    sections().SectionCount = count;
+    LevelsOutsideHouse outside("多角形床");
     std::vector<core::FloorPanelRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     std::vector<std::size_t> places;
@@ -249,6 +271,7 @@ void ReadFloorPanelSection() {
         const int32_t levelNumber = ReadLong();
         places.push_back(Channel().LastReadAt());
         p.Level = DecodeLevelNumber(levelNumber);
+        outside.Note(p.Level, levelNumber);
         const int16_t code = CheckedFileFloorCode(ReadLong());
         p.JoistDirection = core::JoistDirectionOf(code);
         p.FloorKind = core::FloorKindOf(FloorCodeOldToNew(code));
@@ -270,6 +293,7 @@ void ReadFloorPanelSection() {
     GrowListTo(plan.FloorPanelTable, plan.FloorPanelCapacity, count, core::kFloorPanelStep);
     for (int32_t k = 0; k < count; ++k) plan.FloorPanelTable[k] = read[static_cast<std::size_t>(k)];
     plan.FloorPanelCount = static_cast<int16_t>(count);
+    outside.Tell();
     sections().FloorPanelPlaces = std::move(places);
 }
 

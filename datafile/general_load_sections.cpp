@@ -19,6 +19,7 @@
 #include "datafile/number_form.h"
 #include "datafile/section_io.h"
 #include "datafile/section_layouts.h"
+#include "datafile/section_state.h"
 #include "datafile/text_clean.h"
 
 namespace datafile {
@@ -312,6 +313,8 @@ void ReadGeneral9() {
     auto& g = core::general();
     g.JoistSpacing = ReadSingle();
     g.RafterSpacing = ReadSingle();
+    // A file before the penthouse had none: the house read so far has its storeys whole.
+    sections().PenthouseRead = true;
     if (!ReadFrom(kPenthouseFrom)) return;
     core::plan().PenthouseOn = ReadShort();
     g.PenthouseMaxHeight = ReadSingle();

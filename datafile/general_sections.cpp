@@ -110,6 +110,13 @@ bool ReadGeneralSection(const std::string& header) {
     return false;
 }
 
+bool GeneralSectionPassedOver(const std::string& header) {
+    const std::string h = TrimBlanks(header);
+    for (const auto& s : kSections)
+        if (h == s.name) return s.read == Nothing;
+    return false;
+}
+
 bool WriteGeneralSection(const std::string& entry) {
     for (const auto& s : kSections)
         if (entry == s.name) {

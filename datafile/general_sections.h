@@ -83,6 +83,9 @@ void WriteMaterialTable(int mode);
 // false when the line names no general-items section. The summary sections that are
 // recomputed after reading (":GAIYOU01080" ...) are claimed and nothing is read from them.
 bool ReadGeneralSection(const std::string& header);
+// Whether the general-items section of the header is one whose lines the reader passes over
+// (its data are written anew from the model).
+bool GeneralSectionPassedOver(const std::string& header);
 // Dispatch of a section-order entry to its writer; false when no general-items writer
 // claims the entry (compared on the whole text, exactly).
 bool WriteGeneralSection(const std::string& entry);

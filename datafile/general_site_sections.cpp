@@ -137,6 +137,7 @@ void ReadGeneral2() {
     core::plan().StructureKind = ReadShort();
     if (core::plan().StructureKind < 1 || core::plan().StructureKind > 3)
         core::plan().StructureKind = 1;
+    sections().StoreysRead = true;
     g.LowerStructureWeight = ReadFrom("Version 2.0") ? ReadSingle() : 0.0f;
     g.StoreyUses[0] = ReadFrom("Version 3.1") ? ReadShort() : int16_t{3};
     for (int s = 1, n = FormatDigit(4); s <= n; ++s) g.StoreyUses[s] = ReadShort();

@@ -1,5 +1,6 @@
 #include "datafile/member_sections.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,7 @@ void Header(const std::string& name, int32_t number) {
 int32_t ReadCount(std::size_t entries, const char* kind, const std::string& section) {
     const int32_t n = ReadLong();
     if (n < 0) BadFormat(section + " の数 " + std::to_string(n) + " は範囲外です。");
+    sections().SectionCount = n;
     const std::size_t capacity = entries == 0 ? 0 : entries - 1;
     if (static_cast<std::size_t>(n) > capacity)
         TableFull(kind, section, n, static_cast<long>(capacity));
@@ -61,6 +63,7 @@ int32_t ReadGrowCount(int16_t step, const char* kind, const std::string& section
     int32_t n = ReadLong();
     if (n < 0) n = 0;
     if (n > 32767 - step) TableFull(kind, section, n, 32767 - step);
+    sections().SectionCount = n;
     return n;
 }
 
@@ -83,7 +86,8 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
         if (!v)
             BadFormat(std::string(what) + "の行「" + ShownLine(line) +
                       "」に数値でない項目があります。");
-        values.push_back(SingleFromFile(*v, std::string_view(line).substr(start, k - start)));
+        values.push_back(SingleFromFile(*v, std::string_view(line).substr(start, k - start),
+                                        NumberPlaceName(values.size() + 1)));
     }
     return values;
 }
@@ -123,11 +127,67 @@ int16_t DecodeLevelNumber(int32_t number) {
     return static_cast<int16_t>(level);
 }
 
+int16_t GridIndexLimit() {
+    const int32_t header = state().HeaderGridCount;
+    return static_cast<int16_t>(std::min<int32_t>(core::plan().MaxGrid, header) - 1);
+}
+
 int16_t CheckedGridIndex(int32_t value) {
-    auto& plan = core::plan();
-    if (value < 1 || value >= plan.MaxGrid)
-        BadFormat("通り番号 " + std::to_string(value) + " は範囲外です。");
+    const int16_t last = GridIndexLimit();
+    if (value < 1 || value > last)
+        BadFormat("通り番号 " + std::to_string(value) + " は範囲外です（この建物の通りは 1 から " +
+                  std::to_string(last) + " までです）。");
     return static_cast<int16_t>(value);
+}
+
+bool HouseHasLevel(int16_t level) {
+    const SectionState& s = sections();
+    if (!s.StoreysRead) return true;
+    const auto& plan = core::plan();
+    // As the storeys mark their levels once the file is read: the storeys from the lowest
+    // timber one to the top, their roof framing and the foundation below; a penthouse not yet
+    // read may still come.
+    const int lowest = plan.StructureKind == 1 ? 1 : 2;
+    const int top = plan.StoreyCount + (!s.PenthouseRead || plan.PenthouseOn != 0 ? 1 : 0);
+    return level == lowest - 1 || (level >= lowest && level <= top) ||
+           (level - 4 >= lowest && level - 4 <= top);
+}
+
+std::string HouseLevelsTaken() {
+    std::string numbers;
+    for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
+        if (!HouseHasLevel(level)) continue;
+        if (!numbers.empty()) numbers += ", ";
+        numbers += std::to_string(EncodeLevelNumber(level));
+    }
+    const auto& plan = core::plan();
+    std::string house = std::to_string(plan.StoreyCount) + " 階建て";
+    if (sections().PenthouseRead && plan.PenthouseOn != 0) house += "塔屋付き";
+    return house + "のこの建物の階の番号 " + numbers + " のどれか";
+}
+
+void LevelsOutsideHouse::Note(int16_t level, int32_t number) {
+    if (HouseHasLevel(level)) return;
+    if (count_++ == 0) {
+        at_ = Channel().LastReadAt();
+        number_ = number;
+    }
+}
+
+void LevelsOutsideHouse::Tell(int32_t members) {
+    if (count_ == 0) return;
+    if (members <= 0) members = count_;
+    sections().ReadWarnings.push_back(
+        std::to_string(Channel().LineAt(at_)) + " 行目の" + member_ + "（" +
+        std::to_string(members) + " 件）は、階の番号 " + std::to_string(number_) +
+        " がこの建物にない階のため、計算に使われません（" + HouseLevelsTaken() + "です）。");
+}
+
+void TellLevelOutsideHouse(int16_t level, int32_t number, int32_t count, const char* member) {
+    if (count <= 0) return;
+    LevelsOutsideHouse outside(member);
+    outside.Note(level, number);
+    outside.Tell(count);
 }
 
 // ---- beams ----
@@ -137,6 +197,7 @@ void ReadBeamSection(int16_t number) {
     const int16_t level = DecodeLevelNumber(number);
     auto& table = plan.BeamTable[level];
     const int32_t count = ReadCount(table.size(), "梁", ":HARI" + std::to_string(number));
+    TellLevelOutsideHouse(level, number, count, "梁");
     std::vector<core::BeamRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -236,6 +297,7 @@ void ReadColumnSection(int16_t number) {
     auto& table = plan.ColumnTable[level];
     const int32_t count = ReadCount(table.size(), columns ? "柱" : "束",
                                     (columns ? ":HASHIRA" : ":TSUKA") + std::to_string(number));
+    TellLevelOutsideHouse(level, number, count, columns ? "柱" : "束");
     Channel().SkipRestOfLine();
     std::vector<core::ColumnRecord> read;
     read.reserve(static_cast<std::size_t>(count));
@@ -442,6 +504,7 @@ void ReadBearingWallSection(int16_t storey) {
     auto& table = plan.BearingWallTable[storey];
     const int32_t count =
         ReadCount(table.size(), "耐力壁", ":TAIRYOKU_KABE" + std::to_string(storey));
+    TellLevelOutsideHouse(storey, storey, count, "耐力壁");
     std::vector<core::BearingWallRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) read.push_back(ReadBearingWallRecord());
@@ -489,6 +552,7 @@ void ReadWallSection(int16_t storey) {
     auto& plan = core::plan();
     auto& table = plan.WallTable[storey];
     const int32_t count = ReadCount(table.size(), "壁", ":KABE" + std::to_string(storey));
+    TellLevelOutsideHouse(storey, storey, count, "壁");
     std::vector<core::WallRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -548,11 +612,14 @@ void WriteWallSection(int16_t storey) {
 void ReadLineLoadSection() {
     auto& plan = core::plan();
     const int32_t count = ReadGrowCount(core::kLineLoadStep, "線荷重", ":SHARI");
+    LevelsOutsideHouse outside("線荷重");
     std::vector<core::LineLoadRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::LineLoadRecord l;
-        l.Level = DecodeLevelNumber(ReadLong());
+        const int32_t number = ReadLong();
+        l.Level = DecodeLevelNumber(number);
+        outside.Note(l.Level, number);
         l.X1 = ReadGridIndex();
         l.Y1 = ReadGridIndex();
         l.X2 = ReadGridIndex();
@@ -566,6 +633,7 @@ void ReadLineLoadSection() {
     for (int32_t k = 0; k < count; ++k)
         plan.LineLoadTable[k] = std::move(read[static_cast<std::size_t>(k)]);
     plan.LineLoadCount = static_cast<int16_t>(count);
+    outside.Tell();
 }
 
 void WriteLineLoadSection() {
@@ -590,11 +658,14 @@ void WriteLineLoadSection() {
 void ReadFloorOutlineSection() {
     auto& plan = core::plan();
     const int32_t count = ReadGrowCount(core::kFloorSegmentStep, "床面外周", ":GAISYUU");
+    LevelsOutsideHouse outside("床面外周");
     std::vector<core::FloorSegmentRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::FloorSegmentRecord s;
-        s.Level = DecodeLevelNumber(ReadLong());
+        const int32_t number = ReadLong();
+        s.Level = DecodeLevelNumber(number);
+        outside.Note(s.Level, number);
         s.X1 = ReadGridIndex();
         s.Y1 = ReadGridIndex();
         s.X2 = ReadGridIndex();
@@ -605,6 +676,7 @@ void ReadFloorOutlineSection() {
     for (int32_t k = 0; k < count; ++k)
         plan.FloorSegmentTable[k] = read[static_cast<std::size_t>(k)];
     plan.FloorSegmentCount = static_cast<int16_t>(count);
+    outside.Tell();
 }
 
 void WriteFloorOutlineSection() {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <string_view>
 
 #include "core/choice_lists.h"
 #include "core/fatal_error.h"
@@ -9,6 +10,7 @@
 #include "core/plan.h"
 #include "core/text.h"
 #include "datafile/datafile_state.h"
+#include "datafile/field_rules.h"
 #include "datafile/file_channel.h"
 #include "datafile/floor_sections.h"
 #include "datafile/general_sections.h"
@@ -289,20 +291,101 @@ SectionEntry ReadSectionAt(const std::string& header, std::size_t line) {
     return {header, StoreUnrecognisedSection()};
 }
 
+namespace {
+
+// Sections whose lines the reader passes over rather than reads (their data are of no table).
+bool PassesOverItsLines(const std::string& header) {
+    const std::string upper = core::UpperCase(header);
+    return upper == ":KHARI" || upper == ":JIKUBEND" || GeneralSectionPassedOver(header);
+}
+
+// Whether the rest of the text from `at` holds nothing but blanks and line ends.
+bool OnlyBlankLinesFrom(const std::string_view text, std::size_t at) {
+    for (; at < text.size(); ++at)
+        if (text[at] != ' ' && text[at] != '\t' && text[at] != '\r' && text[at] != '\n')
+            return false;
+    return true;
+}
+
+// A line that begins another data file (its header code or its version line): the file holds a
+// second file written after its own end.
+bool BeginsAnotherFile(const std::string& line) {
+    const std::string trimmed = core::Trim(line);
+    return trimmed.rfind("Z02", 0) == 0 || HasVersionForm(trimmed);
+}
+
+[[noreturn]] void RefuseSecondFile(const std::string& line) {
+    BadFormat("2 つ目のファイルの見出しかバージョンの行「" + ShownLine(line) +
+              "」があります（ファイルの見出しとバージョンの行は初めに 1 つだけです。ファイルの後に"
+              "別のファイルが続けて書かれていませんか）。");
+}
+
+// A line after a section its reader read whole that begins no section: more records than its
+// count, or the lines of something else.
+[[noreturn]] void RefuseLineAfterSection(const std::string& header, const std::string& line) {
+    if (BeginsAnotherFile(line)) RefuseSecondFile(line);
+    const SectionState& s = sections();
+    const std::string shown =
+        line.empty() ? std::string("空の行") : "行「" + ShownLine(line) + "」";
+    if (s.SectionCount >= 0)
+        BadFormat(ShownLine(header) + " の数 " + std::to_string(s.SectionCount) + " の記録の後に" +
+                  shown +
+                  "があります（記録は数の行の数だけで、その後はセクションの見出しか"
+                  "ファイルの終わりです）。");
+    BadFormat(ShownLine(header) + " の終わりの後に" + shown +
+              "があります（セクションの後はセクションの見出しかファイルの終わりです）。");
+}
+
+}  // namespace
+
 void ReadDataSections() {
     auto& s = sections();
     s.SectionOrder.clear();
     s.UnrecognisedSectionStore.clear();
     s.FloorPanelPlaces.clear();
     s.ReadWarnings.clear();
+    s.StoreysRead = false;
+    s.PenthouseRead = false;
+    s.SectionCount = -1;
     FileChannel& ch = Channel();
     try {
+        // The header of the section just read when its reader read it whole: the next line is
+        // a section header or the end of the file.
+        std::string readWhole;
+        bool inSection = false;
+        bool versionSeen = false;
         while (!ch.AtEnd()) {
+            const std::size_t at = ch.Tell();
             std::string line = ch.ReadLine();
-            if (line.empty() || line[0] != ':') continue;
+            if (line.empty() || line[0] != ':') {
+                if (!readWhole.empty()) {
+                    if (core::Trim(line).empty() && OnlyBlankLinesFrom(ch.Text(), at)) break;
+                    RefuseLineAfterSection(readWhole, line);
+                }
+                // Lines passed over: the file's own header lines before the first section, the
+                // lines of a section of no table. Another file's header is no line of either.
+                if (BeginsAnotherFile(line)) {
+                    const std::size_t n = ch.LastReadLine();
+                    const bool version = HasVersionForm(core::Trim(line));
+                    const bool own = !inSection && (version ? !versionSeen && n <= 2 : n == 1);
+                    if (!own) RefuseSecondFile(line);
+                    versionSeen = versionSeen || version;
+                }
+                continue;
+            }
             if (line.size() >= 2 && line[1] == ':') break;
+            inSection = true;
+            s.SectionCount = -1;
+            const std::size_t body = ch.Tell();
             const SectionEntry entry = ReadSectionAt(line, ch.LastReadLine());
             AppendSectionEntry(entry.Text, entry.StoreIndex);
+            // A reader that took nothing (a section of no table, one an older version's file
+            // holds in a form no longer read) leaves its lines to be passed over.
+            const bool read = entry.StoreIndex < 0 && ch.Tell() != body;
+            readWhole = read && !PassesOverItsLines(line) ? line : std::string();
+            // What stands after a record's last number on its line is passed over, as the
+            // records' readers pass it over between two records.
+            if (!readWhole.empty()) ch.SkipRestOfLine();
         }
     } catch (const SectionReadError&) {
         throw;

@@ -40,8 +40,11 @@ void AppendSectionEntry(const std::string& header, int16_t storeIndex);
 // name whose data are kept unread, go into the read warnings (SectionState::ReadWarnings) with
 // the line and the header as written. Does not touch SectionOrder.
 SectionEntry ReadSectionAt(const std::string& header, std::size_t line);
-// The sections of a file from the channel's position: lines that do not begin with ":" are
-// passed over, "::" ends the data part. Every header goes into SectionOrder, which is emptied
+// The sections of a file from the channel's position: lines that do not begin with ":" before
+// the first section and within a section of no table are passed over, "::" ends the data part.
+// The line after a section its reader read whole is a section header or the end of the file
+// (blank lines to the end too); any other line, and a second file's header or version line, is
+// refused with its line. Every header goes into SectionOrder, which is emptied
 // first together with the unknown sections. Any error inside a section refuses the file: it is
 // raised again as the bad-format error.
 void ReadDataSections();

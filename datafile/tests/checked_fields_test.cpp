@@ -161,10 +161,14 @@ TEST_F(CheckedFields, AValueOnlyABrokenFileHoldsIsRefusedWithItsLine) {
          {filetest::UnreadableLine(HeaderLine(":GENERAL12") + 1), "梁材種の設定の変更する材種 13"}},
         {"a weight past the largest double",
          weight("1e309"),
-         {filetest::UnreadableLine(weightLine), "1e309", "範囲を超えています"}},
+         {filetest::UnreadableLine(weightLine),
+          "1 番目の数値 1e309 は読み込める範囲を超えています（絶対値が 3.402823E+38 "
+          "までの数です）"}},
         {"a weight past the largest single",
          weight("3.5e38"),
-         {filetest::UnreadableLine(weightLine), "3.5e38", "範囲を超えています"}},
+         {filetest::UnreadableLine(weightLine),
+          "1 番目の数値 3.5e38 は読み込める範囲を超えています（絶対値が 3.402823E+38 "
+          "までの数です）"}},
         {"a weight past the lowest double",
          weight("-1e309"),
          {filetest::UnreadableLine(weightLine), "-1e309", "範囲を超えています"}},

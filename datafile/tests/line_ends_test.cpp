@@ -200,3 +200,34 @@ TEST(LineEndForms, TheFirstLineEndDecides) {
 }
 
 }  // namespace lineendstest
+
+namespace lineendstest {
+
+// The line of a position is counted on from where the last count stopped: going on, going back
+// and straddling a CR LF, it agrees with the line ends counted one by one from the start.
+TEST(LineCounts, CountingOnFromAMarkAgreesWithCountingEachLineEnd) {
+    const std::string texts[] = {"a\r\nbc\r\n\r\nd\re\nf\r\n", "a\nbc\r\n\nd\re\n\n",
+                                 "a\rbc\r\n\rd\ne\r\r", "no line end", "\r\n\r\n"};
+    for (const std::string& text : texts) {
+        const core::LineEndForm form = core::LineEndFormOf(text);
+        // Every line end one by one: the positions just after one.
+        auto counted = [&](std::size_t end) {
+            std::size_t n = 0;
+            for (std::size_t p = 1; p <= std::min(end, text.size()); ++p)
+                if (core::LineBeginsAt(text, p, form)) ++n;
+            return n;
+        };
+        std::vector<std::size_t> order;
+        for (std::size_t p = 0; p <= text.size() + 1; ++p) order.push_back(p);
+        for (std::size_t p = text.size() + 1; p-- > 0;) order.push_back(p);
+        for (std::size_t p = 0; p <= text.size(); p += 3) order.push_back(text.size() - p);
+        core::LineMark mark;
+        for (std::size_t end : order) {
+            SCOPED_TRACE(testing::Message() << text.size() << " bytes, to " << end);
+            EXPECT_EQ(core::LineEndsBefore(text, end, form, mark), counted(end));
+            EXPECT_EQ(core::LineEndsBefore(text, end, form), counted(end));
+        }
+    }
+}
+
+}  // namespace lineendstest

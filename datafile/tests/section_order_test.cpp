@@ -101,11 +101,13 @@ TEST_F(SectionOrderTest, UnknownSectionsAreWrittenBackInPlace) {
               std::string::npos);
 }
 
-TEST_F(SectionOrderTest, DataPartEndsAtDoubleColonAndLinesBetweenSectionsArePassedOver) {
-    OpenReadChannelText(Lines("stray|:GAISYUU| 1 | 1  1  1  1  2 |junk||::|:HARI0| 1 "));
+// Lines before the first section and those of a section of no table are passed over; the
+// line after a section read whole is the next header.
+TEST_F(SectionOrderTest, DataPartEndsAtDoubleColonAndLinesOfNoTableArePassedOver) {
+    OpenReadChannelText(Lines("stray|:GAISYUU| 1 | 1  1  1  1  2 |:KHARI|junk||::|:HARI0| 1 "));
     ReadDataSections();
     AbandonChannel();
-    EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":GAISYUU"}));
+    EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":GAISYUU", ":KHARI"}));
     EXPECT_EQ(core::plan().FloorSegmentCount, 1);
     EXPECT_EQ(core::plan().BeamCount[0], 0);
 }

@@ -275,14 +275,67 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNote
     }
 }
 
-// The sections of the file, in whatever order they come; unknown lines are passed over.
+// Whether the rest of the text from `at` holds nothing but blanks and line ends.
+bool OnlyBlankLinesFrom(const std::string& text, std::size_t at) {
+    for (; at < text.size(); ++at)
+        if (text[at] != ' ' && text[at] != '\t' && text[at] != '\r' && text[at] != '\n')
+            return false;
+    return true;
+}
+
+// A line that begins a data file of this program (its header code or its version line).
+bool BeginsAFile(const std::string& line) {
+    const std::string trimmed = core::Trim(line);
+    return StartsWith(trimmed, "ZS0") || datafile::HasVersionForm(trimmed);
+}
+
+[[noreturn]] void RefuseSecondFile(const std::string& line) {
+    throw core::RunError(core::errors::kOverflow,
+                         "2 つ目のファイルの見出しかバージョンの行「" + ShownFileText(line) +
+                             "」があります（ファイルの見出しとバージョンの行は初めに 1 つだけ"
+                             "です。ファイルの後に別のファイルが続けて書かれていませんか）。");
+}
+
+// The sections of the file, in whatever order they come. Lines before the first section and
+// those of a section this program does not know are passed over; a section it reads ends where
+// its reader ends, and the next line is a section's key or the end of the file.
 void ReadSections(datafile::FileChannel& in, const std::string& version, ReadNotes& notes) {
+    std::string readWhole;  // the key of the section just read
+    int32_t members = -1;   // the member count of that section, when it had one
+    bool inSection = false;
+    bool versionSeen = false;
     while (!in.AtEnd()) {
+        const std::size_t at = in.Tell();
         const std::string line = in.ReadLine();
+        if (!readWhole.empty() && (line.empty() || line[0] != ':')) {
+            if (core::Trim(line).empty() && OnlyBlankLinesFrom(in.Text(), at)) break;
+            notes.section = readWhole;
+            if (BeginsAFile(line)) RefuseSecondFile(line);
+            const std::string shown =
+                line.empty() ? std::string("空の行") : "行「" + ShownFileText(line) + "」";
+            throw core::RunError(
+                core::errors::kOverflow,
+                members >= 0 ? "部材数 " + std::to_string(members) + " の部材の後に" + shown +
+                                   "があります（部材は部材数の数だけで、その後はセクションの"
+                                   "見出しかファイルの終わりです）。"
+                             : "セクションの終わりの後に" + shown +
+                                   "があります（セクションの後はセクションの見出しかファイルの"
+                                   "終わりです）。");
+        }
+        readWhole.clear();
         if (line.empty()) continue;
+        if (line[0] != ':' && BeginsAFile(line)) {
+            const std::size_t n = in.LastReadLine();
+            const bool isVersion = datafile::HasVersionForm(core::Trim(line));
+            const bool own = !inSection && (isVersion ? !versionSeen && n <= 2 : n == 1);
+            if (!own) RefuseSecondFile(line);
+            versionSeen = versionSeen || isVersion;
+        }
+        if (line[0] == ':') inSection = true;
         const std::string key = WithoutLastChar(line);
         const char last = line.back();
         notes.section = line;
+        members = -1;
         if (key == ":GENERAL" && last >= '1' && last <= '5') {
             switch (last) {
                 case '1':
@@ -307,12 +360,14 @@ void ReadSections(datafile::FileChannel& in, const std::string& version, ReadNot
             ReadSpecies(in, version);
         } else if (key == ":BUZAI") {
             ReadMembers(in, version, notes);
+            members = subData().MemberCount[0];
         } else {
             notes.section.clear();
             continue;
         }
         in.SkipRestOfLine();
         notes.section.clear();
+        readWhole = line;
     }
 }
 
@@ -372,7 +427,8 @@ std::string StopReason(const ReadNotes& notes, std::size_t line, const std::stri
                         (notes.section.empty() ? std::string("セクションの外")
                                                : "セクション " + ShownFileText(notes.section));
     if (notes.member > 0) where += " の " + std::to_string(notes.member) + " 番目の部材";
-    return where + "）：" + ShownFileText(datafile::WithoutBadFormatWords(error));
+    // The reason whole: what it quotes of the file is already cut to its first characters.
+    return where + "）：" + datafile::WithoutBadFormatWords(error);
 }
 
 // ---- writing ----

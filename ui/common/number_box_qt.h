@@ -66,7 +66,7 @@ class NumberBoxGuard : public QObject {
         std::function<core::BoxRule()> rule;
         int maxChars = 0;      // the box's own length limit, refused beyond in what is typed
         bool refused = false;  // refused since its text last changed
-        std::optional<std::string> typed;  // the text the user typed or pasted last
+        std::optional<std::string> typed{};  // the text the user typed or pasted last
         bool Wrong() const;
         core::BoxRule Rule() const;
     };

@@ -384,8 +384,9 @@ TEST_F(SubFileTest, MalformedFilesLeaveTheDataReset) {
         std::string past = good;
         past.replace(past.find(" 150  230"), 5, std::string(" ") + huge + " ");
         cases.push_back({std::string("a number past the largest: ") + huge, past,
-                         std::string("（セクション :GENERAL4）：数値 ") + huge +
-                             " は読み込める範囲を超えています。",
+                         std::string("（セクション :GENERAL4）：2 番目の数値 ") + huge +
+                             " は読み込める範囲を超えています（絶対値が 3.402823E+38 までの数"
+                             "です）。",
                          LineOfPart(good, " 150  230")});
     }
     // Codes outside their tables: the grades that index the stress and factor tables, a ground
@@ -429,6 +430,16 @@ TEST_F(SubFileTest, MalformedFilesLeaveTheDataReset) {
     negative.replace(negative.find(":BUZAIX\r\n 4 "), 12, ":BUZAIX\r\n -1 ");
     cases.push_back(
         {"negative count", negative, "（セクション :BUZAIX）：部材数 -1 は扱えません。"});
+    // A count one short leaves the last member's lines after the list; a second file after the
+    // first has its header where a section's key belongs.
+    std::string short1 = good;
+    short1.replace(short1.find(":BUZAIX\r\n 4 "), 12, ":BUZAIX\r\n 3 ");
+    cases.push_back(
+        {"a member count one short", short1, "（セクション :BUZAIX）：部材数 3 の部材の後に行「"});
+    const std::size_t lines = static_cast<std::size_t>(std::count(good.begin(), good.end(), '\n'));
+    cases.push_back({"a second file after the first", good + good,
+                     "（セクション :BUZAIX）：2 つ目のファイルの見出しかバージョンの行「ZS00000」",
+                     lines + 1});
     std::string overflow = good;
     overflow.replace(overflow.find(" 2  34 "), 7, " 2  99999 ");
     cases.push_back({"integer out of range", overflow, "（セクション :GENERAL1）：",
