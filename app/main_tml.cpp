@@ -14,10 +14,11 @@ const char* const kUsage =
     "       tml /ALTA0 <data file>   open it without the notice of an older data version\n"
     "       tml --version | --help\n"
     "A run with /R+ or /R- ends by writing \"AutoCal.end\" into the working folder: \" 0 \" after\n"
-    "a calculation, \" 1 \" when none was made or its results could not be written. Its exit\n"
-    "status is 0 only when the calculation reached its end; the message log goes to the error\n"
-    "output. A second start hands its data file to the window already open, which opens it but\n"
-    "calculates nothing.\n";
+    "a calculation, \" 1 \" when none was made or its results could not be written, \" 2 \" when\n"
+    "it was made without members it had to remove or past an internal error (each named in the\n"
+    "message log). Its exit status is 0 only when the calculation reached its end whole; the\n"
+    "message log goes to the error output. A second start hands its data file to the window\n"
+    "already open, which opens it but calculates nothing.\n";
 
 }  // namespace
 
