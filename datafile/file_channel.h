@@ -99,11 +99,12 @@ class FileChannel {
     // reason, and the previous file stays as it was.
     void Close();
 
+    // The last number read as it is written (its first bytes, for a refusal of its value).
+    std::string LastNumberText() const;
+
   private:
     FileChannel() = default;
     [[noreturn]] void PastEnd() const;
-    // The last number read as it is written (its first bytes, for a refusal).
-    std::string LastNumberText() const;
     void SkipBlanks();
     void EndField();
     // The text of bytes [start, start + n) as a read hands it out (UTF-8).

@@ -54,7 +54,7 @@ void ReadGeneral1() {
         ReadTextField();
         g.FoundationKind = 1;
     }
-    g.SoilBearingCapacity = ReadSingle();
+    g.SoilBearingCapacity = ReadQuantity(Channel(), SoilBearingRule());
     g.FootingEmbedment = ReadSingle();
     g.WindRequiredWallPerArea = ReadSingle();
     g.SeismicZoneFactor = ReadSingle();
@@ -63,6 +63,7 @@ void ReadGeneral1() {
     g.HeavySnowArea = ReadShort() != 0 ? -1 : 0;  // every reader may test for -1
     if (ReadFrom("Version 3.9")) ReadShort();
     g.SnowDepth = ReadShort();
+    CheckedQuantity(SnowDepthRule(), g.SnowDepth);
     if (ReadFrom("Version 2.0")) {
         g.SnowLongTermPercent = ReadShort();
         g.SnowSeismicPercent = ReadShort();

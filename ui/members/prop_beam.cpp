@@ -10,6 +10,7 @@
 #include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "datafile/field_rules.h"
 
 namespace ui::members {
 
@@ -281,6 +282,12 @@ bool BeamPropModel::FieldRefused(int code) const {
         return RefusedForMemberSize(Field(code).Text, true);
     }
     return PropDialogModel::FieldRefused(code);
+}
+
+const core::BoxRule* BeamPropModel::QuantityRule(int code) const {
+    if (code == beam_field::kWidth) return &datafile::BeamSizeRule(false);
+    if (code == beam_field::kDepth) return &datafile::BeamSizeRule(true);
+    return nullptr;
 }
 
 void BeamPropModel::Copy() {
