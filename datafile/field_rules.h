@@ -87,9 +87,10 @@ const core::BoxRule& BucklingLengthRule();
 const core::BoxRule& AddedLoadRule(int index);
 // a beam's width and depth "梁幅", "梁せい" (cm; 0 the size the design decides, up to 999.9),
 const core::BoxRule& BeamSizeRule(bool depth);
-// the ground's allowable bearing stress "地盤許容応力度(kN/m2)" (none below 0),
+// and the boxes of two general items the calculation's check holds, which the file's reader
+// therefore leaves to that check: the ground's allowable bearing stress "地盤許容応力度(kN/m2)"
+// (none below 0) and the snow depth "垂直積雪量 (cm)" (0 to 9999, whole).
 const core::BoxRule& SoilBearingRule();
-// the snow depth "垂直積雪量 (cm)" (0 to 9999, whole).
 const core::BoxRule& SnowDepthRule();
 
 // Why a file's version line was not found or not read, for a refusal of its header: the line

@@ -54,7 +54,9 @@ void ReadGeneral1() {
         ReadTextField();
         g.FoundationKind = 1;
     }
-    g.SoilBearingCapacity = ReadQuantity(Channel(), SoilBearingRule());
+    // The bearing stress and the snow depth are held by the calculation's check of the general
+    // items, which names them: a file that holds one outside its box's range opens to be mended.
+    g.SoilBearingCapacity = ReadSingle();
     g.FootingEmbedment = ReadSingle();
     g.WindRequiredWallPerArea = ReadSingle();
     g.SeismicZoneFactor = ReadSingle();
@@ -63,7 +65,6 @@ void ReadGeneral1() {
     g.HeavySnowArea = ReadShort() != 0 ? -1 : 0;  // every reader may test for -1
     if (ReadFrom("Version 3.9")) ReadShort();
     g.SnowDepth = ReadShort();
-    CheckedQuantity(SnowDepthRule(), g.SnowDepth);
     if (ReadFrom("Version 2.0")) {
         g.SnowLongTermPercent = ReadShort();
         g.SnowSeismicPercent = ReadShort();

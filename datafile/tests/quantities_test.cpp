@@ -1,6 +1,7 @@
 // The quantities of the project file: a value no house can have (a negative length or load, a
 // wall 400 m high) is refused with its line, its field, the value and what the field takes;
-// the values of its range, 0 where it stands for "automatic" included, read without a word.
+// the values of its range, 0 where it stands for "automatic" included, read without a word. A
+// general item the calculation's check holds is left to that check, which names it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,14 +86,6 @@ TEST_F(Quantities, AValueOutsideItsRangeIsRefusedWithLineFieldValueAndRange) {
          WithRecord(kBeam, " 1  1  3  1  1  1 -105  210 "),
          LastLineOf(kBeam),
          {"梁幅 -10.5", "0 から 999.9 までの数"}},
-        {"the ground's bearing stress -50",
-         filetest::SampleHouseWith(kSoil, "\r\n-50  .3 \r\n"),
-         LastLineOf(kSoil) - 1,
-         {"地盤許容応力度(kN/m2) -50", "0 以上の数"}},
-        {"a snow depth of -30 cm",
-         filetest::SampleHouseWith(kSnow, "\r\n 0  0  0 -30 \r\n"),
-         LastLineOf(kSnow) - 1,
-         {"垂直積雪量 (cm) -30", "0 から 9999 までの整数"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,8 +118,11 @@ TEST_F(Quantities, ValuesOfTheRangesReadAsWritten) {
     ASSERT_TRUE(opened(WithRecord(kBeam, " 1  1  3  1  1  1  0  9999 ")));
     EXPECT_EQ(p.BeamTable[2][0].Width, 0) << "the size the design decides";
     EXPECT_EQ(p.BeamTable[2][0].Depth, 9999);
-    ASSERT_TRUE(opened(filetest::SampleHouseWith(kSnow, "\r\n 0  0  0  0 \r\n")));
-    EXPECT_EQ(core::general().SnowDepth, 0);
+    // The general items the calculation's check holds are read as they are, for it to name.
+    ASSERT_TRUE(opened(filetest::SampleHouseWith(kSnow, "\r\n 0  0  0 -30 \r\n")));
+    EXPECT_EQ(core::general().SnowDepth, -30);
+    ASSERT_TRUE(opened(filetest::SampleHouseWith(kSoil, "\r\n-50  .3 \r\n")));
+    EXPECT_FLOAT_EQ(core::general().SoilBearingCapacity, -50);
 }
 
 // The refusal an import or another reader takes from the rule: nothing for a value the field
