@@ -469,6 +469,10 @@ void StrutPropModel::Activate() {
     ClearEdited();
 }
 
+const core::BoxRule* StrutPropModel::QuantityRule(int code) const {
+    return code >= 14 && code <= 17 ? &datafile::AddedLoadRule(code - 14) : nullptr;
+}
+
 bool StrutPropModel::Ok() {
     using namespace strut_field;
     auto& p = core::plan();

@@ -71,6 +71,7 @@ class StrutPropModel : public PropDialogModel {
     bool HasCopyPaste() const override { return false; }
     void Activate() override;
     bool Ok() override;
+    const core::BoxRule* QuantityRule(int code) const override;
 
   private:
     PropSelection sel_;
