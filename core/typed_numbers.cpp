@@ -61,14 +61,14 @@ std::string& refusalNote() {
     return note;
 }
 
+}  // namespace
+
 std::string BoundText(double v) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.10g", v);
     return buffer;
 }
 
-// A caption as the message names it: its padding blanks (which line up the units in the window)
-// taken out, runs of blanks kept as one.
 std::string FieldInMessage(const std::string& caption) {
     std::string out;
     for (char c : caption) {
@@ -78,8 +78,6 @@ std::string FieldInMessage(const std::string& caption) {
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
-
-}  // namespace
 
 TypedNumberKind KindOfTypedText(const std::string& text) {
     if (text.empty()) return TypedNumberKind::Empty;
@@ -207,11 +205,23 @@ bool TooLongForBox(const BoxRule& rule, const std::string& text) {
 bool BoxTakes(const BoxRule& rule, const std::string& text) {
     if (TooLongForBox(rule, text)) return false;
     const std::optional<double> v = TypedNumber(text);
-    if (!v) return false;
-    if (rule.whole && *v != std::floor(*v)) return false;
-    if (*v == 0 && rule.zeroTaken) return true;
-    if (rule.low && *v < *rule.low) return false;
-    if (rule.high && *v > *rule.high) return false;
+    return v && ValueTaken(rule, *v);
+}
+
+BoxRule WithRange(BoxRule box, const BoxRule& range) {
+    box.low = range.low;
+    box.high = range.high;
+    box.zeroTaken = range.zeroTaken;
+    box.whole = range.whole;
+    return box;
+}
+
+bool ValueTaken(const BoxRule& rule, double value) {
+    if (std::isnan(value)) return false;
+    if (rule.whole && value != std::floor(value)) return false;
+    if (value == 0 && rule.zeroTaken) return true;
+    if (rule.low && value < *rule.low) return false;
+    if (rule.high && value > *rule.high) return false;
     return true;
 }
 

@@ -81,8 +81,18 @@ struct BoxRule {
 };
 // The box's text is taken: a number (or empty) within the range and the length.
 bool BoxTakes(const BoxRule& rule, const std::string& text);
+// The value is within the rule's range (0 where the rule takes it, a whole number where it takes
+// only those): what a box takes as a number, and what a file's reader takes for that field.
+bool ValueTaken(const BoxRule& rule, double value);
+// `box` (a box's field and length) with the range of `range` (a field's rule).
+BoxRule WithRange(BoxRule box, const BoxRule& range);
 // What the box takes, in words: "2 から 50 までの数（0 は未入力）、10 文字まで".
 std::string WhatBoxTakes(const BoxRule& rule);
+// A caption as a message names it: its padding blanks (which line up the units in the window)
+// taken out, runs of blanks kept as one.
+std::string FieldInMessage(const std::string& caption);
+// A bound or value as a message shows it ("%.10g": "9.999", "1e-06").
+std::string BoundText(double v);
 // The first page number of both programs' options and print dialogs: no negative page (an
 // empty box is 0, as ever).
 BoxRule FirstPageNumberRule();

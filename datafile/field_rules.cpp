@@ -1,5 +1,6 @@
 #include "datafile/field_rules.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -86,6 +87,75 @@ float SingleFromFile(double value, std::string_view field, const std::string& na
 double DoubleFromFile(double value, std::string_view field, const std::string& name) {
     if (!std::isfinite(value)) RefuseNumber(field, name, "1.797693E+308");
     return value;
+}
+
+std::optional<std::string> QuantityRefusal(const core::BoxRule& rule, double value,
+                                           std::string_view written) {
+    if (core::ValueTaken(rule, value)) return std::nullopt;
+    const std::string shown = written.empty() ? core::BoundText(value) : std::string(written);
+    core::BoxRule inFile = rule;
+    inFile.maxChars = 0;  // a file's field has no box length
+    return core::FieldInMessage(rule.field) + " " + ShownLine(shown) + " は読めません（" +
+           core::WhatBoxTakes(inFile) + "です）。";
+}
+
+float CheckedQuantity(const core::BoxRule& rule, double value) {
+    if (auto refusal = QuantityRefusal(rule, value)) BadFormat(*refusal);
+    return core::CappedSingle(value);
+}
+
+float ReadQuantity(FileChannel& in, const core::BoxRule& rule) {
+    const double v = in.ReadNumber();
+    const float single = SingleFromFile(v, in.LastNumberText());
+    if (auto refusal = QuantityRefusal(rule, v, in.LastNumberText())) BadFormat(*refusal);
+    return single;
+}
+
+namespace {
+
+core::BoxRule Quantity(const char* field, std::optional<double> low, std::optional<double> high,
+                       bool zeroTaken = false, bool whole = false) {
+    return core::BoxRule{field, low, high, zeroTaken, whole, 0};
+}
+
+}  // namespace
+
+const core::BoxRule& WallStiffnessRule() {
+    static const core::BoxRule rule = Quantity("壁の剛性 Ｐ×", 0, 9999, false, true);
+    return rule;
+}
+
+const core::BoxRule& WallHeightRule() {
+    static const core::BoxRule rule = Quantity("横架材天端間高さ(m)", 0, 50);
+    return rule;
+}
+
+const core::BoxRule& BucklingLengthRule() {
+    static const core::BoxRule rule = Quantity("座屈長さ(m)", 0, 9.999);
+    return rule;
+}
+
+const core::BoxRule& AddedLoadRule(int index) {
+    static const core::BoxRule rules[] = {
+        Quantity("追加荷重 Ｇ (N)", 0, {}), Quantity("追加荷重 Ｐ (N)", 0, {}),
+        Quantity("追加荷重 Ｐe (N)", 0, {}), Quantity("追加荷重 Ｓ (N)", 0, {})};
+    return rules[std::clamp(index, 0, 3)];
+}
+
+const core::BoxRule& BeamSizeRule(bool depth) {
+    static const core::BoxRule width = Quantity("梁幅", 0, 999.9);
+    static const core::BoxRule height = Quantity("梁せい", 0, 999.9);
+    return depth ? height : width;
+}
+
+const core::BoxRule& SoilBearingRule() {
+    static const core::BoxRule rule = Quantity("地盤許容応力度(kN/m2)", 0, {});
+    return rule;
+}
+
+const core::BoxRule& SnowDepthRule() {
+    static const core::BoxRule rule = Quantity("垂直積雪量 (cm)", 0, 9999, false, true);
+    return rule;
 }
 
 namespace {

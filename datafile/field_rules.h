@@ -10,9 +10,12 @@
 // LastReadLine) or the section it was in.
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/typed_numbers.h"
 
 namespace datafile {
 
@@ -60,6 +63,39 @@ float SingleFromFile(double value, std::string_view field, const std::string& na
 double DoubleFromFile(double value, std::string_view field, const std::string& name = "数値");
 // The name of the `n`-th number (from 1) of a line, as a refusal names a field by its place.
 std::string NumberPlaceName(std::size_t n);
+
+// A quantity (a length, a load, a factor) is held against its range, the one rule of the field
+// that the box typing it takes too (core::BoxRule: the field as the window captions it, the
+// bounds, whether 0 stands for "automatic" or "not given", whole numbers only): a value beyond
+// it is refused, naming the field, the value and what the field takes.
+//
+// The refusal of `value` (shown as `written` when given, else as a number) for `rule`'s field;
+// nothing when the rule takes it. For any reader of a file or an import: it throws nothing.
+std::optional<std::string> QuantityRefusal(const core::BoxRule& rule, double value,
+                                           std::string_view written = {});
+// `value` as a single when `rule` takes it, else the refusal as the section readers' bad-format
+// error (each reader names its line).
+float CheckedQuantity(const core::BoxRule& rule, double value);
+// The next number of `in` as a quantity of `rule` (beyond a single's range it is refused as
+// ReadSingle refuses it).
+float ReadQuantity(FileChannel& in, const core::BoxRule& rule);
+
+// The quantities of the project file whose boxes take the same ranges:
+// a bearing wall's stiffness factor "壁の剛性 Ｐ×" (0 automatic, up to 9999, whole),
+const core::BoxRule& WallStiffnessRule();
+// its height between the horizontal members "横架材天端間高さ(m)" (0 automatic, up to 50 m),
+const core::BoxRule& WallHeightRule();
+// a column's buckling length "座屈長さ(m)" (0 automatic, up to 9.999 m: the item holds mm),
+const core::BoxRule& BucklingLengthRule();
+// the added loads of a column or strut, G, P, Pe and S (N; `index` 0..3): none below 0,
+const core::BoxRule& AddedLoadRule(int index);
+// a beam's width and depth "梁幅", "梁せい" (cm; 0 the size the design decides, up to 999.9),
+const core::BoxRule& BeamSizeRule(bool depth);
+// and the boxes of two general items the calculation's check holds, which the file's reader
+// therefore leaves to that check: the ground's allowable bearing stress "地盤許容応力度(kN/m2)"
+// (none below 0) and the snow depth "垂直積雪量 (cm)" (0 to 9999, whole).
+const core::BoxRule& SoilBearingRule();
+const core::BoxRule& SnowDepthRule();
 
 // Why a file's version line was not found or not read, for a refusal of its header: the line
 // it was due on (1 when the first line begins "Ver", else 2) into `line`, and the reason; when

@@ -99,11 +99,12 @@ class FileChannel {
     // reason, and the previous file stays as it was.
     void Close();
 
+    // The last number read as it is written (its first bytes, for a refusal of its value).
+    std::string LastNumberText() const;
+
   private:
     FileChannel() = default;
     [[noreturn]] void PastEnd() const;
-    // The last number read as it is written (its first bytes, for a refusal).
-    std::string LastNumberText() const;
     // The last number read named by its place on its line ("3 番目の数値"), for a refusal.
     std::string LastNumberName() const;
     void SkipBlanks();

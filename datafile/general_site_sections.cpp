@@ -54,6 +54,8 @@ void ReadGeneral1() {
         ReadTextField();
         g.FoundationKind = 1;
     }
+    // The bearing stress and the snow depth are held by the calculation's check of the general
+    // items, which names them: a file that holds one outside its box's range opens to be mended.
     g.SoilBearingCapacity = ReadSingle();
     g.FootingEmbedment = ReadSingle();
     g.WindRequiredWallPerArea = ReadSingle();

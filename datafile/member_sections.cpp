@@ -209,8 +209,11 @@ void ReadBeamSection(int16_t number) {
         b.Kind = ReadCode(Channel(), kBeamKind);
         if (ReadFrom("Version 4.833e")) {
             b.Grade = ReadCode(Channel(), kBeamGrade);
+            // In mm as stored; the field takes cm as its box does.
             b.Width = ReadShort();
+            CheckedQuantity(BeamSizeRule(false), b.Width / 10.0);
             b.Depth = ReadShort();
+            CheckedQuantity(BeamSizeRule(true), b.Depth / 10.0);
             ReadSingle();
             ReadSingle();
         }
@@ -326,8 +329,9 @@ void ReadColumnSection(int16_t number) {
             c.SillGrade = ColumnCode(kSillGrade, at(8));
             c.BetaX = core::ToShort(Scaled(at(9), 100));
             c.BetaY = core::ToShort(Scaled(at(10), 100));
-            c.AddLoadG = at(11);
-            c.BucklingLength = core::ToShort(Scaled(at(12), 1000));
+            c.AddLoadG = CheckedQuantity(AddedLoadRule(0), at(11));
+            c.BucklingLength =
+                core::ToShort(Scaled(CheckedQuantity(BucklingLengthRule(), at(12)), 1000));
             c.Through = core::ToShort(at(13));
             c.BearingKind = ColumnCode(kBearingKind, at(15));
             c.BearingArea = at(16);
@@ -336,9 +340,9 @@ void ReadColumnSection(int16_t number) {
             c.JointSide = ColumnCode(kJointSide, at(19));
             c.JointKind = ColumnCode(kJointKind, at(20));
             c.ExternalCorner = ColumnCode(kExternalCorner, at(21));
-            c.AddLoadP = at(22);
-            c.AddLoadPe = at(23);
-            c.AddLoadS = at(24);
+            c.AddLoadP = CheckedQuantity(AddedLoadRule(1), at(22));
+            c.AddLoadPe = CheckedQuantity(AddedLoadRule(2), at(23));
+            c.AddLoadS = CheckedQuantity(AddedLoadRule(3), at(24));
             if (ReadBefore("Version 4.833i")) {
                 // An old tenon of 0 was the automatic choice "A".
                 if (at(6) == 0) c.TenonWidth = -10;
@@ -349,12 +353,12 @@ void ReadColumnSection(int16_t number) {
                 c.BaseHardware = -1;
             }
         } else {
-            c.AddLoadG = at(3);
+            c.AddLoadG = CheckedQuantity(AddedLoadRule(0), at(3));
             c.Through = core::ToShort(at(4));
             if (ReadFrom("Version 6.70")) {
-                c.AddLoadP = at(5);
-                c.AddLoadPe = at(6);
-                c.AddLoadS = at(7);
+                c.AddLoadP = CheckedQuantity(AddedLoadRule(1), at(5));
+                c.AddLoadPe = CheckedQuantity(AddedLoadRule(2), at(6));
+                c.AddLoadS = CheckedQuantity(AddedLoadRule(3), at(7));
             }
         }
         c.Deleted = 0;
@@ -485,7 +489,8 @@ core::BearingWallRecord ReadBearingWallRecord() {
     }
     if (ReadFrom("Version 5.90")) {
         w.StiffnessFactor = ReadShort();
-        w.WallHeight = ReadSingle();
+        CheckedQuantity(WallStiffnessRule(), w.StiffnessFactor);
+        w.WallHeight = ReadQuantity(Channel(), WallHeightRule());
         // A proprietary-brace file's walls are all of the proprietary brace, whatever was read.
         w.BracingSystem = proprietary ? ReadShort() : ReadCode(Channel(), kBracingSystem);
         ReadSingle();

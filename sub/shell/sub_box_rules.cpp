@@ -125,6 +125,9 @@ core::BoxRule GeneralItemRule(int16_t item, int16_t index) {
     using namespace boxrules;
     for (const GeneralBox& b : kGeneralBoxes)
         if (b.item == item && b.index == index) return Make(b.caption, b.range);
+    // The "1/" box of a deflection limit is the n of l/n: a limit below l/1 is none.
+    if (item == general_item::kDeflection && index % 2 == 0)
+        return Make(TableBoxName(item, index), {1, {}});
     return Make(TableBoxName(item, index), kNotNegative);
 }
 
@@ -149,6 +152,24 @@ core::BoxRule MemberFieldRule(int16_t kind, int16_t field) {
     core::BoxRule rule = Make(caption, range);
     if (field == 9) rule.maxChars = kSlopeBoxChars;
     return rule;
+}
+
+std::optional<core::BoxRule> GeneralItemFileRule(int16_t item, int16_t index) {
+    using namespace boxrules;
+    for (const GeneralBox& b : kGeneralBoxes)
+        if (b.item == item && b.index == index && (b.range.low != kNotNegative.low || b.range.high))
+            return std::nullopt;
+    return GeneralItemRule(item, index);
+}
+
+std::optional<core::BoxRule> MemberFieldFileRule(int16_t kind, int16_t field) {
+    using namespace boxrules;
+    for (const MemberRange& m : kMemberRanges) {
+        if (m.field != field) continue;
+        for (int k : m.kinds)
+            if (k == kind) return std::nullopt;
+    }
+    return MemberFieldRule(kind, field);
 }
 
 core::BoxRule FactorRule() {

@@ -5,6 +5,7 @@
 // takes no negative value (a length, a load, a strength). An empty box is 0, and 0 stays taken
 // where the range starts above it: the value is not given yet, and the calculation says so.
 #include <cstdint>
+#include <optional>
 
 #include "core/typed_numbers.h"
 
@@ -23,5 +24,11 @@ core::BoxRule SpeciesCellRule(int cell);
 core::BoxRule MemberFieldRule(int16_t kind, int16_t field);
 // The "Fb 割増係数" list of rafters and joists.
 core::BoxRule FactorRule();
+
+// The rule a data file's reader holds a field to: its box's, where the calculation's input
+// check does not check the field; nothing where it does (a value outside the check's range is
+// read as it is, so that the file opens to be mended, and the calculation names it).
+std::optional<core::BoxRule> GeneralItemFileRule(int16_t item, int16_t index);
+std::optional<core::BoxRule> MemberFieldFileRule(int16_t kind, int16_t field);
 
 }  // namespace sub

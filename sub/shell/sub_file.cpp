@@ -22,7 +22,9 @@
 #include "platform/files.h"
 #include "platform/replacing_write.h"
 #include "platform/ui.h"
+#include "sub/shell/sub_box_rules.h"
 #include "sub/shell/sub_data.h"
+#include "sub/shell/sub_general_items.h"
 
 namespace fs = std::filesystem;
 
@@ -82,19 +84,33 @@ std::string DataTextLine(const std::string& text) {
 
 // ---- reading ----
 
+// A value of the general items, held to the range its box in the general-items window takes
+// where the calculation's check does not hold it (GeneralItemFileRule).
+float ReadItem(datafile::FileChannel& in, int16_t item, int16_t index = -1) {
+    if (const auto rule = GeneralItemFileRule(item, index))
+        return datafile::ReadQuantity(in, *rule);
+    return in.ReadSingle();
+}
+int16_t ReadItemShort(datafile::FileChannel& in, int16_t item, int16_t index = -1) {
+    const int16_t v = in.ReadShort();
+    if (const auto rule = GeneralItemFileRule(item, index)) datafile::CheckedQuantity(*rule, v);
+    return v;
+}
+
 const datafile::CodeRule kRebarGrade = datafile::RangeOf("鉄筋の種類", 0, 2);
 const datafile::CodeRule kConcreteGrade = datafile::RangeOf("コンクリートの強度", 0, 4);
 
 void ReadGeneral1(datafile::FileChannel& in) {
     auto& d = subData();
     d.TerrainCategory = in.ReadShort();
-    d.BaseWindSpeed = in.ReadShort();
+    namespace gi = general_item;
+    d.BaseWindSpeed = ReadItemShort(in, gi::kWindSpeed);
     d.HeavySnowArea = in.ReadShort() != 0 ? -1 : 0;  // every reader may test for -1
-    d.SnowLoadLong = in.ReadSingle();
-    d.SnowLoadShort = in.ReadSingle();
-    d.BuildingWeight = in.ReadSingle();
-    d.MaxHeight = in.ReadSingle();
-    d.EavesHeight = in.ReadSingle();
+    d.SnowLoadLong = ReadItem(in, gi::kSnowLoads, 0);
+    d.SnowLoadShort = ReadItem(in, gi::kSnowLoads, 1);
+    d.BuildingWeight = ReadItem(in, gi::kBuilding, 0);
+    d.MaxHeight = ReadItem(in, gi::kBuilding, 1);
+    d.EavesHeight = ReadItem(in, gi::kBuilding, 2);
     d.ShowWindGrade = in.ReadShort();
     d.WindGrade = in.ReadShort();
     (void)in.ReadSingle();
@@ -109,7 +125,7 @@ void ReadGeneral2(datafile::FileChannel& in) {
     // Check boxes: the window ticks 1 alone and the report prints any non-zero entry, so any
     // non-zero value reads as the 1 both take.
     for (int i = 0; i <= 9; ++i) d.GroundSurveyChecks[i] = in.ReadShort() != 0 ? 1 : 0;
-    d.SoilBearingCapacity = in.ReadSingle();
+    d.SoilBearingCapacity = ReadItem(in, general_item::kSoil);
     for (int i = 0; i < 4; ++i) (void)in.ReadSingle();
 }
 
@@ -117,11 +133,19 @@ void ReadGeneral3(datafile::FileChannel& in) {
     auto& d = subData();
     d.FoundationKind = in.ReadShort();
     if (d.FoundationKind != 1 && d.FoundationKind != 2) d.FoundationKind = 1;
-    for (float* v :
-         {&d.MatSlabArea, &d.MatSlabWeight, &d.StripTotalLength, &d.StripEmbedment,
-          &d.StripRiserHeight, &d.StripRiserWidth, &d.SlabThickness, &d.SlabCoverDepth,
-          &d.FootingSafetyFactor, &d.MatRiserWeight, &d.MatLiveLoad, &d.MatFirstFloorWeight})
-        *v = in.ReadSingle();
+    namespace gi = general_item;
+    struct Box {
+        float* value;
+        int16_t item, index;
+    };
+    for (const Box& b :
+         {Box{&d.MatSlabArea, gi::kMat, 0}, Box{&d.MatSlabWeight, gi::kMat, 3},
+          Box{&d.StripTotalLength, gi::kStrip, 0}, Box{&d.StripEmbedment, gi::kStrip, 1},
+          Box{&d.StripRiserHeight, gi::kStrip, 2}, Box{&d.StripRiserWidth, gi::kStrip, 3},
+          Box{&d.SlabThickness, gi::kSlab, 0}, Box{&d.SlabCoverDepth, gi::kSlab, 1},
+          Box{&d.FootingSafetyFactor, gi::kSlab, 2}, Box{&d.MatRiserWeight, gi::kMat, 2},
+          Box{&d.MatLiveLoad, gi::kMat, 4}, Box{&d.MatFirstFloorWeight, gi::kMat, 1}})
+        *b.value = ReadItem(in, b.item, b.index);
 }
 
 void ReadGeneral4(datafile::FileChannel& in, const std::string& version) {
@@ -129,17 +153,20 @@ void ReadGeneral4(datafile::FileChannel& in, const std::string& version) {
     const auto& t = subTables();
     // The grades index the stress tables: one outside them is a broken file.
     d.RebarGrade = datafile::ReadCode(in, kRebarGrade);
-    for (int i = 0; i < 3; ++i) {
-        d.RebarTensionLong[i] = in.ReadSingle();
-        d.RebarTensionShort[i] = in.ReadSingle();
+    namespace gi = general_item;
+    for (int16_t i = 0; i < 3; ++i) {
+        d.RebarTensionLong[i] = ReadItem(in, gi::kRebar, static_cast<int16_t>(2 * i));
+        d.RebarTensionShort[i] = ReadItem(in, gi::kRebar, static_cast<int16_t>(2 * i + 1));
     }
     d.ConcreteGrade = datafile::ReadCode(in, kConcreteGrade);
-    for (int i = 0; i < 4; ++i) {
-        d.ConcreteShearLong[i] = in.ReadSingle();
-        d.ConcreteShearShort[i] = in.ReadSingle();
+    for (int16_t i = 0; i < 4; ++i) {
+        d.ConcreteShearLong[i] = ReadItem(in, gi::kConcrete, static_cast<int16_t>(2 * i));
+        d.ConcreteShearShort[i] = ReadItem(in, gi::kConcrete, static_cast<int16_t>(2 * i + 1));
     }
-    d.ConcreteShearLong[4] = in.ReadSingle();
-    d.ConcreteShearShort[4] = in.ReadSingle();
+    // Up to 5.31 the fifth concrete is not the file's: its defaults replace what was read.
+    const bool fifthRead = version > "Version 5.31";
+    d.ConcreteShearLong[4] = fifthRead ? ReadItem(in, gi::kConcrete, 8) : in.ReadSingle();
+    d.ConcreteShearShort[4] = fifthRead ? ReadItem(in, gi::kConcrete, 9) : in.ReadSingle();
     (void)in.ReadSingle();
     (void)in.ReadSingle();
     if (version <= "Version 5.31") {
@@ -150,17 +177,19 @@ void ReadGeneral4(datafile::FileChannel& in, const std::string& version) {
 
 void ReadGeneral5(datafile::FileChannel& in) {
     auto& d = subData();
+    namespace gi = general_item;
     d.DesignReservedFactor = in.ReadSingle();
-    for (int i = 0; i < 3; ++i) {
-        d.DeflectionRatioLong[i] = in.ReadSingle();
-        d.DeflectionLimitLong[i] = in.ReadSingle();
-        d.DeflectionRatioShort[i] = in.ReadSingle();
-        d.DeflectionLimitShort[i] = in.ReadSingle();
+    for (int16_t i = 0; i < 3; ++i) {
+        const auto box = [i](int column) { return static_cast<int16_t>(4 * i + column); };
+        d.DeflectionRatioLong[i] = ReadItem(in, gi::kDeflection, box(0));
+        d.DeflectionLimitLong[i] = ReadItem(in, gi::kDeflection, box(1));
+        d.DeflectionRatioShort[i] = ReadItem(in, gi::kDeflection, box(2));
+        d.DeflectionLimitShort[i] = ReadItem(in, gi::kDeflection, box(3));
     }
-    d.CreepFactor = in.ReadSingle();
-    d.SectionReductionZ = in.ReadShort();
-    d.SectionReductionA = in.ReadShort();
-    d.SectionReductionI = in.ReadShort();
+    d.CreepFactor = ReadItem(in, gi::kCreep);
+    d.SectionReductionZ = ReadItemShort(in, gi::kReduction, 0);
+    d.SectionReductionA = ReadItemShort(in, gi::kReduction, 1);
+    d.SectionReductionI = ReadItemShort(in, gi::kReduction, 2);
 }
 
 void ReadTmlFile(datafile::FileChannel& in) {
@@ -215,6 +244,31 @@ const datafile::CodeRule kTimberSpecies = datafile::RangeOf("部材の樹種", 1
 // The support option of a ground beam (種別): 0 連続梁, 1 単純梁, 2 片持ち梁.
 const datafile::CodeRule kGroundBeamSupport = datafile::RangeOf("地中梁の種別", 0, 2);
 
+// Whether the conversion of an older file (below) replaces value `f` of a member of `kind`.
+bool ReplacedOnReading(int16_t kind, int f, const std::string& version) {
+    return (f == 9 && kind == 17 && version <= "Version 4.01") ||
+           (f == 7 && (kind == 1 || kind == 2 || kind == 6) && version <= "Version 4.0") ||
+           (f == 6 && version <= "Version 5.33" &&
+            (kind == 15 || kind == 16 || kind == 17 || kind == 18 || kind == 22 || kind == 23)) ||
+           (f == 0 && (kind == 22 || kind == 23) && version <= "Version 5.90");
+}
+
+// Value `f` of a member, held to the range its box in the member window takes where the
+// calculation's check does not hold it (MemberFieldFileRule); a value the kind has no box for
+// (it is cleared or passed over by the calculation) and one that an older file's conversion
+// replaces are taken as they are.
+void CheckMemberValue(int16_t kind, int f, double value, const std::string& written,
+                      const std::string& version) {
+    if (ReplacedOnReading(kind, f, version)) return;
+    // The ground beams keep box 1 (b) in value 2 and box 2 (D) in value 1.
+    int box = f;
+    if ((kind == 22 || kind == 23) && (f == 1 || f == 2)) box = 3 - f;
+    const auto rule = MemberFieldFileRule(kind, static_cast<int16_t>(box));
+    if (!rule || core::Trim(rule->field).empty()) return;
+    if (auto refusal = datafile::QuantityRefusal(*rule, value, written))
+        datafile::BadFormat(*refusal);
+}
+
 void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNotes& notes) {
     auto& d = subData();
     const int16_t count = in.ReadShort();
@@ -249,10 +303,14 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNote
             m.Species = datafile::CheckedCode(kTimberSpecies, species);
         else
             m.Species = species >= 1 && species <= kSpeciesCount ? species : int16_t{1};
-        for (int f = 0; f <= 2; ++f) m.Values[f] = in.ReadSingle();
-        if ((m.Kind == 17 || m.Kind == 18) && !(m.Values[2] >= 0 && m.Values[2] <= 3))
-            m.Values[2] = 0;
-        for (int f = 3; f <= 9; ++f) m.Values[f] = in.ReadSingle();
+        for (int f = 0; f <= 9; ++f) {
+            const double v = in.ReadNumber();
+            m.Values[f] = datafile::SingleFromFile(v, in.LastNumberText());
+            if (f == 2 && (m.Kind == 17 || m.Kind == 18) && !(m.Values[2] >= 0 && m.Values[2] <= 3))
+                m.Values[2] = 0;
+            else
+                CheckMemberValue(m.Kind, f, v, in.LastNumberText(), version);
+        }
         // The support of a ground beam picks its formulas and its figure; the other kinds hold
         // 0 there and do not use it.
         const int16_t support = in.ReadShort();
@@ -427,8 +485,12 @@ std::string StopReason(const ReadNotes& notes, std::size_t line, const std::stri
                         (notes.section.empty() ? std::string("セクションの外")
                                                : "セクション " + ShownFileText(notes.section));
     if (notes.member > 0) where += " の " + std::to_string(notes.member) + " 番目の部材";
-    // The reason whole: what it quotes of the file is already cut to its first characters.
-    return where + "）：" + datafile::WithoutBadFormatWords(error);
+    // The reason is the reader's own words with at most a field's first characters in them
+    // (ShownLine): bounded, it is shown whole, down to what the field takes.
+    constexpr int32_t kShownReasonChars = 200;
+    const std::string reason = datafile::WithoutBadFormatWords(error);
+    const std::string shown = core::LeftChars(reason, kShownReasonChars);
+    return where + "）：" + (shown.size() < reason.size() ? shown + "…" : shown);
 }
 
 // ---- writing ----

@@ -18,7 +18,9 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "print/sub_files.h"
+#include "sub/shell/sub_box_rules.h"
 #include "sub/shell/sub_file.h"
+#include "sub/shell/sub_general_items.h"
 #include "sub/shell/sub_input_support.h"
 
 namespace sub {
@@ -352,17 +354,50 @@ int16_t ReadMainDataFile(const std::string& path, bool showNotice) {
     return 0;
 }
 
+namespace {
+
+// The imported values that the data file's reader would refuse, each named with what its box
+// takes: they are not taken (the data set keeps its own), so that what is saved reads back.
+class ImportedQuantities {
+  public:
+    void Take(float& to, double value, int16_t item, int16_t index) {
+        if (const auto rule = GeneralItemFileRule(item, index))
+            if (auto refusal = datafile::QuantityRefusal(*rule, value)) {
+                left_.push_back(*refusal);
+                return;
+            }
+        to = static_cast<float>(value);
+    }
+    // One box naming every value left, when there is one.
+    void Tell() const {
+        if (left_.empty()) return;
+        std::string text = "取り込めない値があります。一般事項の値はそのままです。";
+        for (const std::string& line : left_) text += "\r\n　" + line;
+        ImportBox(text, platform::BoxIcon::Warning);
+    }
+
+  private:
+    std::vector<std::string> left_;
+};
+
+}  // namespace
+
 void MapImportedItems() {
     const MainProjectValues& v = importedMainValues();
     SubData& d = subData();
+    namespace gi = general_item;
+    ImportedQuantities taken;
     if (v.General10Read) {
         d.TerrainCategory = v.TerrainCategory;
         d.BaseWindSpeed = v.BaseWindSpeed;
         for (size_t i = 0; i < 3; ++i) {
-            d.DeflectionRatioLong[i] = v.DeflectionRatioLong[i];
-            d.DeflectionLimitLong[i] = v.DeflectionLimitLong[i];
-            d.DeflectionRatioShort[i] = v.DeflectionRatioShort[i];
-            d.DeflectionLimitShort[i] = v.DeflectionLimitShort[i];
+            const auto box = [i](int column) { return static_cast<int16_t>(4 * i + column); };
+            taken.Take(d.DeflectionRatioLong[i], v.DeflectionRatioLong[i], gi::kDeflection, box(0));
+            taken.Take(d.DeflectionLimitLong[i], v.DeflectionLimitLong[i], gi::kDeflection, box(1));
+            taken.Take(d.DeflectionRatioShort[i], v.DeflectionRatioShort[i], gi::kDeflection,
+                       box(2));
+            taken.Take(d.DeflectionLimitShort[i], v.DeflectionLimitShort[i], gi::kDeflection,
+                       box(3));
         }
         if (v.CreepFactorRead) d.CreepFactor = v.CreepFactor;
     }
@@ -384,10 +419,10 @@ void MapImportedItems() {
         d.StripTotalLength = v.StripFootingLength;
         d.MatSlabArea = v.MatFoundationArea;
         d.MatSlabWeight = v.SlabWeight / 1000;
-        d.MatRiserWeight = v.FoundationWallWeight / 1000;
+        taken.Take(d.MatRiserWeight, v.FoundationWallWeight / 1000, gi::kMat, 2);
         if (v.FloorWeightsRead) {
-            d.MatFirstFloorWeight = v.FirstFloorWeight / 1000;
-            d.MatLiveLoad = v.FoundationLiveLoad / 1000;
+            taken.Take(d.MatFirstFloorWeight, v.FirstFloorWeight / 1000, gi::kMat, 1);
+            taken.Take(d.MatLiveLoad, v.FoundationLiveLoad / 1000, gi::kMat, 4);
         }
     }
     // The main project gives a slab thickness only for a mat foundation (its ":GENERAL18"); a
@@ -401,6 +436,7 @@ void MapImportedItems() {
                 d.SpeciesValues[s][c] = v.SpeciesValues[s][c] / 100.0f;
         }
     }
+    taken.Tell();
     MarkInputChanged();
 }
 
@@ -436,10 +472,13 @@ int16_t ReadMainOutputFile(const std::string& path) {
             float values[6];
             for (float& x : values) x = in->ReadSingle();
             SubData& d = subData();
+            namespace gi = general_item;
+            ImportedQuantities taken;
             d.BuildingWeight = values[0] / 1000;
-            d.MatFirstFloorWeight = values[1] / 1000;
-            d.SnowLoadLong = values[4];
-            d.SnowLoadShort = values[2];
+            taken.Take(d.MatFirstFloorWeight, values[1] / 1000, gi::kMat, 1);
+            taken.Take(d.SnowLoadLong, values[4], gi::kSnowLoads, 0);
+            taken.Take(d.SnowLoadShort, values[2], gi::kSnowLoads, 1);
+            taken.Tell();
             return 0;
         }
     } catch (const core::RunError&) {

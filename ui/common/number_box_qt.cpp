@@ -185,7 +185,7 @@ void NumberBoxGuard::Watch(QWidget* box, std::function<bool()> wrong,
             edit->setMaxLength(kNoLengthLimit);
         }
     }
-    boxes_.push_back(Box{box, std::move(wrong), std::move(rule), maxChars});
+    boxes_.push_back(Box{box, std::move(wrong), std::move(rule), maxChars, false, std::nullopt});
     box->installEventFilter(this);
     if (QLineEdit* edit = EditOf(box)) {
         if (edit != box) edit->installEventFilter(this);

@@ -118,9 +118,10 @@ bool EnvSettingsForm::Apply() {
     for (int i = 0; i < 3; ++i) refused = refused || FontSizeRefused(i);
     if (refused) {
         // The box refused is named, as on leaving it.
-        core::ShowInvalidValue(core::app().ProductName, FirstPageRefused()
-                                                            ? core::FirstPageNumberRule()
-                                                            : core::BoxRule{"フォントサイズ"});
+        core::ShowInvalidValue(core::app().ProductName,
+                               FirstPageRefused()
+                                   ? core::FirstPageNumberRule()
+                                   : core::BoxRule{"フォントサイズ", {}, {}, false, false, 0});
         return false;
     }
     const core::BusyScope busy;

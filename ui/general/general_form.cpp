@@ -267,6 +267,11 @@ void GeneralForm::StoreItem(int code, int index) {
     } else if (target == nullptr) {
         core::ShowFatalError(static_cast<int16_t>(IndexErrorNumber(code)));
     } else if (target->store) {
+        const std::optional<double> typed = core::TypedNumber(target->state.text);
+        if (target->quantity && typed && !core::ValueTaken(*target->quantity, *typed)) {
+            target->state.wrong = true;
+            return;
+        }
         target->state.wrong = !core::StoreBox([target] { target->store(target->state); });
         if (target->state.wrong) return;  // nothing was stored: the project is as it was
     }

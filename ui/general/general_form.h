@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/typed_numbers.h"
 #include "ui/general/grid_editor.h"
 
 namespace uigeneral {
@@ -45,6 +46,9 @@ struct ItemRow {
     int maxLength = 0;    // characters; 0 none
     bool hidden = false;  // a control the page never shows
     bool text = false;    // a text (a name), not a number: its line breaks are taken out
+    // The range of a quantity, the one its file's reader holds it to: a number outside it is
+    // refused as a text that is no number is (nothing stored).
+    const core::BoxRule* quantity = nullptr;
     std::function<void(ControlState&)> show;
     std::function<void(const ControlState&)> store;
     ControlState state;

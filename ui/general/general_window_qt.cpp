@@ -511,7 +511,8 @@ void GeneralItemsWindow::WatchNumberBox(const ItemRow& row, QWidget* box) {
         [this, at] {
             // The refusal names the row by its caption (its label as the page shows it now).
             const ItemRow& r = form_.Rows()[at];
-            return core::BoxRule{r.label, {}, {}, false, false, r.maxLength};
+            const core::BoxRule rule{r.label, {}, {}, false, false, r.maxLength};
+            return r.quantity ? core::WithRange(rule, *r.quantity) : rule;
         },
         row.text ? uicommon::NumberBoxGuard::LineBreaks::TakenOut
                  : uicommon::NumberBoxGuard::LineBreaks::Refused);

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/typed_numbers.h"
 #include "core/text.h"
+#include "datafile/field_rules.h"
 #include "ui/general/general_form.h"
 #include "ui/general/page_support.h"
 
@@ -92,6 +93,7 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
     rows.back().hidden = true;
 
     rows.push_back(UpToFour(1020, "Text11", "地盤許容応力度(kN/m2)", &G::SoilBearingCapacity));
+    rows.back().quantity = &datafile::SoilBearingRule();
     rows.push_back(UpToFour(1030, "Text12", "根入れ(ｍ)", &G::FootingEmbedment));
     rows.push_back(FixedCombo(1040, "Combo13", "せん断力係数", {"0.20", "0.25", "0.30", "0.35"},
                               &G::BaseShearCoefficient, 2));
@@ -140,6 +142,7 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
     {
         ItemRow row = TextRow(1120, -1, 0, "Text13", "垂直積雪量 (cm)");
         row.maxLength = 10;
+        row.quantity = &datafile::SnowDepthRule();
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().SnowDepth); };
         row.store = [](const ControlState& s) {
             core::general().SnowDepth = core::ShortOfBox(s.text);

@@ -10,6 +10,7 @@
 #include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "datafile/field_rules.h"
 
 namespace ui::members {
 
@@ -283,6 +284,12 @@ bool BeamPropModel::FieldRefused(int code) const {
     return PropDialogModel::FieldRefused(code);
 }
 
+const core::BoxRule* BeamPropModel::QuantityRule(int code) const {
+    if (code == beam_field::kWidth) return &datafile::BeamSizeRule(false);
+    if (code == beam_field::kDepth) return &datafile::BeamSizeRule(true);
+    return nullptr;
+}
+
 void BeamPropModel::Copy() {
     core::BeamRecord& h = propClipboard().Beam;
     auto num = [this](int code) { return NumberOf(Field(code).Text); };
@@ -460,6 +467,10 @@ void StrutPropModel::Activate() {
     if (!Known(kThrough)) Field(kThrough).Index = 2;
     EndLoad();
     ClearEdited();
+}
+
+const core::BoxRule* StrutPropModel::QuantityRule(int code) const {
+    return code >= 14 && code <= 17 ? &datafile::AddedLoadRule(code - 14) : nullptr;
 }
 
 bool StrutPropModel::Ok() {

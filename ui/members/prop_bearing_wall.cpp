@@ -5,6 +5,7 @@
 #include "core/app_services.h"
 #include "core/numbers.h"
 #include "core/typed_numbers.h"
+#include "datafile/field_rules.h"
 
 namespace ui::members {
 
@@ -247,6 +248,12 @@ bool BearingWallPropModel::FieldRefused(int code) const {
     if (code == wall_field::kStiffness)
         return !core::TypedInteger(Field(code).Text, 1, core::kItemRange);
     return PropDialogModel::FieldRefused(code);
+}
+
+const core::BoxRule* BearingWallPropModel::QuantityRule(int code) const {
+    if (code == wall_field::kStiffness) return &datafile::WallStiffnessRule();
+    if (code == wall_field::kHeight) return &datafile::WallHeightRule();
+    return nullptr;
 }
 
 void BearingWallPropModel::Copy() {

@@ -28,6 +28,7 @@ class BearingWallPropModel : public PropDialogModel {
     void Activate() override;
     bool Ok() override;
     bool FieldRefused(int code) const override;
+    const core::BoxRule* QuantityRule(int code) const override;
     void Copy() override;
     void Paste() override;
 

@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "core/typed_numbers.h"
+#include "datafile/field_rules.h"
 
 namespace ui::members {
 
@@ -327,6 +328,20 @@ bool ColumnPropModel::FieldRefused(int code) const {
         }
         default:
             return PropDialogModel::FieldRefused(code);
+    }
+}
+
+const core::BoxRule* ColumnPropModel::QuantityRule(int code) const {
+    switch (code) {
+        case column_field::kBuckling:
+            return &datafile::BucklingLengthRule();
+        case 21:
+        case 22:
+        case 23:
+        case 24:
+            return &datafile::AddedLoadRule(code - 21);
+        default:
+            return nullptr;
     }
 }
 

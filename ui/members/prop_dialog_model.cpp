@@ -152,8 +152,18 @@ bool PropDialogModel::TakesName(int code) const {
     return std::find(nameCodes_.begin(), nameCodes_.end(), code) != nameCodes_.end();
 }
 
+bool PropDialogModel::Refused(int code) const {
+    if (FieldRefused(code)) return true;
+    const core::BoxRule* range = QuantityRule(code);
+    if (range == nullptr) return false;
+    // A text that is no number ("A", "Auto" of a size) is FieldRefused's to judge.
+    const std::optional<double> v = core::TypedNumber(Field(code).Text);
+    return v && !core::ValueTaken(*range, *v);
+}
+
 core::BoxRule PropDialogModel::FieldRule(int code) const {
     core::BoxRule rule;
+    if (const core::BoxRule* range = QuantityRule(code)) rule = core::WithRange(rule, *range);
     for (const DialogControl& c : Controls()) {
         if (c.Code != code) continue;
         // A caption ending in its colon ("名称：") is named without it.
@@ -169,7 +179,7 @@ core::BoxRule PropDialogModel::FieldRule(int code) const {
 int PropDialogModel::FirstRefusedField() const {
     for (const DialogControl& c : Controls()) {
         const PropField& f = Field(c.Code);
-        if (((f.Visible && f.Enabled) || Edited(c.Code)) && FieldRefused(c.Code)) return c.Code;
+        if (((f.Visible && f.Enabled) || Edited(c.Code)) && Refused(c.Code)) return c.Code;
     }
     return -1;
 }

@@ -113,6 +113,11 @@ class PropDialogModel {
     // Whether field `code` holds a text the dialog cannot store: no number, or a value its
     // field cannot hold. By default every text and editable-list field takes a number.
     virtual bool FieldRefused(int code) const;
+    // The range of field `code` where it is a quantity with one (the rule the file's reader
+    // holds it to as well); nothing for the other fields.
+    virtual const core::BoxRule* QuantityRule(int /*code*/) const { return nullptr; }
+    // Whether field `code` is refused: its text (FieldRefused), or a number outside its range.
+    bool Refused(int code) const;
     // Whether field `code` is a text box that takes a name (any text on one line) rather than a
     // number: its box takes line breaks out, where a number box refuses them.
     bool TakesName(int code) const;

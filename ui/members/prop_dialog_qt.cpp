@@ -169,7 +169,7 @@ void PropDialog::Build() {
                 // Names and numbers share these boxes: a name's box takes the breaks out, as
                 // its store does; a number's refuses them ("12⏎5" is no 125).
                 numberBoxes_->Watch(
-                    box, [this, code] { return model_->FieldRefused(code); },
+                    box, [this, code] { return model_->Refused(code); },
                     [this, code] { return model_->FieldRule(code); },
                     model_->TakesName(code) ? uicommon::NumberBoxGuard::LineBreaks::TakenOut
                                             : uicommon::NumberBoxGuard::LineBreaks::Refused);
@@ -201,7 +201,7 @@ void PropDialog::Build() {
                 lines.push_back({caption, combo});
                 if (editable)
                     numberBoxes_->Watch(
-                        combo, [this, code] { return model_->FieldRefused(code); },
+                        combo, [this, code] { return model_->Refused(code); },
                         [this, code] { return model_->FieldRule(code); });
                 break;
             }

@@ -302,6 +302,53 @@ TEST_F(SubFileTest, OneBoxTellsWhatAReadFoundAndALongNameIsReadToItsBox) {
 
 // Values the reading rules map: a terrain outside 1..4, a foundation kind other than 1 or 2, a
 // wind grade of 0 or less, and the species of a member that uses none (a footing).
+// A quantity the calculation does not check and no member or house can have (a negative weight
+// or load, a deflection limit of l/-150 or of l/1e-320) is refused with its line, its field, the
+// value as written and what the box of the field takes. Values the calculation's input check
+// holds (a wind speed, a span) are read as they are: that check names them.
+TEST_F(SubFileTest, AQuantityNoHouseCanHaveIsRefusedWithItsLineFieldAndRange) {
+    const std::string member = " 101  3  1  2  3  4  5  6  7  8  9  10  0  0  0  0  0 ";
+    const struct {
+        const char* what;
+        std::string from, to, said;
+    } cases[] = {
+        {"a first-floor weight of -12 kN", " 1  2  3  4  5  6  7  7  1.5  10  11  12 ",
+         " 1  2  3  4  5  6  7  7  1.5  10  11 -12 ",
+         "13 行目（セクション :GENERAL3）：１階床重量 (kN) -12 は読めません（0 以上の数です）。"},
+        {"a deflection limit of l/-150", " 300  2  150  4 ", "-150  2  150  4 ",
+         "20 行目（セクション :GENERAL5）：たわみ制限 たる木、母屋 長期 1/ -150 "
+         "は読めません（1 以上の数（0 は未入力）です）。"},
+        {"a deflection limit of l/1e-320", " 300  2  150  4 ", " 1e-320  2  150  4 ",
+         "20 行目（セクション :GENERAL5）：たわみ制限 たる木、母屋 長期 1/ 1e-320 は読めません"},
+        {"a stud's vertical load of -10000 N", member,
+         " 107  3  1  2  3  4 -10000  6  7  8  9  10  0  0  0  0  0 ",
+         "の 1 番目の部材）：鉛直荷重 Ｎ(N) -10000 は読めません（0 以上の数です）。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sub::ResetSubData();
+        platform::headless()->Clear();
+        std::string text = VersionFile("Version 6.10");
+        ASSERT_NE(text.find(c.from), std::string::npos);
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "/data/a.J2d"), -1);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].rfind(std::string("/data/a.J2d\r\n") + kBadFormat, 0), 0u);
+        EXPECT_NE(Boxes()[0].find(c.said), std::string::npos) << Boxes()[0];
+        EXPECT_EQ(sub::subData().MemberCount[0], 0) << "nothing of the file is read";
+    }
+    // Checked by the calculation: a wind speed of 20 m/s and a rafter of a span of 1 cm read.
+    sub::ResetSubData();
+    platform::headless()->Clear();
+    std::string text = VersionFile("Version 6.10");
+    text.replace(text.find(" 2  34 "), 7, " 2  20 ");
+    text.replace(text.find(member), member.size(),
+                 " 101  3  1  2  1  4  5  6  7  8  9  10  0  0  0  0  0 ");
+    ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "/data/a.J2d"), 0);
+    EXPECT_EQ(sub::subData().BaseWindSpeed, 20);
+    EXPECT_FLOAT_EQ(sub::subData().Members[0].Values[2], 1);
+}
+
 TEST_F(SubFileTest, OutOfRangeIndexesAreMappedOnReading) {
     struct Case {
         const char* from;
@@ -525,7 +572,7 @@ void FillSample() {
     d.SoilBearingCapacity = 30;
     d.FoundationKind = 2;
     d.SlabCoverDepth = 7.5f;
-    d.MatFirstFloorWeight = -2.25f;
+    d.MatFirstFloorWeight = 2.25f;
     d.RebarGrade = 0;
     d.RebarTensionLong[1] = 196.7f;
     d.ConcreteGrade = 4;

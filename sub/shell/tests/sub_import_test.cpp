@@ -18,6 +18,7 @@
 #include "core/plan.h"
 #include "core/sorting.h"
 #include "datafile/datafile_state.h"
+#include "datafile/file_channel.h"
 #include "datafile/output_file.h"
 #include "datafile/project_file_state.h"
 #include "datafile/open_save.h"
@@ -493,6 +494,36 @@ TEST_F(SubImport, OutputFileGivesWeightsAndSnowLoads) {
     sub::subData().BuildingWeight = 11;
     Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " 115934 "}), file.Text()));
     EXPECT_EQ(sub::ReadMainOutputFile(folder / "house.Jdo"), -1);
+}
+
+// An imported value the sub program's file reader would refuse (a first-floor weight or a snow
+// load below 0) is not taken: the data set keeps what it had, one box names each value with
+// what its box takes, the rest is imported, and what is then saved reads back.
+TEST_F(SubImport, AnImportedValueTheReaderWouldRefuseIsNamedAndNotTaken) {
+    MainFile file;
+    file.foundationKind = 2;
+    Put("house.Jdt", file.Text());
+    Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " -12000 ", " 600 ", " 210 ",
+                                                " -420 ", " 630 ", " 0 ", " 0 ", " 0 ", " 0 "}),
+                                file.Text()));
+    sub::SubData& d = sub::subData();
+    d.SnowLoadLong = 22;
+    const std::vector<std::string> boxes = Import("house.Jdt");
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0],
+              "取り込めない値があります。一般事項の値はそのままです。\r\n"
+              "　１階床重量 (kN) -12 は読めません（0 以上の数です）。\r\n"
+              "　長期積雪荷重 lWs(N/m2) -420 は読めません（0 以上の数です）。");
+    EXPECT_EQ(boxes[1], "インポートに成功しました。(入出力)");
+    EXPECT_FLOAT_EQ(d.MatFirstFloorWeight, 98) << "the data file's, which the import took first";
+    EXPECT_FLOAT_EQ(d.SnowLoadLong, 22);
+    EXPECT_FLOAT_EQ(d.SnowLoadShort, 600);
+    EXPECT_FLOAT_EQ(d.BuildingWeight, 317.2707f);
+    auto out = datafile::FileChannel::ForWritingText();
+    sub::WriteSubDataFile(*out);
+    ClearBoxes();
+    EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(out->TakeText()), "again.J2d"), 0)
+        << ::testing::PrintToString(Boxes());
 }
 
 // A counted text of the main project holds whatever was typed: its lines "::", ":GENERAL1" or

@@ -88,6 +88,27 @@ TEST_F(GeneralFormTest, ATextThatIsNoNumberNeitherStoresNorMarksTheProjectChange
     }
 }
 
+// A ground bearing stress and a snow depth below 0 are no site's: the box is wrong and keeps
+// the item as it was, as the file's reader refuses them; 0 and the values above are stored.
+TEST_F(GeneralFormTest, ANegativeBearingStressOrSnowDepthIsRefusedAndNeverStored) {
+    form.Type(1020, -1, "50");
+    form.Type(1120, -1, "30");
+    Settle();
+    for (const auto& [code, text] : {std::pair{1020, "-50"}, {1120, "-30"}, {1120, "10000"}}) {
+        SCOPED_TRACE(text);
+        form.Type(code, -1, text);
+        EXPECT_TRUE(form.State(code, -1).wrong);
+        EXPECT_EQ(core::app().DataModified, 0);
+    }
+    EXPECT_FLOAT_EQ(g.SoilBearingCapacity, 50);
+    EXPECT_EQ(g.SnowDepth, 30);
+    form.Type(1020, -1, "0");
+    form.Type(1120, -1, "9999");
+    EXPECT_FLOAT_EQ(g.SoilBearingCapacity, 0);
+    EXPECT_EQ(g.SnowDepth, 9999);
+    EXPECT_EQ(form.FirstWrongRow(), nullptr);
+}
+
 TEST_F(GeneralFormTest, SitePageConversions) {
     // Soil kind 13 is the fourth entry both ways.
     g.SoilKind = 13;

@@ -875,8 +875,8 @@ TEST_F(GeneralWindowSample, ANumberBeyondASingleIsRefusedEitherSignAndNeverSaved
     ASSERT_NE(soil, nullptr);
     const struct {
         const char* typed;
-        float kept;  // the number typed before the last digit
-    } cases[] = {{"1e39", 1000.0f}, {"-1e39", -1000.0f}};
+        float kept;                                       // the number typed before the last digit
+    } cases[] = {{"1e39", 1000.0f}, {"-1e39", 1000.0f}};  // no negative stress is taken
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         soil->setFocus();
@@ -890,8 +890,8 @@ TEST_F(GeneralWindowSample, ANumberBeyondASingleIsRefusedEitherSignAndNeverSaved
         platform::headless()->Clear();
         EXPECT_TRUE(core::RefuseWrongNumberBoxes()) << "saving and calculating are refused";
         EXPECT_EQ(filetest::BoxTexts(),
-                  std::vector<std::string>{"入力値が不正です。\n地盤許容応力度(kN/m2)：数値、10 "
-                                           "文字まで"});
+                  std::vector<std::string>{"入力値が不正です。\n地盤許容応力度(kN/m2)：0 "
+                                           "以上の数、10 文字まで"});
         EXPECT_EQ(QApplication::focusWidget(), soil);
     }
     soil->selectAll();

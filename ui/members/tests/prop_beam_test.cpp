@@ -69,6 +69,11 @@ TEST_F(BeamProps, WidthTextsAsOkStoresThem) {
         EXPECT_EQ(m.Accept(), !c.refused) << c.text;
         EXPECT_EQ(m.RefusedField, c.refused ? beam_field::kWidth : -1) << c.text;
         EXPECT_EQ(core::plan().BeamTable[2][0].Width, c.stored) << c.text;
+        // The refusal says what the width takes, the range the file's reader holds it to.
+        if (c.refused)
+            EXPECT_EQ(m.Messages, std::vector<std::string>{"入力値が不正です。\n梁幅：0 から "
+                                                           "999.9 までの数"})
+                << c.text;
     }
 }
 
@@ -234,6 +239,28 @@ TEST_F(LineLoadProps, PasteShowsTheShortestNumber) {
 }
 
 using StrutProps = PropModelTest;
+
+// A strut's added loads take what the file's reader takes: no load below 0. One typed so is
+// refused, saying so, and the strut keeps its own.
+TEST_F(StrutProps, ANegativeAddedLoadIsRefusedSayingWhatItTakes) {
+    auto& p = core::plan();
+    core::ColumnRecord& a = p.ColumnTable[5][p.ColumnCount[5]++];
+    a = core::ColumnRecord{};
+    a.X = 1, a.Y = 1, a.AddLoadS = 300;
+    StrutPropModel m(Select(5, {0}));
+    m.Activate();
+    m.Field(17).Text = "-500";
+    m.Edit(17);
+    EXPECT_FALSE(m.Accept());
+    EXPECT_EQ(m.RefusedField, 17);
+    EXPECT_EQ(m.Messages, std::vector<std::string>{"入力値が不正です。\n　　　　　　 Ｓ (N)：0 "
+                                                   "以上の数、10 文字まで"});
+    EXPECT_FLOAT_EQ(a.AddLoadS, 300);
+    m.Field(17).Text = "500";
+    m.Edit(17);
+    ASSERT_TRUE(m.Accept());
+    EXPECT_FLOAT_EQ(a.AddLoadS, 500);
+}
 
 TEST_F(StrutProps, TinyLoadsCountAsNone) {
     auto& p = core::plan();

@@ -419,7 +419,9 @@ namespace {
 
 // A text the column dialog cannot store is refused on "了解" with the invalid-value box and the
 // focus on its field: a letter in the size, a buckling length of 12 m (a 16-bit field of mm
-// holds at most 9.999 m) is no 9.999 m. Mended, only the buckling length reaches the file.
+// holds at most 9.999 m) is no 9.999 m, nor one of -3 m any length, and an added snow load of
+// -800 N no load; each refusal says what the field takes, the range the file's reader holds
+// it to. Mended, only the buckling length reaches the file.
 TEST_F(PropSampleSave, ColumnFieldsRefuseWhatTheyCannotHold) {
     auto& p = core::plan();
     ASSERT_GT(p.ColumnCount[2], 0);
@@ -431,7 +433,9 @@ TEST_F(PropSampleSave, ColumnFieldsRefuseWhatTheyCannotHold) {
         const char* typed;
         const char* named;  // the refusal's field and what it takes
     } refused[] = {{"Combo1", "1O.5", "寸法：数値"},
-                   {"Text1(5)", "12", "座屈長さ(m) (0:Auto)：数値、10 文字まで"},
+                   {"Text1(5)", "12", "座屈長さ(m) (0:Auto)：0 から 9.999 までの数、10 文字まで"},
+                   {"Text1(5)", "-3", "座屈長さ(m) (0:Auto)：0 から 9.999 までの数、10 文字まで"},
+                   {"TextAW(3)", "-800", "Ｓ (N)：0 以上の数、10 文字まで"},
                    {"Text1(3)", "2,5", "β値 (0:Auto) Ｘ方向：数値、10 文字まで"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.field);
@@ -453,6 +457,7 @@ TEST_F(PropSampleSave, ColumnFieldsRefuseWhatTheyCannotHold) {
         EXPECT_EQ(p.ColumnTable[2][0].Size, column.Size);
         EXPECT_EQ(p.ColumnTable[2][0].BucklingLength, column.BucklingLength);
         EXPECT_EQ(p.ColumnTable[2][0].BetaX, column.BetaX);
+        EXPECT_EQ(p.ColumnTable[2][0].AddLoadS, column.AddLoadS);
         EXPECT_EQ(Saved(), before);
         box->selectAll();
         QTest::keyClicks(box, shown);
@@ -512,7 +517,8 @@ TEST_F(PropSampleSave, PastedLineBreaksAreRefusedInNumberFieldsOnly) {
                 ASSERT_FALSE(filetest::BoxTexts().empty());
                 const std::string shown = filetest::BoxTexts()[0];
                 EXPECT_EQ(shown.substr(0, shown.find('\n')), "入力値が不正です。");
-                EXPECT_NE(shown.find("：数値"), std::string::npos) << "the field named: " << shown;
+                EXPECT_NE(shown.find("：", shown.find('\n')), std::string::npos)
+                    << "the field named: " << shown;
                 EXPECT_TRUE(dialog->isVisible());
                 Click(*dialog, "CanselButton");
                 EXPECT_EQ(Saved(), before);

@@ -258,6 +258,49 @@ TEST_F(WallProps, SheathingRoundsToEvenTenthsAndRefusesWhatLiesOutside) {
     }
 }
 
+// The stiffness factor and the height take what the file's reader takes: 0 (automatic) and up
+// to 9999 (whole) and 50 m. What lies outside is refused, saying so, and the wall keeps its own.
+TEST_F(WallProps, StiffnessAndHeightOutsideTheirRangesAreRefusedSayingWhatTheyTake) {
+    const struct {
+        int code;
+        const char* text;
+        bool refused;
+    } cases[] = {
+        {wall_field::kStiffness, "-1", true},    {wall_field::kStiffness, "10000", true},
+        {wall_field::kStiffness, "120.5", true}, {wall_field::kStiffness, "0", false},
+        {wall_field::kStiffness, "120", false},  {wall_field::kStiffness, "9999", false},
+        {wall_field::kHeight, "40000", true},    {wall_field::kHeight, "-2.8", true},
+        {wall_field::kHeight, "50.001", true},   {wall_field::kHeight, "0", false},
+        {wall_field::kHeight, "2.85", false},    {wall_field::kHeight, "50", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        core::plan().BearingWallCount[0] = 0;
+        core::BearingWallRecord& w = AddWall(1, 1, 1, 1, 2);
+        w.StiffnessFactor = 150;
+        w.WallHeight = 2.7f;
+        BearingWallPropModel m(Select(1, {0}));
+        m.Activate();
+        m.Field(c.code).Text = c.text;
+        m.Edit(c.code);
+        EXPECT_EQ(m.Accept(), !c.refused);
+        const core::BearingWallRecord& now = core::plan().BearingWallTable[1][0];
+        if (!c.refused) {
+            EXPECT_TRUE(m.Messages.empty());
+            continue;
+        }
+        EXPECT_EQ(m.RefusedField, c.code);
+        EXPECT_EQ(now.StiffnessFactor, 150);
+        EXPECT_FLOAT_EQ(now.WallHeight, 2.7f);
+        EXPECT_EQ(m.Messages, std::vector<std::string>{
+                                  c.code == wall_field::kStiffness
+                                      ? "入力値が不正です。\n壁の剛性 Ｐ× (0:Auto)：0 から 9999 "
+                                        "までの整数"
+                                      : "入力値が不正です。\n横架材天端間高さ(m) (0:Auto)：0 から "
+                                        "50 までの数、10 文字まで"});
+    }
+}
+
 TEST_F(WallProps, DiagonalWallsRefuseBracesOncePerWall) {
     AddWall(1, 1, 1, 2, 2);
     AddWall(1, 2, 1, 3, 2);
