@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/owned_work_folder.h"
+#include "shell/owned_work_folder.h"
 #include "app/sub_program_version_qt.h"
 #include "platform/single_instance.h"
 

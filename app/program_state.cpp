@@ -1,9 +1,9 @@
 #include "app/program_state.h"
 
-#include "app/commands.h"
+#include "shell/commands.h"
 #include "app/detail_handoff.h"
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/plan_check.h"
 #include "report/report_run.h"

@@ -1,6 +1,6 @@
-#include "app/commands.h"
+#include "shell/commands.h"
 
-#include "app/version.h"
+#include "shell/version.h"
 #include "platform/ui.h"
 
 namespace app {

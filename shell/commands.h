@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "app/menus.h"
+#include "shell/menus.h"
 
 namespace app {
 

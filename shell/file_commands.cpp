@@ -1,12 +1,12 @@
-#include "app/file_commands.h"
+#include "shell/file_commands.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "app/commands.h"
-#include "app/startup.h"
-#include "app/version.h"
+#include "shell/commands.h"
+#include "shell/startup.h"
+#include "shell/version.h"
 #include "core/app_services.h"
 #include "core/paths.h"
 #include "core/run_error.h"

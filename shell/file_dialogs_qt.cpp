@@ -1,4 +1,4 @@
-#include "app/file_dialogs_qt.h"
+#include "shell/file_dialogs_qt.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
-#include "app/shell_hooks.h"
+#include "shell/shell_hooks.h"
 
 namespace app {
 

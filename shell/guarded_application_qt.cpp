@@ -1,4 +1,4 @@
-#include "app/guarded_application_qt.h"
+#include "shell/guarded_application_qt.h"
 
 #include <QGuiApplication>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "app/handed_files_qt.h"
+#include "shell/handed_files_qt.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/main_window_shell_qt.h"
+#include "shell/main_window_shell_qt.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/message_form_qt.h"
+#include "shell/message_form_qt.h"
 #include "core/run_error.h"
 #include "ui/common/window_placement_qt.h"
 

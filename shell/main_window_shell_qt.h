@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/handed_files_qt.h"
-#include "app/menus.h"
-#include "app/qt_support_qt.h"
-#include "app/window_frame.h"
+#include "shell/handed_files_qt.h"
+#include "shell/menus.h"
+#include "shell/qt_support_qt.h"
+#include "shell/window_frame.h"
 
 class QFrame;
 class QLabel;

@@ -1,9 +1,9 @@
-#include "app/menus.h"
+#include "shell/menus.h"
 
 #include <stdexcept>
 
-#include "app/file_commands.h"
-#include "app/version.h"
+#include "shell/file_commands.h"
+#include "shell/version.h"
 #include "core/paths.h"
 #include "datafile/new_project.h"
 

@@ -1,4 +1,4 @@
-#include "app/message_form_qt.h"
+#include "shell/message_form_qt.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -7,9 +7,9 @@
 #include <QSizeGrip>
 #include <QVBoxLayout>
 
-#include "app/message_window.h"
-#include "app/qt_support_qt.h"
-#include "app/shell_hooks.h"
+#include "shell/message_window.h"
+#include "shell/qt_support_qt.h"
+#include "shell/shell_hooks.h"
 #include "core/app_state.h"
 #include "core/message_log.h"
 #include "core/numbers.h"

@@ -1,9 +1,9 @@
 // The owner of a program's own work folder: the hand-over on a move and the one removal.
-#include "app/owned_work_folder.h"
+#include "shell/owned_work_folder.h"
 
 #include <utility>
 
-#include "app/window_frame.h"
+#include "shell/window_frame.h"
 #include "core/app_state.h"
 
 namespace app {

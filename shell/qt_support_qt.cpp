@@ -1,4 +1,4 @@
-#include "app/qt_support_qt.h"
+#include "shell/qt_support_qt.h"
 
 #include <QAction>
 #include <QDialog>

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/menus.h"
-#include "app/toolbar_pictures.h"
-#include "app/window_frame.h"
+#include "shell/menus.h"
+#include "shell/toolbar_pictures.h"
+#include "shell/window_frame.h"
 
 class QAction;
 class QFrame;

@@ -1,10 +1,10 @@
-#include "app/shell_hooks.h"
+#include "shell/shell_hooks.h"
 
 #include <filesystem>
 
-#include "app/shell_state.h"
-#include "app/startup.h"
-#include "app/version.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "shell/version.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/run_sequence.h"
 #include "core/app_services.h"

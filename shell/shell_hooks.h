@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "app/file_commands.h"
-#include "app/window_frame.h"
+#include "shell/file_commands.h"
+#include "shell/window_frame.h"
 
 namespace app {
 
@@ -146,7 +146,7 @@ class HookedFileCommandHost : public FileCommandHost {
 // main window is enabled or the detail hand-off waits for a file (which this ends), nor while
 // a number box of an open window holds a wrong value (its box says so); then the path goes
 // through the save question and is opened, an unknown path giving a new project. True when
-// it was taken; the caller keeps a file not taken waiting (app/handed_files_qt.h).
+// it was taken; the caller keeps a file not taken waiting (shell/handed_files_qt.h).
 bool OpenDroppedFile(FileCommandHost& host, const std::string& text, bool mainWindowEnabled);
 
 }  // namespace app

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/menus.h"
-#include "app/startup.h"
+#include "shell/menus.h"
+#include "shell/startup.h"
 
 namespace app {
 

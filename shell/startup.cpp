@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "shell/startup.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/version.h"
+#include "shell/version.h"
 #include "core/cp932.h"
 #include "core/numbers.h"
 #include "core/paths.h"

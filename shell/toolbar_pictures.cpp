@@ -1,4 +1,4 @@
-#include "app/toolbar_pictures.h"
+#include "shell/toolbar_pictures.h"
 
 #include <map>
 #include <utility>

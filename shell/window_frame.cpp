@@ -1,4 +1,4 @@
-#include "app/window_frame.h"
+#include "shell/window_frame.h"
 
 #include <filesystem>
 #include <system_error>

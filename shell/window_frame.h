@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "shell/startup.h"
 
 namespace app {
 

@@ -47,8 +47,8 @@
 #include <vector>
 
 #include "app/batch_folder_qt.h"
-#include "app/startup.h"
-#include "app/window_frame.h"
+#include "shell/startup.h"
+#include "shell/window_frame.h"
 #include "calc/driver/batch_runs.h"
 #include "platform/printable_name.h"
 #include "platform/private_folder.h"

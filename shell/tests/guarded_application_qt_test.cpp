@@ -10,8 +10,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/guarded_application_qt.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/guarded_application_qt.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "core/run_error.h"
 #include "platform/ui.h"

@@ -1,4 +1,4 @@
-#include "app/main_window_shell_qt.h"
+#include "shell/main_window_shell_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/run_error.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "app/menus.h"
+#include "shell/menus.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "app/commands.h"
+#include "shell/commands.h"
 #include "platform/ui.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The owner of a program's own work folder: it removes the folder once, when it goes, and a
 // move hands the folder over without either side removing it early or twice.
-#include "app/owned_work_folder.h"
+#include "shell/owned_work_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

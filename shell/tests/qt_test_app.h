@@ -6,7 +6,7 @@
 #include <QThread>
 #include <unistd.h>
 
-#include "app/guarded_application_qt.h"
+#include "shell/guarded_application_qt.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "app/startup.h"
-#include "app/file_commands.h"
-#include "app/message_window.h"
+#include "shell/startup.h"
+#include "shell/file_commands.h"
+#include "shell/message_window.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The toolbar pictures drawn as icons: the line work in the pen's colour on a clear ground.
 // That every button of both programs has a pictogram of its own is tested with the sub
-// program (sub/shell/tests/toolbar_pictures_test.cpp), which sees both toolbars.
+// program (sub/program/tests/toolbar_pictures_test.cpp), which sees both toolbars.
 #include <gtest/gtest.h>
 
 #include <QIcon>
@@ -8,9 +8,9 @@
 #include <QPixmap>
 #include <set>
 
-#include "app/qt_support_qt.h"
-#include "app/tests/qt_test_app.h"
-#include "app/toolbar_pictures.h"
+#include "shell/qt_support_qt.h"
+#include "shell/tests/qt_test_app.h"
+#include "shell/toolbar_pictures.h"
 
 namespace {
 

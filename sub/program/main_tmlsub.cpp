@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sub/shell/sub_main_form.h"
-#include "sub/shell/sub_program_qt.h"
+#include "sub/program/sub_main_form.h"
+#include "sub/program/sub_program_qt.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "sub/shell/sub_box_rules.h"
+#include "sub/program/sub_box_rules.h"
 
 #include <string>
 
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_general_items.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_general_items.h"
 
 namespace sub {
 

@@ -1,11 +1,11 @@
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_input_support.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_input_support.h"
 
 #include <initializer_list>
 
 #include "app/program_state.h"
 #include "core/run_error.h"
-#include "sub/shell/sub_window_tables.h"
+#include "sub/program/sub_window_tables.h"
 
 namespace sub {
 

@@ -1,4 +1,4 @@
-#include "sub/shell/sub_file.h"
+#include "sub/program/sub_file.h"
 
 #include <cmath>
 #include <exception>
@@ -22,7 +22,7 @@
 #include "platform/files.h"
 #include "platform/replacing_write.h"
 #include "platform/ui.h"
-#include "sub/shell/sub_data.h"
+#include "sub/program/sub_data.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "sub/shell/sub_general_items.h"
+#include "sub/program/sub_general_items.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "core/typed_numbers.h"
-#include "sub/shell/sub_box_rules.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_input_support.h"
+#include "sub/program/sub_box_rules.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_input_support.h"
 
 namespace sub {
 

@@ -1,4 +1,4 @@
-#include "sub/shell/sub_general_items_qt.h"
+#include "sub/program/sub_general_items_qt.h"
 
 #include "ui/common/number_box_qt.h"
 
@@ -23,9 +23,9 @@
 #include <algorithm>
 
 #include "platform/qt_backends.h"
-#include "sub/shell/sub_box_rules.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_input_widgets_qt.h"
+#include "sub/program/sub_box_rules.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_input_widgets_qt.h"
 #include "ui/common/window_support_qt.h"
 
 namespace sub {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "sub/shell/sub_input_widgets_qt.h"
-#include "sub/shell/sub_general_items.h"
+#include "sub/program/sub_input_widgets_qt.h"
+#include "sub/program/sub_general_items.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "sub/shell/sub_import.h"
+#include "sub/program/sub_import.h"
 
 #include <exception>
 #include <memory>
@@ -18,8 +18,8 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "print/sub_files.h"
-#include "sub/shell/sub_file.h"
-#include "sub/shell/sub_input_support.h"
+#include "sub/program/sub_file.h"
+#include "sub/program/sub_input_support.h"
 
 namespace sub {
 

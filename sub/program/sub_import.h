@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "sub/shell/sub_data.h"
+#include "sub/program/sub_data.h"
 
 namespace sub {
 

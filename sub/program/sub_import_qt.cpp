@@ -1,4 +1,4 @@
-#include "sub/shell/sub_import_qt.h"
+#include "sub/program/sub_import_qt.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/file_commands.h"
-#include "app/file_dialogs_qt.h"
+#include "shell/file_commands.h"
+#include "shell/file_dialogs_qt.h"
 #include "core/app_state.h"
-#include "sub/shell/sub_file.h"
+#include "sub/program/sub_file.h"
 
 namespace sub {
 

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <string>
 
-#include "sub/shell/sub_import.h"
+#include "sub/program/sub_import.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "sub/shell/sub_input_support.h"
+#include "sub/program/sub_input_support.h"
 
 #include <cstdio>
 

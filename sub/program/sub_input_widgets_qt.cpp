@@ -1,4 +1,4 @@
-#include "sub/shell/sub_input_widgets_qt.h"
+#include "sub/program/sub_input_widgets_qt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,8 +14,8 @@
 #include "platform/files.h"
 #include "platform/qt_backends.h"
 #include "print/metafile.h"
-#include "sub/shell/sub_placement_qt.h"
-#include "sub/shell/sub_settings.h"
+#include "sub/program/sub_placement_qt.h"
+#include "sub/program/sub_settings.h"
 #include "ui/common/number_box_qt.h"
 #include "ui/common/window_support_qt.h"
 

@@ -1,4 +1,4 @@
-#include "sub/shell/sub_main_form.h"
+#include "sub/program/sub_main_form.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,11 +10,11 @@
 #include "core/typed_numbers.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_file.h"
-#include "sub/shell/sub_settings.h"
-#include "sub/shell/sub_window_tables.h"
-#include "app/startup.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_file.h"
+#include "sub/program/sub_settings.h"
+#include "sub/program/sub_window_tables.h"
+#include "shell/startup.h"
 #include "core/app_services.h"
 
 namespace fs = std::filesystem;

@@ -62,7 +62,7 @@ bool OpenDroppedSubFile(const std::string& path);
 // The first line of "LASTDIRs.TDF" in the work folder; empty when there is none.
 std::string ReadLastFolder();
 // Where the open and save dialogs start: the folder of the last file opened or saved, else the
-// designer's documents (app/startup.h).
+// designer's documents (shell/startup.h).
 std::string DataDialogStartFolder();
 // After an open or a save: the current path at the head of the recent files, the recent-file
 // items rebuilt, the settings written. Gives the window's caption.

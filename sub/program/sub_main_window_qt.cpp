@@ -1,4 +1,4 @@
-#include "sub/shell/sub_main_window_qt.h"
+#include "sub/program/sub_main_window_qt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,10 +9,10 @@
 #include <QToolBar>
 #include <functional>
 
-#include "app/file_dialogs_qt.h"
-#include "app/message_form_qt.h"
-#include "app/qt_support_qt.h"
-#include "app/window_frame.h"
+#include "shell/file_dialogs_qt.h"
+#include "shell/message_form_qt.h"
+#include "shell/qt_support_qt.h"
+#include "shell/window_frame.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/run_error.h"
@@ -25,17 +25,17 @@
 #include "sub/design/sub_out_text_qt.h"
 #include "sub/design/sub_print_form.h"
 #include "sub/design/sub_print_form_qt.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_file.h"
-#include "sub/shell/sub_general_items_qt.h"
-#include "sub/shell/sub_import.h"
-#include "sub/shell/sub_import_qt.h"
-#include "sub/shell/sub_main_form.h"
-#include "sub/shell/sub_member_input_qt.h"
-#include "sub/shell/sub_options_qt.h"
-#include "sub/shell/sub_placement_qt.h"
-#include "sub/shell/sub_settings.h"
-#include "sub/shell/sub_startup.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_file.h"
+#include "sub/program/sub_general_items_qt.h"
+#include "sub/program/sub_import.h"
+#include "sub/program/sub_import_qt.h"
+#include "sub/program/sub_main_form.h"
+#include "sub/program/sub_member_input_qt.h"
+#include "sub/program/sub_options_qt.h"
+#include "sub/program/sub_placement_qt.h"
+#include "sub/program/sub_settings.h"
+#include "sub/program/sub_startup.h"
 #include "ui/common/program_identity_qt.h"
 
 namespace sub {

@@ -1,5 +1,5 @@
 #pragma once
-// The sub program's main window: the shell of app/main_window_shell_qt.h built from the tables
+// The sub program's main window: the shell of shell/main_window_shell_qt.h built from the tables
 // of sub_window_tables.h. It runs every command, opens the files handed to the shell, keeps the
 // message window and the result viewer, and runs the closing steps (the save question, the
 // placement and settings, the temporary files).
@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "app/main_window_shell_qt.h"
-#include "app/message_form_qt.h"
-#include "sub/shell/sub_window_tables.h"
+#include "shell/main_window_shell_qt.h"
+#include "shell/message_form_qt.h"
+#include "sub/program/sub_window_tables.h"
 
 namespace sub {
 

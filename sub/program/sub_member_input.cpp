@@ -1,4 +1,4 @@
-#include "sub/shell/sub_member_input.h"
+#include "sub/program/sub_member_input.h"
 
 #include <cmath>
 
@@ -7,10 +7,10 @@
 #include "core/text.h"
 #include "core/typed_numbers.h"
 #include "platform/ui.h"
-#include "sub/shell/rebar_notation.h"
-#include "sub/shell/sub_box_rules.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_input_support.h"
+#include "sub/program/rebar_notation.h"
+#include "sub/program/sub_box_rules.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_input_support.h"
 
 namespace sub {
 

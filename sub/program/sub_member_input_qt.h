@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "sub/shell/sub_input_widgets_qt.h"
-#include "sub/shell/sub_member_input.h"
+#include "sub/program/sub_input_widgets_qt.h"
+#include "sub/program/sub_member_input.h"
 
 class QAction;
 class QActionGroup;

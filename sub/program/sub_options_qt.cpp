@@ -1,4 +1,4 @@
-#include "sub/shell/sub_options_qt.h"
+#include "sub/program/sub_options_qt.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,7 +17,7 @@
 #include "core/run_error.h"
 #include "platform/ui.h"
 #include "ui/common/number_box_qt.h"
-#include "sub/shell/sub_data.h"
+#include "sub/program/sub_data.h"
 
 namespace sub {
 

@@ -4,7 +4,7 @@
 // values into the settings in memory; Cancel changes nothing.
 #include <QDialog>
 
-#include "sub/shell/sub_settings.h"
+#include "sub/program/sub_settings.h"
 
 class QButtonGroup;
 class QCheckBox;

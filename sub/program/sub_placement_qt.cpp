@@ -1,11 +1,11 @@
-#include "sub/shell/sub_placement_qt.h"
+#include "sub/program/sub_placement_qt.h"
 
 #include <QWidget>
 
-#include "app/qt_support_qt.h"
+#include "shell/qt_support_qt.h"
 #include "core/app_state.h"
 #include "core/settings_store.h"
-#include "sub/shell/sub_settings.h"
+#include "sub/program/sub_settings.h"
 #include "ui/common/window_placement_qt.h"
 
 namespace sub {

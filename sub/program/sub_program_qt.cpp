@@ -1,4 +1,4 @@
-#include "sub/shell/sub_program_qt.h"
+#include "sub/program/sub_program_qt.h"
 
 #include <unistd.h>
 
@@ -11,14 +11,14 @@
 #include <iostream>
 #include <utility>
 
-#include "app/guarded_application_qt.h"
-#include "app/handed_files_qt.h"
+#include "shell/guarded_application_qt.h"
+#include "shell/handed_files_qt.h"
 #include "app/main_program_qt.h"
-#include "app/qt_support_qt.h"
-#include "app/window_frame.h"
+#include "shell/qt_support_qt.h"
+#include "shell/window_frame.h"
 #include "platform/single_instance.h"
 #include "platform/single_instance_qt.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "core/app_state.h"
 #include "core/text.h"
 #include "platform/files.h"
@@ -27,10 +27,10 @@
 #include "platform/qt_backends.h"
 #include "platform/run_end.h"
 #include "platform/ui.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_main_window_qt.h"
-#include "sub/shell/sub_settings.h"
-#include "sub/shell/sub_window_tables.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_main_window_qt.h"
+#include "sub/program/sub_settings.h"
+#include "sub/program/sub_window_tables.h"
 #include "ui/common/window_placement_qt.h"
 
 namespace sub {

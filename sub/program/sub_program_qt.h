@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/owned_work_folder.h"
+#include "shell/owned_work_folder.h"
 #include "platform/single_instance.h"
-#include "sub/shell/sub_startup.h"
+#include "sub/program/sub_startup.h"
 
 namespace platform {
 class SingleInstanceServer;

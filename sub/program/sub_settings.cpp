@@ -1,4 +1,4 @@
-#include "sub/shell/sub_settings.h"
+#include "sub/program/sub_settings.h"
 
 #include <optional>
 #include <string>
@@ -9,7 +9,7 @@
 #include "core/typed_numbers.h"
 #include "platform/ui.h"
 #include "platform/settings.h"
-#include "sub/shell/sub_data.h"
+#include "sub/program/sub_data.h"
 
 namespace sub {
 

@@ -1,4 +1,4 @@
-#include "sub/shell/sub_startup.h"
+#include "sub/program/sub_startup.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,9 +10,9 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "sub/design/ground_design.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_file.h"
-#include "sub/shell/sub_main_form.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_file.h"
+#include "sub/program/sub_main_form.h"
 
 namespace sub {
 

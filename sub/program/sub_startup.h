@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "shell/startup.h"
 
 namespace sub {
 

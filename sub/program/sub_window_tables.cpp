@@ -1,4 +1,4 @@
-#include "sub/shell/sub_window_tables.h"
+#include "sub/program/sub_window_tables.h"
 
 #include <stdexcept>
 

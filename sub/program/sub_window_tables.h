@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/menus.h"
+#include "shell/menus.h"
 
 namespace sub {
 

@@ -8,9 +8,9 @@
 
 #include "core/cp932.h"
 #include "datafile/tests/sample_house_text.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_import.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_import.h"
+#include "sub/program/tests/sub_test_util.h"
 
 namespace {
 

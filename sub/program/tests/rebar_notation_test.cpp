@@ -1,4 +1,4 @@
-#include "sub/shell/rebar_notation.h"
+#include "sub/program/rebar_notation.h"
 
 #include <gtest/gtest.h>
 

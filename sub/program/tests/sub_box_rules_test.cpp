@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/typed_numbers.h"
-#include "sub/shell/sub_box_rules.h"
-#include "sub/shell/sub_general_items.h"
-#include "sub/shell/sub_member_input.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/sub_box_rules.h"
+#include "sub/program/sub_general_items.h"
+#include "sub/program/sub_member_input.h"
+#include "sub/program/tests/sub_test_util.h"
 
 namespace {
 

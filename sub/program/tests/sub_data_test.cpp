@@ -1,9 +1,9 @@
-#include "sub/shell/sub_data.h"
+#include "sub/program/sub_data.h"
 
 #include <gtest/gtest.h>
 
 #include "core/run_error.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/tests/sub_test_util.h"
 
 namespace {
 

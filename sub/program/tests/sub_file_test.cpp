@@ -1,4 +1,4 @@
-#include "sub/shell/sub_file.h"
+#include "sub/program/sub_file.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 #include "platform/replacing_write.h"
 #include "platform/tests/heap_peak.h"
 #include "platform/tests/read_bounds.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/tests/sub_test_util.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "core/app_state.h"
 #include "platform/printer_surface.h"
 #include "sub/design/run_state.h"
-#include "sub/shell/sub_general_items.h"
-#include "sub/shell/sub_input_support.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/sub_general_items.h"
+#include "sub/program/sub_input_support.h"
+#include "sub/program/tests/sub_test_util.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "core/cp932.h"
 #include "platform/qt_backends.h"
 #include "platform/ui.h"
-#include "sub/shell/sub_import_qt.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/sub_import_qt.h"
+#include "sub/program/tests/sub_test_util.h"
 #include "ui/general/tests/window_test_support.h"
 
 namespace fs = std::filesystem;

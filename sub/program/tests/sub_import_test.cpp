@@ -26,10 +26,10 @@
 #include "datafile/write_file.h"
 #include "print/print_form.h"
 #include "platform/tests/read_bounds.h"
-#include "sub/shell/sub_file.h"
-#include "sub/shell/sub_import.h"
-#include "sub/shell/sub_input_support.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/sub_file.h"
+#include "sub/program/sub_import.h"
+#include "sub/program/sub_input_support.h"
+#include "sub/program/tests/sub_test_util.h"
 
 namespace fs = std::filesystem;
 

@@ -29,12 +29,12 @@
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "sub/design/ground_design.h"
-#include "sub/shell/sub_file.h"
-#include "sub/shell/sub_general_items_qt.h"
-#include "sub/shell/sub_main_form.h"
-#include "sub/shell/sub_input_widgets_qt.h"
-#include "sub/shell/sub_member_input_qt.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/sub_file.h"
+#include "sub/program/sub_general_items_qt.h"
+#include "sub/program/sub_main_form.h"
+#include "sub/program/sub_input_widgets_qt.h"
+#include "sub/program/sub_member_input_qt.h"
+#include "sub/program/tests/sub_test_util.h"
 #include "ui/general/tests/window_test_support.h"
 
 namespace {

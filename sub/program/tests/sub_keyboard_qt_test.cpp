@@ -26,21 +26,21 @@
 #include <string>
 #include <vector>
 
-#include "app/message_form_qt.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/message_form_qt.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "core/typed_numbers.h"
 #include "platform/ui.h"
 #include "sub/design/run_state.h"
 #include "sub/design/sub_out_text_qt.h"
 #include "sub/design/sub_print_form.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_general_items_qt.h"
-#include "sub/shell/sub_main_window_qt.h"
-#include "sub/shell/sub_member_input.h"
-#include "sub/shell/sub_member_input_qt.h"
-#include "sub/shell/sub_program_qt.h"
-#include "sub/shell/tests/sub_started_qt.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_general_items_qt.h"
+#include "sub/program/sub_main_window_qt.h"
+#include "sub/program/sub_member_input.h"
+#include "sub/program/sub_member_input_qt.h"
+#include "sub/program/sub_program_qt.h"
+#include "sub/program/tests/sub_started_qt.h"
 
 namespace fs = std::filesystem;
 

@@ -10,10 +10,10 @@
 
 #include "core/app_state.h"
 #include "platform/ui.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_file.h"
-#include "sub/shell/sub_main_form.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_file.h"
+#include "sub/program/sub_main_form.h"
+#include "sub/program/tests/sub_test_util.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/app_state.h"
-#include "sub/shell/sub_member_input.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/sub_member_input.h"
+#include "sub/program/tests/sub_test_util.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "core/app_state.h"
 #include "platform/settings.h"
-#include "sub/shell/sub_settings.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/sub_settings.h"
+#include "sub/program/tests/sub_test_util.h"
 
 namespace {
 

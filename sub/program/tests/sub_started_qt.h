@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "platform/single_instance_qt.h"
 #include "platform/ui.h"
 #include "sub/design/sub_print_form.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_main_window_qt.h"
-#include "sub/shell/sub_program_qt.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_main_window_qt.h"
+#include "sub/program/sub_program_qt.h"
 
 namespace subtest {
 

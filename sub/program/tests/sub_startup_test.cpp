@@ -13,11 +13,11 @@
 #include "core/app_state.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_main_form.h"
-#include "sub/shell/sub_startup.h"
-#include "sub/shell/sub_window_tables.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_main_form.h"
+#include "sub/program/sub_startup.h"
+#include "sub/program/sub_window_tables.h"
+#include "sub/program/tests/sub_test_util.h"
 
 namespace fs = std::filesystem;
 

@@ -15,8 +15,8 @@
 #include "core/app_state.h"
 #include "datafile/tests/file_test_util.h"
 #include "platform/ui.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_file.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_file.h"
 
 namespace subtest {
 

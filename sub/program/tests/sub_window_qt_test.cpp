@@ -46,9 +46,9 @@
 #include <string>
 
 #include "app/main_program_qt.h"
-#include "app/message_form_qt.h"
+#include "shell/message_form_qt.h"
 #include "platform/single_instance_qt.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "core/typed_numbers.h"
 #include "core/cp932.h"
@@ -60,15 +60,15 @@
 #include "sub/design/sub_out_text_qt.h"
 #include "sub/design/sub_print_form.h"
 #include "sub/design/sub_print_form_qt.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_general_items_qt.h"
-#include "sub/shell/sub_main_form.h"
-#include "sub/shell/sub_main_window_qt.h"
-#include "sub/shell/sub_member_input_qt.h"
-#include "sub/shell/sub_program_qt.h"
-#include "sub/shell/tests/sub_started_qt.h"
-#include "sub/shell/sub_settings.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_general_items_qt.h"
+#include "sub/program/sub_main_form.h"
+#include "sub/program/sub_main_window_qt.h"
+#include "sub/program/sub_member_input_qt.h"
+#include "sub/program/sub_program_qt.h"
+#include "sub/program/tests/sub_started_qt.h"
+#include "sub/program/sub_settings.h"
+#include "sub/program/tests/sub_test_util.h"
 
 namespace fs = std::filesystem;
 

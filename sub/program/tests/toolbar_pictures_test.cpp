@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/menus.h"
-#include "app/toolbar_pictures.h"
-#include "sub/shell/sub_window_tables.h"
+#include "shell/menus.h"
+#include "shell/toolbar_pictures.h"
+#include "sub/program/sub_window_tables.h"
 
 namespace {
 
