@@ -677,23 +677,6 @@ void CatchEndRequests() {
 
 }  // namespace
 
-bool InstallQtTranslations(QCoreApplication& application) {
-    // The program speaks Japanese whatever the user's locale; so do Qt's own texts.
-    auto* texts = new QTranslator(&application);
-    if (!texts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete texts;
-        return false;
-    }
-    return QCoreApplication::installTranslator(texts);
-}
-
-void UseScreenFontFamily() {
-    QFont font = QApplication::font();
-    font.setFamilies({QString::fromStdString(platform::ScreenFontFamily("ＭＳ Ｐゴシック"))});
-    QApplication::setFont(font);
-}
-
 int RunMainProgram(int argc, char** argv) {
     const std::vector<std::string> arguments = ArgumentList(argc, argv);
     const CommandLine commandLine = ParseArguments(arguments);

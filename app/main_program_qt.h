@@ -68,13 +68,6 @@ StartOutcome StartMainProgram(const StartOptions& options);
 // program end, the save question and whether the window takes input.
 void InstallWindowHooks(MainForm& form);
 
-// Qt's own texts (the buttons of message boxes and dialogs) in Japanese, like the program's.
-// False when Qt's translations are not installed; the texts then stay in English.
-bool InstallQtTranslations(QCoreApplication& application);
-// Every window of the program in the screen's one face family (platform::ScreenFontFamily),
-// at the size the system gives.
-void UseScreenFontFamily();
-
 // The whole window program: makes the application object (offscreen when there is no
 // display, and always for "/R-"), starts, runs the event loop and gives the exit status.
 // The arguments are read as the shell passed them; Qt gets none of them, so that no file

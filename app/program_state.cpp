@@ -59,10 +59,8 @@ void ResetProgramState(ResetScope scope) {
     // The data exchange's options and settings.
     exchange::ResetExchangeState();
     // The shell.
-    ResetShellState();
-    ResetShellHooks();
+    ResetSharedShell();
     ResetDetailHandOff();
-    commands().Clear();
 }
 
 void InstallProjectReset() {

@@ -1,10 +1,15 @@
 #include "shell/guarded_application_qt.h"
 
+#include <QFont>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <exception>
 #include <utility>
 
 #include "core/command_error.h"
+#include "platform/qt_backends.h"
 #include "platform/ui.h"
 #include "ui/common/one_line_box_qt.h"
 
@@ -29,6 +34,23 @@ void ShowCommandFailure(const std::exception& e, const std::string& title) {
     while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
     platform::ui().MessageBox(core::CommandErrorText(e), title, platform::BoxButtons::Ok,
                               platform::BoxIcon::Critical);
+}
+
+bool InstallQtTranslations(QCoreApplication& application) {
+    // The program speaks Japanese whatever the user's locale; so do Qt's own texts.
+    auto* texts = new QTranslator(&application);
+    if (!texts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete texts;
+        return false;
+    }
+    return QCoreApplication::installTranslator(texts);
+}
+
+void UseScreenFontFamily() {
+    QFont font = QApplication::font();
+    font.setFamilies({QString::fromStdString(platform::ScreenFontFamily("ＭＳ Ｐゴシック"))});
+    QApplication::setFont(font);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 // only: it is told in a box, and the program and its project stay. Every one-line box of the
 // application keeps its text on one line (ui/common/one_line_box_qt.h).
 #include <QApplication>
+#include <QCoreApplication>
 #include <functional>
 #include <string>
 
@@ -22,5 +23,12 @@ class GuardedApplication : public QApplication {
 // What the guard does with an exception that ended a command: restores the pointer and tells
 // the error in a box (core::CommandErrorText).
 void ShowCommandFailure(const std::exception& e, const std::string& title);
+
+// Qt's own texts (the buttons of message boxes and dialogs) in Japanese, like the program's.
+// False when Qt's translations are not installed; the texts then stay in English.
+bool InstallQtTranslations(QCoreApplication& application);
+// Every window of the program in the screen's one face family (platform::ScreenFontFamily),
+// at the size the system gives.
+void UseScreenFontFamily();
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "shell/commands.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/version.h"
@@ -204,6 +205,12 @@ void ResetShellHooks() {
     settingsHooks() = DefaultSettingsHooks();
     calculationHooks() = DefaultCalculationHooks();
     messageLogHooks() = DefaultMessageLogHooks();
+}
+
+void ResetSharedShell() {
+    ResetShellState();
+    ResetShellHooks();
+    commands().Clear();
 }
 
 void FinishBatchRun(int16_t code, bool runFailed) {

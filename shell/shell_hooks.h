@@ -106,6 +106,10 @@ void ForgetEarlierMessageLog();
 // Every hook of the services above back to its default.
 void ResetShellHooks();
 
+// The shell both programs share as at program start: its state (ResetShellState), every hook
+// of the services above and the command table.
+void ResetSharedShell();
+
 // End of a command-line run: "AutoCal.end" gets `code` (0 after a run whatever its outcome,
 // 1 when no data file could be used), then the program ends. `runFailed`: the run stopped at
 // its checks or failed, which the process exit status tells the caller.

@@ -3,8 +3,11 @@
 
 #include <initializer_list>
 
-#include "app/program_state.h"
 #include "core/run_error.h"
+#include "platform/printer_device.h"
+#include "print/figures_state.h"
+#include "print/printer_setup.h"
+#include "shell/shell_hooks.h"
 #include "sub/program/sub_window_tables.h"
 
 namespace sub {
@@ -200,7 +203,13 @@ SubWindowHooks& subWindowHooks() {
 }
 
 void ResetSubState() {
-    app::ResetProgramState();
+    // What the sub program uses of the layers below it (the figures and, through their reset,
+    // the calculation, data file and core), the printer set-up and the program's printer, and
+    // the shell both programs share; the main program's own windows are none of its.
+    print::ResetFigureState();
+    print::ResetPrinterSetup();
+    platform::SetPrinterDevice(nullptr);
+    app::ResetSharedShell();
     subData() = SubData{};
     subShell() = SubShell{};
     subWindowHooks() = SubWindowHooks{};

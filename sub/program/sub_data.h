@@ -162,7 +162,8 @@ struct SubWindowHooks {
 
 SubWindowHooks& subWindowHooks();
 
-// The program's whole state as at start, the sub program's owners included (tests, start-up).
+// The sub program's state as at start: its own owners, those of the shared shell and of the
+// layers below it that it uses (tests, start-up).
 void ResetSubState();
 
 // Fills the built-in tables (once) and clears the viewer's two flags.

@@ -13,7 +13,6 @@
 
 #include "shell/guarded_application_qt.h"
 #include "shell/handed_files_qt.h"
-#include "app/main_program_qt.h"
 #include "shell/qt_support_qt.h"
 #include "shell/window_frame.h"
 #include "platform/single_instance.h"

@@ -45,7 +45,6 @@
 #include <optional>
 #include <string>
 
-#include "app/main_program_qt.h"
 #include "shell/message_form_qt.h"
 #include "platform/single_instance_qt.h"
 #include "shell/tests/qt_test_app.h"
@@ -893,19 +892,6 @@ TEST_F(SubWindowTest, TheFirstSaveStartsWhereTheDesignersFilesAre) {
 }  // namespace
 
 namespace {
-
-// What the main program makes of the sub program beside it: the version its report and summary
-// sheet name.
-TEST(SubProgramVersionContract, TheMainProgramNamesTheSubProgramsVersion) {
-    apptest::QtApp();
-    EXPECT_EQ(app::SubProgramVersionText(WindowTestBuildFolder()), " , TML-sub  Ver 6.10");
-    QProcess run;
-    run.start(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"),
-              {QStringLiteral("--version")});
-    ASSERT_TRUE(run.waitForFinished(10000));
-    EXPECT_EQ(run.exitCode(), 0);
-    EXPECT_EQ(run.readAllStandardOutput().toStdString(), "tmlsub 6.10\n");
-}
 
 // "--help" alone prints the usage and ends, with no window (a display is not even asked for).
 TEST(SubProgramVersionContract, HelpPrintsTheUsageAndEnds) {
