@@ -6,7 +6,7 @@
 #include "app/box_watch.h"
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
 #include "core/cp932.h"

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
-#include "app/startup.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
 #include "calc/driver/batch_runs.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/run_sequence.h"

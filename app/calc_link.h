@@ -3,7 +3,7 @@
 // exit status and the run's messages on the error output, the work files of a batch, and the
 // batch commands of the test menu. (The run's start and end reach the menus through the main
 // window's CalculationStarted/CalculationEnded hooks.)
-#include "app/commands.h"
+#include "shell/commands.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "app/file_commands.h"
+#include "shell/file_commands.h"
 #include "app/main_form_qt.h"
 #include "exchange/cedxm_import.h"
 #include "exchange/cedxm_read_dialog_qt.h"

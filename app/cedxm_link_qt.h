@@ -3,7 +3,7 @@
 // "CEDXM ファイルの読み込み" asks to save a changed project, opens the import dialog, the reference
 // file when one was chosen, the message window, and imports. Their file dialogs are the main
 // window's.
-#include "app/commands.h"
+#include "shell/commands.h"
 
 namespace exchange {
 class CedxmReadDialog;

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/menus.h"
-#include "app/shell_state.h"
+#include "shell/menus.h"
+#include "shell/shell_state.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/fatal_error.h"

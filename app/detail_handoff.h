@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "app/file_commands.h"
+#include "shell/file_commands.h"
 #include "platform/process.h"
 
 namespace app {

@@ -6,9 +6,9 @@
 
 #include "app/main_form_qt.h"
 #include "app/plan_menu_link_qt.h"
-#include "app/qt_support_qt.h"
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
+#include "shell/qt_support_qt.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/plan.h"

@@ -5,7 +5,7 @@
 // its view code; unloading its work window closes it. "略伏図の入力(&F)" and button 14 show the
 // framing-plan window, which also goes when the input windows are unloaded or the storeys
 // change, and opens with a project that asks for it.
-#include "app/commands.h"
+#include "shell/commands.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "app/env_settings_link_qt.h"
 
 #include "app/main_form_qt.h"
-#include "app/qt_support_qt.h"
+#include "shell/qt_support_qt.h"
 #include "core/report_text.h"
 #include "ui/general/env_settings_qt.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The environment-settings dialog as the main window opens it: "環境の設定(&E)..." shows it
 // centred and modal.
-#include "app/commands.h"
+#include "shell/commands.h"
 
 namespace app {
 

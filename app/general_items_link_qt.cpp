@@ -2,10 +2,10 @@
 
 #include <QPointer>
 
-#include "app/file_commands.h"
+#include "shell/file_commands.h"
 #include "app/main_form_qt.h"
 #include "app/work_window_link_qt.h"
-#include "app/shell_hooks.h"
+#include "shell/shell_hooks.h"
 #include "core/app_state.h"
 #include "datafile/project_file_state.h"
 #include "ui/general/general_window_qt.h"

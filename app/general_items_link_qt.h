@@ -2,7 +2,7 @@
 // The general-items window as the main window reaches it: the menu item and toolbar button
 // "一般事項の入力" open it, save, save-as and exit record its placement first, unloading the
 // input windows closes it, and a file read opens it when the settings ask for it.
-#include "app/commands.h"
+#include "shell/commands.h"
 
 namespace uigeneral {
 class GeneralItemsWindow;

@@ -1,6 +1,6 @@
 #include "app/jww_link_command.h"
 
-#include "app/shell_hooks.h"
+#include "shell/shell_hooks.h"
 
 #include "core/app_services.h"
 #include "core/app_state.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The menu command that builds the plan from JW_CAD's link file.
-#include "app/commands.h"
-#include "app/file_commands.h"
+#include "shell/commands.h"
+#include "shell/file_commands.h"
 
 namespace app {
 

@@ -14,11 +14,11 @@
 #include <iostream>
 
 #include "app/drawing_windows_qt.h"
-#include "app/message_form_qt.h"
-#include "app/qt_support_qt.h"
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
-#include "app/window_frame.h"
+#include "shell/message_form_qt.h"
+#include "shell/qt_support_qt.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
+#include "shell/window_frame.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/command_error.h"

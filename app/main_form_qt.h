@@ -1,5 +1,5 @@
 #pragma once
-// The main window of `tml`: the shell of app/main_window_shell_qt.h above the separate work
+// The main window of `tml`: the shell of shell/main_window_shell_qt.h above the separate work
 // windows. Its menus and toolbar are built from the command tables and follow `MenuState`;
 // every work window forwards its keys to `ShortCutKey`. It arms the calculation run from a
 // 10 ms one-shot timer, keeps the 200 ms watch timer of the outside program, stays a bar of
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "shell/commands.h"
 #include "app/detail_handoff.h"
-#include "app/file_commands.h"
-#include "app/main_window_shell_qt.h"
-#include "app/menus.h"
+#include "shell/file_commands.h"
+#include "shell/main_window_shell_qt.h"
+#include "shell/menus.h"
 
 namespace app {
 

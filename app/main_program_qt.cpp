@@ -30,32 +30,32 @@
 #include <memory>
 
 #include "app/box_watch.h"
-#include "app/guarded_application_qt.h"
-#include "app/handed_files_qt.h"
+#include "shell/guarded_application_qt.h"
+#include "shell/handed_files_qt.h"
 #include "app/env_settings_link_qt.h"
 #include "app/calc_link.h"
 #include "app/cedxm_link_qt.h"
 #include "app/csv_dialog_qt.h"
-#include "app/file_dialogs_qt.h"
+#include "shell/file_dialogs_qt.h"
 #include "app/general_items_link_qt.h"
 #include "app/hanger_sheet.h"
 #include "app/plan_grid_link_qt.h"
 #include "app/main_form_qt.h"
 #include "app/drawing_windows_qt.h"
 #include "app/result_viewer_qt.h"
-#include "app/menus.h"
-#include "app/message_form_qt.h"
+#include "shell/menus.h"
+#include "shell/message_form_qt.h"
 #include "app/program_state.h"
-#include "app/qt_support_qt.h"
-#include "app/shell_hooks.h"
+#include "shell/qt_support_qt.h"
+#include "shell/shell_hooks.h"
 #include "core/message_log.h"
-#include "app/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/link_rule.h"
 #include "platform/single_instance.h"
 #include "platform/single_instance_qt.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "app/summary_link_qt.h"
-#include "app/window_frame.h"
+#include "shell/window_frame.h"
 #include "platform/run_end.h"
 #include "calc/beams/beam_lookups.h"
 #include "calc/beams/old_check_beams.h"
@@ -678,23 +678,6 @@ void CatchEndRequests() {
 }
 
 }  // namespace
-
-bool InstallQtTranslations(QCoreApplication& application) {
-    // The program speaks Japanese whatever the user's locale; so do Qt's own texts.
-    auto* texts = new QTranslator(&application);
-    if (!texts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete texts;
-        return false;
-    }
-    return QCoreApplication::installTranslator(texts);
-}
-
-void UseScreenFontFamily() {
-    QFont font = QApplication::font();
-    font.setFamilies({QString::fromStdString(platform::ScreenFontFamily("ＭＳ Ｐゴシック"))});
-    QApplication::setFont(font);
-}
 
 int RunMainProgram(int argc, char** argv) {
     const std::vector<std::string> arguments = ArgumentList(argc, argv);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/owned_work_folder.h"
-#include "app/startup.h"
+#include "shell/owned_work_folder.h"
+#include "shell/startup.h"
 #include "app/sub_program_version_qt.h"
 #include "platform/single_instance.h"
 
@@ -72,13 +72,6 @@ StartOutcome StartMainProgram(const StartOptions& options);
 // Connects the data-file layer and the core services to the window: caption, recent files,
 // program end, the save question and whether the window takes input.
 void InstallWindowHooks(MainForm& form);
-
-// Qt's own texts (the buttons of message boxes and dialogs) in Japanese, like the program's.
-// False when Qt's translations are not installed; the texts then stay in English.
-bool InstallQtTranslations(QCoreApplication& application);
-// Every window of the program in the screen's one face family (platform::ScreenFontFamily),
-// at the size the system gives.
-void UseScreenFontFamily();
 
 // The whole window program: makes the application object (offscreen when there is no
 // display, and always for "/R-"), starts, runs the event loop and gives the exit status.

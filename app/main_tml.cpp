@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "app/main_program_qt.h"
-#include "app/version.h"
+#include "shell/version.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <QMenu>
 
 #include "app/drawing_windows_qt.h"
-#include "app/file_commands.h"
+#include "shell/file_commands.h"
 #include "app/main_form_qt.h"
-#include "app/menus.h"
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
+#include "shell/menus.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
 #include "core/app_services.h"
 #include "core/plan.h"
 #include "edit/edit_hooks.h"

@@ -3,7 +3,7 @@
 // ruler menu "略伏図G" and the underlay menu "jw" with their items, F11's repeat of the selected
 // bays, the pending ruler edit stored before a command, and the main window's file dialog for
 // the underlay.
-#include "app/commands.h"
+#include "shell/commands.h"
 
 namespace app {
 

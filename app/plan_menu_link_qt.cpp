@@ -5,7 +5,7 @@
 
 #include "app/drawing_windows_qt.h"
 #include "app/main_form_qt.h"
-#include "app/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/ui.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planedit/plan_editor_qt.h"

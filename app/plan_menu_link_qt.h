@@ -1,7 +1,7 @@
 #pragma once
 // The framing plan's context menu "略伏図" (Inp1Menu): its commands, and the popup the plan
 // window asks for with the items set as the editor says.
-#include "app/commands.h"
+#include "shell/commands.h"
 
 namespace ui::planedit {
 class PlanEditorWindow;

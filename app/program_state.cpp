@@ -1,9 +1,9 @@
 #include "app/program_state.h"
 
-#include "app/commands.h"
+#include "shell/commands.h"
 #include "app/detail_handoff.h"
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/plan_check.h"
 #include "report/report_run.h"
@@ -59,10 +59,8 @@ void ResetProgramState(ResetScope scope) {
     // The data exchange's options and settings.
     exchange::ResetExchangeState();
     // The shell.
-    ResetShellState();
-    ResetShellHooks();
+    ResetSharedShell();
     ResetDetailHandOff();
-    commands().Clear();
 }
 
 void InstallProjectReset() {

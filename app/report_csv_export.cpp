@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "app/file_commands.h"
+#include "shell/file_commands.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
 #include "report/report_csv.h"

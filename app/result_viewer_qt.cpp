@@ -3,8 +3,8 @@
 #include <QPointer>
 
 #include "app/main_form_qt.h"
-#include "app/qt_support_qt.h"
-#include "app/shell_hooks.h"
+#include "shell/qt_support_qt.h"
+#include "shell/shell_hooks.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "ui/results/out_text_qt.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The result viewer as the main window opens and closes it: "計算結果の確認(&T)" and toolbar
 // button 19 show the one viewer window; unloading the work window OutText closes it.
-#include "app/commands.h"
+#include "shell/commands.h"
 
 namespace ui::results {
 class OutTextWindow;

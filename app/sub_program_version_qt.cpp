@@ -12,7 +12,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "platform/run_end.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #pragma once
 // The summary-sheet window as the main window reaches it: the menu item and toolbar button
 // "概要書の入力" open it, and unloading the input windows closes it.
-#include "app/commands.h"
+#include "shell/commands.h"
 
 namespace uisummary {
 class SummaryWindow;

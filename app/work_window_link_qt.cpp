@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "app/main_form_qt.h"
-#include "app/qt_support_qt.h"
+#include "shell/qt_support_qt.h"
 
 namespace app {
 

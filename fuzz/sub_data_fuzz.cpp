@@ -8,8 +8,8 @@
 
 #include "datafile/file_channel.h"
 #include "platform/ui.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_file.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {

@@ -53,9 +53,9 @@
 #include <vector>
 
 #include "app/batch_folder_qt.h"
-#include "app/startup.h"
-#include "app/version.h"
-#include "app/window_frame.h"
+#include "shell/startup.h"
+#include "shell/version.h"
+#include "shell/window_frame.h"
 #include "calc/driver/batch_runs.h"
 #include "platform/link_rule.h"
 #include "platform/printable_name.h"

@@ -15,7 +15,7 @@ What counts as a name, and how it is checked:
    ui/common/zoom_canvas_qt, `report/chapter1*`, `tools/bench_report.sh 9`). Behind "~", "$",
    "." or another path it is no path of the tree (~/Documents/TARMELIN, $run/cmdline). It holds
    when it is a file or folder of the tree, when a file of the tree has it as its name without
-   the extension (app/commands names app/commands.cpp and .h), or, with "*", when the pattern
+   the extension (shell/commands names shell/commands.cpp and .h), or, with "*", when the pattern
    matches some file. A path under build/ (no folder of the tree) names a folder some script
    spells (`build/release`); with --build, what follows in a folder CMake builds into (a script
    says `build=build/<x>` or `-B build/<x>`) must be made by the build (ninja's targets and

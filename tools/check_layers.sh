@@ -25,6 +25,7 @@ LAYERS=(
   "report"
   "ui/common"
   "exchange ui/*"
+  "shell"
   "app"
   "sub/*"
 )

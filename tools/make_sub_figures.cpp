@@ -17,7 +17,7 @@
 #include "platform/printer_surface.h"
 #include "print/metafile.h"
 #include "sub/design/ground_design.h"
-#include "sub/shell/sub_main_form.h"
+#include "sub/program/sub_main_form.h"
 
 namespace {
 

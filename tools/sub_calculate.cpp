@@ -53,11 +53,11 @@
 #include "platform/ui.h"
 #include "sub/design/calc_run.h"
 #include "sub/design/run_state.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_file.h"
-#include "sub/shell/sub_main_form.h"
-#include "sub/shell/sub_settings.h"
-#include "sub/shell/sub_startup.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_file.h"
+#include "sub/program/sub_main_form.h"
+#include "sub/program/sub_settings.h"
+#include "sub/program/sub_startup.h"
 
 namespace fs = std::filesystem;
 

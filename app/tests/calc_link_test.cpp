@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 
-#include "app/menus.h"
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
-#include "app/startup.h"
+#include "shell/menus.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/run_sequence.h"
 #include "core/app_state.h"

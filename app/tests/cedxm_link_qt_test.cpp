@@ -17,13 +17,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/file_commands.h"
+#include "shell/file_commands.h"
 #include "app/main_form_qt.h"
-#include "app/message_form_qt.h"
+#include "shell/message_form_qt.h"
 #include "app/program_state.h"
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
+#include "shell/tests/qt_test_app.h"
 #include "app/tests/sample_program.h"
 #include "calc/driver/driver_state.h"
 #include "core/cp932.h"

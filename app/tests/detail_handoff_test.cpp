@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "app/program_state.h"
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "datafile/section_state.h"

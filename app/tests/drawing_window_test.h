@@ -14,7 +14,7 @@
 
 #include "app/main_form_qt.h"
 #include "app/program_state.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "app/tests/sample_program.h"
 #include "datafile/datafile_state.h"
 #include "datafile/versions.h"

@@ -1,4 +1,4 @@
-#include "app/file_commands.h"
+#include "shell/file_commands.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "app/commands.h"
+#include "shell/commands.h"
 #include "app/jww_link_command.h"
 #include "app/report_csv_export.h"
 #include "core/app_state.h"

@@ -1,4 +1,4 @@
-#include "app/file_dialogs_qt.h"
+#include "shell/file_dialogs_qt.h"
 #include "app/program_state.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "app/main_form_qt.h"
-#include "app/shell_state.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/shell_state.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "platform/ui.h"
 

@@ -12,15 +12,15 @@
 #include <fstream>
 #include <memory>
 
-#include "app/commands.h"
+#include "shell/commands.h"
 #include "app/program_state.h"
-#include "app/file_commands.h"
-#include "app/file_dialogs_qt.h"
+#include "shell/file_commands.h"
+#include "shell/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/general_items.h"

@@ -15,9 +15,9 @@
 
 #include "app/main_form_qt.h"
 #include "app/program_state.h"
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "datafile/project_file_state.h"

@@ -24,13 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "app/file_commands.h"
-#include "app/file_dialogs_qt.h"
+#include "shell/file_commands.h"
+#include "shell/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
 #include "app/program_state.h"
-#include "app/shell_hooks.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/shell_hooks.h"
+#include "shell/tests/qt_test_app.h"
 #include "app/tests/sample_program.h"
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"

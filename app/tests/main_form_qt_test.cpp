@@ -24,11 +24,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/message_form_qt.h"
-#include "app/qt_support_qt.h"
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/message_form_qt.h"
+#include "shell/qt_support_qt.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "core/run_error.h"
 #include "platform/ui.h"

@@ -19,14 +19,14 @@
 #include <fstream>
 #include <thread>
 
-#include "app/commands.h"
-#include "app/file_dialogs_qt.h"
+#include "shell/commands.h"
+#include "shell/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
 #include "platform/single_instance_qt.h"
 #include "app/tests/held_answer.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/general_items.h"

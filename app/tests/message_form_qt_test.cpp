@@ -1,4 +1,4 @@
-#include "app/message_form_qt.h"
+#include "shell/message_form_qt.h"
 #include "app/program_state.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <fstream>
 #include <vector>
 
-#include "app/qt_support_qt.h"
-#include "app/shell_hooks.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/qt_support_qt.h"
+#include "shell/shell_hooks.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_state.h"
 
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include <set>
 
 #include "app/drawing_windows_qt.h"
-#include "app/shell_hooks.h"
+#include "shell/shell_hooks.h"
 #include "app/tests/drawing_window_test.h"
 #include "core/app_services.h"
 #include "core/app_state.h"

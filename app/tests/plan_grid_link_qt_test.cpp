@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "app/drawing_windows_qt.h"
-#include "app/menus.h"
+#include "shell/menus.h"
 #include "app/tests/drawing_window_test.h"
 #include "core/app_state.h"
 #include "core/plan.h"

@@ -19,7 +19,7 @@
 #include <sstream>
 
 #include "app/drawing_windows_qt.h"
-#include "app/message_form_qt.h"
+#include "shell/message_form_qt.h"
 #include "app/tests/drawing_window_test.h"
 #include "calc/beams/beam_lookups.h"
 #include "core/app_state.h"

@@ -16,8 +16,8 @@
 
 #include "app/main_program_qt.h"
 #include "app/program_state.h"
-#include "app/shell_hooks.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/shell_hooks.h"
+#include "shell/tests/qt_test_app.h"
 #include "app/tests/sample_program.h"
 #include "calc/driver/driver_state.h"
 #include "calc/nvalue/nvalue_output.h"

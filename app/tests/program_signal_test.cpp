@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/tests/program_processes.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/cp932.h"
 #include "datafile/tests/file_test_util.h"
 #include "datafile/versions.h"

@@ -19,7 +19,7 @@
 
 #include "app/tests/foreign_user.h"
 #include "app/tests/program_processes.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 
 // The tests see the fixture and the helpers of the process tests by their own names.
 namespace programtest {

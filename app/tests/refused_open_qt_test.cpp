@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/drawing_windows_qt.h"
-#include "app/menus.h"
-#include "app/message_form_qt.h"
+#include "shell/menus.h"
+#include "shell/message_form_qt.h"
 #include "app/result_viewer_qt.h"
 #include "app/tests/drawing_window_test.h"
 #include "core/app_state.h"

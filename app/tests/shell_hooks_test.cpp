@@ -1,4 +1,4 @@
-#include "app/shell_hooks.h"
+#include "shell/shell_hooks.h"
 #include "app/program_state.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell_hooks.h"
+#include "shell/shell_hooks.h"
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "core/run_error.h"

@@ -32,13 +32,13 @@
 #include <thread>
 
 #include "app/drawing_windows_qt.h"
-#include "app/handed_files_qt.h"
+#include "shell/handed_files_qt.h"
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
 #include "app/program_state.h"
 #include "platform/single_instance.h"
 #include "app/tests/foreign_user.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "platform/ui.h"
 #include "ui/planedit/plan_editor_qt.h"

@@ -25,14 +25,14 @@
 #include <string>
 
 #include "app/env_settings_link_qt.h"
-#include "app/file_commands.h"
-#include "app/file_dialogs_qt.h"
+#include "shell/file_commands.h"
+#include "shell/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
 #include "app/program_state.h"
-#include "app/shell_hooks.h"
+#include "shell/shell_hooks.h"
 #include "app/summary_link_qt.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "app/tests/sample_program.h"
 #include "calc/driver/driver_state.h"
 #include "core/app_state.h"

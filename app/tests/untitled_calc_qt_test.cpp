@@ -12,7 +12,7 @@
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
 #include "app/program_state.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "app/tests/sample_program.h"
 #include "core/app_state.h"
 #include "platform/ui.h"

@@ -1,4 +1,4 @@
-#include "app/window_frame.h"
+#include "shell/window_frame.h"
 #include "app/program_state.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <optional>
 #include <set>
 
-#include "app/shell_hooks.h"
-#include "app/shell_state.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
 #include "core/app_state.h"
 #include "core/plan.h"
 #include "core/run_error.h"

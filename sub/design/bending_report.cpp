@@ -14,7 +14,7 @@
 #include "sub/design/report_driver.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
-#include "sub/shell/sub_data.h"
+#include "sub/program/sub_data.h"
 
 namespace sub::memberreport {
 

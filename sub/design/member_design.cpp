@@ -9,7 +9,7 @@
 #include "sub/design/input_checks.h"
 #include "sub/design/member_state.h"
 #include "sub/design/run_state.h"
-#include "sub/shell/sub_data.h"
+#include "sub/program/sub_data.h"
 
 namespace sub {
 

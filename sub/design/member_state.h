@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sub/shell/sub_data.h"
+#include "sub/program/sub_data.h"
 
 namespace sub {
 

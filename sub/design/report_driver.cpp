@@ -19,8 +19,8 @@
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
 #include "sub/design/wind_pressure.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_file.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_file.h"
 
 namespace sub {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sub/shell/sub_data.h"
+#include "sub/program/sub_data.h"
 
 namespace sub {
 

@@ -16,7 +16,7 @@
 #include "print/sub_files.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
-#include "sub/shell/sub_data.h"
+#include "sub/program/sub_data.h"
 #include "ui/results/out_text.h"
 
 namespace sub {

@@ -12,9 +12,9 @@
 #include <QStyle>
 #include <QWheelEvent>
 
-#include "app/qt_support_qt.h"
+#include "shell/qt_support_qt.h"
 #include "platform/qt_backends.h"
-#include "sub/shell/sub_placement_qt.h"
+#include "sub/program/sub_placement_qt.h"
 #include "ui/results/viewer_canvas_qt.h"
 
 namespace sub {

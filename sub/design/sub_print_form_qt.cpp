@@ -16,13 +16,13 @@
 #include <QVBoxLayout>
 
 #include "core/typed_numbers.h"
-#include "app/file_dialogs_qt.h"
+#include "shell/file_dialogs_qt.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
 #include "ui/common/number_box_qt.h"
 #include "sub/design/run_state.h"
 #include "sub/design/sub_print_form.h"
-#include "sub/shell/sub_data.h"
+#include "sub/program/sub_data.h"
 
 namespace sub {
 

@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 
 cat > "$work/good.md" <<'DOC'
 The reader is `platform::ReadRegularFile` in platform/files; `core::plan().GridCellMap`,
-`Zoom(factor, phase)`, `ui::members::Show*Properties`, `report/chapter1*`, `app/commands`,
+`Zoom(factor, phase)`, `ui::members::Show*Properties`, `report/chapter1*`, `shell/commands`,
 `sub_data.*`, `PRINT.TMP`, `tools/bench_report.sh 9`, `/R-`, `--version`, `~R`, `*.Jdt`,
 "開く(&O)...", `終了しました。`, `tml /R-`, build/release/tml and ~/tml-try/x.Jdt.
 `datafile::ReadTextBlock()` and `datafile::OpenDataFile` stand in their namespace.

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/batch_folder_qt.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/cp932.h"
 #include "platform/ui.h"
 #include "tools/tests/program_folder.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/batch_folder_qt.h"
-#include "app/startup.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/startup.h"
+#include "shell/tests/qt_test_app.h"
 #include "platform/ui.h"
 
 namespace endtoend {

@@ -22,7 +22,7 @@
 
 #include "app/batch_folder_qt.h"
 #include "app/program_state.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/cp932.h"
 #include "platform/ui.h"
 #include "tools/tests/program_folder.h"

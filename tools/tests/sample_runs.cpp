@@ -14,7 +14,7 @@
 #include <iterator>
 #include <memory>
 
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/general_items.h"

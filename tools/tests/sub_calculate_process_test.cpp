@@ -17,11 +17,11 @@
 #include <set>
 #include <string>
 
-#include "app/version.h"
+#include "shell/version.h"
 #include "core/cp932.h"
 #include "datafile/tests/file_test_util.h"
 #include "platform/tests/signal_moment.h"
-#include "sub/shell/sub_main_form.h"
+#include "sub/program/sub_main_form.h"
 #include "tools/tests/tool_process.h"
 
 namespace fs = std::filesystem;

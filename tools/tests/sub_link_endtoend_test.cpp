@@ -12,14 +12,14 @@
 #include <string>
 
 #include "app/batch_folder_qt.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/numbers.h"
 #include "platform/ui.h"
 #include "sub/design/calc_run.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_file.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_file.h"
 #include "tools/tests/program_folder.h"
 
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "platform/tests/signal_moment.h"
 
 namespace fs = std::filesystem;

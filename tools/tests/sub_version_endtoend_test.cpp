@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QProcess>
+#include <QString>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "app/sub_program_version_qt.h"
 #include "app/tests/held_answer.h"
 #include "core/cp932.h"
+#include "shell/tests/qt_test_app.h"
 #include "tools/tests/program_folder.h"
 
 namespace {
@@ -89,6 +93,19 @@ TEST(SubProgramVersionInFolderRuns, ASlowAnswerGivesTheSameReportAsAQuickOne) {
 
     std::error_code ec;
     if (!::testing::Test::HasFailure()) fs::remove_all(folder, ec);
+}
+
+// What the main program makes of the sub program built beside it: the version its report and
+// summary sheet name.
+TEST(SubProgramVersionContract, TheMainProgramNamesTheSubProgramsVersion) {
+    apptest::QtApp();
+    const std::string built = fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
+    EXPECT_EQ(app::SubProgramVersionText(built), " , TML-sub  Ver 6.10");
+    QProcess run;
+    run.start(QString::fromStdString(built + "tmlsub"), {QStringLiteral("--version")});
+    ASSERT_TRUE(run.waitForFinished(10000));
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(run.readAllStandardOutput().toStdString(), "tmlsub 6.10\n");
 }
 
 }  // namespace

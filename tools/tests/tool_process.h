@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "platform/tests/process_counts.h"
 
 namespace toolprocess {

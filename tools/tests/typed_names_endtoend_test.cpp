@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/batch_folder_qt.h"
-#include "app/tests/qt_test_app.h"
+#include "shell/tests/qt_test_app.h"
 #include "calc/beams/beam_results_csv.h"
 #include "calc/members/column_result_record.h"
 #include "core/app_state.h"
@@ -31,9 +31,9 @@
 #include "datafile/write_file.h"
 #include "platform/ui.h"
 #include "print/sub_files.h"
-#include "sub/shell/sub_data.h"
-#include "sub/shell/sub_file.h"
-#include "sub/shell/sub_import.h"
+#include "sub/program/sub_data.h"
+#include "sub/program/sub_file.h"
+#include "sub/program/sub_import.h"
 #include "tools/tests/program_folder.h"
 
 namespace fs = std::filesystem;

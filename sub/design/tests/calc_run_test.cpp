@@ -17,7 +17,7 @@
 #include "sub/design/member_state.h"
 #include "sub/design/report_driver.h"
 #include "sub/design/tests/design_test_util.h"
-#include "sub/shell/tests/sub_test_util.h"
+#include "sub/program/tests/sub_test_util.h"
 
 namespace {
 

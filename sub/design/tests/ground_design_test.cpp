@@ -20,7 +20,7 @@
 #include "sub/design/member_state.h"
 #include "sub/design/report_driver.h"
 #include "sub/design/tests/design_test_util.h"
-#include "sub/shell/sub_file.h"
+#include "sub/program/sub_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "sub/design/design_steps.h"
 #include "sub/design/ground_design.h"
 #include "sub/design/report_lines.h"
-#include "sub/shell/sub_file.h"
+#include "sub/program/sub_file.h"
 #include "sub/design/report_driver.h"
 #include "sub/design/tests/design_test_util.h"
 

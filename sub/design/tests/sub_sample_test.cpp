@@ -23,7 +23,7 @@
 #include "sub/design/calc_run.h"
 #include "sub/design/design_steps.h"
 #include "sub/design/tests/design_test_util.h"
-#include "sub/shell/sub_file.h"
+#include "sub/program/sub_file.h"
 
 namespace {
 

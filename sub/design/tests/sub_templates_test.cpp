@@ -14,7 +14,7 @@
 
 #include "platform/printer_surface.h"
 #include "print/metafile.h"
-#include "sub/shell/sub_main_form.h"
+#include "sub/program/sub_main_form.h"
 
 namespace {
 
