@@ -211,10 +211,13 @@ std::string FileChannel::LastNumberName() const {
     return NumberPlaceName(n);
 }
 
+float FileChannel::LastNumberAsSingle(double value) const {
+    if (!(std::fabs(value) <= FLT_MAX)) SingleFromFile(value, LastNumberText(), LastNumberName());
+    return SingleFromFile(value, LastNumberText());
+}
+
 float FileChannel::ReadSingle() {
-    const double v = ReadNumber();
-    if (!(std::fabs(v) <= FLT_MAX)) SingleFromFile(v, LastNumberText(), LastNumberName());
-    return SingleFromFile(v, LastNumberText());
+    return LastNumberAsSingle(ReadNumber());
 }
 
 double FileChannel::ReadDouble() {

@@ -101,12 +101,15 @@ class FileChannel {
 
     // The last number read as it is written (its first bytes, for a refusal of its value).
     std::string LastNumberText() const;
+    // The last number read named by its place on its line ("3 番目の数値"), for a refusal.
+    std::string LastNumberName() const;
+    // The last number read as a single, refused (naming its place on its line) beyond a
+    // single's range.
+    float LastNumberAsSingle(double value) const;
 
   private:
     FileChannel() = default;
     [[noreturn]] void PastEnd() const;
-    // The last number read named by its place on its line ("3 番目の数値"), for a refusal.
-    std::string LastNumberName() const;
     void SkipBlanks();
     void EndField();
     // The text of bytes [start, start + n) as a read hands it out (UTF-8).

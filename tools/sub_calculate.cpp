@@ -201,6 +201,8 @@ int main(int argc, char** argv) {
                       << platform::PrintableName(stem) << ".mes could not be written\n";
             done = false;
         }
+        for (const int16_t code : sub::subRun().InternalErrors)
+            std::cerr << "sub_calculate: " << shown << ": internal error F" << code << "\n";
         const std::vector<std::string>& dropped = sub::subRun().LeftOutMembers;
         for (const std::string& member : dropped)
             std::cerr << "sub_calculate: " << shown

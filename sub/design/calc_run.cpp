@@ -138,6 +138,8 @@ bool NameWhatTheRunLeftUndone(const std::string& name) {
         std::cerr << "tmlsub: " << shown << ": not calculated to its end (its messages say why)\n";
         return false;
     }
+    for (const int16_t code : subRun().InternalErrors)
+        std::cerr << "tmlsub: " << shown << ": internal error F" << code << "\n";
     for (const std::string& member : subRun().LeftOutMembers)
         std::cerr << "tmlsub: " << shown << ": member left out: " << platform::PrintableName(member)
                   << "\n";
@@ -170,6 +172,7 @@ void PrepareCalculation() {
     r.InputErrorCount = 0;
     r.FoundationWarningCount = 0;
     ClearLeftOutMembers();
+    r.InternalErrors.clear();
     r.GroundLeftOut = false;
     r.SecondaryMembersDesigned = r.FoundationDesigned = r.GroundBeamsDesigned = r.SillsDesigned = 0;
     r.SecondaryMembersPresent = 0;
@@ -249,7 +252,7 @@ void CalculateAll() {
 RunOutcome LastRunOutcome() {
     if (!MessagesHoldClosingLine(subShell().MessageText)) return RunOutcome::NotToItsEnd;
     const SubRunState& r = subRun();
-    if (!r.LeftOutMembers.empty() || r.FoundationWarningCount != 0)
+    if (!r.LeftOutMembers.empty() || r.FoundationWarningCount != 0 || !r.InternalErrors.empty())
         return RunOutcome::MembersLeftOut;
     return RunOutcome::Calculated;
 }

@@ -8,7 +8,8 @@ void CalculateAll();
 // How the last CalculateAll went for its data: to its end with every member designed; to its
 // end with something left out (a member its check refused, one of a kind not known or not
 // designed, or the foundation and ground beams stopped by the general items: subRun()'s
-// LeftOutMembers and FoundationWarningCount); or not to its end (the general items stopped
+// LeftOutMembers and FoundationWarningCount; or an internal error the design met, its
+// InternalErrors); or not to its end (the general items stopped
 // it, or an error did: the messages lack the run's closing line).
 enum class RunOutcome { Calculated, MembersLeftOut, NotToItsEnd };
 RunOutcome LastRunOutcome();

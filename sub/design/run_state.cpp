@@ -77,6 +77,7 @@ void CheckDesignFloatState() {
 }
 
 void DesignInternalError(int16_t code) {
+    subRun().InternalErrors.push_back(code);
     if (core::app().PrintMode != 0) {
         core::ShowFatalError(code);
         return;

@@ -26,6 +26,9 @@ struct SubRunState {
     // Why each of them was left out, as the report's notice says it (the words before
     // "、次の部材はこの計算書に含まれていません。"); LeaveOutMember keeps the two together.
     std::vector<std::string> LeftOutReasons;
+    // The internal errors the run met ("致命的エラー F<n>" in its messages), in the order met: a
+    // run that met one did not design the house whole.
+    std::vector<int16_t> InternalErrors;
     // The report pass: the ground side's first section has yet to name them.
     bool GroundLeftOutNoticeDue = false;
     // Something of the ground side is not designed: a footing, slab, ground beam or sill left

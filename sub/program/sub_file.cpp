@@ -305,7 +305,7 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNote
             m.Species = species >= 1 && species <= kSpeciesCount ? species : int16_t{1};
         for (int f = 0; f <= 9; ++f) {
             const double v = in.ReadNumber();
-            m.Values[f] = datafile::SingleFromFile(v, in.LastNumberText());
+            m.Values[f] = in.LastNumberAsSingle(v);
             if (f == 2 && (m.Kind == 17 || m.Kind == 18) && !(m.Values[2] >= 0 && m.Values[2] <= 3))
                 m.Values[2] = 0;
             else

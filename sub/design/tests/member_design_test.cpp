@@ -10,11 +10,13 @@
 #include "print/sub_files.h"
 #include "print/sub_results.h"
 #include "report_engine/line_engine.h"
+#include "sub/design/calc_run.h"
 #include "sub/design/design_steps.h"
 #include "sub/design/member_design.h"
 #include "sub/design/member_figures.h"
 #include "sub/design/member_state.h"
 #include "sub/design/report_driver.h"
+#include "sub/design/run_state.h"
 #include "sub/design/tests/design_test_util.h"
 #include "sub/design/wind_pressure.h"
 
@@ -556,6 +558,30 @@ TEST_F(SubMemberDesign, MembersLeftOutAreNamedAtTheRunsEndAndInEveryPartOfTheRep
     ASSERT_NE(body, alone.end());
     EXPECT_TRUE(AnyHolds(Lines(body, alone.end()), notice));
     EXPECT_EQ(MessageLines().back(), "計算から除いた部材があります： たる木一般-1 R0");
+}
+
+// An internal error a design step meets (its "致命的エラー" in the messages, no box in a
+// calculation) makes the run one that did not design the house whole, whatever else it did.
+TEST_F(SubMemberDesign, AnInternalErrorOfADesignStepLeavesTheRunNotWhole) {
+    AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
+    std::string data = Work() + "house.J2d";
+    ASSERT_TRUE(sub::SaveSubDataFile(data));
+    sub::CalculateCurrentData();
+    EXPECT_EQ(sub::LastRunOutcome(), sub::RunOutcome::Calculated);
+    // The member design of the report pass meets one.
+    const auto design = sub::subDesignSteps().DesignMembersByKind;
+    sub::subDesignSteps().DesignMembersByKind = [design](int16_t mode) {
+        design(mode);
+        if (mode == 1) sub::DesignInternalError(915);
+    };
+    sub::CalculateCurrentData();
+    sub::ResetSubDesignSteps();
+    EXPECT_TRUE(AnyHolds(MessageLines(), "致命的エラー F915"));
+    EXPECT_EQ(sub::subRun().InternalErrors, std::vector<int16_t>{915});
+    EXPECT_EQ(sub::LastRunOutcome(), sub::RunOutcome::MembersLeftOut);
+    // The next run starts without it.
+    sub::CalculateCurrentData();
+    EXPECT_EQ(sub::LastRunOutcome(), sub::RunOutcome::Calculated);
 }
 
 // Footings, slabs and ground beams the run does not design are members left out as any other:
