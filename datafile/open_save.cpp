@@ -28,6 +28,7 @@
 #include "datafile/project_file_state.h"
 #include "datafile/read_file.h"
 #include "datafile/write_file.h"
+#include "platform/link_rule.h"
 #include "platform/files.h"
 #include "platform/replacing_write.h"
 #include "platform/ui.h"
@@ -244,8 +245,12 @@ void CopyToBackupFolders(const std::string& path) {
             WriteFileReplacing(platform::ResolvePath(testFile(pf.BackupFolders[i])).string(),
                                std::string(stamp) + kCrLf, error);
     }
+    // The probes are removed through their folders reached part by part, as the link rule
+    // allows: a folder swapped for a link meanwhile never has another folder's file removed.
     std::error_code ec;
-    fs::remove(platform::ResolvePath(core::FolderPart(path) + "$dummy$.tmp"), ec);
+    int removeError = 0;
+    platform::RemovePathEntry(
+        platform::ResolvePath(core::FolderPart(path) + "$dummy$.tmp").string(), removeError);
     for (std::size_t i = 0; i < n; ++i) {
         if (!pf.BackupFolderOk[i] || !written[i]) continue;
         const fs::path probe = platform::ResolvePath(testFile(pf.BackupFolders[i]));
@@ -254,7 +259,7 @@ void CopyToBackupFolders(const std::string& path) {
         std::string why;
         if (core::ShellFileOperation(0, path, pf.BackupFolders[i], 0, &why) != 0)
             Warn("バックアップフォルダにコピーできません。\r\n" + why);
-        fs::remove(probe, ec);
+        platform::RemovePathEntry(probe.string(), removeError);
     }
 }
 
