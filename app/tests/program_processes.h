@@ -164,7 +164,9 @@ class ProgramProcesses : public ::testing::Test {
         p->setProgram(program.isEmpty() ? QString::fromStdString((dir_ / "tml").string())
                                         : program);
         p->setArguments(arguments);
-        if (asAnyUser_) EXPECT_TRUE(apptest::StartWithoutPermissionOverride(*p));
+        if (asAnyUser_) {
+            EXPECT_TRUE(apptest::StartWithoutPermissionOverride(*p));
+        }
         if (ignoredAtStart_ != 0) {
             // As nohup (SIGHUP) or a shell's background job (SIGINT) starts a program.
             const int ignored = ignoredAtStart_;

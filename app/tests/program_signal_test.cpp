@@ -433,7 +433,9 @@ TEST_F(ProgramProcesses, ASignalEndsTheProgramWhateverBoxIsOpen) {
                                             : "tml: the program was ended by a signal (SIGTERM)\n"),
                       std::string::npos)
                 << said;
-            if (commandLine) EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
+            if (commandLine) {
+                EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
+            }
         }
     }
     if (server) {

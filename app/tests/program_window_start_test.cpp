@@ -269,8 +269,9 @@ TEST_F(ProgramPlaces, NoOtherUsersFolderIsUsedAndNoFileOfTheirsRemoved) {
         const fs::path theirs = runtime / SocketName("tml");
         std::ofstream(theirs) << "not yours";
         ASSERT_EQ(::chown(theirs.c_str(), apptest::kOtherUser, apptest::kOtherUser), 0);
-        if (c.foreignFolder)
+        if (c.foreignFolder) {
             ASSERT_EQ(::chown(runtime.c_str(), apptest::kOtherUser, apptest::kOtherUser), 0);
+        }
         fs::remove_all(ownPlace_);
         QProcess* start = StartWith("tml", runtime, dir_ / "house.Jdt");
         std::string said;
@@ -294,7 +295,9 @@ TEST_F(ProgramPlaces, NoOtherUsersFolderIsUsedAndNoFileOfTheirsRemoved) {
         std::vector<std::string> inside;
         for (const auto& e : fs::directory_iterator(runtime))
             inside.push_back(e.path().filename().string());
-        if (!c.used) EXPECT_EQ(inside, std::vector<std::string>{SocketName("tml")});
+        if (!c.used) {
+            EXPECT_EQ(inside, std::vector<std::string>{SocketName("tml")});
+        }
     }
 }
 

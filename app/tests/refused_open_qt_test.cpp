@@ -108,7 +108,9 @@ TEST_F(RefusedOpenQt, TheLogTheResultWindowsAndTheirCommandsStay) {
         for (size_t i = 0; i < commands.size(); ++i) {
             const ResultCommand& c = commands[i];
             EXPECT_EQ(c.window(), before[i]) << c.item.name << " stays open";
-            if (c.window() != nullptr) EXPECT_TRUE(c.window()->isVisible()) << c.item.name;
+            if (c.window() != nullptr) {
+                EXPECT_TRUE(c.window()->isVisible()) << c.item.name;
+            }
             EXPECT_TRUE(Form().Action(c.item)->isEnabled()) << c.item.name;
         }
         for (int button = 15; button <= 19; ++button)

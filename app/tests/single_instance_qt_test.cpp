@@ -482,7 +482,9 @@ TEST_F(SingleInstanceQt, TheSocketLivesOnlyInAPrivateFolderOfTheUsers) {
         const fs::path f = base / name;
         fs::create_directories(f);
         fs::permissions(f, mode);
-        if (foreign) EXPECT_EQ(::chown(f.c_str(), 65534, 65534), 0);
+        if (foreign) {
+            EXPECT_EQ(::chown(f.c_str(), 65534, 65534), 0);
+        }
         return f.string();
     };
     const Case cases[] = {

@@ -55,8 +55,9 @@ class LinkRule : public ::testing::Test {
                            mode_t after) {
         fs::create_directories(dir_ / folder);
         // A folder open to its group is the other user's group's.
-        if ((mode & S_IWGRP) != 0 && (mode & S_IWOTH) == 0)
+        if ((mode & S_IWGRP) != 0 && (mode & S_IWOTH) == 0) {
             EXPECT_EQ(::chown((dir_ / folder).c_str(), 0, platformtest::kOtherUser), 0);
+        }
         ::chmod((dir_ / folder).c_str(), mode);
         const fs::path link = dir_ / folder / name;
         const fs::path target = dir_ / "private" / "secret";

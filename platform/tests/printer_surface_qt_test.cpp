@@ -222,8 +222,9 @@ TEST(QtPrinterSurface, APdfThatCannotBeWrittenKeepsThePreviousOne) {
     const std::string pdf = Bytes(previous);
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
     EXPECT_NE(pdf.find("%%EOF", pdf.size() > 16 ? pdf.size() - 16 : 0), std::string::npos);
-    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0)
+    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
         EXPECT_NE(PdfText(previous).find("新しい計算書"), std::string::npos);
+    }
     // No temporary document is left beside them.
     EXPECT_EQ(Bytes((folder / ".previous.pdf.backup").string()), "the user's");
     EXPECT_EQ(Bytes((folder / ".previous.pdf.tml~k1LLed").string()), "left by a killed print");

@@ -522,8 +522,9 @@ TEST_F(PrintFormTest, SubResultsOlderThanTheirDataAreToldBeforePrinting) {
         const bool printed = c.outcome == print::PrintOutcome::Printed;
         EXPECT_EQ(runs_.size(), printed ? 1u : 0u);
         EXPECT_EQ(form().Visible, !printed);
-        if (printed)
+        if (printed) {
             EXPECT_EQ(eng::printChoices().SubReportParts, (std::array<int16_t, 3>{-1, -1, 0}));
+        }
     }
 }
 

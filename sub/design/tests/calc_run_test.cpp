@@ -393,7 +393,9 @@ TEST_F(SubCalculationRun, TheBatchRefusesAnOutdataThatIsALinkOrOpenToOthers) {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(mine)) names.insert(e.path().filename());
         EXPECT_EQ(names, std::set<std::string>{"a.j2o"});
-        if (!fs::is_symlink(outdata)) EXPECT_TRUE(fs::is_empty(outdata));
+        if (!fs::is_symlink(outdata)) {
+            EXPECT_TRUE(fs::is_empty(outdata));
+        }
     }
 }
 

@@ -504,8 +504,9 @@ TEST_F(SubFileTest, MalformedFilesLeaveTheDataReset) {
         EXPECT_EQ(Boxes()[0].substr(0, head.size()), head) << Boxes()[0];
         const std::string said = Boxes()[0].substr(std::min(head.size(), Boxes()[0].size()));
         EXPECT_EQ(AfterLineNumber(said).substr(0, c.where.size()), c.where) << Boxes()[0];
-        if (c.line > 0)
+        if (c.line > 0) {
             EXPECT_EQ(said.rfind(std::to_string(c.line) + " 行目（", 0), 0u) << Boxes()[0];
+        }
         EXPECT_EQ(subtest::Dump(sub::subData()), resetDump);
         EXPECT_EQ(core::app().CurrentDataPath, "無題");
     }

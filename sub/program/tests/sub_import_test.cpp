@@ -740,8 +740,9 @@ TEST_F(SubImport, OutputCalculatedFromOtherDataIsToldAndTheUserMayStop) {
         for (A a : c.answers) platform::headless()->QueueAnswer(a);
         EXPECT_EQ(dialog.Accept(), c.imported);
         EXPECT_EQ(Boxes(), c.shown);
-        if (!c.answers.empty())
+        if (!c.answers.empty()) {
             EXPECT_EQ(platform::headless()->Shown().front().buttons, platform::BoxButtons::YesNo);
+        }
         if (c.imported) {
             EXPECT_FLOAT_EQ(sub::subData().SnowLoadLong, 323.1f);
             EXPECT_EQ(sub::subData().HeavySnowArea, c.data->heavySnow);

@@ -192,7 +192,9 @@ TEST_F(SubKeyboard, APastedBreakOrATooLongNumberIsRefusedAndF5SaysItDidNotStart)
         EXPECT_EQ(box->text(), in.text) << "the box keeps what it was given";
         // Pasted, nothing is stored; typed, what the box took on the way ("12345"), never the
         // text cut at the limit.
-        if (in.paste) EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, before);
+        if (in.paste) {
+            EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, before);
+        }
         EXPECT_NE(sub::subData().BuildingWeight, 1234567890.0f);
         EXPECT_NE(sub::subData().BuildingWeight, 125.0f);
         EXPECT_NE(sub::subData().BuildingWeight, 3000500.0f);

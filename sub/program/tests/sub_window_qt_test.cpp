@@ -938,7 +938,9 @@ std::unique_ptr<QProcess> StartSubCopy(const fs::path& dir, const fs::path& file
     p->setWorkingDirectory(QString::fromStdString(dir.string()));
     p->setProgram(QString::fromStdString((dir / "tmlsub").string()));
     p->setArguments({QString::fromStdString(file.string())});
-    if (asAnyUser) EXPECT_TRUE(apptest::StartWithoutPermissionOverride(*p));
+    if (asAnyUser) {
+        EXPECT_TRUE(apptest::StartWithoutPermissionOverride(*p));
+    }
     p->start();
     return p;
 }

@@ -226,7 +226,9 @@ TEST_F(GeneralFormTest, AFlagOfOneOpensTicked) {
         form.Fill();
         EXPECT_EQ(form.State(c.code, -1).checked, 1) << c.code;
         EXPECT_EQ(g.*c.item, -1) << c.code;
-        if (c.code == 1100) EXPECT_TRUE(form.State(1140, 0).visible);
+        if (c.code == 1100) {
+            EXPECT_TRUE(form.State(1140, 0).visible);
+        }
     }
 }
 

@@ -70,10 +70,11 @@ TEST_F(BeamProps, WidthTextsAsOkStoresThem) {
         EXPECT_EQ(m.RefusedField, c.refused ? beam_field::kWidth : -1) << c.text;
         EXPECT_EQ(core::plan().BeamTable[2][0].Width, c.stored) << c.text;
         // The refusal says what the width takes, the range the file's reader holds it to.
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(m.Messages, std::vector<std::string>{"入力値が不正です。\n梁幅：0 から "
                                                            "999.9 までの数"})
                 << c.text;
+        }
     }
 }
 

@@ -546,7 +546,9 @@ TEST_F(PropSampleSave, PastedLineBreaksAreRefusedInNumberFieldsOnly) {
         EXPECT_EQ(box->text(), QStringLiteral("外壁荷重"));
         Click(*dialog, "OkButton");
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
-        if (n.stored) EXPECT_EQ(n.stored(), "外壁荷重");
+        if (n.stored) {
+            EXPECT_EQ(n.stored(), "外壁荷重");
+        }
     }
 }
 
