@@ -8,6 +8,7 @@
 #include "core/member_kinds.h"
 #include "core/plan.h"
 #include "geometry/boolean.h"
+#include "geometry/region.h"
 #include "geometry/polygon_set.h"
 
 namespace calc {
@@ -88,7 +89,9 @@ bool IsFloorKind(int16_t kind) {
 }
 
 void AddToLevelFloorArea(int16_t level, const geometry::PolygonHead& outline) {
-    UniteIntoPolygonSet(polyLoads().LevelFloorAreas[static_cast<std::size_t>(level)], outline);
+    if (outline.First == -1) return;
+    geometry::Region& area = polyLoads().LevelFloorAreas[static_cast<std::size_t>(level)];
+    area = geometry::Boolean(area, geometry::RegionOf(outline), geometry::kBooleanUnion);
 }
 
 }  // namespace calc

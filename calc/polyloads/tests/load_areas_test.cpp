@@ -9,6 +9,7 @@
 #include "core/run_error.h"
 #include "geometry/polygon.h"
 #include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ class LoadAreasTest : public polytest::PolyFixture {
     }
     static int Rings(const PolygonHead& set) {
         return static_cast<int>(geometry::SetMembers(set).size());
+    }
+    static double Area(const geometry::Region& region) { return geometry::Area(region); }
+    static int Rings(const geometry::Region& region) {
+        return static_cast<int>(region.rings.size());
     }
     static const calc::LoadAreaRecord& Record(int k) { return calc::polyLoads().LoadAreaList[k]; }
     static constexpr double kCell = 0.91 * 0.91;
@@ -186,10 +191,10 @@ TEST_F(LoadAreasTest, JoistPanelCellsInAnLFormOneRegion) {
     SetPanel(1, 1, 2, 1024);
     SetPanel(1, 2, 1, 1024);
     SetPanel(1, 3, 1, 1024);
-    const PolygonHead region = calc::JoistPanelRegion(1);
+    const geometry::Region region = calc::JoistPanelRegion(1);
     EXPECT_EQ(Rings(region), 1);
     EXPECT_NEAR(Area(region), 4 * kCell, 1e-6);
-    EXPECT_EQ(calc::JoistPanelRegion(2).First, -1);
+    EXPECT_TRUE(calc::JoistPanelRegion(2).empty());
 }
 
 TEST_F(LoadAreasTest, PolygonJoistOverlappingJoistCellsIsAnError) {
@@ -212,7 +217,7 @@ TEST_F(LoadAreasTest, PolygonJoistOverlappingJoistCellsIsAnError) {
         }
     };
     addPanel({4, 6, 6, 4}, {1, 1, 3, 3});  // apart
-    const PolygonHead apart = calc::PolygonJoistRegion(1, calc::JoistPanelRegion(1));
+    const geometry::Region apart = calc::PolygonJoistRegion(1, calc::JoistPanelRegion(1));
     EXPECT_NEAR(Area(apart), 4 * kCell, 1e-6);
     EXPECT_EQ(d.FloorDivisionAbort, 0);
 

@@ -92,8 +92,7 @@ class PanelPartitionsTest : public polytest::PolyFixture {
         return total;
     }
     static double FloorArea(int level) {
-        const PolygonHead& set = calc::polyLoads().LevelFloorAreas[level];
-        return set.First == -1 ? 0 : geometry::PolygonSetArea(set);
+        return geometry::Area(calc::polyLoads().LevelFloorAreas[level]);
     }
     static int16_t Divide(int16_t level) {
         roofEdges.assign(1, Segment{});
