@@ -94,8 +94,8 @@ struct JoistPartitionTables {
 
 // The floor areas one supporting member carries on one level, per side of its axis.
 struct LoadAreaRecord {
-    // Polygon sets of the areas on side -1, 0 and +1 (index side + 1); First -1 = empty.
-    std::array<geometry::PolygonHead, 3> SideAreas{};
+    // The areas on side -1, 0 and +1 (index side + 1).
+    std::array<geometry::Region, 3> SideAreas{};
     int16_t Level = 0;
     int16_t FloorKind = 0;
     int16_t MemberRef = 0;  // SupportRef of the carrying member

@@ -104,7 +104,7 @@ geometry::Ring PanelStrip(int16_t j, int16_t d, int16_t f) {
     const auto& plan = core::plan();
     const int32_t x0 = plan.GridPositionsScaled(0, j), x1 = plan.GridPositionsScaled(0, j + 1);
     const int32_t y0 = plan.GridPositionsScaled(1, d), y1 = plan.GridPositionsScaled(1, f);
-    geometry::Ring rect{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {x0, y0, x1, y1}};
+    geometry::Ring rect = geometry::Rectangle(x0, y0, x1, y1);
     const bool straight = ScaledGridPoint(j, d) == geometry::Point{x0, y0} &&
                           ScaledGridPoint(j + 1, d) == geometry::Point{x1, y0} &&
                           ScaledGridPoint(j + 1, f) == geometry::Point{x1, y1} &&

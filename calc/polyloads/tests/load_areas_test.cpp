@@ -47,7 +47,7 @@ TEST_F(LoadAreasTest, AreasOfOneMemberMergePerSideAndSplitByCodeAndPass) {
     EXPECT_NEAR(Area(Record(0).SideAreas[2]), 4 * kCell, 1e-6);
     EXPECT_EQ(Rings(Record(0).SideAreas[2]), 1);
     EXPECT_NEAR(Area(Record(0).SideAreas[0]), 4 * kCell, 1e-6);
-    EXPECT_EQ(Record(0).SideAreas[1].First, -1);
+    EXPECT_TRUE(Record(0).SideAreas[1].empty());
 
     calc::AddLoadArea(1, beam, Rect(1, 2, 3, 3), calc::kSideFromGeometry, 1024, 10);
     calc::polyLoads().LoadAreaPass = 1;
@@ -94,7 +94,7 @@ TEST_F(LoadAreasTest, ListGrowsBeforeItRunsShortAndKeepsItsRecords) {
     EXPECT_NEAR(Area(Record(500).SideAreas[1]), kCell, 1e-6);
     calc::ClearLoadAreaList();
     EXPECT_EQ(t.LoadAreaCount, 0);
-    EXPECT_EQ(Record(0).SideAreas[1].First, -1);
+    EXPECT_TRUE(Record(0).SideAreas[1].empty());
 }
 
 // A floor area that no member carries (as a two-way partition round a hole whose corners have
