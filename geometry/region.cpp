@@ -68,6 +68,10 @@ Region MakeRegion(std::vector<Ring> rings) {
     return Region{std::move(rings), box};
 }
 
+Ring Rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    return Ring{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {x0, y0, x1, y1}};
+}
+
 double Area(const Ring& ring) {
     detail::AreaSums sums;
     AddRingEdges(ring, sums);

@@ -70,6 +70,9 @@ Box BoxOf(const std::vector<Ring>& rings);
 Ring MakeRing(std::vector<Point> points);
 // A region of the given rings with the bounds of their boxes.
 Region MakeRegion(std::vector<Ring> rings);
+// The rectangle x0..x1, y0..y1 as NewRectangle makes it: P1 = (x0, y0), then (x1, y0),
+// (x1, y1), (x0, y1), the box (x0, y0, x1, y1) as given.
+Ring Rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 // What the boolean operations are asked to do beside the operation itself.
 struct BooleanOptions {

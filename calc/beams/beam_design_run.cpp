@@ -18,9 +18,8 @@
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "geometry/boolean.h"
-#include "geometry/point_tests.h"
 #include "geometry/polygon.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -327,11 +326,11 @@ void UpdateBeamsAfterTorsion() {
     UpdateOutlineSpliceForces();
 }
 
-int16_t BeamOverFloorArea(const geometry::PolygonHead& set, int32_t x1, int32_t y1, int32_t x2,
+int16_t BeamOverFloorArea(const geometry::Region& set, int32_t x1, int32_t y1, int32_t x2,
                           int32_t y2) {
     const int32_t mx = x1 + (x2 - x1) / 2;
     const int32_t my = y1 + (y2 - y1) / 2;
-    if ((x1 == x2 || y1 == y2) && geometry::PointInPolygonSet({mx, my}, set) >= 0) return 1;
+    if ((x1 == x2 || y1 == y2) && geometry::PointIn({mx, my}, set) >= 0) return 1;
     const int32_t eps = geometry::ToMicroUnits(0.01f);
     const bool acrossX =
         std::abs(static_cast<int64_t>(x1) - x2) < std::abs(static_cast<int64_t>(y1) - y2);
@@ -340,22 +339,16 @@ int16_t BeamOverFloorArea(const geometry::PolygonHead& set, int32_t x1, int32_t 
     // Counter-clockwise: the side to the right of the direction of travel first.
     const int64_t cross = static_cast<int64_t>(x2 - x1) * dy - static_cast<int64_t>(y2 - y1) * dx;
     const int32_t sign = cross > 0 ? -1 : 1;
-    geometry::PolygonHead rhombus = geometry::NewPolygon(x1, y1);
-    geometry::AppendVertex(rhombus, mx + sign * dx, my + sign * dy);
-    geometry::AppendVertex(rhombus, x2, y2);
-    geometry::AppendVertex(rhombus, mx - sign * dx, my - sign * dy);
-    geometry::ClosePolygon(rhombus);
-    geometry::PolygonHead overlap;
-    geometry::PolygonBoolean(set, rhombus, overlap, geometry::kBooleanIntersection);
-    const int16_t result = overlap.First != -1 && geometry::PolygonSetArea(overlap) > 0 ? 1 : 0;
-    geometry::FreePolygon(rhombus);
-    geometry::FreePolygonSet(overlap);
-    return result;
+    const geometry::Ring rhombus = geometry::MakeRing(
+        {{x1, y1}, {mx + sign * dx, my + sign * dy}, {x2, y2}, {mx - sign * dx, my - sign * dy}});
+    const geometry::Region overlap =
+        geometry::Boolean(set, rhombus, geometry::kBooleanIntersection);
+    return !overlap.empty() && geometry::Area(overlap) > 0 ? 1 : 0;
 }
 
 namespace {
 
-int16_t FloorSideOfSegment(const geometry::PolygonHead& set, int16_t x1, int16_t y1, int16_t x2,
+int16_t FloorSideOfSegment(const geometry::Region& set, int16_t x1, int16_t y1, int16_t x2,
                            int16_t y2) {
     const auto& points = core::plan().GridPointsScaled;
     const core::GridPoint a = points(x1, y1);
@@ -365,7 +358,7 @@ int16_t FloorSideOfSegment(const geometry::PolygonHead& set, int16_t x1, int16_t
 
 // Roof-framing level over a design record of storey s that carries no floor of its own: the runs
 // of the record's nodes over points that rest on the framing below decide its flags.
-void MarkRoofRestingRuns(int16_t storey, DesignBeamRecord& r, const geometry::PolygonHead& roof) {
+void MarkRoofRestingRuns(int16_t storey, DesignBeamRecord& r, const geometry::Region& roof) {
     const bool alongX = r.StartY == r.EndY;
     if (!alongX && r.StartX != r.EndX) return;
     const int16_t from = alongX ? r.StartX : r.StartY;
@@ -398,17 +391,17 @@ void MarkPolygonFloorSides() {
     auto& d = beamDesign();
     const auto& regions = polyLoads().LevelFloorRegions;
     for (int16_t level = 0; level <= 8; ++level) {
-        const geometry::PolygonHead& set = regions[static_cast<size_t>(level)];
+        const geometry::Region& set = regions[static_cast<size_t>(level)];
         for (int16_t e = 0; e < d.DesignBeamCount[level]; ++e) {
             DesignBeamRecord& r = d.DesignBeamTable[level][e];
             r.FloorSideFlags =
-                set.First == -1 ? 0 : FloorSideOfSegment(set, r.StartX, r.StartY, r.EndX, r.EndY);
+                set.empty() ? 0 : FloorSideOfSegment(set, r.StartX, r.StartY, r.EndX, r.EndY);
         }
     }
     const auto& plan = core::plan();
     for (int16_t s = 1; s <= plan.TopStorey && s + 4 <= 8; ++s) {
-        const geometry::PolygonHead& roof = regions[static_cast<size_t>(s + 4)];
-        if (roof.First == -1) continue;
+        const geometry::Region& roof = regions[static_cast<size_t>(s + 4)];
+        if (roof.empty()) continue;
         for (int16_t e = 0; e < d.DesignBeamCount[s]; ++e) {
             DesignBeamRecord& r = d.DesignBeamTable[s][e];
             if (r.FloorSideFlags == 0) MarkRoofRestingRuns(s, r, roof);

@@ -3,7 +3,7 @@
 // over a rebuilt occupancy map, the design passes and the beam work file.
 #include <cstdint>
 
-#include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -25,7 +25,7 @@ void PrepareDesignRecords();
 void MarkPolygonFloorSides();
 // 1 when the segment (polygon units) lies over the floor areas of `set`: the midpoint of an
 // axis-parallel segment inside or on an edge, or a thin rhombus around it overlapping them.
-int16_t BeamOverFloorArea(const geometry::PolygonHead& set, int32_t x1, int32_t y1, int32_t x2,
+int16_t BeamOverFloorArea(const geometry::Region& set, int32_t x1, int32_t y1, int32_t x2,
                           int32_t y2);
 // The positive entries of the general items' beam material sequence, in order.
 void RebuildBeamUpgradeList();

@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "geometry/boolean.h"
 #include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -231,25 +232,24 @@ void AddPolygonPieces() {
                 const int32_t lo = plan.GridPositionsScaled(d, b);
                 const int32_t hi = plan.GridPositionsScaled(d, b + 1);
                 const int32_t far = plan.GridPositionsScaled(static_cast<int>(across), ext[across]);
-                geometry::PolygonHead strip = d == 0 ? geometry::NewRectangle(lo, 0, hi, far)
-                                                     : geometry::NewRectangle(0, lo, far, hi);
+                const geometry::Ring strip = d == 0 ? geometry::Rectangle(lo, 0, hi, far)
+                                                    : geometry::Rectangle(0, lo, far, hi);
                 for (int32_t i = 0; i < poly.LoadAreaCount; ++i) {
                     const LoadAreaRecord& r = poly.LoadAreaList[i];
                     if (r.Level != level || r.Pass != 1) continue;
                     const AreaRule rule = CodeRule(s, r.FloorKind);
-                    for (const geometry::PolygonHead& set : r.SideAreas) {
-                        if (set.First < 0) continue;
-                        geometry::PolygonHead piece;
-                        geometry::PolygonBoolean(set, strip, piece, geometry::kBooleanIntersection);
-                        for (const geometry::PolygonHead& member : geometry::SetMembers(piece)) {
-                            const auto area = static_cast<float>(geometry::PolygonArea(member));
+                    for (const geometry::Region& set : r.SideAreas) {
+                        if (set.empty()) continue;
+                        const geometry::Region piece =
+                            geometry::Boolean(set, strip, geometry::kBooleanIntersection);
+                        for (const geometry::Ring& member : piece.rings) {
+                            if (member.empty()) break;
+                            const auto area = static_cast<float>(geometry::Area(member));
                             if (rule.Kind >= 0)
                                 AddOnSpan(s, d, b, rule.Kind, area, rule.Unit * area, "");
                         }
-                        if (piece.First >= 0) geometry::FreePolygonSet(piece);
                     }
                 }
-                geometry::FreePolygon(strip);
             }
         }
     }

@@ -340,12 +340,12 @@ int16_t GatherFloorLoadsPolygon(int16_t flag, int16_t level, int16_t entry, int1
     for (const int32_t r : designBeam ? LoadAreasOfMember(m, ref) : kNoAreas) {
         const LoadAreaRecord& rec = t.LoadAreaList[r];
         for (int which = 0; which < 2; ++which) {
-            const geometry::PolygonHead& area = rec.SideAreas[which == 0 ? 0 : 2];
-            if (area.First == -1) continue;
-            geometry::Box box{area.XMin, area.YMin, area.XMax, area.YMax};
+            const geometry::Region& area = rec.SideAreas[which == 0 ? 0 : 2];
+            if (area.empty()) continue;
+            geometry::Box box = area.box;
             if (oblique)
                 box = geometry::Rotated(geometry::kAlongSegment, {start.x, start.y}, {end.x, end.y},
-                                        geometry::RegionOf(area))
+                                        area)
                           .box;
             // The first area lies on the side of smaller Y for a beam along X (or oblique), on the
             // side of larger X for a beam along Y.

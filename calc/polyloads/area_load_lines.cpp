@@ -163,7 +163,7 @@ void AddRecordLine(const LoadAreaRecord& r) {
     std::array<double, 3> areas{};
     double total = 0;
     for (std::size_t s = 0; s < 3; ++s) {
-        areas[s] = geometry::PolygonSetArea(r.SideAreas[s]);
+        areas[s] = geometry::Area(r.SideAreas[s]);
         total += areas[s];
     }
     if (!(total > 0)) return;
@@ -171,8 +171,7 @@ void AddRecordLine(const LoadAreaRecord& r) {
     float position = 0;
     if (m.Kind != load_member::kColumn) {
         std::array<geometry::Point, 3> centroids{};
-        for (std::size_t s = 0; s < 3; ++s)
-            centroids[s] = geometry::PolygonSetCentroid(r.SideAreas[s]);
+        for (std::size_t s = 0; s < 3; ++s) centroids[s] = geometry::Centroid(r.SideAreas[s]);
         position = PositionAlongBeam(EndsOf(m), areas, centroids, total);
     }
 

@@ -8,6 +8,7 @@
 #include "core/member_kinds.h"
 #include "core/plan.h"
 #include "geometry/boolean.h"
+#include "geometry/region.h"
 #include "geometry/polygon_set.h"
 
 namespace calc {
@@ -53,28 +54,26 @@ void ListMemberAreaEdges() {
             at->second = c;
         }
     }
-    std::vector<geometry::PolygonHead> areas;
+    std::vector<geometry::Region> areas;
     std::vector<int16_t> levels;
     for (const std::size_t a : heads) {
-        geometry::PolygonHead merged;
+        geometry::Region merged;
         for (std::size_t c = a; c != kNoNext; c = nextOfGroup[c])
-            for (const geometry::PolygonHead& side :
-                 t.LoadAreaList[static_cast<int32_t>(c)].SideAreas)
-                UniteIntoPolygonSet(merged, side);
-        if (merged.First == -1) continue;
-        areas.push_back(merged);
+            for (const geometry::Region& side : t.LoadAreaList[static_cast<int32_t>(c)].SideAreas)
+                UniteInto(merged, side);
+        if (merged.empty()) continue;
+        areas.push_back(std::move(merged));
         levels.push_back(t.LoadAreaList[static_cast<int32_t>(a)].Level);
     }
     for (std::size_t i = 0; i < areas.size(); ++i) {
-        const std::vector<geometry::PolygonHead> rings = geometry::SetMembers(areas[i]);
-        // Each ring edge once, the closing one included; read from the chain itself, so a ring
-        // that touches itself at a vertex keeps all its edges.
-        for (const geometry::PolygonHead& r : rings) {
-            const std::vector<geometry::Point> points = geometry::RingVertices(r);
+        // Each ring edge once, the closing one included, so a ring that touches itself at a
+        // vertex keeps all its edges.
+        for (const geometry::Ring& r : areas[i].rings) {
+            if (r.empty()) break;
+            const std::vector<geometry::Point>& points = r.points;
             for (std::size_t k = 0; k < points.size(); ++k)
                 AddLoadAreaEdge(levels[i], points[k], points[(k + 1) % points.size()]);
         }
-        ReleasePolygonSet(areas[i]);
     }
 }
 
@@ -88,7 +87,9 @@ bool IsFloorKind(int16_t kind) {
 }
 
 void AddToLevelFloorArea(int16_t level, const geometry::PolygonHead& outline) {
-    UniteIntoPolygonSet(polyLoads().LevelFloorAreas[static_cast<std::size_t>(level)], outline);
+    if (outline.First == -1) return;
+    geometry::Region& area = polyLoads().LevelFloorAreas[static_cast<std::size_t>(level)];
+    UniteInto(area, geometry::RegionOf(outline));
 }
 
 }  // namespace calc

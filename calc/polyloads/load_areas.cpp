@@ -14,6 +14,7 @@
 #include "core/plan.h"
 #include "geometry/boolean.h"
 #include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -57,10 +58,10 @@ bool AreaWithinSpan(int32_t value, int32_t a, int32_t b) {
     return value >= std::min(a, b) && value <= std::max(a, b);
 }
 
-int16_t SideFromCentroid(const AreaMemberEnds& m, const geometry::PolygonHead& polygon,
+int16_t SideFromCentroid(const AreaMemberEnds& m, const geometry::Ring& polygon,
                          int16_t divisionCode) {
     const auto& plan = core::plan();
-    const geometry::Point c = geometry::PolygonCentroid(polygon);
+    const geometry::Point c = geometry::Centroid(polygon);
     if (divisionCode == kDivisionCodeWithinExtent) {
         if (m.x1 == m.x2) {
             if (!AreaWithinSpan(c.y, plan.GridPositionsScaled(1, m.y1),
@@ -100,9 +101,9 @@ int16_t GridLineBelow(int direction, int32_t coordinate) {
 
 // A floor area that no member carries: its load would reach nothing, so the division stops.
 // The line names the grid cell of the area's centroid and its size.
-void ReportAreaWithoutMember(int16_t level, const geometry::PolygonHead& polygon) {
-    const double area = std::fabs(geometry::PolygonArea(polygon));
-    const geometry::Point c = geometry::PolygonCentroid(polygon);
+void ReportAreaWithoutMember(int16_t level, const geometry::Ring& polygon) {
+    const double area = std::fabs(geometry::Area(polygon));
+    const geometry::Point c = geometry::Centroid(polygon);
     const int16_t i = GridLineBelow(0, c.x);
     const int16_t j = GridLineBelow(1, c.y);
     LogPlanLine(CellRangeMessage(
@@ -139,12 +140,11 @@ const std::vector<int32_t>& LoadAreasOfMember(int16_t level, int16_t member) {
     return found == index.end() ? kNone : found->second;
 }
 
-void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, int16_t side,
+void AddLoadArea(int16_t level, int16_t member, geometry::Ring polygon, int16_t side,
                  int16_t floorKind, int16_t divisionCode) {
     if (member < 0) {
         // No member carries the area: a reference that decodes to nothing cannot be stored.
         ReportAreaWithoutMember(level, polygon);
-        if (polygon.First != -1) geometry::FreePolygon(polygon);
         return;
     }
     EnsureLoadAreaCapacity();
@@ -162,22 +162,15 @@ void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, i
         if (r.FloorKind != floorKind || r.DivisionCode != divisionCode || r.Pass != t.LoadAreaPass)
             continue;
         auto& set = r.SideAreas[side + 1];
-        if (set.First == -1) {
-            set = geometry::NewPolygonSet(polygon);
-            geometry::UpdateSetBounds(set);
-        } else {
-            geometry::PolygonHead merged;
-            geometry::PolygonBoolean(set, polygon, merged, geometry::kBooleanUnion);
-            geometry::FreePolygonSet(set);
-            geometry::FreePolygon(polygon);
-            set = merged;
-        }
+        if (set.empty())
+            set = geometry::MakeRegion({std::move(polygon)});
+        else
+            set = geometry::Boolean(set, polygon, geometry::kBooleanUnion);
         return;
     }
     auto& r = t.LoadAreaList[t.LoadAreaCount];
     r = LoadAreaRecord{};
-    r.SideAreas[side + 1] = geometry::NewPolygonSet(polygon);
-    geometry::UpdateSetBounds(r.SideAreas[side + 1]);
+    r.SideAreas[side + 1] = geometry::MakeRegion({std::move(polygon)});
     r.MemberRef = member;
     r.FloorKind = floorKind;
     r.DivisionCode = divisionCode;
@@ -185,6 +178,13 @@ void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, i
     r.Pass = t.LoadAreaPass;
     ++t.LoadAreaCount;
     IndexNewLoadAreas();
+}
+
+void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, int16_t side,
+                 int16_t floorKind, int16_t divisionCode) {
+    geometry::Ring ring = geometry::RingOf(polygon);
+    if (polygon.First != -1) geometry::FreePolygon(polygon);
+    AddLoadArea(level, member, std::move(ring), side, floorKind, divisionCode);
 }
 
 void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& set, int16_t side,
@@ -196,7 +196,7 @@ void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& 
 void ClearLoadAreaList() {
     auto& t = polyLoads();
     for (auto& r : t.LoadAreaList)
-        for (auto& s : r.SideAreas) s.First = -1;
+        for (auto& s : r.SideAreas) s = {};
     t.LoadAreaCount = 0;
     t.LoadAreasByMember.clear();
     t.LoadAreasIndexed = 0;
@@ -206,7 +206,7 @@ void RefreshLoadAreaBounds(int16_t /*level*/) {
     auto& t = polyLoads();
     for (int32_t k = 0; k < t.LoadAreaCount; ++k)
         for (auto& set : t.LoadAreaList[k].SideAreas)
-            if (set.First != -1) geometry::UpdateSetBounds(set);
+            if (!set.empty()) set.box = geometry::BoxOf(set.rings);
 }
 
 }  // namespace calc

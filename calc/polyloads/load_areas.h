@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -33,10 +34,12 @@ constexpr int16_t kDivisionCodeWithinExtent = 11;
 // kLoadAreaSpare records remain.
 constexpr int32_t kLoadAreaStep = 1000;
 constexpr int32_t kLoadAreaSpare = 20;
-// Stores one area polygon for the member; the polygon passes to the list (kept in a side set,
-// or merged into one and freed). An area whose member reference is negative (no member) would
-// carry its load nowhere: it is named in an Error line, counted in FloorDivisionAbort and
-// freed.
+// Stores one area polygon for the member: the region of its side in the member's record, or
+// united with it. An area whose member reference is negative (no member) would carry its load
+// nowhere: it is named in an Error line and counted in FloorDivisionAbort.
+void AddLoadArea(int16_t level, int16_t member, geometry::Ring polygon, int16_t side,
+                 int16_t floorKind, int16_t divisionCode);
+// The same for a pooled polygon, which is freed.
 void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, int16_t side,
                  int16_t floorKind, int16_t divisionCode);
 // AddLoadArea for each polygon of the set in set order, however many it holds.

@@ -59,7 +59,8 @@ double LoadAreaTotal(int16_t level) {
     double total = 0;
     for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
         if (t.LoadAreaList[k].Level != level) continue;
-        for (const PolygonHead& set : t.LoadAreaList[k].SideAreas) total += PartitionSetArea(set);
+        for (const geometry::Region& set : t.LoadAreaList[k].SideAreas)
+            total += geometry::Area(set);
     }
     return total;
 }

@@ -3,6 +3,7 @@
 #include "geometry/boolean.h"
 #include "geometry/polygon.h"
 #include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -24,6 +25,12 @@ inline void UniteIntoPolygonSet(geometry::PolygonHead& area, const geometry::Pol
     geometry::PolygonSetBoolean(area, other, united, geometry::kBooleanUnion);
     ReleasePolygonSet(area);
     area = united;
+}
+
+// Unites `other` into `area`: a copy of it while the area is empty, else the union. An empty
+// `other` leaves the area as it is.
+inline void UniteInto(geometry::Region& area, const geometry::Region& other) {
+    if (!other.empty()) area = geometry::Boolean(area, other, geometry::kBooleanUnion);
 }
 
 }  // namespace calc

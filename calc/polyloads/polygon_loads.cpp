@@ -68,13 +68,11 @@ void DivideLevelEaves(int16_t level, const RoofSegmentLists& roof) {
     const auto& plan = core::plan();
     const auto storey = static_cast<int16_t>(level <= 4 ? level : level - 4);
     if (storey < plan.LowestStorey || storey > plan.TopStorey) return;
-    const geometry::PolygonHead& area =
+    const geometry::Region& area =
         polyLoads().StoreyFootprints[static_cast<std::size_t>(storey - 1)];
-    if (area.First == -1) return;
-    geometry::PolygonHead outline;
-    geometry::ScalePolygonSet(outline, area, kEaveOutlineScale);
-    BuildEaveLoadAreas(level, storey, outline, roof.Segments, roof.Carriers, roof.Count);
-    ReleasePolygonSet(outline);
+    if (area.empty()) return;
+    const geometry::PooledCopy outline(geometry::Scaled(area, kEaveOutlineScale));
+    BuildEaveLoadAreas(level, storey, outline.set(), roof.Segments, roof.Carriers, roof.Count);
 }
 
 // One level: its joist partitions divided, the roof partitions' boundaries gathered, the
@@ -136,8 +134,7 @@ void DistributeFloorLoads() {
     BuildSupportMatrix();
     ClearLoadAreaList();
     BuildFloorRegions();
-    // Marked empty, not freed: their polygons may belong to pools an earlier run emptied.
-    for (auto& area : t.LevelFloorAreas) area = geometry::PolygonHead{};
+    for (auto& area : t.LevelFloorAreas) area = {};
 
     for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level)
         DivideLevelFloors(level);

@@ -14,6 +14,7 @@
 
 #include "core/checked_table.h"
 #include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -93,8 +94,8 @@ struct JoistPartitionTables {
 
 // The floor areas one supporting member carries on one level, per side of its axis.
 struct LoadAreaRecord {
-    // Polygon sets of the areas on side -1, 0 and +1 (index side + 1); First -1 = empty.
-    std::array<geometry::PolygonHead, 3> SideAreas{};
+    // The areas on side -1, 0 and +1 (index side + 1).
+    std::array<geometry::Region, 3> SideAreas{};
     int16_t Level = 0;
     int16_t FloorKind = 0;
     int16_t MemberRef = 0;  // SupportRef of the carrying member
@@ -136,12 +137,12 @@ struct PolygonLoadTables {
     int16_t SupportMatrixFirstLevel = 0;
     int16_t SupportMatrixLastLevel = -1;
 
-    // Floor region per level 0..8 and footprint per storey 1..4 (slot storey - 1), polygon sets.
-    std::array<geometry::PolygonHead, 9> LevelFloorRegions{};
-    std::array<geometry::PolygonHead, 4> StoreyFootprints{};
-    // Floor partitions of every level 0..8 united (floor kinds only), polygon sets; the division
-    // empties all nine before its level loop.
-    std::array<geometry::PolygonHead, 9> LevelFloorAreas{};
+    // Floor region per level 0..8 and footprint per storey 1..4 (slot storey - 1).
+    std::array<geometry::Region, 9> LevelFloorRegions{};
+    std::array<geometry::Region, 4> StoreyFootprints{};
+    // Floor partitions of every level 0..8 united (floor kinds only); the division empties all
+    // nine before its level loop.
+    std::array<geometry::Region, 9> LevelFloorAreas{};
 
     // Beam-end reactions arriving at each grid node: (level, x, y, case) with case 0 = G + P,
     // case 1 = G + Pe; and the snow part S per (level, x, y). N.

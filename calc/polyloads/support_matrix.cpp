@@ -93,20 +93,6 @@ void PlaceColumns(int16_t level) {
     }
 }
 
-geometry::PolygonHead RegionSetOfOne(const geometry::PolygonHead& polygon) {
-    geometry::PolygonHead set = geometry::NewPolygonSet(polygon);
-    geometry::UpdateSetBounds(set);
-    return set;
-}
-
-geometry::PolygonHead UniteRegionsAndFree(geometry::PolygonHead a, geometry::PolygonHead b) {
-    geometry::PolygonHead result;
-    geometry::PolygonSetBoolean(a, b, result, geometry::kBooleanUnion);
-    if (a.First != -1) geometry::FreePolygonSet(a);
-    if (b.First != -1) geometry::FreePolygonSet(b);
-    return result;
-}
-
 geometry::Point ScaledGridPoint(int32_t i, int32_t j) {
     const auto& p = core::plan().GridPointsScaled(i, j);
     return {p.x, p.y};
@@ -114,11 +100,11 @@ geometry::Point ScaledGridPoint(int32_t i, int32_t j) {
 
 // One strip of joist-panel cells (j, d)..(j, f - 1): the rectangle between the grid lines,
 // cut to the bent grid when a corner is off its grid point. Empty when nothing is left.
-geometry::PolygonHead PanelStrip(int16_t j, int16_t d, int16_t f) {
+geometry::Ring PanelStrip(int16_t j, int16_t d, int16_t f) {
     const auto& plan = core::plan();
     const int32_t x0 = plan.GridPositionsScaled(0, j), x1 = plan.GridPositionsScaled(0, j + 1);
     const int32_t y0 = plan.GridPositionsScaled(1, d), y1 = plan.GridPositionsScaled(1, f);
-    geometry::PolygonHead rect = geometry::NewRectangle(x0, y0, x1, y1);
+    geometry::Ring rect = geometry::Rectangle(x0, y0, x1, y1);
     const bool straight = ScaledGridPoint(j, d) == geometry::Point{x0, y0} &&
                           ScaledGridPoint(j + 1, d) == geometry::Point{x1, y0} &&
                           ScaledGridPoint(j + 1, f) == geometry::Point{x1, y1} &&
@@ -127,17 +113,10 @@ geometry::PolygonHead PanelStrip(int16_t j, int16_t d, int16_t f) {
     std::vector<geometry::Point> ring{ScaledGridPoint(j, d)};
     for (int16_t y = d; y <= f; ++y) ring.push_back(ScaledGridPoint(j + 1, y));
     for (int16_t y = f; y > d; --y) ring.push_back(ScaledGridPoint(j, y));
-    geometry::PolygonHead bent = geometry::NewClosedPolygon(ring);
-    geometry::PolygonHead cut;
-    geometry::PolygonPairBoolean(rect, bent, cut, geometry::kBooleanIntersection);
-    geometry::FreePolygon(rect);
-    geometry::FreePolygon(bent);
-    const std::vector<geometry::PolygonHead> members = geometry::SetMembers(cut);
-    if (members.empty()) return {};
-    geometry::PolygonHead strip;
-    geometry::CopyPolygon(strip, members.front());
-    geometry::FreePolygonSet(cut);
-    return strip;
+    geometry::Region cut = geometry::Boolean(rect, geometry::MakeRing(std::move(ring)),
+                                             geometry::kBooleanIntersection);
+    if (cut.empty() || cut.rings.front().empty()) return {};
+    return std::move(cut.rings.front());
 }
 
 std::string PolygonJoistVertexNames(const core::FloorPanelRecord& r) {
@@ -189,10 +168,10 @@ void BuildSupportMatrix() {
     }
 }
 
-geometry::PolygonHead JoistPanelRegion(int16_t level) {
+geometry::Region JoistPanelRegion(int16_t level) {
     const auto& plan = core::plan();
     const auto& d = driver();
-    std::array<geometry::PolygonHead, 2> byParity{};  // [0] even columns, [1] odd
+    std::array<std::vector<geometry::Ring>, 2> byParity;  // [0] even columns, [1] odd
     for (int16_t j = 1; j <= d.UsedGridExtentX[level]; ++j) {
         int16_t y = 1;
         while (y <= d.UsedGridExtentY[level]) {
@@ -203,95 +182,70 @@ geometry::PolygonHead JoistPanelRegion(int16_t level) {
             const int16_t start = y;
             while (y <= d.UsedGridExtentY[level] && plan.JoistPanelGrid(level, j, y).FloorCode != 0)
                 ++y;
-            geometry::PolygonHead strip = PanelStrip(j, start, y);
-            if (strip.First == -1) continue;
-            auto& set = byParity[j % 2];
-            if (set.First == -1)
-                set = geometry::NewPolygonSet(strip);
-            else
-                geometry::AppendToSet(set, strip);
+            geometry::Ring strip = PanelStrip(j, start, y);
+            if (!strip.empty()) byParity[j % 2].push_back(std::move(strip));
         }
     }
-    // Strips of one parity never touch one another, so each parity's set is a proper region.
-    for (auto& set : byParity)
-        if (set.First != -1) geometry::UpdateSetBounds(set);
-    if (byParity[0].First == -1) return byParity[1];
-    if (byParity[1].First == -1) return byParity[0];
-    return UniteRegionsAndFree(byParity[1], byParity[0]);
+    // Strips of one parity never touch one another, so each parity's rings are a proper region.
+    geometry::Region even = geometry::MakeRegion(std::move(byParity[0]));
+    geometry::Region odd = geometry::MakeRegion(std::move(byParity[1]));
+    if (even.empty()) return odd;
+    if (odd.empty()) return even;
+    return geometry::Boolean(odd, even, geometry::kBooleanUnion);
 }
 
-geometry::PolygonHead PolygonJoistRegion(int16_t level, const geometry::PolygonHead& panels) {
+geometry::Region PolygonJoistRegion(int16_t level, const geometry::Region& panels) {
     const auto& plan = core::plan();
     auto& d = driver();
-    std::vector<geometry::PolygonHead> polygons;
+    std::vector<geometry::Ring> polygons;
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         const auto& r = plan.FloorPanelTable[k];
         if (r.Level != level) continue;
-        geometry::PolygonHead polygon;
-        geometry::PolygonJoistPolygon(k, polygon, 1);
-        if (polygon.First == -1) continue;
-        if (d.LevelPanelsUsed[level] != 0 && panels.First != -1) {
-            geometry::PolygonHead overlap;
-            geometry::PolygonBoolean(panels, polygon, overlap, geometry::kBooleanIntersection);
-            if (overlap.First != -1) {
-                geometry::FreePolygonSet(overlap);
-                ++d.FloorDivisionAbort;
-                core::AddCalcMessage("    Error!    " + LevelLabel(level) + "ポリゴン根太" +
-                                         PolygonJoistVertexNames(r) +
-                                         "は、通常の根太と重複しています。",
-                                     -1, -1, -1, -1, -1, -1, -1);
-            }
+        geometry::PolygonHead pooled;
+        geometry::PolygonJoistPolygon(k, pooled, 1);
+        if (pooled.First == -1) continue;
+        geometry::Ring polygon = geometry::RingOf(pooled);
+        geometry::FreePolygon(pooled);
+        if (d.LevelPanelsUsed[level] != 0 && !panels.empty() &&
+            !geometry::Boolean(panels, polygon, geometry::kBooleanIntersection).empty()) {
+            ++d.FloorDivisionAbort;
+            core::AddCalcMessage("    Error!    " + LevelLabel(level) + "ポリゴン根太" +
+                                     PolygonJoistVertexNames(r) +
+                                     "は、通常の根太と重複しています。",
+                                 -1, -1, -1, -1, -1, -1, -1);
         }
-        polygons.push_back(polygon);
+        polygons.push_back(std::move(polygon));
     }
-    if (d.FloorDivisionAbort != 0 || polygons.empty()) {
-        for (auto& p : polygons) geometry::FreePolygon(p);
-        return {};
-    }
-    geometry::PolygonHead region = RegionSetOfOne(polygons[0]);
+    if (d.FloorDivisionAbort != 0 || polygons.empty()) return {};
+    geometry::Region region = geometry::MakeRegion({std::move(polygons[0])});
     for (std::size_t k = 1; k < polygons.size(); ++k)
-        region = UniteRegionsAndFree(region, RegionSetOfOne(polygons[k]));
+        region = geometry::Boolean(region, geometry::MakeRegion({std::move(polygons[k])}),
+                                   geometry::kBooleanUnion);
     return region;
 }
 
-geometry::PolygonHead OuterRings(const geometry::PolygonHead& set) {
-    std::vector<geometry::PolygonHead> outer = geometry::SetMembers(set);
-    std::erase_if(outer,
-                  [](const geometry::PolygonHead& q) { return geometry::PolygonArea(q) <= 0; });
-    if (outer.empty()) return {};
-    geometry::PolygonHead result = geometry::NewPolygonSet(outer[0]);
-    for (std::size_t k = 1; k < outer.size(); ++k) geometry::AppendToSet(result, outer[k]);
-    geometry::UpdateSetBounds(result);
-    return result;
+geometry::Region OuterRings(const geometry::Region& set) {
+    std::vector<geometry::Ring> outer;
+    for (const geometry::Ring& ring : set.rings) {
+        if (ring.empty()) break;
+        if (geometry::Area(ring) > 0) outer.push_back(ring);
+    }
+    return geometry::MakeRegion(std::move(outer));
 }
 
 void BuildStoreyFootprint(int16_t storey) {
     const auto& plan = core::plan();
     auto& t = polyLoads();
     const auto& outlines = geometry::StoreyOutlines();
-    // OuterRings shares its rings with the floor regions, so only the unions are freed.
-    geometry::PolygonHead f;
-    {
-        const geometry::PooledCopy outline(outlines[storey - 1]);
-        geometry::PolygonSetBoolean(OuterRings(t.LevelFloorRegions[storey]), outline.set(), f,
-                                    geometry::kBooleanUnion);
-    }
+    geometry::Region f = geometry::Boolean(OuterRings(t.LevelFloorRegions[storey]),
+                                           outlines[storey - 1], geometry::kBooleanUnion);
     const auto& roof = t.LevelFloorRegions[storey + 4];
-    if (roof.First != -1 && (storey < plan.TopStorey || plan.PenthouseOn == 0)) {
-        geometry::PolygonHead g;
-        geometry::PolygonSetBoolean(OuterRings(roof), f, g, geometry::kBooleanUnion);
-        if (f.First != -1) geometry::FreePolygonSet(f);
-        f = g;
-    }
-    if (storey < plan.TopStorey && !outlines[storey].empty()) {
-        geometry::PolygonHead g;
-        const geometry::PooledCopy outline(outlines[storey]);
-        geometry::PolygonSetBoolean(f, outline.set(), g, geometry::kBooleanUnion);
-        if (f.First != -1) geometry::FreePolygonSet(f);
-        f = g;
-    }
-    if (f.First != -1) geometry::SimplifyPolygonSet(f);
-    t.StoreyFootprints[storey - 1] = f;
+    if (!roof.empty() && (storey < plan.TopStorey || plan.PenthouseOn == 0))
+        f = geometry::Boolean(OuterRings(roof), f, geometry::kBooleanUnion);
+    if (storey < plan.TopStorey && !outlines[storey].empty())
+        f = geometry::Boolean(f, outlines[storey], geometry::kBooleanUnion);
+    for (geometry::Ring& ring : f.rings) ring = geometry::Simplified(ring);
+    t.StoreyFootprints[storey - 1] = std::move(f);
 }
 
 void BuildFloorRegions() {
@@ -299,13 +253,13 @@ void BuildFloorRegions() {
     const auto& d = driver();
     auto& t = polyLoads();
     for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
-        geometry::PolygonHead a, b;
+        geometry::Region a, b;
         if (d.LevelPanelsUsed[level] != 0) a = JoistPanelRegion(level);
         if (d.LevelPolygonPanelsUsed[level] != 0) b = PolygonJoistRegion(level, a);
-        if (a.First != -1 && b.First != -1)
-            t.LevelFloorRegions[level] = UniteRegionsAndFree(a, b);
+        if (!a.empty() && !b.empty())
+            t.LevelFloorRegions[level] = geometry::Boolean(a, b, geometry::kBooleanUnion);
         else
-            t.LevelFloorRegions[level] = a.First != -1 ? a : b;
+            t.LevelFloorRegions[level] = !a.empty() ? std::move(a) : std::move(b);
     }
     for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
         t.StoreyFootprints[s - 1] = {};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -29,15 +30,15 @@ void BuildSupportMatrix();
 // footprint of every storey from LowestStorey up.
 void BuildFloorRegions();
 // The joist-panel cells of a level as one region (empty when it has none).
-geometry::PolygonHead JoistPanelRegion(int16_t level);
+geometry::Region JoistPanelRegion(int16_t level);
 // The polygon joists of a level united, checked against the level's joist-panel region.
-geometry::PolygonHead PolygonJoistRegion(int16_t level, const geometry::PolygonHead& panels);
+geometry::Region PolygonJoistRegion(int16_t level, const geometry::Region& panels);
 // Footprint of storey s: its floor region's outer rings with its outline, the roof level's
 // region above (not for a penthouse top storey) and the outline of the storey above.
 void BuildStoreyFootprint(int16_t storey);
-// A new set of the positive-area rings of the source, in order, box computed. The rings are
-// shared with the source, not copied.
-geometry::PolygonHead OuterRings(const geometry::PolygonHead& set);
+// The positive-area rings of the source (up to its first empty one), in order, with the bounds
+// of their boxes.
+geometry::Region OuterRings(const geometry::Region& set);
 
 // Inserts v into the ascending list at indices 0..n unless an entry lies within 100 units of
 // it; a value below every entry is not inserted (index 0 is the lower bound). n is raised by

@@ -73,8 +73,7 @@ Areas MemberAreas() {
     for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
         const calc::LoadAreaRecord& r = t.LoadAreaList[k];
         double area = 0;
-        for (const geometry::PolygonHead& side : r.SideAreas)
-            if (side.First != -1) area += geometry::PolygonSetArea(side);
+        for (const geometry::Region& side : r.SideAreas) area += geometry::Area(side);
         const calc::SupportMember m = calc::DecodeSupportRef(r.Level, r.MemberRef);
         Place place{r.Level, -1, 0, 0, 0, 0};  // no member
         if (m.Kind == 1) {

@@ -363,19 +363,13 @@ TEST_F(BeamPasses, ReceivingSpanTakesTheDepthOfTheBeamsRestingOnIt) {
 
 TEST_F(BeamPasses, SegmentOverAFloorAreaByMidpointOrThinRhombus) {
     const int32_t m = 1000000;
-    geometry::PolygonHead square = geometry::NewPolygon(0, 0);
-    geometry::AppendVertex(square, 2 * m, 0);
-    geometry::AppendVertex(square, 2 * m, 2 * m);
-    geometry::AppendVertex(square, 0, 2 * m);
-    geometry::ClosePolygon(square);
-    geometry::PolygonHead set = geometry::NewPolygonSet(square);
-    geometry::UpdateSetBounds(set);
+    const geometry::Region set = geometry::MakeRegion(
+        {geometry::MakeRing({{0, 0}, {2 * m, 0}, {2 * m, 2 * m}, {0, 2 * m}})});
     EXPECT_EQ(calc::BeamOverFloorArea(set, 0, m, 2 * m, m), 1);          // through the middle
     EXPECT_EQ(calc::BeamOverFloorArea(set, 0, 2 * m, 2 * m, 2 * m), 1);  // on an edge
     EXPECT_EQ(calc::BeamOverFloorArea(set, 3 * m, 0, 3 * m, 2 * m), 0);  // beside it
     EXPECT_EQ(calc::BeamOverFloorArea(set, 0, 0, 2 * m, 2 * m), 1);      // oblique, across it
     EXPECT_EQ(calc::BeamOverFloorArea(set, 3 * m, 0, 5 * m, 2 * m), 0);  // oblique, outside
-    geometry::FreePolygonSet(set);
 }
 
 }  // namespace

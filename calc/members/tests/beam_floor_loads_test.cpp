@@ -11,6 +11,7 @@
 #include "core/general_prep.h"
 #include "geometry/polygon.h"
 #include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace {
 
@@ -61,18 +62,16 @@ class BeamFloorLoads : public beamtest::BeamFixture {
         return calc::currentBeamBlock().TributaryWidths[PlaneSide(plane, side)];
     }
     // The rectangle of grid lines x0..x1, y0..y1 as a polygon set with its bounds.
-    static geometry::PolygonHead Rect(int x0, int y0, int x1, int y1) {
+    static geometry::Region Rect(int x0, int y0, int x1, int y1) {
         const auto& plan = core::plan();
-        geometry::PolygonHead set = geometry::NewPolygonSet(geometry::NewRectangle(
+        return geometry::MakeRegion({geometry::Rectangle(
             plan.GridPositionsScaled(0, x0), plan.GridPositionsScaled(1, y0),
-            plan.GridPositionsScaled(0, x1), plan.GridPositionsScaled(1, y1)));
-        geometry::UpdateSetBounds(set);
-        return set;
+            plan.GridPositionsScaled(0, x1), plan.GridPositionsScaled(1, y1))});
     }
     // Appends a record of the load-area list (dimensioned for 10) with the areas of the two
     // sides of a beam along X.
-    static void AddAreas(int16_t level, int member, int16_t floorKind, geometry::PolygonHead below,
-                         geometry::PolygonHead above) {
+    static void AddAreas(int16_t level, int member, int16_t floorKind, geometry::Region below,
+                         geometry::Region above) {
         auto& t = calc::polyLoads();
         if (t.LoadAreaList.UpperBound() < 10) t.LoadAreaList.Dimension(10);
         auto& r = t.LoadAreaList[t.LoadAreaCount++];
@@ -80,8 +79,8 @@ class BeamFloorLoads : public beamtest::BeamFixture {
         r.Level = level;
         r.MemberRef = static_cast<int16_t>(member);
         r.FloorKind = floorKind;
-        r.SideAreas[0] = below;
-        r.SideAreas[2] = above;
+        r.SideAreas[0] = std::move(below);
+        r.SideAreas[2] = std::move(above);
     }
 };
 
@@ -254,9 +253,8 @@ TEST_F(BeamFloorLoads, PolygonFormReadsTheBeamsLoadAreas) {
 TEST_F(BeamFloorLoads, PolygonFormTakesOnlyTheBeamsOwnAreas) {
     LoadBeam(1, 2, 5, 4, 5);
     const int16_t entry = LastEntry(1);
-    const auto add = [](int16_t level, int member, geometry::PolygonHead below,
-                        geometry::PolygonHead above) {
-        AddAreas(level, member, 1024, below, above);
+    const auto add = [](int16_t level, int member, geometry::Region below, geometry::Region above) {
+        AddAreas(level, member, 1024, std::move(below), std::move(above));
     };
     const auto rect = Rect;
     add(1, entry, rect(2, 3, 4, 5), {});                // its own, 1.82 m below

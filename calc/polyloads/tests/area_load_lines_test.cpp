@@ -13,6 +13,7 @@
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "core/levels.h"
 #include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace {
 
@@ -45,22 +46,22 @@ class AreaLoadLinesTest : public polytest::PolyFixture {
         calc::polyLoads().LoadAreaList.Dimension(calc::kLoadAreaStep);
     }
 
-    // The rectangle in metres as a one-member polygon set.
-    static geometry::PolygonHead Rect(double x0, double y0, double x1, double y1) {
-        return geometry::NewPolygonSet(
-            geometry::NewRectangle(static_cast<int32_t>(std::lround(x0 * kMicro)),
-                                   static_cast<int32_t>(std::lround(y0 * kMicro)),
-                                   static_cast<int32_t>(std::lround(x1 * kMicro)),
-                                   static_cast<int32_t>(std::lround(y1 * kMicro))));
+    // The rectangle in metres as a region of one ring.
+    static geometry::Region Rect(double x0, double y0, double x1, double y1) {
+        return geometry::MakeRegion(
+            {geometry::Rectangle(static_cast<int32_t>(std::lround(x0 * kMicro)),
+                                 static_cast<int32_t>(std::lround(y0 * kMicro)),
+                                 static_cast<int32_t>(std::lround(x1 * kMicro)),
+                                 static_cast<int32_t>(std::lround(y1 * kMicro)))});
     }
 
     // A record with the sets of sides -1, 0 and +1.
-    static void Record(int16_t level, int16_t ref, int16_t kind, geometry::PolygonHead right,
-                       geometry::PolygonHead middle, geometry::PolygonHead left) {
+    static void Record(int16_t level, int16_t ref, int16_t kind, geometry::Region right,
+                       geometry::Region middle, geometry::Region left) {
         auto& t = calc::polyLoads();
         calc::LoadAreaRecord& r = t.LoadAreaList[t.LoadAreaCount++];
         r = calc::LoadAreaRecord{};
-        r.SideAreas = {right, middle, left};
+        r.SideAreas = {std::move(right), std::move(middle), std::move(left)};
         r.Level = level;
         r.FloorKind = kind;
         r.MemberRef = ref;

@@ -216,10 +216,9 @@ TEST_F(EaveTest, RectangleGetsFourStripsAndFourCornerSquares) {
     for (int k = 0; k < t.LoadAreaCount; ++k) {
         const auto& r = t.LoadAreaList[k];
         EXPECT_EQ(r.FloorKind, core::floor_kind::kRoofCeiling);
-        for (const auto& side : r.SideAreas)
-            if (side.First != -1) listed += geometry::PolygonSetArea(side);
+        for (const auto& side : r.SideAreas) listed += geometry::Area(side);
         if (r.MemberRef >= calc::support_ref::kColumnBase) {
-            EXPECT_NE(r.SideAreas[1].First, -1);
+            EXPECT_FALSE(r.SideAreas[1].empty());
         }
     }
     EXPECT_NEAR(listed, ring2, 1e-6);

@@ -136,8 +136,7 @@ TEST_F(JoistPartitionsTest, FloorPartitionsFormTheFloorAreaAndMixedOnesAreCounte
     // The mixed partition, and the three partitions' floors, which no member carries here.
     EXPECT_EQ(calc::driver().FloorDivisionAbort, abortBefore + 4);
     // The floor cell and the mixed partition, which keeps its first cell's floor kind.
-    EXPECT_NEAR(geometry::PolygonSetArea(calc::polyLoads().LevelFloorAreas[1]), 3 * 0.91 * 0.91,
-                1e-5);
+    EXPECT_NEAR(geometry::Area(calc::polyLoads().LevelFloorAreas[1]), 3 * 0.91 * 0.91, 1e-5);
     const auto lines = plantest::LogLines();
     EXPECT_EQ(
         std::count(lines.begin(), lines.end(),

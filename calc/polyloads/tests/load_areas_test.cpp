@@ -9,6 +9,7 @@
 #include "core/run_error.h"
 #include "geometry/polygon.h"
 #include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ class LoadAreasTest : public polytest::PolyFixture {
     static int Rings(const PolygonHead& set) {
         return static_cast<int>(geometry::SetMembers(set).size());
     }
+    static double Area(const geometry::Region& region) { return geometry::Area(region); }
+    static int Rings(const geometry::Region& region) {
+        return static_cast<int>(region.rings.size());
+    }
     static const calc::LoadAreaRecord& Record(int k) { return calc::polyLoads().LoadAreaList[k]; }
     static constexpr double kCell = 0.91 * 0.91;
 };
@@ -42,7 +47,7 @@ TEST_F(LoadAreasTest, AreasOfOneMemberMergePerSideAndSplitByCodeAndPass) {
     EXPECT_NEAR(Area(Record(0).SideAreas[2]), 4 * kCell, 1e-6);
     EXPECT_EQ(Rings(Record(0).SideAreas[2]), 1);
     EXPECT_NEAR(Area(Record(0).SideAreas[0]), 4 * kCell, 1e-6);
-    EXPECT_EQ(Record(0).SideAreas[1].First, -1);
+    EXPECT_TRUE(Record(0).SideAreas[1].empty());
 
     calc::AddLoadArea(1, beam, Rect(1, 2, 3, 3), calc::kSideFromGeometry, 1024, 10);
     calc::polyLoads().LoadAreaPass = 1;
@@ -89,7 +94,7 @@ TEST_F(LoadAreasTest, ListGrowsBeforeItRunsShortAndKeepsItsRecords) {
     EXPECT_NEAR(Area(Record(500).SideAreas[1]), kCell, 1e-6);
     calc::ClearLoadAreaList();
     EXPECT_EQ(t.LoadAreaCount, 0);
-    EXPECT_EQ(Record(0).SideAreas[1].First, -1);
+    EXPECT_TRUE(Record(0).SideAreas[1].empty());
 }
 
 // A floor area that no member carries (as a two-way partition round a hole whose corners have
@@ -186,10 +191,10 @@ TEST_F(LoadAreasTest, JoistPanelCellsInAnLFormOneRegion) {
     SetPanel(1, 1, 2, 1024);
     SetPanel(1, 2, 1, 1024);
     SetPanel(1, 3, 1, 1024);
-    const PolygonHead region = calc::JoistPanelRegion(1);
+    const geometry::Region region = calc::JoistPanelRegion(1);
     EXPECT_EQ(Rings(region), 1);
     EXPECT_NEAR(Area(region), 4 * kCell, 1e-6);
-    EXPECT_EQ(calc::JoistPanelRegion(2).First, -1);
+    EXPECT_TRUE(calc::JoistPanelRegion(2).empty());
 }
 
 TEST_F(LoadAreasTest, PolygonJoistOverlappingJoistCellsIsAnError) {
@@ -212,7 +217,7 @@ TEST_F(LoadAreasTest, PolygonJoistOverlappingJoistCellsIsAnError) {
         }
     };
     addPanel({4, 6, 6, 4}, {1, 1, 3, 3});  // apart
-    const PolygonHead apart = calc::PolygonJoistRegion(1, calc::JoistPanelRegion(1));
+    const geometry::Region apart = calc::PolygonJoistRegion(1, calc::JoistPanelRegion(1));
     EXPECT_NEAR(Area(apart), 4 * kCell, 1e-6);
     EXPECT_EQ(d.FloorDivisionAbort, 0);
 

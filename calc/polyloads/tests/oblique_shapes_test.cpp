@@ -271,8 +271,7 @@ class ObliqueShapesTest : public polytest::PolyFixture {
             for (int32_t r = 0; r < t.LoadAreaCount; ++r) {
                 const calc::LoadAreaRecord& rec = t.LoadAreaList[r];
                 if (rec.Level != f.level || rec.MemberRef != refs[k]) continue;
-                for (const PolygonHead& side : rec.SideAreas)
-                    if (side.First != -1) own += geometry::PolygonSetArea(side);
+                for (const geometry::Region& side : rec.SideAreas) own += geometry::Area(side);
             }
             EXPECT_GT(own, 1e-3) << "oblique member " << k;
         }

@@ -87,13 +87,12 @@ class PanelPartitionsTest : public polytest::PolyFixture {
         double total = 0;
         const auto& t = calc::polyLoads();
         for (int32_t k = 0; k < t.LoadAreaCount; ++k)
-            for (const PolygonHead& set : t.LoadAreaList[k].SideAreas)
-                if (set.First != -1) total += geometry::PolygonSetArea(set);
+            for (const geometry::Region& set : t.LoadAreaList[k].SideAreas)
+                total += geometry::Area(set);
         return total;
     }
     static double FloorArea(int level) {
-        const PolygonHead& set = calc::polyLoads().LevelFloorAreas[level];
-        return set.First == -1 ? 0 : geometry::PolygonSetArea(set);
+        return geometry::Area(calc::polyLoads().LevelFloorAreas[level]);
     }
     static int16_t Divide(int16_t level) {
         roofEdges.assign(1, Segment{});
@@ -245,8 +244,8 @@ TEST_F(PanelPartitionsTest, AMemberInsideThePartitionReceivesLoadAreas) {
     const auto& t = calc::polyLoads();
     for (int32_t k = 0; k < t.LoadAreaCount; ++k)
         if (t.LoadAreaList[k].MemberRef == inner)
-            for (const PolygonHead& set : t.LoadAreaList[k].SideAreas)
-                if (set.First != -1) innerArea += geometry::PolygonSetArea(set);
+            for (const geometry::Region& set : t.LoadAreaList[k].SideAreas)
+                innerArea += geometry::Area(set);
     EXPECT_GT(innerArea, 0.5 * kPanelCell);
     EXPECT_NEAR(LoadArea(), 6 * kPanelCell, 1e-5);
 }

@@ -42,6 +42,7 @@
 #include "plan_geometry/storey_outlines.h"
 #include "geometry/polygon.h"
 #include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace {
 
@@ -217,24 +218,21 @@ Division Divide(const filetest::TempFolder& folder, const std::function<void()>&
     d.log = plantest::LogLines();
     d.boxes = filetest::BoxTexts();
     const auto& t = calc::polyLoads();
-    std::map<int16_t, geometry::PolygonHead> united;
+    std::map<int16_t, geometry::Region> united;
     for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
         const calc::LoadAreaRecord& r = t.LoadAreaList[k];
         double area = 0;
-        for (const geometry::PolygonHead& side : r.SideAreas) {
-            if (side.First == -1) continue;
-            const double sideArea = geometry::PolygonSetArea(side);
+        for (const geometry::Region& side : r.SideAreas) {
+            if (side.empty()) continue;
+            const double sideArea = geometry::Area(side);
             d.areas[{r.Level, r.FloorKind, r.MemberRef}] += sideArea;
             d.sumAndUnion[r.Level].first += sideArea;
-            calc::UniteIntoPolygonSet(united[r.Level], side);
+            calc::UniteInto(united[r.Level], side);
             area += sideArea;
         }
         if (area > 0) d.rows[{r.Level, r.MemberRef}].emplace_back(r.FloorKind, area);
     }
-    for (auto& [level, set] : united) {
-        d.sumAndUnion[level].second = set.First == -1 ? 0 : geometry::PolygonSetArea(set);
-        calc::ReleasePolygonSet(set);
-    }
+    for (const auto& [level, set] : united) d.sumAndUnion[level].second = geometry::Area(set);
     return d;
 }
 

@@ -33,6 +33,7 @@
 #include "plan_geometry/plan_polygons.h"
 #include "plan_geometry/storey_outlines.h"
 #include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace polytest {
 
@@ -41,18 +42,16 @@ template <typename Take>
 std::pair<double, double> LoadAreasOf(Take take) {
     const auto& t = calc::polyLoads();
     double sum = 0;
-    geometry::PolygonHead united;
+    geometry::Region united;
     for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
         const calc::LoadAreaRecord& r = t.LoadAreaList[k];
         if (!take(r)) continue;
-        for (const geometry::PolygonHead& side : r.SideAreas) {
-            if (side.First == -1) continue;
-            sum += geometry::PolygonSetArea(side);
-            calc::UniteIntoPolygonSet(united, side);
+        for (const geometry::Region& side : r.SideAreas) {
+            sum += geometry::Area(side);
+            calc::UniteInto(united, side);
         }
     }
-    const double unionArea = united.First == -1 ? 0 : geometry::PolygonSetArea(united);
-    calc::ReleasePolygonSet(united);
+    const double unionArea = geometry::Area(united);
     return {sum, unionArea};
 }
 

@@ -33,6 +33,7 @@
 #include "plan_geometry/storey_outlines.h"
 #include "plan_geometry/plan_polygons.h"
 #include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace {
 
@@ -223,18 +224,16 @@ TEST_F(SampleLoads, LoadAreasOfEveryLevelTileItsPanelsAndEaves) {
             eaves += levelEaves;
 
             double sum = 0;
-            geometry::PolygonHead united;
+            geometry::Region united;
             for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
                 const calc::LoadAreaRecord& r = t.LoadAreaList[k];
                 if (r.Level != level) continue;
-                for (const geometry::PolygonHead& side : r.SideAreas) {
-                    if (side.First == -1) continue;
-                    sum += geometry::PolygonSetArea(side);
-                    calc::UniteIntoPolygonSet(united, side);
+                for (const geometry::Region& side : r.SideAreas) {
+                    sum += geometry::Area(side);
+                    calc::UniteInto(united, side);
                 }
             }
-            const double unionArea = united.First == -1 ? 0 : geometry::PolygonSetArea(united);
-            if (united.First != -1) geometry::FreePolygonSet(united);
+            const double unionArea = geometry::Area(united);
             if (sum > 0) ++levelsWithAreas;
             EXPECT_NEAR(unionArea, sum, 0.001);
             EXPECT_NEAR(sum, panels + levelEaves, 0.001);

@@ -94,10 +94,10 @@ class TributaryTest : public polytest::PolyFixture {
         for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
             const auto& r = t.LoadAreaList[k];
             for (int side = -1; side <= 1; ++side) {
-                const PolygonHead& set = r.SideAreas[side + 1];
-                if (set.First != -1)
+                const geometry::Region& set = r.SideAreas[side + 1];
+                if (!set.empty())
                     areas[{r.MemberRef, static_cast<int16_t>(side), r.DivisionCode}] +=
-                        geometry::PolygonSetArea(set);
+                        geometry::Area(set);
             }
         }
         return areas;
@@ -119,23 +119,16 @@ class TributaryTest : public polytest::PolyFixture {
     // Sum of every area held, and the area of their union.
     static void TotalAndUnion(double& total, double& united) {
         total = 0;
-        PolygonHead all;
+        geometry::Region all;
         const auto& t = calc::polyLoads();
         for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
-            for (const PolygonHead& set : t.LoadAreaList[k].SideAreas) {
-                if (set.First == -1) continue;
-                total += geometry::PolygonSetArea(set);
-                if (all.First == -1) {
-                    geometry::CopyPolygonSet(all, set);
-                } else {
-                    PolygonHead next;
-                    geometry::PolygonSetBoolean(all, set, next, geometry::kBooleanUnion);
-                    geometry::FreePolygonSet(all);
-                    all = next;
-                }
+            for (const geometry::Region& set : t.LoadAreaList[k].SideAreas) {
+                if (set.empty()) continue;
+                total += geometry::Area(set);
+                all = geometry::Boolean(all, set, geometry::kBooleanUnion);
             }
         }
-        united = all.First == -1 ? 0 : geometry::PolygonSetArea(all);
+        united = geometry::Area(all);
     }
 };
 

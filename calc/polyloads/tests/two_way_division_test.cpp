@@ -83,7 +83,7 @@ class TwoWayDivisionTest : public polytest::PolyFixture {
             }
             EXPECT_EQ(r.FloorKind, kFloorKind);
             for (const auto& s : r.SideAreas)
-                if (s.First != -1) areas[r.MemberRef] += geometry::PolygonSetArea(s);
+                if (!s.empty()) areas[r.MemberRef] += geometry::Area(s);
         }
         return areas;
     }
@@ -97,8 +97,7 @@ class TwoWayDivisionTest : public polytest::PolyFixture {
         const auto& t = calc::polyLoads();
         for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
             const auto& s = t.LoadAreaList[k].SideAreas[side + 1];
-            if (t.LoadAreaList[k].MemberRef == member && s.First != -1)
-                sum += geometry::PolygonSetArea(s);
+            if (t.LoadAreaList[k].MemberRef == member) sum += geometry::Area(s);
         }
         return sum;
     }
