@@ -8,7 +8,9 @@ tml_install_deps
 # No folder includes a header of a higher layer (docs/ARCHITECTURE.md, Layers).
 ./tools/check_layers.sh
 # README.md and docs/ARCHITECTURE.md name only paths and identifiers the tree has (without git, as
-# in an exported copy, it reads the files on disk).
+# in an exported copy, it reads the files on disk). What it reads of the sources it keeps in build/
+# for the checks of the test run.
+mkdir -p build
 python3 ./tools/check_docs.py
 # Every C++ file is laid out as .clang-format says (clang-format -i on a file mends it). The tree
 # is laid out with clang-format 14 (Debian 12's); other major versions lay out some lines
