@@ -65,8 +65,7 @@ void ImportProperty(const CEDXM& doc) {
     }
     const std::string storeysText = doc.GetSingleName("/CADIF/物件情報/建物階数/地上");
     // None given (empty) keeps the project's without a word.
-    const auto storeys =
-        core::Trim(storeysText).empty() ? std::nullopt : Integer16(storeysText);
+    const auto storeys = core::Trim(storeysText).empty() ? std::nullopt : Integer16(storeysText);
     if (storeys && *storeys >= 1 && *storeys <= 3) {
         plan.StoreyCount = *storeys;
         LogBatch("\t</建物階数/地上> = " + std::to_string(*storeys), 0);
