@@ -106,7 +106,7 @@ float CheckedQuantity(const core::BoxRule& rule, double value) {
 
 float ReadQuantity(FileChannel& in, const core::BoxRule& rule) {
     const double v = in.ReadNumber();
-    const float single = in.LastNumberAsSingle(v);
+    const float single = in.LastNumberAsSingle(v, rule.field);
     if (auto refusal = QuantityRefusal(rule, v, in.LastNumberText())) BadFormat(*refusal);
     return single;
 }

@@ -10,6 +10,7 @@
 #include "core/cp932.h"
 #include "core/line_ends.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
@@ -211,13 +212,16 @@ std::string FileChannel::LastNumberName() const {
     return NumberPlaceName(n);
 }
 
-float FileChannel::LastNumberAsSingle(double value) const {
-    if (!(std::fabs(value) <= FLT_MAX)) SingleFromFile(value, LastNumberText(), LastNumberName());
+float FileChannel::LastNumberAsSingle(double value, std::string_view caption) const {
+    if (!(std::fabs(value) <= FLT_MAX))
+        SingleFromFile(
+            value, LastNumberText(),
+            caption.empty() ? LastNumberName() : core::FieldInMessage(std::string(caption)));
     return SingleFromFile(value, LastNumberText());
 }
 
-float FileChannel::ReadSingle() {
-    return LastNumberAsSingle(ReadNumber());
+float FileChannel::ReadSingle(std::string_view caption) {
+    return LastNumberAsSingle(ReadNumber(), caption);
 }
 
 double FileChannel::ReadDouble() {

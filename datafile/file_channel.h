@@ -17,6 +17,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/line_ends.h"
 #include "core/numbers.h"
@@ -56,8 +57,9 @@ class FileChannel {
     // A numeric field; empty lines before it are passed over as a sequential read does.
     double ReadNumber();
     // Above 1e30 the number reader's cap; beyond the single range a broken file, refused with
-    // the number (datafile::SingleFromFile).
-    float ReadSingle();
+    // the number (datafile::SingleFromFile), naming the field by `caption` (the caption of the
+    // box that types it) or, where it has none, by its place on its line.
+    float ReadSingle(std::string_view caption = {});
     // Refused when it is no finite number (datafile::DoubleFromFile).
     double ReadDouble();
     // Rounded to the nearest integer, halves to even; out of range is the overflow error.
@@ -103,9 +105,9 @@ class FileChannel {
     std::string LastNumberText() const;
     // The last number read named by its place on its line ("3 番目の数値"), for a refusal.
     std::string LastNumberName() const;
-    // The last number read as a single, refused (naming its place on its line) beyond a
-    // single's range.
-    float LastNumberAsSingle(double value) const;
+    // The last number read as a single, refused beyond a single's range naming the field by
+    // `caption`, or by its place on its line where it has none.
+    float LastNumberAsSingle(double value, std::string_view caption = {}) const;
 
   private:
     FileChannel() = default;

@@ -56,7 +56,7 @@ void ReadGeneral1() {
     }
     // The bearing stress and the snow depth are held by the calculation's check of the general
     // items, which names them: a file that holds one outside its box's range opens to be mended.
-    g.SoilBearingCapacity = ReadSingle();
+    g.SoilBearingCapacity = ReadSingle(SoilBearingRule().field);
     g.FootingEmbedment = ReadSingle();
     g.WindRequiredWallPerArea = ReadSingle();
     g.SeismicZoneFactor = ReadSingle();

@@ -1,6 +1,8 @@
 #include "datafile/member_sections.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,8 +73,11 @@ float Scaled(float v, float f) {
     return v * f;
 }
 
-// Splits a number line at blanks; a field that is not a number refuses the file.
-std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
+// Splits a number line at blanks; a field that is not a number refuses the file. A number beyond
+// a single's range is refused naming its field by the caption of the rule `ruleOf` gives for
+// its place (from 1), or by the place where it gives none.
+std::vector<float> SplitNumberLine(const std::string& line, const char* what,
+                                   const core::BoxRule* (*ruleOf)(std::size_t field)) {
     std::vector<float> values;
     std::size_t k = 0;
     while (k < line.size()) {
@@ -82,14 +87,52 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
         if (k >= line.size()) break;
         std::size_t start = k;
         while (k < line.size() && !gap(line[k])) ++k;
-        auto v = ParseDataNumber(std::string_view(line).substr(start, k - start));
+        const std::string_view field = std::string_view(line).substr(start, k - start);
+        auto v = ParseDataNumber(field);
         if (!v)
             BadFormat(std::string(what) + "の行「" + ShownLine(line) +
                       "」に数値でない項目があります。");
-        values.push_back(SingleFromFile(*v, std::string_view(line).substr(start, k - start),
-                                        NumberPlaceName(values.size() + 1)));
+        if (!(std::fabs(*v) <= FLT_MAX)) {
+            const core::BoxRule* rule = ruleOf(values.size() + 1);
+            SingleFromFile(
+                *v, field,
+                rule ? core::FieldInMessage(rule->field) : NumberPlaceName(values.size() + 1));
+        }
+        values.push_back(SingleFromFile(*v, field));
     }
     return values;
+}
+
+// The rules of the quantities of a column's and a strut's number line, by place (from 1).
+const core::BoxRule* ColumnFieldRule(std::size_t field) {
+    switch (field) {
+        case 11:
+            return &AddedLoadRule(0);
+        case 12:
+            return &BucklingLengthRule();
+        case 22:
+            return &AddedLoadRule(1);
+        case 23:
+            return &AddedLoadRule(2);
+        case 24:
+            return &AddedLoadRule(3);
+        default:
+            return nullptr;
+    }
+}
+const core::BoxRule* StrutFieldRule(std::size_t field) {
+    switch (field) {
+        case 3:
+            return &AddedLoadRule(0);
+        case 5:
+            return ReadFrom("Version 6.70") ? &AddedLoadRule(1) : nullptr;
+        case 6:
+            return ReadFrom("Version 6.70") ? &AddedLoadRule(2) : nullptr;
+        case 7:
+            return ReadFrom("Version 6.70") ? &AddedLoadRule(3) : nullptr;
+        default:
+            return nullptr;
+    }
 }
 
 // The coded fields of the beam and column records and the tables they take.
@@ -315,7 +358,8 @@ void ReadColumnSection(int16_t number) {
         if (ReadFrom(kExchangeRefsFrom)) c.ExchangeRef = Channel().ReadTextLine();
         // The number line is taken apart after the text lines: a refusal names it.
         Channel().NameReadAt(lineAt);
-        std::vector<float> v = SplitNumberLine(line, "柱");
+        std::vector<float> v =
+            SplitNumberLine(line, "柱", columns ? ColumnFieldRule : StrutFieldRule);
         v.resize(std::max<std::size_t>(v.size(), 26), 0.0f);
         auto at = [&](int field) { return v[static_cast<std::size_t>(field - 1)]; };
         c.X = CheckedGridIndex(core::ToLong(at(1)));

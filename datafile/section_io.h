@@ -2,6 +2,7 @@
 // The field reads and writes of the section readers and writers, all on the
 // one open file channel.
 #include <cstdint>
+#include <string_view>
 
 #include "datafile/file_channel.h"
 #include "datafile/member_sections.h"
@@ -14,8 +15,8 @@ inline int16_t ReadShort() {
 inline int32_t ReadLong() {
     return Channel().ReadLong();
 }
-inline float ReadSingle() {
-    return Channel().ReadSingle();
+inline float ReadSingle(std::string_view caption = {}) {
+    return Channel().ReadSingle(caption);
 }
 inline double ReadDouble() {
     return Channel().ReadDouble();

@@ -338,6 +338,14 @@ bool BeginsAnotherFile(const std::string& line) {
 
 }  // namespace
 
+void OwnHeadLines::Check(const std::string& line, std::size_t n, bool inSection) {
+    if (!BeginsAnotherFile(line)) return;
+    const bool version = HasVersionForm(core::Trim(line));
+    const bool own = !inSection && (version ? !versionSeen_ && n <= 2 : n == 1);
+    if (!own) RefuseSecondFile(line);
+    versionSeen_ = versionSeen_ || version;
+}
+
 void ReadDataSections() {
     auto& s = sections();
     s.SectionOrder.clear();
@@ -353,7 +361,7 @@ void ReadDataSections() {
         // a section header or the end of the file.
         std::string readWhole;
         bool inSection = false;
-        bool versionSeen = false;
+        OwnHeadLines head;
         while (!ch.AtEnd()) {
             const std::size_t at = ch.Tell();
             std::string line = ch.ReadLine();
@@ -364,13 +372,7 @@ void ReadDataSections() {
                 }
                 // Lines passed over: the file's own header lines before the first section, the
                 // lines of a section of no table. Another file's header is no line of either.
-                if (BeginsAnotherFile(line)) {
-                    const std::size_t n = ch.LastReadLine();
-                    const bool version = HasVersionForm(core::Trim(line));
-                    const bool own = !inSection && (version ? !versionSeen && n <= 2 : n == 1);
-                    if (!own) RefuseSecondFile(line);
-                    versionSeen = versionSeen || version;
-                }
+                head.Check(line, ch.LastReadLine(), inSection);
                 continue;
             }
             if (line.size() >= 2 && line[1] == ':') break;

@@ -49,6 +49,19 @@ SectionEntry ReadSectionAt(const std::string& header, std::size_t line);
 // raised again as the bad-format error.
 void ReadDataSections();
 
+// The lines of a data file that begin a data file (its header code "Z02…" or a version line):
+// the file's own, its first line and its version line on line 1 or 2 before any section, pass;
+// any other is a second file written after the first one's end, and the file is refused
+// naming it. Fed the lines no section reader takes and that are no line of a text.
+class OwnHeadLines {
+  public:
+    // Line `n` (from 1) of the file, after a section header when `inSection`.
+    void Check(const std::string& line, std::size_t n, bool inSection);
+
+  private:
+    bool versionSeen_ = false;
+};
+
 // After the last section of a file: the default timber table when the file had none, the
 // canonical order for files before "Version 7.00", the ":GENERAL25" to ":GENERAL27" chain after
 // ":GENERAL23", the floor codes of the cells in the memory code, and the order normalised.

@@ -44,12 +44,14 @@ void ReadOldCheckBeams() {
     if (count < 0) count = 0;
     if (count > kOldCheckBeamCapacity)
         BadFormat("旧形式の検定梁の数 " + std::to_string(count) + " は範囲外です。");
+    LevelsOutsideHouse outside("検定梁");
     std::vector<core::OldCheckBeamRecord> read;
     for (int32_t k = 0; k < count; ++k) {
         core::OldCheckBeamRecord r;
         r.Level = ReadShort();
         if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
             BadFormat("旧形式の検定梁の階 " + std::to_string(r.Level) + " は範囲外です。");
+        outside.Note(r.Level, r.Level);
         r.Kind = ReadShort();
         r.StartX = ReadGridIndex();
         r.StartY = ReadGridIndex();
@@ -88,6 +90,7 @@ void ReadOldCheckBeams() {
     plan.CheckBeamCount = static_cast<int16_t>(count);
     s.OldCheckBeamList = std::move(read);
     s.OldCheckBeamCount = static_cast<int16_t>(count);
+    outside.Tell();
 }
 
 // ---- current layout ----
@@ -106,11 +109,19 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams() {
     if (count < 0) count = 0;
     if (count > 32767 - core::kCheckBeamStep)
         BadFormat("検定梁の数 " + std::to_string(count) + " は範囲外です。");
+    LevelsOutsideHouse outside("検定梁");
     std::vector<core::CheckBeamRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::CheckBeamRecord r;
-        r.Level = ReadShort();
+        const int16_t number = ReadShort();
+        r.Level = number;
+        // 11-13 stand for levels 5-7 from 5.11 on; older files hold 5-7 themselves.
+        if (LoadedVersion() > "Version 5.11" && r.Level >= 10)
+            r.Level = static_cast<int16_t>(r.Level - 6);
+        if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
+            BadFormat("検定梁の階 " + std::to_string(number) + " は範囲外です。");
+        outside.Note(r.Level, number);
         ReadSingle();
         r.StartX = ReadGridIndex();
         r.StartY = ReadGridIndex();
@@ -139,13 +150,9 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams() {
             r.NotchSpecified = ReadCode(Channel(), kNotchSpecified);
             ReadSingle();
         }
-        // 11-13 stand for levels 5-7 from 5.11 on; older files hold 5-7 themselves.
-        if (LoadedVersion() > "Version 5.11" && r.Level >= 10)
-            r.Level = static_cast<int16_t>(r.Level - 6);
-        if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
-            BadFormat("検定梁の階 " + std::to_string(r.Level) + " は範囲外です。");
         read.push_back(r);
     }
+    outside.Tell();
     return read;
 }
 

@@ -132,6 +132,7 @@ bool SectionLineScanner::HeaderLine(const std::string& line) {
 }
 
 bool SectionLineScanner::IsHeader(const std::string& line) {
+    text_ = false;
     // The version line is the file's first line or, after a header code, its second.
     if (headLines_ < 2) {
         if (headLines_ == 0) {
@@ -144,6 +145,7 @@ bool SectionLineScanner::IsHeader(const std::string& line) {
     }
     if (textLeft_ > 0) {
         --textLeft_;
+        text_ = true;
         return false;
     }
     if (countNext_) {
@@ -172,12 +174,14 @@ bool SectionLineScanner::IsHeader(const std::string& line) {
         for (unsigned char c : line)
             if ((c & 0xC0) != 0x80) ++chars;
         charsLeft_ -= chars;
+        text_ = true;
         return false;
     }
     const char kind = NextKind();
     // A text line is text whatever it holds, "::" or a section's name too.
     if (kind == 'T') {
         Step();
+        text_ = true;
         return false;
     }
     const bool colon = !line.empty() && line[0] == ':';

@@ -39,6 +39,8 @@ class SectionLineScanner {
   public:
     // Whether `line`, the file's next line, begins ":" and is no line of a text.
     bool IsHeader(const std::string& line);
+    // Whether the line last fed is a line of a text (whatever it holds).
+    bool LastWasText() const { return text_; }
     // Whether `line`, the file's next line, is the "::" line that ends the data part.
     bool EndsDataPart(const std::string& line) {
         return IsHeader(line) && line.size() >= 2 && line[1] == ':';
@@ -69,6 +71,7 @@ class SectionLineScanner {
     void Step();
     bool HeaderLine(const std::string& line);
 
+    bool text_ = false;       // the line last fed is a line of a text
     bool countNext_ = false;  // the count line of a counted text comes next
     int64_t textLeft_ = 0;    // counted text lines still to come
     SectionBodyLayout body_;  // the body of the current section

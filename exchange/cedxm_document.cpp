@@ -810,7 +810,8 @@ int CEDXM::getBearingWalls(const std::string& xPath,
                                                });
 }
 
-int parseBeamPoints(std::vector<CedxmBeamRecord>& records, int count) {
+int parseBeamPoints(std::vector<CedxmBeamRecord>& records, int count,
+                    std::vector<CedxmBeamRecord>* dropped) {
     auto xy = [](const std::string& point, double& x, double& y) {
         std::vector<std::string> parts;
         std::string rest;
@@ -823,7 +824,10 @@ int parseBeamPoints(std::vector<CedxmBeamRecord>& records, int count) {
         double x1, y1, x2, y2;
         xy(records[static_cast<size_t>(i)].StartPoint, x1, y1);
         xy(records[static_cast<size_t>(i)].EndPoint, x2, y2);
-        if (std::fabs(x1 - x2) > 1000000.0 || std::fabs(y1 - y2) > 1000000.0) continue;
+        if (std::fabs(x1 - x2) > 1000000.0 || std::fabs(y1 - y2) > 1000000.0) {
+            if (dropped) dropped->push_back(records[static_cast<size_t>(i)]);
+            continue;
+        }
         if (kept != i) records[static_cast<size_t>(kept)] = records[static_cast<size_t>(i)];
         ++kept;
     }

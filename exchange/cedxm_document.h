@@ -161,6 +161,8 @@ class CEDXM {
 
 // Drops the horizontal members whose ends lie more than 1,000,000 mm apart in X or in Y,
 // keeping the order of the rest; returns the number kept (the entries beyond stay as they are).
-int parseBeamPoints(std::vector<CedxmBeamRecord>& records, int count);
+// Each record dropped goes into `dropped` when given, for the import to name.
+int parseBeamPoints(std::vector<CedxmBeamRecord>& records, int count,
+                    std::vector<CedxmBeamRecord>* dropped = nullptr);
 
 }  // namespace exchange

@@ -63,10 +63,17 @@ void ImportProperty(const CEDXM& doc) {
                          std::to_string(kCedxmProjectTextChars) + " 文字を読み込みました。",
                      30);
     }
-    const auto storeys = Integer16(doc.GetSingleName("/CADIF/物件情報/建物階数/地上"));
+    const std::string storeysText = doc.GetSingleName("/CADIF/物件情報/建物階数/地上");
+    // None given (empty) keeps the project's without a word.
+    const auto storeys = core::Trim(storeysText).empty() ? std::nullopt : Integer16(storeysText);
     if (storeys && *storeys >= 1 && *storeys <= 3) {
         plan.StoreyCount = *storeys;
         LogBatch("\t</建物階数/地上> = " + std::to_string(*storeys), 0);
+    } else if (storeys) {
+        LogBatch("\t</建物階数/地上> = " + std::to_string(*storeys) +
+                     " は本プログラムの階数（1 から 3）にないので読み込みません（階数は " +
+                     std::to_string(plan.StoreyCount) + " のままです）。",
+                 30);
     }
     const double moduleMm =
         core::ParseNumberOf(doc.GetSingleName("/CADIF/物件情報/基本モジュール"));

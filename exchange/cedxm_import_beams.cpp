@@ -201,7 +201,16 @@ void ImportHorizontalMembers(const CEDXM& doc, Mode mode, bool offer) {
     std::vector<CedxmBeamRecord> records;
     int count = doc.getBeams("/CADIF/構造材情報", records);
     if (!WithinElementBound(count, "横架材")) return;
-    count = parseBeamPoints(records, count);
+    std::vector<CedxmBeamRecord> dropped;
+    count = parseBeamPoints(records, count, &dropped);
+    if (mode == Mode::Import)
+        for (const CedxmBeamRecord& r : dropped) {
+            QueueLogLine("\tID = " + IdText(r.Id), true);
+            QueueLogLine("\t\t始点 " + Shown(r.StartPoint) + " と終点 " + Shown(r.EndPoint) +
+                             " が 1000000 mm を超えて離れているので読み込みません。",
+                         false);
+            FlushLogLines(30);
+        }
     BoundIds(records, count);
     FillWorkFields(records, count);
     if (mode == Mode::Import) OrderHorizontalMembers(records, count);

@@ -88,6 +88,7 @@ TEST_F(FileStructure, AMemberOnALevelTheHouseLacksIsNamedInTheLog) {
     const std::size_t loads = HeaderLineOf(sample, ":SHARI");
     const std::size_t outline = HeaderLineOf(sample, ":GAISYUU");
     const std::size_t beams = HeaderLineOf(sample, ":HARI3");
+    const std::size_t checks = HeaderLineOf(sample, ":CHARI");
     const std::string takes = "（2 階建てのこの建物の階の番号 0, 1, 2, 11, 12 のどれかです）。";
     struct Logged {
         const char* what;
@@ -104,6 +105,14 @@ TEST_F(FileStructure, AMemberOnALevelTheHouseLacksIsNamedInTheLog) {
          SampleHouseWith(" 2  1  1  11  1 \r\n 2  11  1  11  9 ",
                          " 10  1  1  11  1 \r\n 10  11  1  11  9 "),
          std::to_string(outline + 6) + " 行目の床面外周（2 件）は、階の番号 10 がこの建物にない" +
+             "階のため、計算に使われません" + takes},
+        // 13 is level 7 by the reading rule of a check beam's level (10 and above less 6).
+        {"two check beams on level number 13",
+         SampleHouseWith(":CHARI\r\n 0 \r\n",
+                         ":CHARI\r\n 2 \r\n"
+                         " 13  0  1  1  3  1  0  0  3  0  0  0  0  1  1  0  0  3  0  0  0 \r\n"
+                         " 13  0  1  3  3  3  0  0  3  0  0  0  0  1  1  0  0  3  0  0  0 \r\n"),
+         std::to_string(checks + 2) + " 行目の検定梁（2 件）は、階の番号 13 がこの建物にない" +
              "階のため、計算に使われません" + takes},
         {"a beam on the third floor",
          SampleHouseWith(":HARI3\r\n 0 \r\n",

@@ -86,6 +86,32 @@ TEST_F(Quantities, AValueOutsideItsRangeIsRefusedWithLineFieldValueAndRange) {
          WithRecord(kBeam, " 1  1  3  1  1  1 -105  210 "),
          LastLineOf(kBeam),
          {"梁幅 -10.5", "0 から 999.9 までの数"}},
+        // Past a single's range a quantity is named by its field's caption, as above.
+        {"a wall 1e309 m high",
+         WithRecord(kWall, " 1  1  3  1  2.5  0  0  0  0  0  0  1e309  0  0  0 "),
+         LastLineOf(kWall),
+         {"横架材天端間高さ(m) 1e309 は読み込める範囲を超えています（絶対値が 3.402823E+38 "
+          "までの数です）"}},
+        {"a column's buckling length -1e309 m",
+         WithRecord(
+             kColumn,
+             " 1  1  12  3  0 -1 -1  0  0  0  0 -1e309 -1  0  0  0 -1 -1  0  0  0  0  0  0  0  0 "),
+         LastLineOf(kColumn),
+         {"座屈長さ(m) -1e309 は読み込める範囲を超えています"}},
+        {"a strut's added snow load 1e309 N",
+         WithRecord(kStrut, " 2  2  0  0  0  0  1e309 "),
+         LastLineOf(kStrut),
+         {"追加荷重 Ｓ (N) 1e309 は読み込める範囲を超えています"}},
+        {"a column's field without a caption 1e309",
+         WithRecord(
+             kColumn,
+             " 1  1  12  3  0 -1 -1  0  1e309  0  0  0 -1  0  0  0 -1 -1  0  0  0  0  0  0  0  0 "),
+         LastLineOf(kColumn),
+         {"9 番目の数値 1e309 は読み込める範囲を超えています"}},
+        {"a ground bearing stress of 1e309",
+         filetest::SampleHouseWith(kSoil, "\r\n 1e309  .3 \r\n"),
+         LastLineOf(kSoil) - 1,
+         {"地盤許容応力度(kN/m2) 1e309 は読み込める範囲を超えています"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

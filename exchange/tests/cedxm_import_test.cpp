@@ -882,6 +882,26 @@ TEST_F(CedxmImport, ANumberThatIsNoNumberOrOutOfRangeRefusesTheFile) {
     EXPECT_EQ(core::plan().BeamTable[1][0].Depth, 0);
 }
 
+// A storey count the program has no house of (0, or 4 and more) is not taken: the log names it
+// and the count the project keeps; an empty one is passed over without a word.
+TEST_F(CedxmImport, AStoreyCountOutsideOneToThreeIsNamedAndNotTaken) {
+    for (const int storeys : {0, 4}) {
+        SCOPED_TRACE(storeys);
+        core::plan().StoreyCount = 2;
+        Import(Grid(kLines, kLines) + Property(storeys));
+        EXPECT_NE(Log().find("30:\t</建物階数/地上> = " + std::to_string(storeys) +
+                             " は本プログラムの階数（1 から 3）にないので読み込みません（階数は 2 "
+                             "のままです）。\r\n"),
+                  std::string::npos)
+            << Log();
+        EXPECT_EQ(core::plan().StoreyCount, 2);
+    }
+    core::plan().StoreyCount = 2;
+    Import(Grid(kLines, kLines) + Swapped(Property(), "<地上>2</地上>", "<地上></地上>"));
+    EXPECT_EQ(Log().find("建物階数/地上> ="), std::string::npos) << Log();
+    EXPECT_EQ(core::plan().StoreyCount, 2);
+}
+
 // Every element the import does not read, or reads otherwise than the file gives it, is named
 // in the log with the reason: a kind code in no row of its table, a 層 the program has none
 // of (or one above the house's storeys, which is read), a wall along no grid line, a brace the
@@ -901,6 +921,7 @@ TEST_F(CedxmImport, ElementsNotReadAreNamedWithTheirReason) {
     Import(Grid(kLines, kLines) + Property() + "<構造材情報>" +
            Beam("B99", 2, 99, "0.00,0.00,3300", "910.00,0.00,3300") +
            Beam("BL", 9, 4, "0.00,0.00,3300", "910.00,0.00,3300") +
+           Beam("BF", 2, 4, "0.00,0.00,3300", "2000000.00,0.00,3300") +
            Column("C99", 99, 1, "0.00,0.00") + Column("C3", 3, 1, "910.00,910.00") +
            "</構造材情報><壁情報>" + wall("W9", 9, "0.00,0.00 910.00,0.00") +
            wall("WD", 1, "0.00,0.00 910.00,910.00") + "</壁情報><補助部材情報>" +
@@ -920,6 +941,10 @@ TEST_F(CedxmImport, ElementsNotReadAreNamedWithTheirReason) {
     } cases[] = {
         {"B99", "30:\t\t種類コード 99 は横架材の種類（0 から 14）にないので読み込みません。", true},
         {"BL", "30:\t\t層 9 は本プログラムにない層なので読み込みません（横架材の層は 1 から 5）。",
+         true},
+        {"BF",
+         "30:\t\t始点 0.00,0.00,3300 と終点 2000000.00,0.00,3300 が 1000000 mm を超えて離れている"
+         "ので読み込みません。",
          true},
         {"C99", "30:\t\t層 99 は本プログラムにない層なので読み込みません（柱材の層は 0 から 4）。",
          true},

@@ -253,20 +253,18 @@ bool ReplacedOnReading(int16_t kind, int f, const std::string& version) {
            (f == 0 && (kind == 22 || kind == 23) && version <= "Version 5.90");
 }
 
-// Value `f` of a member, held to the range its box in the member window takes where the
-// calculation's check does not hold it (MemberFieldFileRule); a value the kind has no box for
-// (it is cleared or passed over by the calculation) and one that an older file's conversion
-// replaces are taken as they are.
-void CheckMemberValue(int16_t kind, int f, double value, const std::string& written,
-                      const std::string& version) {
-    if (ReplacedOnReading(kind, f, version)) return;
+// The rule value `f` of a member of `kind` is held to: the range its box in the member window
+// takes where the calculation's check does not hold it (MemberFieldFileRule); none for a value
+// the kind has no box for (it is cleared or passed over by the calculation) and for one that an
+// older file's conversion replaces, which are taken as they are.
+std::optional<core::BoxRule> MemberValueRule(int16_t kind, int f, const std::string& version) {
+    if (ReplacedOnReading(kind, f, version)) return std::nullopt;
     // The ground beams keep box 1 (b) in value 2 and box 2 (D) in value 1.
     int box = f;
     if ((kind == 22 || kind == 23) && (f == 1 || f == 2)) box = 3 - f;
-    const auto rule = MemberFieldFileRule(kind, static_cast<int16_t>(box));
-    if (!rule || core::Trim(rule->field).empty()) return;
-    if (auto refusal = datafile::QuantityRefusal(*rule, value, written))
-        datafile::BadFormat(*refusal);
+    auto rule = MemberFieldFileRule(kind, static_cast<int16_t>(box));
+    if (!rule || core::Trim(rule->field).empty()) return std::nullopt;
+    return rule;
 }
 
 void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNotes& notes) {
@@ -305,11 +303,13 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNote
             m.Species = species >= 1 && species <= kSpeciesCount ? species : int16_t{1};
         for (int f = 0; f <= 9; ++f) {
             const double v = in.ReadNumber();
-            m.Values[f] = in.LastNumberAsSingle(v);
+            const auto rule = MemberValueRule(m.Kind, f, version);
+            m.Values[f] = in.LastNumberAsSingle(v, rule ? std::string_view(rule->field) : "");
             if (f == 2 && (m.Kind == 17 || m.Kind == 18) && !(m.Values[2] >= 0 && m.Values[2] <= 3))
                 m.Values[2] = 0;
-            else
-                CheckMemberValue(m.Kind, f, v, in.LastNumberText(), version);
+            else if (rule)
+                if (auto refusal = datafile::QuantityRefusal(*rule, v, in.LastNumberText()))
+                    datafile::BadFormat(*refusal);
         }
         // The support of a ground beam picks its formulas and its figure; the other kinds hold
         // 0 there and do not use it.

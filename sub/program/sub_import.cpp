@@ -194,9 +194,24 @@ void ReadImportSpecies(datafile::FileChannel& in, MainProjectValues& v) {
 void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::string& section) {
     // A counted text of the project may hold a section's name as a line of its own.
     datafile::SectionLineScanner scanner;
+    // A second file's header or version line in the data part is refused as the data-file
+    // reader refuses it.
+    datafile::OwnHeadLines head;
+    bool dataPart = true;
     while (!in.AtEnd()) {
         const std::string line = in.ReadLine();
-        if (!scanner.IsHeader(line)) continue;
+        if (!scanner.IsHeader(line)) {
+            if (!dataPart || scanner.LastWasText()) continue;
+            try {
+                head.Check(line, in.LastReadLine(), !section.empty());
+            } catch (const core::RunError& e) {
+                if (e.number != datafile::kBadFormatError) throw;
+                section += "（" + std::to_string(in.LastReadLine()) + " 行目）";
+                throw core::RunError(e.number, datafile::WithoutBadFormatWords(e.text));
+            }
+            continue;
+        }
+        if (line.size() >= 2 && line[1] == ':') dataPart = false;
         section = line;
         std::string name;
         int32_t number = 0;

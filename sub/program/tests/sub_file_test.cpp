@@ -323,6 +323,14 @@ TEST_F(SubFileTest, AQuantityNoHouseCanHaveIsRefusedWithItsLineFieldAndRange) {
         {"a stud's vertical load of -10000 N", member,
          " 107  3  1  2  3  4 -10000  6  7  8  9  10  0  0  0  0  0 ",
          "の 1 番目の部材）：鉛直荷重 Ｎ(N) -10000 は読めません（0 以上の数です）。"},
+        // Past a single's range the refusal names the field by its box's caption too.
+        {"a first-floor weight of 1e309 kN", " 1  2  3  4  5  6  7  7  1.5  10  11  12 ",
+         " 1  2  3  4  5  6  7  7  1.5  10  11  1e309 ",
+         "13 行目（セクション :GENERAL3）：１階床重量 (kN) 1e309 は読み込める範囲を超えています"
+         "（絶対値が 3.402823E+38 までの数です）。"},
+        {"a stud's vertical load of -1e309 N", member,
+         " 107  3  1  2  3  4 -1e309  6  7  8  9  10  0  0  0  0  0 ",
+         "の 1 番目の部材）：鉛直荷重 Ｎ(N) -1e309 は読み込める範囲を超えています"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -431,7 +439,8 @@ TEST_F(SubFileTest, MalformedFilesLeaveTheDataReset) {
         std::string past = good;
         past.replace(past.find(" 150  230"), 5, std::string(" ") + huge + " ");
         cases.push_back({std::string("a number past the largest: ") + huge, past,
-                         std::string("（セクション :GENERAL4）：2 番目の数値 ") + huge +
+                         std::string("（セクション :GENERAL4）：長期引張応力度(N/mm2) SR235 ") +
+                             huge +
                              " は読み込める範囲を超えています（絶対値が 3.402823E+38 までの数"
                              "です）。",
                          LineOfPart(good, " 150  230")});

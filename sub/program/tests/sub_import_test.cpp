@@ -327,6 +327,55 @@ TEST_F(SubImport, AWindGradeAboveTheTableIsRefusedWithItsLine) {
     EXPECT_FALSE(sub::importedMainValues().General1Read);
 }
 
+// A second file written after the first one's end (its header or its version line where no
+// text holds it) is refused as the main program refuses it, naming the section, the line and
+// the line found, and nothing is taken; a text of the project that reads as a version line
+// is a text.
+TEST_F(SubImport, ASecondFileAfterTheFirstIsRefusedWithItsLine) {
+    MainFile file;
+    const std::string first = file.Text();
+    const auto lines = std::count(first.begin(), first.end(), '\n');
+    MainFile second;
+    second.header = "Z02I100SD2";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {"a whole file appended", first + second.Text(),
+         "セクション :SUBFILE（" + std::to_string(lines + 1) +
+             " 行目）：2 つ目のファイルの見出しかバージョンの行「Z02I100SD2」があります"},
+        {"a version line appended", first + core::Utf8ToCp932("Version 8.12\r\n"),
+         "セクション :SUBFILE（" + std::to_string(lines + 1) +
+             " 行目）：2 つ目のファイルの見出しかバージョンの行「Version 8.12」があります"},
+        {"a second version line after the first",
+         core::Utf8ToCp932("Z02I100SD3\r\nVersion 8.12\r\nVersion 8.12\r\n") +
+             first.substr(first.find("ProgVer")),
+         "（3 行目）：2 つ目のファイルの見出しかバージョンの行「Version 8.12」があります"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sub::ResetSubData();
+        sub::subData().EavesHeight = 5;
+        const std::string path = Put("twice.Jdt", c.text);
+        const std::vector<std::string> boxes = Import(path);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].rfind("ファイルの書式が不正です。\r\n(" + path + ")\r\n", 0), 0u)
+            << boxes[0];
+        EXPECT_NE(boxes[0].find(c.said), std::string::npos) << boxes[0];
+        EXPECT_EQ(boxes[1], "インポートに失敗しました。");
+        EXPECT_FALSE(sub::importedMainValues().General1Read);
+        EXPECT_FLOAT_EQ(sub::subData().EavesHeight, 5);
+    }
+    // The project's name and comment are texts whatever they hold.
+    MainFile named;
+    named.name = "Version 8.12";
+    named.comment = "Z02I100SD3";
+    EXPECT_EQ(Import(Put("named.Jdt", named.Text())).back().rfind("インポートに成功しました", 0),
+              0u);
+    EXPECT_TRUE(sub::importedMainValues().General1Read);
+}
+
 // Check boxes of the main project come in as the one value the sub program's readers test,
 // whatever non-zero value the file holds: "等級を表示" as 1 (the wind report prints the grade
 // for 1 only), the heavy-snow area as -1.
