@@ -187,13 +187,14 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     if (!file.Create(error)) return refused(error);
     if (!file.Write(bytes.data(), bytes.size(), error)) return notSaved(error);
 
-    // The previous file stays under its name; its copy is the backup. A copy that fails
-    // leaves the previous backup as it was.
-    std::error_code probe;
-    if (fs::is_regular_file(target, probe)) {
+    // The previous file stays under its name; its copy is the backup. Both are reached
+    // through the folder the new file is made in, as it was opened: a folder swapped meanwhile
+    // has the copy refused with that reason, never another folder's file copied or replaced.
+    // A copy that fails leaves the previous backup as it was.
+    if (file.ReplacesFile()) {
         const bool kept = WithRetry(BackupPath(path), [&] {
             std::string why;
-            platform::CopyFileReplacing(target.string(), backup.string(), why);
+            file.CopyReplacedTo(backup.string(), why);
             return why;
         });
         if (!kept) {

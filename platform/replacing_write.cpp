@@ -359,20 +359,29 @@ bool WriteFileReplacing(const std::string& target, const std::string& bytes, std
            file.Commit(error);
 }
 
-bool CopyFileReplacing(const std::string& source, const std::string& target, std::string& error) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+namespace {
+
+// The regular file `name` of the open folder `folder`, opened for reading without following a
+// link; -1 with the reason in `error`.
+int OpenRegularIn(int folder, const std::string& name, std::string& error) {
+    const int in = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) {
         error = ErrorText(errno);
-        return false;
+        return -1;
     }
     struct stat st {};
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = S_ISDIR(st.st_mode) ? ErrorText(EISDIR) : kNotRegular;
         ::close(in);
-        return false;
+        return -1;
     }
-    ReplacingFile file(target);
-    bool ok = file.Create(error);
+    return in;
+}
+
+// The bytes of the open file `in` (closed here) as the whole content of the write `file`, made
+// already; false with the reason in `error`.
+bool CopyInto(int in, ReplacingFile& file, std::string& error) {
+    bool ok = true;
     std::vector<char> buffer(std::size_t{1} << 16);
     while (ok) {
         const ssize_t n = ::read(in, buffer.data(), buffer.size());
@@ -387,6 +396,59 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
     }
     ::close(in);
     return ok && file.Commit(error);
+}
+
+}  // namespace
+
+bool ReplacingFile::ReplacesFile() const {
+    struct stat st {};
+    return folder_.IsOpen() &&
+           ::fstatat(folder_.Get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+bool ReplacingFile::CopyReplacedTo(const std::string& copy, std::string& error) const {
+    if (!folder_.IsOpen()) {
+        error = ErrorText(EBADF);
+        return false;
+    }
+    const int in = OpenRegularIn(folder_.Get(), name_, error);
+    if (in < 0) return false;
+    ReplacingFile file(copy);
+    if (!file.Create(error)) {
+        ::close(in);
+        return false;
+    }
+    // Beside the target, and no link on the way: the copy belongs in the folder this write
+    // holds, wherever the path leads now.
+    const bool beside = file_ == target_ && FolderOf(copy) == FolderOf(target_);
+    if (beside && !SameFolder(file.folder_.Get(), folder_.Get())) {
+        error = kFolderChanged;
+        ::close(in);
+        file.Discard();
+        return false;
+    }
+    return CopyInto(in, file, error);
+}
+
+bool CopyFileReplacing(const std::string& source, const std::string& target, std::string& error) {
+    const FolderEntry entry = ReachEntry(source, true);
+    if (!entry.refusal.empty()) {
+        error = entry.refusal;
+        return false;
+    }
+    if (!entry.folder.IsOpen()) {
+        error = ErrorText(entry.error != 0 ? entry.error : ENOENT);
+        return false;
+    }
+    const int in = OpenRegularIn(entry.folder.Get(), entry.name, error);
+    if (in < 0) return false;
+    ReplacingFile file(target);
+    if (!file.Create(error)) {
+        ::close(in);
+        return false;
+    }
+    return CopyInto(in, file, error);
 }
 
 OwnTemporary::OwnTemporary(std::string path) : path_(std::move(path)) {

@@ -66,6 +66,16 @@ class ReplacingFile {
     // Removes the temporary file; the target stays as it was.
     void Discard();
 
+    // After Create: whether a regular file stands at the name this write replaces, looked at
+    // through the folder as it was opened.
+    bool ReplacesFile() const;
+    // After Create: a copy of the file this write replaces, read through the folder as it was
+    // opened, as the new content of `copy` (a native path), written the same way. A copy named
+    // beside the target, when no link led the target elsewhere, goes into that same folder:
+    // should its path reach another folder now, the copy is refused with that reason. False
+    // with the reason in `error`; `copy` is then as it was.
+    bool CopyReplacedTo(const std::string& copy, std::string& error) const;
+
   private:
     // Reaches the target's folder (kept open for the write) and the entry replaced; why
     // nothing may take its place in this write's mode, empty when it may.
@@ -88,8 +98,9 @@ class ReplacingFile {
 // `error`; the target is then as it was.
 bool WriteFileReplacing(const std::string& target, const std::string& bytes, std::string& error,
                         ReplaceMode mode = ReplaceMode::FileBehindLinks);
-// A copy of the regular file `source` as the new content of `target` (native paths). False with
-// the reason in `error`; the target is then as it was (never cut short or left empty).
+// A copy of the regular file `source` as the new content of `target` (native paths). The source
+// is reached through its folder as the link rule allows. False with the reason in `error`; the
+// target is then as it was (never cut short or left empty).
 bool CopyFileReplacing(const std::string& source, const std::string& target, std::string& error);
 // For the tidy of a run a signal ends, once the run no longer moves: removes the temporary
 // files of the writes this process is in the middle of. Every one is listed from the moment it is

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "datafile/write_file.h"
 #include "platform/files.h"
 #include "platform/replacing_write.h"
+#include "platform/tests/other_user.h"
 #include "platform/tests/read_bounds.h"
 
 namespace {
@@ -269,6 +271,100 @@ TEST_F(OpenSave, AWriteProtectedFileIsRefusedAndALinkIsKept) {
     EXPECT_EQ(ReadAll(folder / "house.BAK"), "previous");
     EXPECT_EQ(Files(), (std::vector<std::string>{"house.BAK", "house.Jdt", "locked.BAK",
                                                  "locked.Jdt", "real"}));
+}
+
+// The project folder stands in a folder the other user may write, and he puts something else in
+// its place while the save goes on, after the new file was made: his own folder holding a link
+// at the project's name to a private project of the runner's, or his link to the runner's
+// private folder. The backup is copied from the file the save replaces, in the folder the save
+// opened: never the private project, never into his folder or the private one; the save is
+// refused with the reason, and the files stay as they were.
+TEST_F(OpenSave, AProjectFolderSwappedWhileTheBackupIsMadeCopiesNothingElsewhere) {
+    if (!platformtest::OtherUserAvailable()) GTEST_SKIP() << platformtest::kNoOtherUser;
+    using Step = platform::ReplaceStep;
+    const fs::path shared = folder.path() / "shared";
+    const fs::path project = shared / "project";
+    const fs::path moved = shared / "moved";
+    const fs::path secret = folder.path() / "private";
+    const std::string path = (project / "house.Jdt").string();
+    const std::string backup = (project / "house.BAK").string();
+    struct Case {
+        const char* what;
+        std::function<bool()> swap;  // done as the other user when the new file is written
+        const char* reason;
+    };
+    const auto theirFolder = [&] {
+        return ::rename(project.c_str(), moved.c_str()) == 0 &&
+               ::mkdir(project.c_str(), 0755) == 0 &&
+               ::symlink((secret / "house.Jdt").c_str(), (project / "house.Jdt").c_str()) == 0;
+    };
+    const auto theirLink = [&] {
+        return ::rename(project.c_str(), moved.c_str()) == 0 &&
+               ::symlink(secret.c_str(), project.c_str()) == 0;
+    };
+    const Case cases[] = {
+        {"his folder with a link to the private project", theirFolder, "put in another's place"},
+        {"his link to the private folder", theirLink, "a symbolic link of another user's"},
+    };
+    samples::BuildTwoStoreyHouse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(shared);
+        fs::remove_all(secret);
+        fs::create_directories(project);
+        fs::create_directories(secret);
+        ASSERT_EQ(::chown(shared.c_str(), 0, platformtest::kOtherUser), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), 0770), 0);
+        ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+        WriteAll(path, "previous");
+        WriteAll(backup, "older backup");
+        WriteAll((secret / "house.Jdt").string(), "private project");
+        WriteAll((secret / "house.BAK").string(), "private backup");
+        platform::headless()->Clear();
+        bool swapped = false;
+        platform::replaceFaultHook() = [&](Step step, const std::string& target) {
+            if (step == Step::Write && target == path) swapped = platformtest::AsOtherUser(c.swap);
+            return 0;
+        };
+        std::string p = path;
+        datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+        platform::replaceFaultHook() = nullptr;
+        ASSERT_TRUE(swapped);
+        // What he put in the project's place, as it stands after the save: his alone.
+        if (!fs::is_symlink(project)) {
+            std::vector<std::string> his;
+            for (const auto& e : fs::directory_iterator(project)) {
+                his.push_back(e.path().filename().string());
+                if (!fs::is_symlink(e.path())) {
+                    EXPECT_NE(ReadAll(e.path()), "private project");
+                }
+            }
+            EXPECT_EQ(his, std::vector<std::string>{"house.Jdt"});
+            EXPECT_TRUE(fs::is_symlink(project / "house.Jdt"));
+        }
+        fs::remove_all(project);
+        fs::rename(moved, project);
+        EXPECT_EQ(ReadAll(secret / "house.Jdt"), "private project");
+        EXPECT_EQ(ReadAll(secret / "house.BAK"), "private backup");
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(secret))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"house.BAK", "house.Jdt"}));
+        names.clear();
+        for (const auto& e : fs::directory_iterator(project))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"house.BAK", "house.Jdt"}));
+        EXPECT_EQ(datafile::projectFile().SaveSucceeded, 0);
+        EXPECT_EQ(ReadAll(path), "previous");
+        EXPECT_EQ(ReadAll(backup), "older backup");
+        const auto boxes = filetest::BoxTexts();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("house.BAK"), std::string::npos) << boxes[0];
+        core::app().CurrentDataPath = datafile::kUntitledPath;
+    }
 }
 
 // A project whose file would be beyond what the reader opens is not saved: the old file stays

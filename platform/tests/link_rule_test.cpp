@@ -121,6 +121,11 @@ TEST_F(LinkRule, AnotherUsersLinkInThatUsersOwnFolderIsRefused) {
     EXPECT_EQ(Secret(), "the runner's own");
     EXPECT_EQ(platform::ReadRegularFile(link, 1 << 20).fault,
               platform::FileReadFault::UntrustedLink);
+    // A copy does not take up the file it leads to (a backup made from it would publish it).
+    const fs::path copy = dir_ / "copy";
+    EXPECT_FALSE(platform::CopyFileReplacing(link, copy.string(), error));
+    EXPECT_EQ(error, reason);
+    EXPECT_FALSE(fs::exists(copy));
     // Nor is a folder reached through such a link.
     const fs::path folderLink = dir_ / "theirs" / "project";
     ASSERT_TRUE(platformtest::AsOtherUser(

@@ -852,12 +852,12 @@ bool SaveSubDataFile(std::string& path) {
     std::string error;
     if (!file.Create(error) || !file.Write(bytes.data(), bytes.size(), error)) return refuse(error);
     // The previous file stays under its name; its copy is the backup, made through a temporary
-    // file too, so a copy that fails leaves the previous backup whole and no empty one.
-    std::error_code probe;
-    if (fs::is_regular_file(target, probe)) {
+    // file too, so a copy that fails leaves the previous backup whole and no empty one. Both
+    // are reached through the folder the new file is made in, as it was opened.
+    if (file.ReplacesFile()) {
         for (;;) {
             std::string why;
-            if (platform::CopyFileReplacing(target.string(), backup.string(), why)) break;
+            if (file.CopyReplacedTo(backup.string(), why)) break;
             if (SubBox(datafile::NamedReason(why, datafile::SubBackupPath(path)),
                        platform::BoxButtons::RetryCancel,
                        platform::BoxIcon::Warning) != platform::BoxAnswer::Retry)
