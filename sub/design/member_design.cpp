@@ -18,6 +18,26 @@ namespace {
 constexpr int16_t kSimpleSpan = 1;
 constexpr int16_t kCantileverSpan = 256;
 
+float Div(float a, float b) {
+    return core::SafeDivide(a, b);
+}
+
+SubPrinterFigures DefaultPrinterFigures() {
+    SubPrinterFigures f;
+    f.Rafter = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t variant,
+                  float span, float a, float slope,
+                  int16_t lines) { print::DrawRafterFigure(p, m, variant, span, a, slope, lines); };
+    f.Purlin = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t code,
+                  float span, float a, int16_t show,
+                  int16_t lines) { print::DrawPurlinFigure(p, m, code, span, a, show, lines); };
+    f.Post = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t code,
+                float span, float a, int16_t show,
+                int16_t lines) { print::DrawPostFigure(p, m, code, span, a, show, lines); };
+    return f;
+}
+
+}  // namespace
+
 // The deflection group of a kind: 0 rafters and purlins, 1 beams, 2 cantilevered members;
 // -1 for posts, studs and kind 8.
 int DeflectionGroup(int16_t kind) {
@@ -39,26 +59,6 @@ int DeflectionGroup(int16_t kind) {
             return -1;
     }
 }
-
-float Div(float a, float b) {
-    return core::SafeDivide(a, b);
-}
-
-SubPrinterFigures DefaultPrinterFigures() {
-    SubPrinterFigures f;
-    f.Rafter = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t variant,
-                  float span, float a, float slope,
-                  int16_t lines) { print::DrawRafterFigure(p, m, variant, span, a, slope, lines); };
-    f.Purlin = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t code,
-                  float span, float a, int16_t show,
-                  int16_t lines) { print::DrawPurlinFigure(p, m, code, span, a, show, lines); };
-    f.Post = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t code,
-                float span, float a, int16_t show,
-                int16_t lines) { print::DrawPostFigure(p, m, code, span, a, show, lines); };
-    return f;
-}
-
-}  // namespace
 
 SubPrinterFigures& subPrinterFigures() {
     static SubPrinterFigures figures = DefaultPrinterFigures();
