@@ -17,10 +17,6 @@ void DesignMembersByKind(int16_t mode);
 // and checks of memberState().
 void DesignMember(int16_t mode);
 
-// The deflection group of a kind: 0 rafters and purlins, 1 beams, 2 cantilevered members;
-// -1 for posts, studs and kind 8.
-int DeflectionGroup(int16_t kind);
-
 // The buckling factor of a slenderness: 1 up to 30, 1 / (1.3 - 0.01 λ) up to 100, λ² / 3000
 // below 32767, else 1e30.
 float BucklingFactorOf(float slenderness);

@@ -117,7 +117,6 @@ TEST_F(SubMemberKinds, FigureGroupsAndFlagsAreTheWindowsAndTheDesigns) {
         EXPECT_EQ(k.usesFactor, sub::memberinput::UsesFactor(k16));
         EXPECT_EQ(k.groundBeam, sub::memberinput::IsGroundBeam(k16));
         EXPECT_EQ(k.hasSpecies, sub::memberinput::HasSpecies(k16));
-        EXPECT_EQ(k.deflectionGroup, sub::DeflectionGroup(k16));
         const bool secondary = kind >= 1 && kind <= 13 && kind != 8;
         EXPECT_EQ(Designed(kind), secondary);
         const bool post = kind == 7 || kind == 9;
