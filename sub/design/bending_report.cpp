@@ -14,6 +14,7 @@
 #include "sub/design/report_driver.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
+#include "sub/program/member_kinds.h"
 #include "sub/program/sub_data.h"
 
 namespace sub::memberreport {
@@ -319,21 +320,21 @@ void WriteOverhangForces(Block& b, const MemberDesignState& s, size_t c) {
 void WriteBendingForces(Block& b, const BendingFacts& f, size_t c,
                         const std::array<std::string, 4>& combination) {
     const MemberDesignState& s = f.s;
-    const int16_t kind = f.kind;
-    if (kind >= 1 && kind <= 6) {
+    const DesignStep step = memberKind(f.kind).step;
+    if (step == DesignStep::SimpleSpan || step == DesignStep::Cantilever) {
         b.Put(kG20);
         b.Line("設計荷重" + combination[c] + F2(s.LineLoads[c]) + " (N/cm)");
         b.Put(kG20);
         b.Put(LA("M  = " + F0(s.Moments[c]) + " (N･cm)", 25));
         b.Line(LA("Q  = " + F1(s.Shears[c]) + " (N)", 25));
-    } else if (kind == 13) {
+    } else if (step == DesignStep::WindBeam) {
         b.Put(kG20);
         b.Put(LA("Mmax= " + F0(s.WindBeamVerticalMoment) + " (N･cm)", 25));
         b.Put(LA("Ms  = " + F0(s.WindBeamWindMoment) + " (N･cm)", 25));
         b.Line(LA("Q = " + F1(s.WindBeamWindShear) + " (N)", 25));
-    } else if (kind == 10 || kind == 11) {
+    } else if (step == DesignStep::Beam || step == DesignStep::CantileverBeam) {
         WriteBeamForces(b, f, c);
-    } else if (kind == 12) {
+    } else if (step == DesignStep::OverhangingBeam) {
         WriteOverhangForces(b, s, c);
     }
 }
@@ -359,18 +360,14 @@ void WriteBendingStressChecks(Block& b, const BendingFacts& f, size_t c, Bending
 void WriteDeflectionFormula(Block& b, const BendingFacts& f, const std::string& ls,
                             const std::string& e) {
     const int32_t w = f.w;
-    switch (f.kind) {
-        case 1:
-        case 3:
-        case 5:
-        case 6:
+    switch (memberKind(f.kind).step) {
+        case DesignStep::SimpleSpan:
             b.Put(LA("δ = (5×ω×" + ls + "~A4~B) / (384×" + e + "×I)", w + 4) + " = ");
             break;
-        case 2:
-        case 4:
+        case DesignStep::Cantilever:
             b.Put(LA("δ = (ω×" + ls + "~A4~B) / (8×" + e + "×I)", w + 4) + " = ");
             break;
-        case 10:
+        case DesignStep::Beam:
             if (!f.pointLoad) {
                 b.Put("δ = (5×ω×" + ls + "~A4~B)/(384×" + e + "×I)" + std::string(27, ' ') + "= ");
             } else {
@@ -381,7 +378,7 @@ void WriteDeflectionFormula(Block& b, const BendingFacts& f, const std::string& 
                       " = ");
             }
             break;
-        case 11:
+        case DesignStep::CantileverBeam:
             if (!f.pointLoad)
                 b.Put(LA("δ = (ω×" + ls + "~A4~B)/(8×" + e + "×I)", w + 4) + " = ");
             else
@@ -390,7 +387,7 @@ void WriteDeflectionFormula(Block& b, const BendingFacts& f, const std::string& 
                          w + 8) +
                       " = ");
             break;
-        case 12:
+        case DesignStep::OverhangingBeam:
             if (!f.pointLoad) {
                 b.Put(
                     LA("δ = [ω×a×b~A3~B×{3×(a/b)~A3~B+4×(a/b)~A2~B-1}]/(24×" + e + "×I)", w + 12) +
@@ -402,7 +399,7 @@ void WriteDeflectionFormula(Block& b, const BendingFacts& f, const std::string& 
                       " = ");
             }
             break;
-        case 13:
+        case DesignStep::WindBeam:
             b.Put(LA("δ = (5×ωw×" + ls + "~A4~B) / (384×" + e + "×Iy)", w + 4) + " = ");
             break;
         default:
