@@ -53,6 +53,10 @@ enum class DesignStep : uint8_t {
 // The block a designed secondary member writes in the report.
 enum class ReportBlock : uint8_t { None, Bending, Post };
 
+// The figure beside a bending member's block: a rafter's (with its slope), a purlin's, a beam's
+// (with its point load).
+enum class ReportFigure : uint8_t { None, Rafter, Purlin, Beam };
+
 // One field of a secondary member.
 struct KindField {
     uint32_t targets = 0;  // the working values it fills (target bits)
@@ -74,6 +78,7 @@ struct MemberKind {
     SpanRule span = SpanRule::Field;
     DesignStep step = DesignStep::None;
     ReportBlock report = ReportBlock::None;
+    ReportFigure reportFigure = ReportFigure::None;
     // The working values the check clears after the sloped span is found (target bits).
     uint32_t cleared = 0;
     std::array<KindField, 10> fields{};
@@ -106,7 +111,7 @@ constexpr KindField kWind = C(WindCoefficient | PointLoadLong, -2, 2);
 // and clear.
 constexpr MemberKind Roof(const char* figure, int8_t deflection, int8_t group, bool factor,
                           SpanRule span, DesignStep step, uint32_t cleared, bool windChecked,
-                          bool slopeChecked) {
+                          bool slopeChecked, ReportFigure beside) {
     return MemberKind{.figure = figure,
                       .deflectionGroup = deflection,
                       .checkGroup = group,
@@ -116,6 +121,7 @@ constexpr MemberKind Roof(const char* figure, int8_t deflection, int8_t group, b
                       .span = span,
                       .step = step,
                       .report = ReportBlock::Bending,
+                      .reportFigure = beside,
                       .cleared = cleared,
                       .fields = {kWidth, kDepth, kSpan, kTributary, kDeadLoad, kLiveLoad,
                                  windChecked ? kWind : F(WindCoefficient | PointLoadLong),
@@ -134,6 +140,7 @@ constexpr MemberKind Beam(const char* figure, int8_t deflection, DesignStep step
         .snow = true,
         .step = step,
         .report = ReportBlock::Bending,
+        .reportFigure = ReportFigure::Beam,
         .cleared = cleared,
         .fields = {kWidth, kDepth, kSpan, F(TributaryWidth), kDeadLoad, kLiveLoad,
                    F(WindCoefficient | PointLoadLong), F(PointLoadShort), distance, F(Slope)}};
@@ -151,18 +158,19 @@ constexpr uint16_t Bit(int field) {
 inline constexpr std::array<MemberKind, 26> kKinds = {
     Other(),  // 0: no kind
     // 1 rafter, 2 rafter at the eaves
-    Roof("TARUKI0.WMF", 0, 0, true, SpanRule::Field, DesignStep::SimpleSpan, EaveLength, true,
-         true),
+    Roof("TARUKI0.WMF", 0, 0, true, SpanRule::Field, DesignStep::SimpleSpan, EaveLength, true, true,
+         ReportFigure::Rafter),
     Roof("TARUKI1.WMF", 2, 0, true, SpanRule::EaveLength, DesignStep::Cantilever, EaveLength, true,
-         true),
+         true, ReportFigure::Rafter),
     // 3 purlin, 4 purlin at the eaves, 5 ridge beam, 6 joist
     Roof("OKA0.WMF", 0, 1, false, SpanRule::Field, DesignStep::SimpleSpan, EaveLength | Slope, true,
-         false),
-    Roof("OKA1.WMF", 2, 1, false, SpanRule::EaveLength, DesignStep::Cantilever, Slope, true, false),
+         false, ReportFigure::Purlin),
+    Roof("OKA1.WMF", 2, 1, false, SpanRule::EaveLength, DesignStep::Cantilever, Slope, true, false,
+         ReportFigure::Purlin),
     Roof("OKA0.WMF", 0, 2, false, SpanRule::Field, DesignStep::SimpleSpan,
-         EaveLength | Slope | WindCoefficient, false, false),
+         EaveLength | Slope | WindCoefficient, false, false, ReportFigure::Purlin),
     Roof("OKA0.WMF", 1, 3, true, SpanRule::Field, DesignStep::SimpleSpan,
-         EaveLength | Slope | WindCoefficient | SnowLoads, false, false),
+         EaveLength | Slope | WindCoefficient | SnowLoads, false, false, ReportFigure::Purlin),
     // 7 stud
     MemberKind{.figure = "HASHIRA1.WMF",
                .checkGroup = 4,
@@ -198,6 +206,7 @@ inline constexpr std::array<MemberKind, 26> kKinds = {
                .span = SpanRule::LoadDistances,
                .step = DesignStep::OverhangingBeam,
                .report = ReportBlock::Bending,
+               .reportFigure = ReportFigure::Beam,
                .cleared = Slope | SnowLoads | WindCoefficient | PointLoadShort,
                .fields = {kWidth, kDepth, C(LoadDistanceA, 2, 999), C(LoadDistanceB, 2, 999),
                           C(TributaryWidth, 0, 200), kDeadLoad, C(LiveLoad, 0, 50000),
@@ -209,6 +218,7 @@ inline constexpr std::array<MemberKind, 26> kKinds = {
                .hasSpecies = true,
                .step = DesignStep::WindBeam,
                .report = ReportBlock::Bending,
+               .reportFigure = ReportFigure::Purlin,
                .cleared = Slope | SnowLoads | PointLoadLong | PointLoadShort | DeadLoad | LiveLoad,
                .fields = {kWidth, kDepth, C(Span, 2, 999), kTributary, F(VerticalLineLoad),
                           C(WindCoefficient, -2, 2), F(0), F(0), F(0), F(0)}},

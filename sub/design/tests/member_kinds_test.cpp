@@ -119,6 +119,14 @@ TEST_F(SubMemberKinds, FigureGroupsAndFlagsAreTheWindowsAndTheDesigns) {
         EXPECT_EQ(k.hasSpecies, sub::memberinput::HasSpecies(k16));
         const bool secondary = kind >= 1 && kind <= 13 && kind != 8;
         EXPECT_EQ(Designed(kind), secondary);
+        // The bending block draws rafters with their slope, purlins, ridge beams, joists and wind
+        // beams as purlins, and the beams with their point loads.
+        const sub::ReportFigure beside = kind == 1 || kind == 2 ? sub::ReportFigure::Rafter
+                                         : (kind >= 3 && kind <= 6) || kind == 13
+                                             ? sub::ReportFigure::Purlin
+                                         : kind >= 10 && kind <= 12 ? sub::ReportFigure::Beam
+                                                                    : sub::ReportFigure::None;
+        EXPECT_EQ(k.reportFigure, beside);
         const bool post = kind == 7 || kind == 9;
         EXPECT_EQ(k.report, !secondary ? sub::ReportBlock::None
                             : post     ? sub::ReportBlock::Post
