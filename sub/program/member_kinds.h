@@ -50,6 +50,17 @@ enum class DesignStep : uint8_t {
     WindBeam          // vertical and wind load, about both axes
 };
 
+// The family of design steps a kind's members go through.
+enum class Family : uint8_t {
+    None,          // no kind: no step walks it
+    Secondary,     // the secondary members' design (kinds 1-13)
+    StripFooting,  // strip footings, also eccentric ones
+    MatSlab,       // the mat slab
+    Undesigned,    // offered in the member window, designed by no step
+    GroundBeam,    // ground beams, long and short term (boxes 1 and 2 stored the other way)
+    Sill           // sills
+};
+
 // The block a designed secondary member writes in the report.
 enum class ReportBlock : uint8_t { None, Bending, Post };
 
@@ -73,8 +84,8 @@ struct MemberKind {
     int8_t checkGroup = -1;       // the group the run marks present and designed, -1 none
     bool usesFactor = false;      // takes the bending increase factor (field 7)
     bool hasSpecies = false;      // names a species
-    bool groundBeam = false;      // a ground beam (boxes 1 and 2 stored the other way)
     bool snow = false;            // takes the design snow loads of the general items
+    Family family = Family::None;
     SpanRule span = SpanRule::Field;
     DesignStep step = DesignStep::None;
     ReportBlock report = ReportBlock::None;
@@ -118,6 +129,7 @@ constexpr MemberKind Roof(const char* figure, int8_t deflection, int8_t group, b
                       .usesFactor = factor,
                       .hasSpecies = true,
                       .snow = true,
+                      .family = Family::Secondary,
                       .span = span,
                       .step = step,
                       .report = ReportBlock::Bending,
@@ -138,6 +150,7 @@ constexpr MemberKind Beam(const char* figure, int8_t deflection, DesignStep step
         .checkGroup = 6,
         .hasSpecies = true,
         .snow = true,
+        .family = Family::Secondary,
         .step = step,
         .report = ReportBlock::Bending,
         .reportFigure = ReportFigure::Beam,
@@ -146,9 +159,10 @@ constexpr MemberKind Beam(const char* figure, int8_t deflection, DesignStep step
                    F(WindCoefficient | PointLoadLong), F(PointLoadShort), distance, F(Slope)}};
 }
 
-// A kind with no secondary design: what the member window shows of it.
-constexpr MemberKind Other(const char* figure = "", bool species = false, bool groundBeam = false) {
-    return MemberKind{.figure = figure, .hasSpecies = species, .groundBeam = groundBeam};
+// A kind with no secondary design: its family and what the member window shows of it.
+constexpr MemberKind Other(Family family = Family::None, const char* figure = "",
+                           bool species = false) {
+    return MemberKind{.figure = figure, .hasSpecies = species, .family = family};
 }
 
 constexpr uint16_t Bit(int field) {
@@ -175,6 +189,7 @@ inline constexpr std::array<MemberKind, 26> kKinds = {
     MemberKind{.figure = "HASHIRA1.WMF",
                .checkGroup = 4,
                .hasSpecies = true,
+               .family = Family::Secondary,
                .step = DesignStep::Stud,
                .report = ReportBlock::Post,
                .cleared = PointLoadShort | AddedLoad | LoadDistanceA | EaveLength | Slope |
@@ -182,11 +197,12 @@ inline constexpr std::array<MemberKind, 26> kKinds = {
                .fields = {kWidth, kDepth, C(Span, 2, 999), kTributary, F(PointLoadLong), F(0),
                           C(WindCoefficient, -2, 2), F(0), F(0), F(0)}},
     // 8: no kind, though the member window gives it a species
-    Other("", true),
+    Other(Family::None, "", true),
     // 9 post
     MemberKind{.figure = "HASHIRA3.WMF",
                .checkGroup = 5,
                .hasSpecies = true,
+               .family = Family::Secondary,
                .step = DesignStep::Post,
                .report = ReportBlock::Post,
                .cleared = Slope | SnowLoads | DeadLoad | LiveLoad,
@@ -203,6 +219,7 @@ inline constexpr std::array<MemberKind, 26> kKinds = {
                .deflectionGroup = 2,
                .checkGroup = 6,
                .hasSpecies = true,
+               .family = Family::Secondary,
                .span = SpanRule::LoadDistances,
                .step = DesignStep::OverhangingBeam,
                .report = ReportBlock::Bending,
@@ -216,24 +233,25 @@ inline constexpr std::array<MemberKind, 26> kKinds = {
                .deflectionGroup = 1,
                .checkGroup = 6,
                .hasSpecies = true,
+               .family = Family::Secondary,
                .step = DesignStep::WindBeam,
                .report = ReportBlock::Bending,
                .reportFigure = ReportFigure::Purlin,
                .cleared = Slope | SnowLoads | PointLoadLong | PointLoadShort | DeadLoad | LiveLoad,
                .fields = {kWidth, kDepth, C(Span, 2, 999), kTributary, F(VerticalLineLoad),
                           C(WindCoefficient, -2, 2), F(0), F(0), F(0), F(0)}},
-    Other(),                            // 14: no kind
-    Other(),                            // 15 strip footing
-    Other(),                            // 16 eccentric strip footing
-    Other(),                            // 17 mat slab
-    Other(),                            // 18
-    Other(),                            // 19
-    Other(),                            // 20
-    Other(),                            // 21: no kind
-    Other("CHICYU0.WMF", false, true),  // 22 ground beam, long term
-    Other("", false, true),     // 23 ground beam, short term (its figure follows its support)
-    Other("DODAI0.WMF", true),  // 24 sill at a corner
-    Other("DODAI1.WMF", true),  // 25 sill
+    Other(),                                   // 14: no kind
+    Other(Family::StripFooting),               // 15 strip footing
+    Other(Family::StripFooting),               // 16 eccentric strip footing
+    Other(Family::MatSlab),                    // 17 mat slab
+    Other(Family::Undesigned),                 // 18 mat slab 3
+    Other(Family::Undesigned),                 // 19 isolated footing
+    Other(Family::Undesigned),                 // 20 pile footing
+    Other(),                                   // 21: no kind
+    Other(Family::GroundBeam, "CHICYU0.WMF"),  // 22 ground beam, long term
+    Other(Family::GroundBeam),                 // 23 ground beam, short term (figure by support)
+    Other(Family::Sill, "DODAI0.WMF", true),   // 24 sill at a corner
+    Other(Family::Sill, "DODAI1.WMF", true),   // 25 sill
 };
 
 inline constexpr MemberKind kNoKind{};

@@ -22,7 +22,7 @@ bool UsesFactor(int16_t kind) {
 }
 
 bool IsGroundBeam(int16_t kind) {
-    return memberKind(kind).groundBeam;
+    return memberKind(kind).family == Family::GroundBeam;
 }
 
 bool HasSpecies(int16_t kind) {

@@ -115,7 +115,17 @@ TEST_F(SubMemberKinds, FigureGroupsAndFlagsAreTheWindowsAndTheDesigns) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         EXPECT_EQ(k.figure, sub::memberinput::FigureOfKind(k16));
         EXPECT_EQ(k.usesFactor, sub::memberinput::UsesFactor(k16));
-        EXPECT_EQ(k.groundBeam, sub::memberinput::IsGroundBeam(k16));
+        EXPECT_EQ(k.family == sub::Family::GroundBeam, sub::memberinput::IsGroundBeam(k16));
+        // The families the run walks: strip footings, the mat slab, the kinds no step designs
+        // and the ground beams on the ground side, the sills, the secondary members.
+        const sub::Family family = kind == 15 || kind == 16   ? sub::Family::StripFooting
+                                   : kind == 17               ? sub::Family::MatSlab
+                                   : kind >= 18 && kind <= 20 ? sub::Family::Undesigned
+                                   : kind == 22 || kind == 23 ? sub::Family::GroundBeam
+                                   : kind == 24 || kind == 25 ? sub::Family::Sill
+                                   : kind >= 1 && kind <= 13 && kind != 8 ? sub::Family::Secondary
+                                                                          : sub::Family::None;
+        EXPECT_EQ(k.family, family);
         EXPECT_EQ(k.hasSpecies, sub::memberinput::HasSpecies(k16));
         const bool secondary = kind >= 1 && kind <= 13 && kind != 8;
         EXPECT_EQ(Designed(kind), secondary);
