@@ -420,7 +420,7 @@ bool MemberInputForm::AddRefused() {
 }
 
 bool IsUndesignedKind(int16_t kind) {
-    return kind >= 18 && kind <= 20;
+    return memberKind(kind).family == Family::Undesigned;
 }
 
 std::string UndesignedKindText(const std::string& kindName) {
