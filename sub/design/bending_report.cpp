@@ -14,6 +14,7 @@
 #include "sub/design/report_driver.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
+#include "sub/program/member_kinds.h"
 #include "sub/program/sub_data.h"
 
 namespace sub::memberreport {
@@ -51,6 +52,8 @@ const BendingKind* BendingKindOf(int16_t kind) {
 struct BendingFacts {
     const MemberDesignState& s;
     int16_t kind;
+    DesignStep step;
+    ReportFigure figure;
     const BendingKind* k;  // nullptr for a kind that is no bending member
     bool heavy;            // a heavy-snow area
     bool pointLoad;        // a beam, cantilever or overhang carrying its point load
@@ -64,19 +67,23 @@ struct BendingFacts {
 
 BendingFacts BendingFactsOf(const MemberDesignState& s) {
     const int16_t kind = s.Kind;
+    const MemberKind& row = memberKind(kind);
+    const DesignStep step = row.step;
     const BendingKind* k = BendingKindOf(kind);
     bool pointLoad = false;
-    if (kind == 10)
+    if (step == DesignStep::Beam)
         pointLoad = 0.000001f < s.LoadDistanceA && s.LoadDistanceA < s.Span &&
                     std::fabs(s.PointLoadLong) + std::fabs(s.PointLoadShort) > 0.000001f;
-    else if (kind == 11 || kind == 12)
+    else if (step == DesignStep::CantileverBeam || step == DesignStep::OverhangingBeam)
         pointLoad = std::fabs(s.PointLoadLong) > 0.000001f;
     int16_t beamCode = 0;
-    if (kind == 10) beamCode = pointLoad ? 5 : 0;
-    if (kind == 11) beamCode = pointLoad ? 2 : 1;
-    if (kind == 12) beamCode = pointLoad ? 4 : 3;
+    if (step == DesignStep::Beam) beamCode = pointLoad ? 5 : 0;
+    if (step == DesignStep::CantileverBeam) beamCode = pointLoad ? 2 : 1;
+    if (step == DesignStep::OverhangingBeam) beamCode = pointLoad ? 4 : 3;
     return BendingFacts{s,
                         kind,
+                        step,
+                        row.reportFigure,
                         k,
                         subData().HeavySnowArea == -1,
                         pointLoad,
@@ -84,9 +91,9 @@ BendingFacts BendingFactsOf(const MemberDesignState& s) {
                         k != nullptr && k->snow,
                         k != nullptr && k->wind,
                         beamCode,
-                        kind == 2 || kind == 4,
-                        kind == 1 || kind == 2 || kind == 6,
-                        kind == 13 && s.BaseBending[1] > 0.000001f};
+                        step == DesignStep::Cantilever,
+                        row.usesFactor,
+                        step == DesignStep::WindBeam && s.BaseBending[1] > 0.000001f};
 }
 
 // Whether any check of the block failed, by what it checks.
@@ -97,7 +104,9 @@ struct BendingVerdict {
 // The name, the kind's title (a rafter's slope beside it) and the figure a file run records.
 void WriteBendingHeading(Block& b, const BendingFacts& f) {
     const MemberDesignState& s = f.s;
-    const int16_t kind = f.kind;
+    const bool rafter = f.figure == ReportFigure::Rafter;
+    // Rafters and purlins at the eaves are drawn with their overhang.
+    const int16_t variant = f.step == DesignStep::Cantilever ? 1 : 0;
     b.Line();
     b.Put(kG28);
     b.Line(s.Name);
@@ -109,17 +118,17 @@ void WriteBendingHeading(Block& b, const BendingFacts& f) {
     }
     b.Put(kG28);
     b.Put(f.k->title);
-    if (kind == 1 || kind == 2)
+    if (rafter)
         b.Line("勾配 " + F1(s.Slope) + " / 10");
     else
         b.Line();
     if (Printing()) return;
     std::string name;
-    if (kind == 1 || kind == 2)
-        name = DrawRafterFigureMetafile(kind == 1 ? 0 : 1, s.Slope);
-    else if (kind >= 3 && kind <= 6)
-        name = kind == 4 ? "OKA1" : "OKA0";
-    else if (kind == 10 || kind == 12)
+    if (rafter)
+        name = DrawRafterFigureMetafile(variant, s.Slope);
+    else if (f.figure == ReportFigure::Purlin && f.step != DesignStep::WindBeam)
+        name = variant == 1 ? "OKA1" : "OKA0";
+    else if (f.step == DesignStep::Beam || f.step == DesignStep::OverhangingBeam)
         name =
             DrawBeamFigureMetafile(f.beamCode, s.LoadDistanceA + s.LoadDistanceB, s.LoadDistanceA);
     else
@@ -151,7 +160,7 @@ void WriteBendingSpanAndLoads(Block& b, const BendingFacts& f) {
     b.Line(SpeciesName(s.Species) + " " + F1(s.Width) + " × " + F1(s.Depth) + " (cm)");
     b.Line();
     b.Put(kG28);
-    if (f.kind == 12) {
+    if (f.step == DesignStep::OverhangingBeam) {
         b.Put(LA("a = " + F1(s.LoadDistanceA) + " (cm)", 25));
         b.Line(LA("b = " + F1(s.LoadDistanceB) + " (cm)", 25));
     } else {
@@ -163,7 +172,7 @@ void WriteBendingSpanAndLoads(Block& b, const BendingFacts& f) {
     }
     b.Put(kG28);
     b.Put(LA("負担幅 w = " + F1(s.TributaryWidth) + " (cm)", 25));
-    if (f.kind != 13) {
+    if (f.step != DesignStep::WindBeam) {
         b.Put(LA("ωg0 = " + F0(s.DeadLoad) + " (N/m~A2~B)", 29));
         b.Put(LA("ωp0 = " + F0(s.LiveLoad) + " (N/m~A2~B)", 29));
     }
@@ -172,7 +181,7 @@ void WriteBendingSpanAndLoads(Block& b, const BendingFacts& f) {
 
 // The section values: gross and effective, about both axes for a wind beam.
 void WriteBendingSection(Block& b, const MemberDesignState& s, int16_t kind) {
-    if (kind == 13) {
+    if (memberKind(kind).step == DesignStep::WindBeam) {
         b.Put(kG28);
         b.Put(LA("Ix0= " + F1(s.SecondMoment[0]) + " (cm~A4~B)", 29));
         b.Put(LA("Zx0= " + F1(s.SectionModulus[0]) + " (cm~A3~B)", 29));
@@ -203,8 +212,9 @@ void WriteBendingSection(Block& b, const MemberDesignState& s, int16_t kind) {
 // wind's pressure and coefficient, and the increase factor of Fb.
 void WriteBendingStrengths(Block& b, const BendingFacts& f) {
     const MemberDesignState& s = f.s;
-    const size_t shearAxis = f.kind == 13 && s.BaseShear[1] > 0.000001f ? 1 : 0;
-    const size_t eAxis = f.kind == 13 ? 1 : 0;
+    const bool windBeam = f.step == DesignStep::WindBeam;
+    const size_t shearAxis = windBeam && s.BaseShear[1] > 0.000001f ? 1 : 0;
+    const size_t eAxis = windBeam ? 1 : 0;
     auto fb = [&s](size_t i) { return F2(3 * s.BaseBending[i]); };
     const std::string fsText = F2(3 * s.BaseShear[shearAxis]);
     const std::string eb = F0(s.CaseYoungsModulus[1][eAxis]);
@@ -237,7 +247,7 @@ void WriteBendingStrengths(Block& b, const BendingFacts& f) {
 void WriteBendingLineLoads(Block& b, const BendingFacts& f) {
     const MemberDesignState& s = f.s;
     b.Put(kG28);
-    if (f.kind == 13) {
+    if (f.step == DesignStep::WindBeam) {
         b.Put(LA("ω = " + F0(s.VerticalLineLoad) + " (N/cm)", 25) + " ");
     } else {
         b.Put(LA(" ωg = " + F2(s.DeadLineLoad) + " (N/cm)", 25));
@@ -269,20 +279,20 @@ void WriteBendingAllowables(Block& b, const BendingFacts& f, size_t c) {
     } else {
         b.Put(" fb=" + bendingFactors + "Fb／3=" + F2(s.AllowableBending[c][0]) + "   ");
     }
-    b.Line(" fs=" + factors + "Fs／3=" + F2(s.AllowableShear[c][f.kind == 13 ? 1 : 0]) +
-           " (N/mm~A2~B)");
+    b.Line(" fs=" + factors + "Fs／3=" +
+           F2(s.AllowableShear[c][f.step == DesignStep::WindBeam ? 1 : 0]) + " (N/mm~A2~B)");
 }
 
 // A beam's or cantilever's forces of a load case: the line load's, the point load's when it
 // carries one, and their total; a beam's moments at both sections.
 void WriteBeamForces(Block& b, const BendingFacts& f, size_t c) {
     const MemberDesignState& s = f.s;
-    const int16_t kind = f.kind;
-    const std::string m = kind == 10 ? "M1 = " : "M  = ";
+    const bool beam = f.step == DesignStep::Beam;
+    const std::string m = beam ? "M1 = " : "M  = ";
     auto row = [&](const std::string& head, float m1, float m2, float q) {
         b.Put(LA(head, 35));
         b.Put(LA(m + F0(m1) + " (N･cm)", 21));
-        if (kind == 10) b.Put(LA("M2 = " + F0(m2) + " (N･cm)", 21));
+        if (beam) b.Put(LA("M2 = " + F0(m2) + " (N･cm)", 21));
         b.Line(LA("Q  = " + F1(q) + " (N)", 21));
     };
     row("           ω = " + F2(s.LineLoads[c]) + " (N/cm)", s.LineLoadMoments[c],
@@ -319,21 +329,21 @@ void WriteOverhangForces(Block& b, const MemberDesignState& s, size_t c) {
 void WriteBendingForces(Block& b, const BendingFacts& f, size_t c,
                         const std::array<std::string, 4>& combination) {
     const MemberDesignState& s = f.s;
-    const int16_t kind = f.kind;
-    if (kind >= 1 && kind <= 6) {
+    const DesignStep step = memberKind(f.kind).step;
+    if (step == DesignStep::SimpleSpan || step == DesignStep::Cantilever) {
         b.Put(kG20);
         b.Line("設計荷重" + combination[c] + F2(s.LineLoads[c]) + " (N/cm)");
         b.Put(kG20);
         b.Put(LA("M  = " + F0(s.Moments[c]) + " (N･cm)", 25));
         b.Line(LA("Q  = " + F1(s.Shears[c]) + " (N)", 25));
-    } else if (kind == 13) {
+    } else if (step == DesignStep::WindBeam) {
         b.Put(kG20);
         b.Put(LA("Mmax= " + F0(s.WindBeamVerticalMoment) + " (N･cm)", 25));
         b.Put(LA("Ms  = " + F0(s.WindBeamWindMoment) + " (N･cm)", 25));
         b.Line(LA("Q = " + F1(s.WindBeamWindShear) + " (N)", 25));
-    } else if (kind == 10 || kind == 11) {
+    } else if (step == DesignStep::Beam || step == DesignStep::CantileverBeam) {
         WriteBeamForces(b, f, c);
-    } else if (kind == 12) {
+    } else if (step == DesignStep::OverhangingBeam) {
         WriteOverhangForces(b, s, c);
     }
 }
@@ -342,7 +352,7 @@ void WriteBendingForces(Block& b, const BendingFacts& f, size_t c,
 void WriteBendingStressChecks(Block& b, const BendingFacts& f, size_t c, BendingVerdict& v) {
     const MemberDesignState& s = f.s;
     std::string bendingLabel = "σ / fb = M / (fb×Z)";
-    if (f.kind == 13)
+    if (f.step == DesignStep::WindBeam)
         bendingLabel =
             f.windBeamAxes ? "Mmax / (fbx×Zx) + Ms / (fby×Zy)" : "Mmax / (fb×Zx) + Ms / (fb×Zy)";
     b.Put(kG20);
@@ -359,18 +369,14 @@ void WriteBendingStressChecks(Block& b, const BendingFacts& f, size_t c, Bending
 void WriteDeflectionFormula(Block& b, const BendingFacts& f, const std::string& ls,
                             const std::string& e) {
     const int32_t w = f.w;
-    switch (f.kind) {
-        case 1:
-        case 3:
-        case 5:
-        case 6:
+    switch (memberKind(f.kind).step) {
+        case DesignStep::SimpleSpan:
             b.Put(LA("δ = (5×ω×" + ls + "~A4~B) / (384×" + e + "×I)", w + 4) + " = ");
             break;
-        case 2:
-        case 4:
+        case DesignStep::Cantilever:
             b.Put(LA("δ = (ω×" + ls + "~A4~B) / (8×" + e + "×I)", w + 4) + " = ");
             break;
-        case 10:
+        case DesignStep::Beam:
             if (!f.pointLoad) {
                 b.Put("δ = (5×ω×" + ls + "~A4~B)/(384×" + e + "×I)" + std::string(27, ' ') + "= ");
             } else {
@@ -381,7 +387,7 @@ void WriteDeflectionFormula(Block& b, const BendingFacts& f, const std::string& 
                       " = ");
             }
             break;
-        case 11:
+        case DesignStep::CantileverBeam:
             if (!f.pointLoad)
                 b.Put(LA("δ = (ω×" + ls + "~A4~B)/(8×" + e + "×I)", w + 4) + " = ");
             else
@@ -390,7 +396,7 @@ void WriteDeflectionFormula(Block& b, const BendingFacts& f, const std::string& 
                          w + 8) +
                       " = ");
             break;
-        case 12:
+        case DesignStep::OverhangingBeam:
             if (!f.pointLoad) {
                 b.Put(
                     LA("δ = [ω×a×b~A3~B×{3×(a/b)~A3~B+4×(a/b)~A2~B-1}]/(24×" + e + "×I)", w + 12) +
@@ -402,7 +408,7 @@ void WriteDeflectionFormula(Block& b, const BendingFacts& f, const std::string& 
                       " = ");
             }
             break;
-        case 13:
+        case DesignStep::WindBeam:
             b.Put(LA("δ = (5×ωw×" + ls + "~A4~B) / (384×" + e + "×Iy)", w + 4) + " = ");
             break;
         default:
@@ -420,8 +426,9 @@ void WriteDeflectionChecks(Block& b, const BendingFacts& f, size_t c, const std:
     b.Put(F2(s.Deflections[c]) + " (cm)");
     v.deflectionFailed =
         b.Limit(s.Deflections[c], s.DeflectionLimits[c]) != 0 || v.deflectionFailed;
-    const std::string ratioLabel =
-        f.kind == 10 && (c == 0 || c == 2) ? "δ×" + F1(subData().CreepFactor) : std::string(" ");
+    const std::string ratioLabel = f.step == DesignStep::Beam && (c == 0 || c == 2)
+                                       ? "δ×" + F1(subData().CreepFactor)
+                                       : std::string(" ");
     b.Put(kG20);
     b.Put(LA(ratioLabel, f.w) + " = l / " + F0(std::fabs(s.SpanDeflectionRatios[c])));
     v.deflectionFailed =
@@ -434,28 +441,27 @@ void WriteDeflectionChecks(Block& b, const BendingFacts& f, size_t c, const std:
 // the file, placed by the block's line count `n`.
 void WriteBendingFigure(const BendingFacts& f, int16_t n) {
     const MemberDesignState& s = f.s;
-    const int16_t kind = f.kind;
+    const int16_t variant = f.step == DesignStep::Cantilever ? 1 : 0;
     const std::string span = F0(s.Span), a = F0(s.LoadDistanceA);
     if (Printing()) {
-        if (kind == 1 || kind == 2)
-            subPrinterFigures().Rafter(ReportPrinter(), PrinterMeasures(), kind == 1 ? 0 : 1,
-                                       s.Span, s.LoadDistanceA, s.Slope,
-                                       static_cast<int16_t>(n - 2));
-        else if (kind <= 6 || kind == 13)
-            subPrinterFigures().Purlin(ReportPrinter(), PrinterMeasures(), kind == 4 ? 1 : 0,
-                                       s.Span, s.LoadDistanceA, 0, n);
+        if (f.figure == ReportFigure::Rafter)
+            subPrinterFigures().Rafter(ReportPrinter(), PrinterMeasures(), variant, s.Span,
+                                       s.LoadDistanceA, s.Slope, static_cast<int16_t>(n - 2));
+        else if (f.figure == ReportFigure::Purlin)
+            subPrinterFigures().Purlin(ReportPrinter(), PrinterMeasures(), variant, s.Span,
+                                       s.LoadDistanceA, 0, n);
         else
             subPrinterFigures().Purlin(ReportPrinter(), PrinterMeasures(), f.beamCode, s.Span,
                                        s.LoadDistanceA, 1, static_cast<int16_t>(n - 2));
         return;
     }
-    if (kind == 1 || kind == 2)
-        WriteReportFileLine(std::string(";F-Taruki") + (kind == 1 ? " 0 " : " 1 ") + span + " " +
+    if (f.figure == ReportFigure::Rafter)
+        WriteReportFileLine(std::string(";F-Taruki") + (variant == 0 ? " 0 " : " 1 ") + span + " " +
                             a + " " + core::FormatUpToDecimalsTrim(s.Slope, 3) + " " +
                             core::FormatInteger(static_cast<int16_t>(n - 2)) + " ");
-    else if (kind <= 6 || kind == 13)
-        WriteReportFileLine(std::string(";F-Moya") + (kind == 4 ? " 1 " : " 0 ") + span + " " + a +
-                            " 0 " + core::FormatInteger(n) + " ");
+    else if (f.figure == ReportFigure::Purlin)
+        WriteReportFileLine(std::string(";F-Moya") + (variant == 1 ? " 1 " : " 0 ") + span + " " +
+                            a + " 0 " + core::FormatInteger(n) + " ");
     else
         WriteReportFileLine(";F-Moya " + core::FormatInteger(f.beamCode) + " " + span + " " + a +
                             " 1 " + core::FormatInteger(static_cast<int16_t>(n - 2)) + " ");
@@ -493,7 +499,7 @@ void WriteBendingMemberReport() {
                                        : f.heavy      ? f.k->heavyCases
                                                       : f.k->normalCases;
     for (size_t c : cases) {
-        if (f.kind != 13 && s.Shears[c] == 0) continue;
+        if (f.step != DesignStep::WindBeam && s.Shears[c] == 0) continue;
         mr::WriteBendingAllowables(b, f, c);
         mr::WriteBendingForces(b, f, c, combination);
         mr::WriteBendingStressChecks(b, f, c, v);

@@ -34,6 +34,7 @@
 #include "sub/design/run_state.h"
 #include "sub/design/sub_print_form.h"
 #include "sub/design/wind_pressure.h"
+#include "sub/program/member_kinds.h"
 #include "sub/program/sub_data.h"
 #include "sub/program/sub_file.h"
 
@@ -96,25 +97,29 @@ void NameUndesignedGroundMembers() {
     std::array<int16_t, kKindCount> numbers{};
     for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
         const MemberRecord& m = d.Members[i];
-        if (m.Kind < 15 || m.Kind > 23 || m.Kind == 21) continue;
+        const Family family = memberKind(m.Kind).family;
+        if (family != Family::StripFooting && family != Family::MatSlab &&
+            family != Family::Undesigned && family != Family::GroundBeam)
+            continue;
         const int16_t number = ++numbers[static_cast<size_t>(m.Kind)];
         // The message log's line, and the report notice's reason.
         const char* why = nullptr;
         const char* reason = kLeftOutReason;
-        if (m.Kind >= 18 && m.Kind <= 20) {
+        if (family == Family::Undesigned) {
             why = "この種類の部材は設計しません。";
         } else if (stopped) {
             why = "基礎、地中梁の計算は行えないため、この部材は計算しません。";
             reason = "一般事項の基礎の値が不正なため";
-        } else if ((m.Kind == 15 || m.Kind == 16) && !strip) {
+        } else if (family == Family::StripFooting && !strip) {
             why = "べた基礎の建物では布基礎の部材は計算しません。";
             reason = "べた基礎の建物では布基礎の部材は計算しないため";
-        } else if (m.Kind == 17 && strip) {
+        } else if (family == Family::MatSlab && strip) {
             why = "布基礎の建物ではべた基礎の部材は計算しません。";
             reason = "布基礎の建物ではべた基礎の部材は計算しないため";
         }
         if (why == nullptr) continue;
-        const std::string heading = MemberHeading(m.Kind, number, m.Name, m.Kind >= 22 ? 15 : 13);
+        const std::string heading =
+            MemberHeading(m.Kind, number, m.Name, family == Family::GroundBeam ? 15 : 13);
         AppendMessage(heading);
         AppendMessage(std::string("      Warning!  ") + why);
         LeaveOutMember(core::Trim(heading), reason);
@@ -188,7 +193,7 @@ void PrepareCalculation() {
         const MemberRecord& m = d.Members[i];
         // A kind code the reader did not know: no family step walks it.
         if (m.Kind == 0) LeaveOutMember(m.Name);
-        const bool timber = (m.Kind >= 1 && m.Kind <= 13) || m.Kind == 24 || m.Kind == 25;
+        const bool timber = memberKind(m.Kind).hasSpecies;
         if (timber && m.Species >= 1 && m.Species <= kSpeciesCount)
             r.SpeciesUsed[static_cast<size_t>(m.Species - 1)] = -1;
     }

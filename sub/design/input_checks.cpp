@@ -154,8 +154,9 @@ void CheckGeneralItems() {
 int16_t CheckSecondaryMember(int16_t mode) {
     MemberDesignState& s = memberState();
     const int16_t kind = s.Kind;
-    if (kind == 2 || kind == 4) s.Span = s.EaveLength;
-    if (kind == 12) s.Span = s.LoadDistanceA + s.LoadDistanceB;
+    const MemberKind& k = memberKind(kind);
+    if (k.span == SpanRule::EaveLength) s.Span = s.EaveLength;
+    if (k.span == SpanRule::LoadDistances) s.Span = s.LoadDistanceA + s.LoadDistanceB;
     s.SlopedSpan =
         s.Slope > 0.000001f ? s.Span * std::sqrt(10.0f * 10.0f + s.Slope * s.Slope) / 10 : s.Span;
 
@@ -163,106 +164,50 @@ int16_t CheckSecondaryMember(int16_t mode) {
     auto field = [&](int j, float min, float max) {
         return FieldCheck{j, Caption(kind, j), v[static_cast<size_t>(j)], min, max};
     };
-    std::vector<FieldCheck> checks{field(0, 2, 50), field(1, 2, 90)};
-    int group = -1;
-    switch (kind) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6: {
-            checks.push_back(field(2, 2, 999));
-            checks.push_back(field(3, 10, 999));
-            checks.push_back(field(4, 0, 50000));
-            checks.push_back(field(5, 0, 50000));
-            if (kind <= 4) checks.push_back(field(6, -2, 2));
-            if (kind <= 2) checks.push_back(field(9, 0, 90));
-            if (kind != 4) s.EaveLength = 0;
-            if (kind >= 3) s.Slope = 0;
-            if (kind >= 5) s.WindCoefficient = 0;
-            if (kind == 6) s.DesignSnowLoadLong = s.DesignSnowLoadShort = 0;
-            static constexpr int kGroups[] = {0, 0, 0, 1, 1, 2, 3};
-            group = kGroups[kind];
-            break;
-        }
-        case 7:
-            checks.push_back(field(2, 2, 999));
-            checks.push_back(field(3, 10, 999));
-            checks.push_back(field(6, -2, 2));
-            s.PointLoadShort = s.AddedLoad = s.LoadDistanceA = s.EaveLength = s.Slope = 0;
-            s.LiveLoad = s.DeadLoad = s.DesignSnowLoadLong = s.DesignSnowLoadShort = 0;
-            group = 4;
-            break;
-        case 9:
-            checks.push_back(field(2, 2, 999));
-            checks.push_back(field(6, -2, 2));
-            if (std::fabs(v[7]) > 0.000001f) checks.push_back(field(8, 1, s.Span - 1));
-            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.DeadLoad = s.LiveLoad = 0;
-            group = 5;
-            break;
-        case 10:
-            checks.push_back(field(2, 2, 999));
-            checks.push_back(field(4, 0, 50000));
-            checks.push_back(field(5, 0, 50000));
-            if (std::fabs(v[6]) > 0.000001f || std::fabs(v[7]) > 0.000001f)
-                checks.push_back(field(8, 1, s.Span - 1));
-            s.EaveLength = s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort =
-                s.WindCoefficient = 0;
-            group = 6;
-            break;
-        case 11:
-            checks.push_back(field(2, 2, 999));
-            checks.push_back(field(4, 0, 50000));
-            checks.push_back(field(5, 0, 50000));
-            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.WindCoefficient =
-                s.PointLoadShort = 0;
-            group = 6;
-            break;
-        case 12:
-            checks.push_back(field(2, 2, 999));
-            checks.push_back(field(3, 2, 999));
-            checks.push_back(field(4, 0, 200));
-            checks.push_back(field(5, 0, 50000));
-            checks.push_back(field(6, 0, 50000));
-            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.WindCoefficient =
-                s.PointLoadShort = 0;
-            group = 6;
-            break;
-        case 13:
-            checks.push_back(field(2, 2, 999));
-            checks.push_back(field(3, 10, 999));
-            checks.push_back(field(5, -2, 2));
-            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.PointLoadLong =
-                s.PointLoadShort = 0;
-            s.DeadLoad = s.LiveLoad = 0;
-            group = 6;
-            break;
-        default: {
-            // A number without a kind: fields 2-9 cannot be right, and the record is never
-            // designed.
-            DesignInternalError(730);
-            const float never = 0;
-            for (int j = 2; j < kFieldCount; ++j)
-                checks.push_back(FieldCheck{j, Caption(kind, j), never, 1, 0});
-            if (mode == 0) RunFieldChecks(mode, s.Heading, checks);
-            DesignInternalError(731);
-            return 0;
-        }
+    std::vector<FieldCheck> checks;
+    if (k.step == DesignStep::None) {
+        // A number without a kind: its section is checked as any kind's, fields 2-9 cannot be
+        // right, and the record is never designed.
+        DesignInternalError(730);
+        const KindField& width = kindtable::kWidth;
+        const KindField& depth = kindtable::kDepth;
+        checks.push_back(field(0, width.min, width.max));
+        checks.push_back(field(1, depth.min, depth.max));
+        const float never = 0;
+        for (int j = 2; j < kFieldCount; ++j)
+            checks.push_back(FieldCheck{j, Caption(kind, j), never, 1, 0});
+        if (mode == 0) RunFieldChecks(mode, s.Heading, checks);
+        DesignInternalError(731);
+        return 0;
     }
+    for (int j = 0; j < kFieldCount; ++j) {
+        const KindField& f = k.fields[static_cast<size_t>(j)];
+        if (!f.checked) continue;
+        if (f.checkedWhenAnyOf != 0) {
+            bool given = false;
+            for (int p = 0; p < kFieldCount; ++p)
+                if ((f.checkedWhenAnyOf & (1u << p)) != 0 &&
+                    std::fabs(v[static_cast<size_t>(p)]) > 0.000001f)
+                    given = true;
+            if (!given) continue;
+        }
+        checks.push_back(field(j, f.min, f.maxIsSpanLessOne ? s.Span - 1 : f.max));
+    }
+    SetTargets(s, k.cleared, 0);
     // Every kind bends and shears its section and deflects by E; studs and posts also buckle.
     // Rafters and joists take their bending strength times the increase factor.
-    if (kind == 1 || kind == 2 || kind == 6)
+    if (k.usesFactor)
         checks.push_back(
             PositiveCheck(7, s.BendingIncreaseFactor, "Fb 割増係数" + std::string(kInvalid)));
     const auto row = static_cast<int16_t>(std::clamp<int>(s.Species, 1, kSpeciesCount));
-    if (kind == 7 || kind == 9)
+    if (Buckles(k))
         AddStrengthChecks(checks, row, {0, 2, 3, 5});
     else
         AddStrengthChecks(checks, row, {2, 3, 5});
     const int16_t result = RunFieldChecks(mode, s.Heading, checks);
-    subRun().MemberGroupPresent[static_cast<size_t>(group)] = -1;
-    if (result != 0) subRun().MemberGroupDesigned[static_cast<size_t>(group)] = -1;
+    const auto group = static_cast<size_t>(k.checkGroup);
+    subRun().MemberGroupPresent[group] = -1;
+    if (result != 0) subRun().MemberGroupDesigned[group] = -1;
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "sub/design/input_checks.h"
 #include "sub/design/member_state.h"
 #include "sub/design/run_state.h"
+#include "sub/program/member_kinds.h"
 #include "sub/program/sub_data.h"
 
 namespace sub {
@@ -17,28 +18,6 @@ namespace {
 
 constexpr int16_t kSimpleSpan = 1;
 constexpr int16_t kCantileverSpan = 256;
-
-// The deflection group of a kind: 0 rafters and purlins, 1 beams, 2 cantilevered members;
-// -1 for posts, studs and kind 8.
-int DeflectionGroup(int16_t kind) {
-    switch (kind) {
-        case 1:
-        case 3:
-        case 5:
-            return 0;
-        case 2:
-        case 4:
-        case 11:
-        case 12:
-            return 2;
-        case 6:
-        case 10:
-        case 13:
-            return 1;
-        default:
-            return -1;
-    }
-}
 
 float Div(float a, float b) {
     return core::SafeDivide(a, b);
@@ -83,7 +62,8 @@ void DesignMembersByKind(int16_t mode) {
     r.SecondaryMembersPresent = 0;
     for (int16_t kind = 1; kind <= 13; ++kind) {
         int16_t number = 0;
-        const int g = DeflectionGroup(kind);
+        const MemberKind& k = memberKind(kind);
+        const int g = k.deflectionGroup;
         if (g < 0) {
             s.DeflectionLimits.fill(0);
             s.DeflectionRatioLimits.fill(0);
@@ -103,7 +83,7 @@ void DesignMembersByKind(int16_t mode) {
             if (CheckSecondaryMember(mode) == 0) continue;
             DesignMember(mode);
             if (mode != 1) continue;
-            if (kind == 7 || kind == 9)
+            if (k.report == ReportBlock::Post)
                 WritePostReport();
             else
                 WriteBendingMemberReport();
@@ -116,9 +96,9 @@ namespace {
 // The point load's distances of a post or a beam: b is the span less a. A beam carrying no
 // point load has a = 0, so that a value left in the field cannot reach the moment under it.
 void PlaceLoadDistances(MemberDesignState& s) {
-    const int16_t kind = s.Kind;
-    if (kind != 9 && kind != 10) return;
-    if (kind == 10 &&
+    const DesignStep step = memberKind(s.Kind).step;
+    if (step != DesignStep::Post && step != DesignStep::Beam) return;
+    if (step == DesignStep::Beam &&
         !(std::fabs(s.PointLoadLong) > 0.000001f || std::fabs(s.PointLoadShort) > 0.000001f))
         s.LoadDistanceA = 0;
     s.LoadDistanceB = s.Span - s.LoadDistanceA;
@@ -127,11 +107,11 @@ void PlaceLoadDistances(MemberDesignState& s) {
 // The axial loads of studs and posts, and the line loads of each load case (none on studs and
 // posts but the wind's).
 void ComputeMemberLoads(MemberDesignState& s) {
-    const int16_t kind = s.Kind;
+    const MemberKind& k = memberKind(s.Kind);
     const float wm = s.TributaryWidth / 100;
-    if (kind == 7)
+    if (k.step == DesignStep::Stud)
         s.AxialLoads = {s.PointLoadLong, s.PointLoadLong, s.PointLoadLong, s.PointLoadLong};
-    if (kind == 9)
+    if (k.step == DesignStep::Post)
         s.AxialLoads = {s.PointLoadLong, s.PointLoadShort, s.PointLoadLong, s.PointLoadShort};
 
     const float q = subRun().VelocityPressure;
@@ -140,7 +120,7 @@ void ComputeMemberLoads(MemberDesignState& s) {
     s.WindLineLoad = q * s.WindCoefficient * wm / 100;
     s.SnowLineLoadLong = s.DesignSnowLoadLong * wm / 100;
     s.SnowLineLoadShort = s.DesignSnowLoadShort * wm / 100;
-    const bool axial = kind == 7 || kind == 9;
+    const bool axial = Buckles(k);
     const float base = axial ? 0.0f : s.DeadLineLoad + s.LiveLineLoad;
     s.LineLoads = {base, base, base, base};
     s.LineLoads[0] += s.SnowLineLoadLong;
@@ -159,7 +139,6 @@ const std::array<float, kSpeciesColumns>& SpeciesRowOf(const MemberDesignState& 
 // strong axis's. Rafters and joists raise their bending ones by the increase factor.
 void ComputeAllowableStresses(MemberDesignState& s) {
     const SubRunState& r = subRun();
-    const int16_t kind = s.Kind;
     const auto& row = SpeciesRowOf(s);
     const float fc = row[0], fb = row[2], fs = row[3], fbw = row[6], fsw = row[7];
     s.BaseCompression = fc / 3;
@@ -175,7 +154,7 @@ void ComputeAllowableStresses(MemberDesignState& s) {
         s.AllowableShear[j][1] =
             f1 * (s.BaseShear[1] > 0.000001f ? s.BaseShear[1] : s.BaseShear[0]) * f2;
     }
-    if (kind == 1 || kind == 2 || kind == 6)
+    if (memberKind(s.Kind).usesFactor)
         for (auto& c : s.AllowableBending)
             for (float& v : c) v *= s.BendingIncreaseFactor;
 }
@@ -207,19 +186,19 @@ void ComputeOverhangShears(MemberDesignState& s, size_t j, float w, float p,
 // A beam's, cantilever's or overhang's moments of case j at both sections, of the line load
 // `w` and of the point load, the larger total as the case's moment, then its shears.
 void ComputeBeamForces(MemberDesignState& s, size_t j, float w, const LoadDistances& ld) {
-    const int16_t kind = s.Kind;
+    const DesignStep step = memberKind(s.Kind).step;
     const float a = ld.a, b = ld.b;
     const float l = s.SlopedSpan, l2 = l * l;
     s.PointLoads = {s.PointLoadLong, s.PointLoadShort, s.PointLoadLong, s.PointLoadShort};
     const float p = s.PointLoads[j];
     s.LineLoadMoments[j] = s.PointLoadMoments[j] = s.Section1Moments[j] = 0;
     s.LineLoadMomentsSection2[j] = s.PointLoadMomentsSection2[j] = s.Section2Moments[j] = 0;
-    if (kind == 10) {
+    if (step == DesignStep::Beam) {
         s.LineLoadMoments[j] = w * l2 / 8;
         s.PointLoadMoments[j] = ld.aMin * p / 2;
         s.LineLoadMomentsSection2[j] = a * w * b / 2;
         s.PointLoadMomentsSection2[j] = Div(a * p * b, s.Span);
-    } else if (kind == 11) {
+    } else if (step == DesignStep::CantileverBeam) {
         s.LineLoadMoments[j] = w * l2 / 2;
         s.PointLoadMoments[j] = p * l;
     } else {
@@ -236,11 +215,11 @@ void ComputeBeamForces(MemberDesignState& s, size_t j, float w, const LoadDistan
     s.Moments[j] = std::fabs(s.Section2Moments[j]) >= std::fabs(s.Section1Moments[j])
                        ? std::fabs(s.Section2Moments[j])
                        : std::fabs(s.Section1Moments[j]);
-    if (kind == 10) {
+    if (step == DesignStep::Beam) {
         s.LineLoadShears[j] = std::fabs(w) * l / 2;
         s.PointLoadShears[j] = Div(ld.aMax * p, s.Span);
         s.Shears[j] = std::fabs(s.PointLoadShears[j] + s.LineLoadShears[j]);
-    } else if (kind == 11) {
+    } else if (step == DesignStep::CantileverBeam) {
         s.LineLoadShears[j] = w * l;
         s.PointLoadShears[j] = p;
         s.Shears[j] = std::fabs(s.PointLoadShears[j] + s.LineLoadShears[j]);
@@ -253,21 +232,17 @@ void ComputeBeamForces(MemberDesignState& s, size_t j, float w, const LoadDistan
 void ComputeCaseForces(MemberDesignState& s, size_t j, const LoadDistances& ld) {
     const float w = s.LineLoads[j];
     const float l = s.SlopedSpan, l2 = l * l;
-    switch (s.Kind) {
-        case 1:
-        case 3:
-        case 5:
-        case 6:
-        case 7:
+    switch (memberKind(s.Kind).step) {
+        case DesignStep::SimpleSpan:
+        case DesignStep::Stud:
             s.Moments[j] = std::fabs(w) * l2 / 8;
             s.Shears[j] = std::fabs(w) * l / 2;
             break;
-        case 2:
-        case 4:
+        case DesignStep::Cantilever:
             s.Moments[j] = std::fabs(w) * l2 / 2;
             s.Shears[j] = std::fabs(w) * l;
             break;
-        case 9: {
+        case DesignStep::Post: {
             s.PointLoads = {0, s.AddedLoad, 0, s.AddedLoad};
             const float p = s.PointLoads[j];
             s.LineLoadMoments[j] = w * l2 / 8;
@@ -276,17 +251,17 @@ void ComputeCaseForces(MemberDesignState& s, size_t j, const LoadDistances& ld) 
             s.PointLoadShears[j] = Div(ld.aMax * p, s.Span);
             break;
         }
-        case 10:
-        case 11:
-        case 12:
+        case DesignStep::Beam:
+        case DesignStep::CantileverBeam:
+        case DesignStep::OverhangingBeam:
             ComputeBeamForces(s, j, w, ld);
             break;
-        case 13:
+        case DesignStep::WindBeam:
             s.WindBeamVerticalMoment = std::fabs(s.VerticalLineLoad) * l2 / 8;
             s.WindBeamWindMoment = std::fabs(s.WindLineLoad) * l2 / 8;
             s.WindBeamWindShear = std::fabs(s.WindLineLoad) * l / 2;
             break;
-        default:
+        case DesignStep::None:
             break;
     }
 }
@@ -296,18 +271,18 @@ void ComputeCaseForces(MemberDesignState& s, size_t j, const LoadDistances& ld) 
 // (a weak-axis one of 0 takes the strong axis's), the same in every case.
 void ComputeSectionValues(MemberDesignState& s) {
     const SubRunState& r = subRun();
-    const int16_t kind = s.Kind;
+    const MemberKind& k = memberKind(s.Kind);
     const float bw = s.Width, dp = s.Depth;
     const float d2 = dp * dp, d3 = d2 * dp;
     s.SectionArea = bw * dp;
     s.SectionModulus[0] = bw * d2 / 6;
     s.SecondMoment[0] = bw * d3 / 12;
-    const bool bothAxes = kind == 9 || kind == 13;
+    const bool bothAxes = k.step == DesignStep::Post || k.step == DesignStep::WindBeam;
     if (bothAxes) {
         s.SectionModulus[1] = bw * bw * dp / 6;
         s.SecondMoment[1] = bw * bw * bw * dp / 12;
     }
-    if (kind == 7 || kind == 9) {
+    if (Buckles(k)) {
         s.EffectiveArea = s.SectionArea;
         s.EffectiveModulus = s.SectionModulus;
         s.EffectiveSecondMoment = s.SecondMoment;
@@ -332,7 +307,7 @@ void ComputeSectionValues(MemberDesignState& s) {
 void ComputeBuckling(MemberDesignState& s) {
     const float ae = s.EffectiveArea;
     const auto& ie = s.EffectiveSecondMoment;
-    const int axes = s.Kind == 9 ? 2 : 1;
+    const int axes = memberKind(s.Kind).step == DesignStep::Post ? 2 : 1;
     for (int k = 0; k < axes; ++k) {
         const auto ku = static_cast<size_t>(k);
         s.RadiusOfGyration[ku] = std::sqrt(Div(ie[ku], ae));
@@ -374,31 +349,28 @@ void CheckPostCase(MemberDesignState& s, size_t j, const LoadDistances& ld) {
 // A bending member's deflection of case j in the form of its support: simple spans (a beam
 // adds its point load's), cantilevers (a cantilever adds its point load's), the overhang.
 float BendingDeflection(const MemberDesignState& s, size_t j, const LoadDistances& ld) {
-    const int16_t kind = s.Kind;
+    const DesignStep step = memberKind(s.Kind).step;
     const float w = s.LineLoads[j];
     const float l = s.SlopedSpan, l2 = l * l, l3 = l2 * l;
     const auto& ie = s.EffectiveSecondMoment;
     const auto& em = s.YoungsModulus;
     const float a = ld.a, b = ld.b;
     float deflection = s.Deflections[j];
-    switch (kind) {
-        case 1:
-        case 3:
-        case 5:
-        case 6:
-        case 10:
+    switch (step) {
+        case DesignStep::SimpleSpan:
+        case DesignStep::Beam:
             deflection = calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, l, em[0], ie[0]);
-            if (kind == 10)
+            if (step == DesignStep::Beam)
                 deflection += calc::PointLoadDeflection(kSimpleSpan, s.PointLoads[j] / 100, a, b,
                                                         em[0], ie[0]);
             break;
-        case 2:
-        case 4:
-        case 11:
+        case DesignStep::Cantilever:
+        case DesignStep::CantileverBeam:
             deflection = calc::BeamDeflection(kCantileverSpan, std::fabs(w) / 100, l, em[0], ie[0]);
-            if (kind == 11) deflection += Div(s.PointLoads[j] * l3, 3 * em[0] * ie[0] * 100);
+            if (step == DesignStep::CantileverBeam)
+                deflection += Div(s.PointLoads[j] * l3, 3 * em[0] * ie[0] * 100);
             break;
-        case 12: {
+        case DesignStep::OverhangingBeam: {
             const float lam = Div(a, b);
             const float b3 = b * b * b;
             deflection =
@@ -417,7 +389,7 @@ float BendingDeflection(const MemberDesignState& s, size_t j, const LoadDistance
 // The checks of case j of every kind but the post: stress and shear ratios, the deflection
 // and its span ratio (a beam's long-term ratio divided by the creep factor).
 void CheckMemberCase(MemberDesignState& s, size_t j, const LoadDistances& ld) {
-    const int16_t kind = s.Kind;
+    const DesignStep step = memberKind(s.Kind).step;
     const float w = s.LineLoads[j];
     const float l = s.SlopedSpan;
     const float ae = s.EffectiveArea;
@@ -425,14 +397,14 @@ void CheckMemberCase(MemberDesignState& s, size_t j, const LoadDistances& ld) {
     const auto& ie = s.EffectiveSecondMoment;
     const auto& em = s.YoungsModulus;
     const float fbj0 = s.AllowableBending[j][0], fsj0 = s.AllowableShear[j][0];
-    if (kind == 7) {
+    if (step == DesignStep::Stud) {
         const float n = s.AxialLoads[j];
         s.StressRatios[j] =
             (Div(n, ae * s.BucklingStress[0][j]) + Div(s.Moments[j], fbj0 * ze[0])) / 100;
         s.ShearRatios[j] = Div(1.5f * s.Shears[j], ae * fsj0) / 100;
         s.Deflections[j] =
             calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, s.Span, em[0], ie[0]);
-    } else if (kind == 13) {
+    } else if (step == DesignStep::WindBeam) {
         s.StressRatios[j] = (Div(s.WindBeamVerticalMoment, fbj0 * ze[0]) +
                              Div(s.WindBeamWindMoment, s.AllowableBending[j][1] * ze[1])) /
                             100;
@@ -445,7 +417,7 @@ void CheckMemberCase(MemberDesignState& s, size_t j, const LoadDistances& ld) {
         s.Deflections[j] = BendingDeflection(s, j, ld);
     }
     s.SpanDeflectionRatios[j] = std::fabs(Div(l, s.Deflections[j]));
-    if (kind == 10 && (j == 0 || j == 2))
+    if (step == DesignStep::Beam && (j == 0 || j == 2))
         s.SpanDeflectionRatios[j] = Div(s.SpanDeflectionRatios[j], subData().CreepFactor);
 }
 
@@ -455,7 +427,7 @@ void DesignMember(int16_t mode) {
     subRun().SecondaryMembersDesigned = -1;
     if (mode == 0) return;
     MemberDesignState& s = memberState();
-    const int16_t kind = s.Kind;
+    const MemberKind& k = memberKind(s.Kind);
     PlaceLoadDistances(s);
     const float a = s.LoadDistanceA, b = s.LoadDistanceB;
     const LoadDistances ld{a, b, a > b ? a : b, a > b ? b : a};
@@ -463,9 +435,9 @@ void DesignMember(int16_t mode) {
     ComputeAllowableStresses(s);
     for (size_t j = 0; j < 4; ++j) ComputeCaseForces(s, j, ld);
     ComputeSectionValues(s);
-    if (kind == 7 || kind == 9) ComputeBuckling(s);
+    if (Buckles(k)) ComputeBuckling(s);
     for (size_t j = 0; j < 4; ++j) {
-        if (kind == 9)
+        if (k.step == DesignStep::Post)
             CheckPostCase(s, j, ld);
         else
             CheckMemberCase(s, j, ld);

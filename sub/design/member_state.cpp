@@ -1,5 +1,7 @@
 #include "sub/design/member_state.h"
 
+#include <utility>
+
 #include "core/numbers.h"
 #include "core/text.h"
 
@@ -17,6 +19,30 @@ std::string MemberHeading(int16_t kind, int16_t number, const std::string& name,
     return core::LeftAlignBytes(kindName + "-" + core::FormatInteger(number), width) + name;
 }
 
+void SetTargets(MemberDesignState& s, uint32_t targets, float value) {
+    using namespace target;
+    const std::pair<uint32_t, float*> values[] = {{Width, &s.Width},
+                                                  {Depth, &s.Depth},
+                                                  {Span, &s.Span},
+                                                  {EaveLength, &s.EaveLength},
+                                                  {TributaryWidth, &s.TributaryWidth},
+                                                  {DeadLoad, &s.DeadLoad},
+                                                  {LiveLoad, &s.LiveLoad},
+                                                  {WindCoefficient, &s.WindCoefficient},
+                                                  {PointLoadLong, &s.PointLoadLong},
+                                                  {PointLoadShort, &s.PointLoadShort},
+                                                  {LoadDistanceA, &s.LoadDistanceA},
+                                                  {LoadDistanceB, &s.LoadDistanceB},
+                                                  {Slope, &s.Slope},
+                                                  {BendingIncreaseFactor, &s.BendingIncreaseFactor},
+                                                  {AddedLoad, &s.AddedLoad},
+                                                  {VerticalLineLoad, &s.VerticalLineLoad},
+                                                  {SnowLoads, &s.DesignSnowLoadLong},
+                                                  {SnowLoads, &s.DesignSnowLoadShort}};
+    for (const auto& [bit, to] : values)
+        if ((targets & bit) != 0) *to = value;
+}
+
 void LoadMemberDesignState(const MemberRecord& m, int16_t number) {
     MemberDesignState& s = memberState();
     const SubData& d = subData();
@@ -26,6 +52,7 @@ void LoadMemberDesignState(const MemberRecord& m, int16_t number) {
     s.Species = m.Species;
     s.Values = m.Values;
     const auto& v = m.Values;
+    // Every kind's first two fields are read as its section, whatever else it takes.
     s.Width = v[0];
     s.Depth = v[1];
     s.Span = s.SlopedSpan = s.EaveLength = s.TributaryWidth = s.Slope = 0;
@@ -33,60 +60,11 @@ void LoadMemberDesignState(const MemberRecord& m, int16_t number) {
     s.WindCoefficient = s.BendingIncreaseFactor = 0;
     s.LoadDistanceA = s.LoadDistanceB = s.PointLoadLong = s.PointLoadShort = 0;
     s.AddedLoad = s.VerticalLineLoad = 0;
-    switch (m.Kind) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 10:
-        case 11:
-            s.Span = v[2];
-            s.EaveLength = v[2];
-            s.TributaryWidth = v[3];
-            s.DeadLoad = v[4];
-            s.LiveLoad = v[5];
-            s.WindCoefficient = v[6];
-            s.PointLoadLong = v[6];
-            s.PointLoadShort = v[7];
-            s.LoadDistanceA = v[8];
-            s.Slope = v[9];
-            s.DesignSnowLoadLong = d.HeavySnowArea != 0 ? d.SnowLoadLong : 0.0f;
-            s.DesignSnowLoadShort = d.SnowLoadShort;
-            if (m.Kind == 1 || m.Kind == 2 || m.Kind == 6) s.BendingIncreaseFactor = v[7];
-            break;
-        case 7:
-            s.Span = v[2];
-            s.TributaryWidth = v[3];
-            s.WindCoefficient = v[6];
-            s.PointLoadLong = v[4];
-            break;
-        case 9:
-            s.Span = v[2];
-            s.TributaryWidth = v[3];
-            s.WindCoefficient = v[6];
-            s.PointLoadLong = v[4];
-            s.PointLoadShort = v[5];
-            s.LoadDistanceA = v[8];
-            s.AddedLoad = v[7];
-            break;
-        case 12:
-            s.TributaryWidth = v[4];
-            s.DeadLoad = v[5];
-            s.LiveLoad = v[6];
-            s.PointLoadLong = v[7];
-            s.LoadDistanceA = v[2];
-            s.LoadDistanceB = v[3];
-            break;
-        case 13:
-            s.Span = v[2];
-            s.TributaryWidth = v[3];
-            s.WindCoefficient = v[5];
-            s.VerticalLineLoad = v[4];
-            break;
-        default:
-            break;
+    const MemberKind& k = memberKind(m.Kind);
+    for (size_t f = 0; f < k.fields.size(); ++f) SetTargets(s, k.fields[f].targets, v[f]);
+    if (k.snow) {
+        s.DesignSnowLoadLong = d.HeavySnowArea != 0 ? d.SnowLoadLong : 0.0f;
+        s.DesignSnowLoadShort = d.SnowLoadShort;
     }
 }
 

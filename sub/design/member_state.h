@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sub/program/member_kinds.h"
 #include "sub/program/sub_data.h"
 
 namespace sub {
@@ -62,8 +63,12 @@ MemberDesignState& memberState();
 std::string MemberHeading(int16_t kind, int16_t number, const std::string& name,
                           int32_t width = 13);
 
+// Sets each working value of `s` the target bits `targets` name to `value`.
+void SetTargets(MemberDesignState& s, uint32_t targets, float value);
+
 // Fills the inputs of memberState() from `m` (a member of kinds 1-13) with its running number
-// within its kind: every input the kind does not take is 0. The results stay as they were.
+// within its kind, as the kind's row of the member kind table says: every input the kind does not
+// take is 0. The results stay as they were.
 void LoadMemberDesignState(const MemberRecord& m, int16_t number);
 
 }  // namespace sub

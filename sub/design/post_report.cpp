@@ -12,6 +12,7 @@
 #include "sub/design/report_driver.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
+#include "sub/program/member_kinds.h"
 #include "sub/program/sub_data.h"
 
 namespace sub::memberreport {
@@ -234,7 +235,7 @@ namespace sub {
 void WritePostReport() {
     namespace mr = memberreport;
     const MemberDesignState& s = memberState();
-    const bool post = s.Kind == 9;
+    const bool post = memberKind(s.Kind).step == DesignStep::Post;
     if (mr::Printing()) {
         if (!PrintItemChosen(0)) return;
         if (!PrintMemberItemChosen(post ? 6 : 5)) return;

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "core/typed_numbers.h"
 #include "platform/ui.h"
+#include "sub/program/member_kinds.h"
 #include "sub/program/rebar_notation.h"
 #include "sub/program/sub_box_rules.h"
 #include "sub/program/sub_data.h"
@@ -17,15 +18,15 @@ namespace sub {
 namespace memberinput {
 
 bool UsesFactor(int16_t kind) {
-    return kind == 1 || kind == 2 || kind == 6;
+    return memberKind(kind).usesFactor;
 }
 
 bool IsGroundBeam(int16_t kind) {
-    return kind == 22 || kind == 23;
+    return memberKind(kind).family == Family::GroundBeam;
 }
 
 bool HasSpecies(int16_t kind) {
-    return (kind >= 1 && kind <= 13) || kind == 24 || kind == 25;
+    return memberKind(kind).hasSpecies;
 }
 
 // A value rounded to a whole number (ties to even); -1 for one beyond the 16-bit range.
@@ -42,37 +43,7 @@ int16_t PositionOf(const std::vector<std::string>& items, const std::string& tex
 }
 
 std::string FigureOfKind(int16_t kind) {
-    switch (kind) {
-        case 1:
-            return "TARUKI0.WMF";
-        case 2:
-            return "TARUKI1.WMF";
-        case 3:
-        case 5:
-        case 6:
-        case 13:
-            return "OKA0.WMF";
-        case 4:
-            return "OKA1.WMF";
-        case 7:
-            return "HASHIRA1.WMF";
-        case 9:
-            return "HASHIRA3.WMF";
-        case 10:
-            return "OKA4.WMF";
-        case 11:
-            return "OKA2.WMF";
-        case 12:
-            return "OKA3.WMF";
-        case 22:
-            return "CHICYU0.WMF";
-        case 24:
-            return "DODAI0.WMF";
-        case 25:
-            return "DODAI1.WMF";
-        default:
-            return "";
-    }
+    return memberKind(kind).figure;
 }
 
 }  // namespace memberinput
@@ -449,7 +420,7 @@ bool MemberInputForm::AddRefused() {
 }
 
 bool IsUndesignedKind(int16_t kind) {
-    return kind >= 18 && kind <= 20;
+    return memberKind(kind).family == Family::Undesigned;
 }
 
 std::string UndesignedKindText(const std::string& kindName) {

@@ -24,6 +24,15 @@ enum class MemberControl : int16_t {
     Other,     // anything else: an internal error
 };
 
+namespace memberinput {
+// What the window knows of a kind: the bending increase factor, a ground beam's boxes, a
+// species, the figure file.
+bool UsesFactor(int16_t kind);
+bool IsGroundBeam(int16_t kind);
+bool HasSpecies(int16_t kind);
+std::string FigureOfKind(int16_t kind);
+}  // namespace memberinput
+
 // The kinds the member window offers that no calculation designs (the second mat slab,
 // isolated and pile footings), and what the window says when one of their members is made.
 bool IsUndesignedKind(int16_t kind);
