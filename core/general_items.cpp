@@ -9,8 +9,8 @@ GeneralItems& general() {
     return g;
 }
 
-const std::vector<GeneralItemInfo>& GeneralItemTable() {
-    static const std::vector<GeneralItemInfo> table = {
+std::span<const GeneralItemInfo> GeneralItemTable() {
+    static constexpr GeneralItemInfo table[] = {
         {1010, "ProjectTexts", ":GENERAL1", 1},
         {1020, "SoilBearingCapacity", ":GENERAL1", 6},
         {1030, "FootingEmbedment", ":GENERAL1", 6},

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -229,7 +230,7 @@ struct GeneralItemInfo {
     const char* Section;  // ":GENERAL1" ..., or "" when the file does not hold the item
     int Line;             // line within the section, from 1; 0 when not a fixed line
 };
-const std::vector<GeneralItemInfo>& GeneralItemTable();
+std::span<const GeneralItemInfo> GeneralItemTable();
 const GeneralItemInfo* FindGeneralItem(const char* name);
 
 // TimberKindLabels(1..12) from the names of the timber kinds: "1=name" .. "C=name".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <span>
 #include <vector>
 
 #include "core/app_state.h"
@@ -20,10 +21,10 @@ namespace {
 // pattern (no printer resolves it): the line is drawn solid instead of in millions of dots.
 constexpr double kMaxPeriodsPerLine = 100000;
 
-const std::vector<double>& Pattern(bool styled, int16_t kind) {
-    static const std::vector<double> dashed = {3, 1};
-    static const std::vector<double> dotted = {1, 1};
-    static const std::vector<double> dashDot = {3, 1, 1, 1};
+std::span<const double> Pattern(bool styled, int16_t kind) {
+    static constexpr double dashed[] = {3, 1};
+    static constexpr double dotted[] = {1, 1};
+    static constexpr double dashDot[] = {3, 1, 1, 1};
     if (kind == 2) return dashDot;
     return styled ? dotted : dashed;
 }

@@ -1,6 +1,8 @@
 #include "core/report_text.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <vector>
 
 #include "core/app_services.h"
@@ -35,41 +37,47 @@ std::string RightAlignNumber(int32_t value, size_t n) {
     return std::string(n - s.size(), ' ') + s;
 }
 
-std::string Utf8Of(char32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
+// A set of characters (of the basic plane) as UTF-8 text, made at compile time.
+template <std::size_t N>
+struct Utf8Set {
+    std::array<char, 3 * N> bytes{};
+    std::size_t size = 0;
+    constexpr std::string_view View() const { return {bytes.data(), size}; }
+};
 
-std::string SetOf(std::initializer_list<char32_t> codes) {
-    std::string s;
-    for (char32_t c : codes) s += Utf8Of(c);
+template <std::size_t N>
+constexpr Utf8Set<N> SetOf(const char32_t (&codes)[N]) {
+    Utf8Set<N> s;
+    auto put = [&s](char32_t byte) { s.bytes[s.size++] = static_cast<char>(byte); };
+    for (char32_t cp : codes) {
+        if (cp < 0x80) {
+            put(cp);
+        } else if (cp < 0x800) {
+            put(0xC0 | (cp >> 6));
+            put(0x80 | (cp & 0x3F));
+        } else {
+            put(0xE0 | (cp >> 12));
+            put(0x80 | ((cp >> 6) & 0x3F));
+            put(0x80 | (cp & 0x3F));
+        }
+    }
     return s;
 }
 
-const std::string& NotAtLineStart() {
-    static const std::string set =
+std::string_view NotAtLineStart() {
+    static constexpr auto set =
         SetOf({0x002C, 0x0029, 0x005D, 0xFF5D, 0x3001, 0x3015, 0x3009, 0x300B, 0x300D, 0x300F,
                0x3011, 0x30FD, 0x30FE, 0x30FC, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3,
                0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0x3041, 0x3043, 0x3045, 0x3047,
                0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x2010, 0xFF1D, 0x002D, 0x002D,
                0xFF5E, 0xFF1F, 0xFF01, 0x30FB, 0x003A, 0x003B, 0x3002, 0x002E});
-    return set;
+    return set.View();
 }
 
-const std::string& NotAtLineEnd() {
-    static const std::string set =
+std::string_view NotAtLineEnd() {
+    static constexpr auto set =
         SetOf({0x0028, 0x005B, 0xFF5B, 0x3014, 0x3008, 0x300A, 0x300C, 0x300E, 0x3010, 0x2018});
-    return set;
+    return set.View();
 }
 
 }  // namespace
@@ -144,8 +152,8 @@ void OutputNumberedLines(const std::string& text, int16_t indent, int16_t first)
 }
 
 bool LineBreakRules(const std::string& ch, int16_t endOfLine) {
-    const std::string& set = endOfLine != 0 ? NotAtLineEnd() : NotAtLineStart();
-    return set.find(ch) != std::string::npos;
+    const std::string_view set = endOfLine != 0 ? NotAtLineEnd() : NotAtLineStart();
+    return set.find(ch) != std::string_view::npos;
 }
 
 void CenterForm(WindowGeometry& form, float screenWidth, float screenHeight) {

@@ -11,30 +11,14 @@
 
 namespace datafile {
 
-bool CodeRule::Holds(int32_t code) const {
-    for (const Range& r : codes)
-        if (code >= r.from && code <= r.to) return true;
-    return false;
-}
-
 std::string CodeRule::Takes() const {
     std::string text;
-    for (const Range& r : codes) {
+    for (const Range& r : Ranges()) {
         if (!text.empty()) text += ", ";
         text += std::to_string(r.from);
         if (r.to != r.from) text += " から " + std::to_string(r.to);
     }
     return text;
-}
-
-CodeRule CodesOf(const char* name, std::initializer_list<int32_t> codes) {
-    CodeRule rule{name, {}};
-    for (int32_t c : codes) rule.codes.push_back({c, c});
-    return rule;
-}
-
-CodeRule RangeOf(const char* name, int32_t from, int32_t to) {
-    return CodeRule{name, {{from, to}}};
 }
 
 void RefuseCode(const CodeRule& rule, int32_t value) {
@@ -52,7 +36,7 @@ int16_t ReadCode(FileChannel& in, const CodeRule& rule) {
 }
 
 const CodeRule& WindGradeRule() {
-    static const CodeRule rule = RangeOf("耐風等級", 1, 2);
+    static constexpr CodeRule rule = RangeOf("耐風等級", 1, 2);
     return rule;
 }
 
@@ -62,7 +46,7 @@ std::string WithoutBadFormatWords(const std::string& text) {
 }
 
 const CodeRule& SummaryConcreteGradeRule() {
-    static const CodeRule rule = RangeOf("基礎コンクリートの設計基準強度", 0, 5);
+    static constexpr CodeRule rule = RangeOf("基礎コンクリートの設計基準強度", 0, 5);
     return rule;
 }
 

@@ -8,9 +8,13 @@
 // table: a code the table does not hold is refused. Each refusal names the field and what it
 // takes; the reader that catches it adds the line on which the field was read (the channel's
 // LastReadLine) or the section it was in.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,23 +26,51 @@ namespace datafile {
 class FileChannel;
 
 // A coded field: its name as a refusal names it ("梁の種類") and the codes of its table,
-// as single codes and as ranges from..to (both ends held).
+// as single codes and as ranges from..to (both ends held). A rule is made at compile time, so
+// that the readers' rules are read-only data: it holds at most kMostRanges ranges.
 struct CodeRule {
     struct Range {
         int32_t from;
         int32_t to;
     };
-    const char* name;
-    std::vector<Range> codes;
-    bool Holds(int32_t code) const;
+    static constexpr std::size_t kMostRanges = 12;
+
+    constexpr CodeRule(const char* fieldName, std::initializer_list<Range> ranges)
+        : name(fieldName) {
+        for (const Range& r : ranges) Add(r);
+    }
+    // Adds a range to the table; a rule of more than kMostRanges ranges is refused (at compile
+    // time for a rule made there).
+    constexpr void Add(Range r) {
+        if (count == kMostRanges) throw std::length_error("too many ranges in a code rule");
+        codes[count++] = r;
+    }
+    constexpr std::span<const Range> Ranges() const { return {codes.data(), count}; }
+    constexpr bool Holds(int32_t code) const {
+        for (const Range& r : Ranges())
+            if (code >= r.from && code <= r.to) return true;
+        return false;
+    }
     // What the field takes, as a refusal says it: "1, 2, 8" or "-2 から 29".
     std::string Takes() const;
+
+    const char* name;
+
+  private:
+    std::array<Range, kMostRanges> codes{};
+    std::size_t count = 0;
 };
 
 // A code rule of single codes.
-CodeRule CodesOf(const char* name, std::initializer_list<int32_t> codes);
+constexpr CodeRule CodesOf(const char* name, std::initializer_list<int32_t> codes) {
+    CodeRule rule{name, {}};
+    for (int32_t c : codes) rule.Add({c, c});
+    return rule;
+}
 // A code rule of one range.
-CodeRule RangeOf(const char* name, int32_t from, int32_t to);
+constexpr CodeRule RangeOf(const char* name, int32_t from, int32_t to) {
+    return CodeRule{name, {{from, to}}};
+}
 
 // Refuses the file: `rule`'s field holds `value`, which its table does not hold. The refusal
 // is the bad-format error of the section readers, so each reader names its line.

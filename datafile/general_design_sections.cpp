@@ -128,13 +128,13 @@ void WriteGeneral8() {
 
 // The beams' timber kind (1 to 12) and the first kind it changes to (0 none, else 1 to 12): a
 // value below the table stands for the default, one above it only a broken file holds.
-const CodeRule kBeamTimberKind = RangeOf("梁材種の設定の材種", 1, 12);
-const CodeRule kBeamTimberChange = RangeOf("梁材種の設定の変更する材種", 1, 12);
+constexpr CodeRule kBeamTimberKind = RangeOf("梁材種の設定の材種", 1, 12);
+constexpr CodeRule kBeamTimberChange = RangeOf("梁材種の設定の変更する材種", 1, 12);
 
 // The timber kind (1 to 12) of the columns and sills of each storey, named as the window names
 // them: [0] the penthouse, [1] to [3] the storeys. A storey's kind below the table stands for
 // kind 1; one above it only a broken file holds.
-const CodeRule kStoreySillGrades[] = {
+constexpr CodeRule kStoreySillGrades[] = {
     RangeOf("PH階柱土台の材種", 1, 12), RangeOf("１階柱土台の材種", 1, 12),
     RangeOf("２階柱土台の材種", 1, 12), RangeOf("３階柱土台の材種", 1, 12)};
 
@@ -314,12 +314,12 @@ int16_t OnOff(float v) {
 
 // The slab reinforcement as the grid holds it (its choice + 1; 0 or less for none given) and
 // the diagonal-wall option (0 main axes only, 1 both directions).
-const CodeRule kSlabRebarChoiceCell = RangeOf("スラブの配筋", 1, 4);
-const CodeRule kDiagonalWallOption = CodesOf("斜め通り/耐力壁", {0, 1});
+constexpr CodeRule kSlabRebarChoiceCell = RangeOf("スラブの配筋", 1, 4);
+constexpr CodeRule kDiagonalWallOption = CodesOf("斜め通り/耐力壁", {0, 1});
 // The material class of each timber kind (0 構造材, 1 異等級, 2 同等級): the beam sizing takes
 // any class but 0 for glulam while the checks give no glulam factor outside 1 and 2, and the
 // window shows none of its three.
-const CodeRule kTimberMaterialClass = RangeOf("材種の区分（構造材・異等級・同等級）", 0, 2);
+constexpr CodeRule kTimberMaterialClass = RangeOf("材種の区分（構造材・異等級・同等級）", 0, 2);
 
 // Refuses a coded cell of grid line `line`, just read, that its table does not hold; each
 // refusal names the line of the file the cell stands on.
@@ -403,8 +403,8 @@ void WriteGeneral18() {
 
 // The base slab's reinforcement grade (SR235, SD295, SD345), which indexes the slab design's
 // tensile stresses, and its concrete (Fc 18 to 30), one of the window's list.
-const CodeRule kSlabRebarGrade = RangeOf("スラブの鉄筋", 0, 2);
-const CodeRule kSlabConcreteGrade = RangeOf("スラブのコンクリート", 0, 4);
+constexpr CodeRule kSlabRebarGrade = RangeOf("スラブの鉄筋", 0, 2);
+constexpr CodeRule kSlabConcreteGrade = RangeOf("スラブのコンクリート", 0, 4);
 
 void ReadGeneral25() {
     auto& g = core::general();

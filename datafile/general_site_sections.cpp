@@ -127,7 +127,7 @@ namespace {
 // A floor's use as the live-load table holds it (the uses 0 to 6 and the user's uses 21 to 24);
 // a negative use is none (0). Any other use would carry no live load.
 int16_t FloorUse(int16_t use) {
-    static const CodeRule kUses{"各階建物用途（積載荷重）", {{0, 6}, {21, 24}}};
+    static constexpr CodeRule kUses{"各階建物用途（積載荷重）", {{0, 6}, {21, 24}}};
     return CheckedCode(kUses, std::max<int16_t>(use, 0));
 }
 }  // namespace

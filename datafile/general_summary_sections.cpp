@@ -22,8 +22,8 @@ using namespace general_io;
 // ---------------------------------------------------------------- :GENERAL19 and the material
 // table
 
-const CodeRule kMaterialTableRows = RangeOf("使用材料の表の行数", 0, 15);
-const CodeRule kMaterialTableColumns = RangeOf("使用材料の表の列数", 0, 6);
+constexpr CodeRule kMaterialTableRows = RangeOf("使用材料の表の行数", 0, 15);
+constexpr CodeRule kMaterialTableColumns = RangeOf("使用材料の表の列数", 0, 6);
 
 void ReadGeneral19() {
     auto& g = core::general();
@@ -68,11 +68,11 @@ void WriteMaterialTable(int mode) {
 
 // The summary sheet's choices, each the value of one option of its group in the summary-sheet
 // window; the report marks its boxes by them.
-const CodeRule kCalculationKind = RangeOf("適応する構造計算の種類", 1, 3);
-const CodeRule kSteelNotification593 = RangeOf("告示第５９３号 鉄骨造における適用関係", 0, 2);
-const CodeRule kMixedNotification593 = RangeOf("告示第５９３号 混構造", 1, 3);
+constexpr CodeRule kCalculationKind = RangeOf("適応する構造計算の種類", 1, 3);
+constexpr CodeRule kSteelNotification593 = RangeOf("告示第５９３号 鉄骨造における適用関係", 0, 2);
+constexpr CodeRule kMixedNotification593 = RangeOf("告示第５９３号 混構造", 1, 3);
 // 1 "該当項目は、ありません。", 2 "該当項目が、あります。"
-const CodeRule kSummaryPresence[] = {
+constexpr CodeRule kSummaryPresence[] = {
     CodesOf("特別な調査又は研究の結果等説明書", {1, 2}),
     CodesOf("その他の荷重・外力（土圧）", {1, 2}), CodesOf("その他の荷重・外力（水圧）", {1, 2}),
     CodesOf("その他の荷重・外力（その他）", {1, 2}), CodesOf("基礎ぐい等の検討", {1, 2})};

@@ -136,21 +136,21 @@ const core::BoxRule* StrutFieldRule(std::size_t field) {
 }
 
 // The coded fields of the beam and column records and the tables they take.
-const CodeRule kBeamKind = CodesOf("梁の種類", {1, 2, 8, 16, 20, 32, 36, 272, 288});
-const CodeRule kBeamGrade = RangeOf("梁の材種", 0, 12);
-const CodeRule kBeamHardware = RangeOf("梁の金物", -2, 29);
-const CodeRule kDeflectionKind = RangeOf("梁のたわみ種別", 0, 2);
-const CodeRule kWindBeam = CodesOf("梁の耐風梁", {-1, 0});
+constexpr CodeRule kBeamKind = CodesOf("梁の種類", {1, 2, 8, 16, 20, 32, 36, 272, 288});
+constexpr CodeRule kBeamGrade = RangeOf("梁の材種", 0, 12);
+constexpr CodeRule kBeamHardware = RangeOf("梁の金物", -2, 29);
+constexpr CodeRule kDeflectionKind = RangeOf("梁のたわみ種別", 0, 2);
+constexpr CodeRule kWindBeam = CodesOf("梁の耐風梁", {-1, 0});
 // A column's timber kind has no Auto, yet files of older programs hold 0 for it (and a strut
 // kept in the column layout may): the plan check of the calculation names that column.
-const CodeRule kColumnGrade = RangeOf("柱の材種", 0, 12);
-const CodeRule kOutputResult = CodesOf("柱の計算結果出力", {-1, 0});
-const CodeRule kSillGrade = RangeOf("柱の土台の材種", 0, 12);
-const CodeRule kBearingKind = RangeOf("柱のめり込み種別", 0, 2);
-const CodeRule kColumnHardware = RangeOf("柱の柱頭柱脚金物", -2, 9);
-const CodeRule kJointSide = CodesOf("柱の横架材継ぎ手", {0, 1, 2, 4, 8});
-const CodeRule kJointKind = RangeOf("柱の継ぎ手金物", 0, 10);  // entries of the splice table
-const CodeRule kExternalCorner = RangeOf("柱の出隅", 0, 2);
+constexpr CodeRule kColumnGrade = RangeOf("柱の材種", 0, 12);
+constexpr CodeRule kOutputResult = CodesOf("柱の計算結果出力", {-1, 0});
+constexpr CodeRule kSillGrade = RangeOf("柱の土台の材種", 0, 12);
+constexpr CodeRule kBearingKind = RangeOf("柱のめり込み種別", 0, 2);
+constexpr CodeRule kColumnHardware = RangeOf("柱の柱頭柱脚金物", -2, 9);
+constexpr CodeRule kJointSide = CodesOf("柱の横架材継ぎ手", {0, 1, 2, 4, 8});
+constexpr CodeRule kJointKind = RangeOf("柱の継ぎ手金物", 0, 10);  // entries of the splice table
+constexpr CodeRule kExternalCorner = RangeOf("柱の出隅", 0, 2);
 
 // A coded field split from a column's number line.
 int16_t ColumnCode(const CodeRule& rule, float value) {
@@ -498,16 +498,16 @@ namespace {
 
 // A bracing code holds the kind (0 to 5) of its N brace in the low byte and that of its Z brace
 // in the high byte.
-CodeRule BracingCodeRule() {
+constexpr CodeRule BracingCodeRule() {
     CodeRule rule{"筋かいの種類", {}};
     for (int32_t z = core::bracing_kind::kNone; z <= core::bracing_kind::kSteelRod9; ++z)
-        rule.codes.push_back({z * 256, z * 256 + core::bracing_kind::kSteelRod9});
+        rule.Add({z * 256, z * 256 + core::bracing_kind::kSteelRod9});
     return rule;
 }
-const CodeRule kBracingCode = BracingCodeRule();
-const CodeRule kBracingSystem = CodesOf("耐力壁の筋かいの方式", {0, 1});
-const CodeRule kProprietaryOrientation = RangeOf("耐力壁の高倍率の向き", -1, 1);
-const CodeRule kPartitionFlag = CodesOf("壁の間仕切り", {0, 1});
+constexpr CodeRule kBracingCode = BracingCodeRule();
+constexpr CodeRule kBracingSystem = CodesOf("耐力壁の筋かいの方式", {0, 1});
+constexpr CodeRule kProprietaryOrientation = RangeOf("耐力壁の高倍率の向き", -1, 1);
+constexpr CodeRule kPartitionFlag = CodesOf("壁の間仕切り", {0, 1});
 
 core::BearingWallRecord ReadBearingWallRecord() {
     const bool proprietary = state().ProprietaryBraceFile != 0;

@@ -34,8 +34,8 @@ int16_t DetailedCheckRead() {
 
 // The mid-span notch of an old entry (0 none, 1 compression side, 2 tension side; 3, none in the
 // current layout, reads as no notch there) and the beam's timber kind it carried.
-const CodeRule kOldNotchKind = RangeOf("旧形式の検定梁の切り欠き", 0, 3);
-const CodeRule kOldBeamGrade = RangeOf("旧形式の検定梁の材種", 0, 12);
+constexpr CodeRule kOldNotchKind = RangeOf("旧形式の検定梁の切り欠き", 0, 3);
+constexpr CodeRule kOldBeamGrade = RangeOf("旧形式の検定梁の材種", 0, 12);
 
 void ReadOldCheckBeams() {
     auto& plan = core::plan();
@@ -98,11 +98,11 @@ void ReadOldCheckBeams() {
 // A notch side is 1 compression, 2 tension or 3 none; 0 is a side not chosen (the window leaves
 // it so while the notch is off, and files up to 5.321 hold it for none). The notch flag is the
 // window's check box, which shows 0 and 1 and takes any other value for its mixed state.
-const CodeRule kSpanNotchKind = RangeOf("検定梁のスパン中間部の切り欠き", 0, 3);
-const CodeRule kEndNotchKind = RangeOf("検定梁の端部の切り欠き", 0, 3);
-const CodeRule kNotchSpecified = CodesOf("検定梁の切り欠きの指定", {0, 1});
+constexpr CodeRule kSpanNotchKind = RangeOf("検定梁のスパン中間部の切り欠き", 0, 3);
+constexpr CodeRule kEndNotchKind = RangeOf("検定梁の端部の切り欠き", 0, 3);
+constexpr CodeRule kNotchSpecified = CodesOf("検定梁の切り欠きの指定", {0, 1});
 // The beam hangers a file before 5.05 held with the entry: codes of the beams' end hardware.
-const CodeRule kHangerHardware = RangeOf("検定梁の梁受け金物", -2, 29);
+constexpr CodeRule kHangerHardware = RangeOf("検定梁の梁受け金物", -2, 29);
 
 std::vector<core::CheckBeamRecord> ReadCheckBeams() {
     int32_t count = ReadLong();

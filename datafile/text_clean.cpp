@@ -1,13 +1,14 @@
 #include "datafile/text_clean.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "datafile/number_form.h"
 
 namespace datafile {
 
 namespace {
-const std::string kFullWidthBlank = "\xE3\x80\x80";  // U+3000
+constexpr std::string_view kFullWidthBlank = "\xE3\x80\x80";  // U+3000
 }
 
 std::string TrimTextEnd(const std::string& text) {

@@ -21,7 +21,7 @@ enum class VersionClass {
 };
 
 // The 88 accepted version texts, in the order of their classes.
-const std::vector<std::string>& AcceptedVersionTexts();
+std::vector<std::string> AcceptedVersionTexts();
 VersionClass ClassOfVersion(const std::string& versionText);
 
 // The fix-up of the early "Version 4.83x" texts: a text above "Version 4.83" and not above

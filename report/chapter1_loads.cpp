@@ -27,7 +27,7 @@ namespace eng = report::engine;
 
 // The design-load box table, 90 bytes: T0 top, T1 captions, T2 and T3 column heads, T4 row
 // separator, T5 empty row, T6 bottom.
-const std::vector<std::string> kDesignLoadLines = {
+constexpr const char* kDesignLoadLines[] = {
     "┌───────┬───────────┬───────────┬───────────┐",
     "│              │                      │                      │                      │",
     "│              ├───┬───┬───┼───┬───┬───┼───┬───┬───┤",
@@ -37,7 +37,7 @@ const std::vector<std::string> kDesignLoadLines = {
     "└───────┴───┴───┴───┴───┴───┴───┴───┴───┴───┘",
 };
 // The additional-loads table, 106 bytes: A0-A2 head, A3 row separator, A4 empty row, A5 bottom.
-const std::vector<std::string> kAdditionalLoadLines = {
+constexpr const char* kAdditionalLoadLines[] = {
     "┌──────┬────────────────────────┬────┬────┬────┬────┐",
     "│    符号    │                      項目                      │   Ｇ   │   Ｐ   │  Ｐe   │   "
     "Ｓ   │",
@@ -49,7 +49,7 @@ const std::vector<std::string> kAdditionalLoadLines = {
     "└──────┴────────────────────────┴────┴────┴────┴────┘",
 };
 
-const std::string kUnitArea = " (N/m~A2~B)";
+constexpr char kUnitArea[] = " (N/m~A2~B)";
 
 // Appends the build-up block of a dead load to the figure-text list: the title, one line per
 // part, the rule and the sum line (which the caller ends).
@@ -222,7 +222,7 @@ void WriteDesignLoadBlock(int16_t groupCount, int16_t firstGroup, const std::str
                           const std::string& caption2, const std::string& caption3,
                           const std::vector<std::array<float, 8 * 3>>& groupValues) {
     const core::GeneralItems& gi = core::general();
-    std::vector<std::string> t = kDesignLoadLines;
+    std::vector<std::string> t(std::begin(kDesignLoadLines), std::end(kDesignLoadLines));
     for (std::string& line : t) {
         if (groupCount == 1) line = core::LeftBytes(line, 40) + core::RightBytes(line, 2);
         if (groupCount == 2) line = core::LeftBytes(line, 40) + core::RightBytes(line, 26);
@@ -292,7 +292,7 @@ void WriteAdditionalLoadTable(int16_t level) {
         title = plan.StoreyNames[level] + "柱";
     eng::EndReportLine(title);
 
-    const std::vector<std::string>& a = kAdditionalLoadLines;
+    const auto& a = kAdditionalLoadLines;
     eng::OutputTextRange(a, 0, 3, 3, 5);
     for (int i = 0; i < count; ++i) {
         const core::ColumnRecord& c = columns[i];

@@ -42,7 +42,7 @@ const char* const kCfLines[] = {
     "│    ├────┼──────┤", "│    │        │            │", "└──┴────┴──────┘",
 };
 
-const std::string kSnowWindAreaUnit = " (N/m~A2~B)";
+constexpr char kSnowWindAreaUnit[] = " (N/m~A2~B)";
 
 void Put(const std::string& t) {
     eng::PutReportText(t);

@@ -2,6 +2,7 @@
 // and torsion pages of the calculation) and 2.6 (horizontal planes: the floor diaphragm
 // pages), written on the allowable-stress route only.
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,8 @@ using chapter2::Cells;
 
 // The reduction table, 86 bytes: rows 0 top, 1-2 head, 3 separator, 4 upper (→) row,
 // 5 lower (←) row, 6 bottom.
-const std::vector<std::string>& BraceReductionRows() {
-    static const std::vector<std::string> rows{
+std::span<const char* const> BraceReductionRows() {
+    static constexpr const char* rows[] = {
         "┌───┬──────┬────┬────┬────┬────┬────┬─────┐",
         "│ 通り │    符号    │ 筋かい │  面材  │ 柱間隔 │ 壁高さ │低減係数│有効壁倍率│",
         "│      │            │ 壁倍率 │ 壁倍率 │Ｌd (m) │Ｈ0 (m) │        │          │",
@@ -110,7 +111,7 @@ void WriteBraceReduction(int16_t& code) {
 
 void WriteBraceReductionTable(int16_t storey) {
     const core::Plan& plan = core::plan();
-    const std::vector<std::string>& rows = BraceReductionRows();
+    const std::span<const char* const> rows = BraceReductionRows();
     eng::EndReportLine(plan.StoreyNames[storey]);
     eng::OutputTextRange(rows, 0, kBraceSeparator, kBraceSeparator, kBraceBottom);
     const auto& walls = plan.BearingWallTable[storey];

@@ -90,7 +90,7 @@ UpliftLayout WallQuantityUpliftLayout() {
 }
 
 // Rows of the column-head table.
-const std::vector<std::string> kHeadUpliftLines = {
+constexpr const char* kHeadUpliftLines[] = {
     "┌─────┬─┬──┬─────┬─────────┬─────────┬──────┬────┐",
     "│          │  │    │          │      風圧時      │      地震時      │            │        │",
     "│   符号   │階│方向│上階柱符号├────┬────┼────┬────┤   ΣVTmax  │  金物  │",
@@ -374,7 +374,7 @@ void ColumnHeadUpliftTable(int16_t sectionCode) {
     const bool file = !text::IsPrinterRun();
     const auto& list = calc::loadPaths().LoadPathList;
     const auto& tie = calc::tieDown();
-    const std::vector<std::string>& t = kHeadUpliftLines;
+    const auto& t = kHeadUpliftLines;
 
     eng::CheckReportPageBreak();
     eng::PutReportText(core::HexDigits(sectionCode));

@@ -32,9 +32,9 @@ namespace {
 namespace eng = report::engine;
 
 // Cells of the column table: 符号, 階, 項目, product, Ｐ0, Ｐ, ΣＰ.
-const std::vector<int> kTakedownWidths = {10, 2, 14, 24, 8, 12, 8};
+constexpr int kTakedownWidths[] = {10, 2, 14, 24, 8, 12, 8};
 // Cells of the sill table: 符号, 項目, product, Ｐ0, ΣＰ.
-const std::vector<int> kSillWidths = {14, 14, 24, 8, 22};
+constexpr int kSillWidths[] = {14, 14, 24, 8, 22};
 
 // L0..L5 of the column table.
 std::vector<std::string> TakedownLines() {

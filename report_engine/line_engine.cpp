@@ -547,8 +547,11 @@ void RenderMarkupLine(const std::string& line) {
 
 // ---- paged tables
 
-void OutputTextRange(const std::vector<std::string>& lines, int32_t first, int32_t last,
-                     int32_t anchorIndex, int32_t closingIndex) {
+namespace {
+
+template <class Lines>
+void OutputTextRangeOf(const Lines& lines, int32_t first, int32_t last, int32_t anchorIndex,
+                       int32_t closingIndex) {
     const int32_t size = static_cast<int32_t>(lines.size());
     for (int32_t index : {first, last, anchorIndex, closingIndex})
         if (index < 0 || index >= size || first > last)
@@ -565,6 +568,18 @@ void OutputTextRange(const std::vector<std::string>& lines, int32_t first, int32
     e.TableHeldLines.assign(lines.begin() + first, lines.begin() + last + 1);
     e.TableHeaderLast = last - first;
     e.TableHeldCount = last - first + 1 - (last == anchorIndex ? 1 : 0);
+}
+
+}  // namespace
+
+void OutputTextRange(const std::vector<std::string>& lines, int32_t first, int32_t last,
+                     int32_t anchorIndex, int32_t closingIndex) {
+    OutputTextRangeOf(lines, first, last, anchorIndex, closingIndex);
+}
+
+void OutputTextRange(std::span<const char* const> lines, int32_t first, int32_t last,
+                     int32_t anchorIndex, int32_t closingIndex) {
+    OutputTextRangeOf(lines, first, last, anchorIndex, closingIndex);
 }
 
 void OutputHeading(const std::string& text) {
@@ -613,10 +628,6 @@ void OutputHeading(const std::string& text) {
 
 // ---- check lines
 
-namespace {
-const std::string kNg = kNgMark;
-}  // namespace
-
 bool RatioCheckFails(float ratio) {
     // A force against the usual sense (an upward load) gives a negative ratio: its size is what
     // the member carries. A ratio that is not a number fails too.
@@ -624,7 +635,7 @@ bool RatioCheckFails(float ratio) {
 }
 
 std::string RatioCheckText(float ratio) {
-    return RatioCheckFails(ratio) ? " ＞ 1.0 " + kNg : " ≦ 1.0 OK";
+    return RatioCheckFails(ratio) ? std::string(" ＞ 1.0 ") + kNgMark : " ≦ 1.0 OK";
 }
 
 std::string MarkedRatioCell(float ratio, float limit, int16_t width, bool& marked) {
@@ -658,15 +669,15 @@ bool LimitCheckFails(float value, float limit, float threshold) {
 std::string LimitCheckText(float value, float limit, float threshold) {
     if (std::fabs(limit) < threshold) return "";
     const std::string shown = core::FormatFixedDecimals(limit, 2);
-    return LimitCheckFails(value, limit, threshold) ? " ＞ " + shown + " " + kNg
+    return LimitCheckFails(value, limit, threshold) ? " ＞ " + shown + " " + kNgMark
                                                     : " ≦ " + shown + " OK";
 }
 
 std::string SpanRatioCheckText(float ratio, float n, float threshold) {
     if (std::fabs(n) < threshold) return "";
-    if (ratio == 0) return "  " + kNg;
+    if (ratio == 0) return std::string("  ") + kNgMark;
     const std::string shown = core::FormatFixedDecimals(n, 0);
-    return std::fabs(ratio) >= n ? " ≦ l/" + shown + " OK" : " ＞ l/" + shown + " " + kNg;
+    return std::fabs(ratio) >= n ? " ≦ l/" + shown + " OK" : " ＞ l/" + shown + " " + kNgMark;
 }
 
 int16_t CheckLimitLine(float value, float limit) {
@@ -684,7 +695,7 @@ int16_t CheckMinRatioLine(float value) {
         EndReportLine(" ≧ 1.0 OK");
         return 0;
     }
-    EndReportLine(" ＜ 1.0 " + kNg);
+    EndReportLine(std::string(" ＜ 1.0 ") + kNgMark);
     return 1;
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,9 @@ void RenderMarkupLine(const std::string& line);
 
 // ---- paged tables
 void OutputTextRange(const std::vector<std::string>& lines, int32_t first, int32_t last,
+                     int32_t anchorIndex, int32_t closingIndex);
+// The same of a table's frame kept as read-only texts.
+void OutputTextRange(std::span<const char* const> lines, int32_t first, int32_t last,
                      int32_t anchorIndex, int32_t closingIndex);
 void OutputHeading(const std::string& text);
 

@@ -42,6 +42,12 @@ What counts as a name, and how it is checked:
      (`PlanEditor::DragZoom` for ui::planedit::PlanEditor::DragZoom), the names of an
      anonymous namespace stand in the one around it, an unscoped enum's in the enum and around
      it, and what a function body declares in no namespace;
+     a member named after "." or "()." (`core::plan().GridCellMap`,
+     `datafile::FileChannel.ReadLine`) must be declared in the type before it, or in one of its
+     bases: the class named, or the type the variable, member or function (its return type)
+     is declared with, an alias followed; along a chain (`a().b.c`) each member's type holds the
+     next. Where the type is none of the tree's classes (the library's, a template parameter),
+     what follows it is not checked;
    - left alone otherwise (`Error!`, `*****`).
    A word is there only where the tree declares it, not where a comment mentions it or a call
    uses it: a C++ class, struct, enum, enumerator, namespace, alias, macro, function (a name
@@ -92,6 +98,9 @@ TYPE_THEN_NAME = re.compile(
 KIND_THEN_NAME = re.compile(
     r'\b(?:class|struct|union|enum(?:\s+class|\s+struct)?|namespace|concept|typename)\s+'
     r'(?:\[\[[^\]]*\]\]\s*)?([A-Za-z_]\w*)')
+CLASS_HEAD = re.compile(
+    r'\b(?:class|struct|union)\s+(?:\[\[[^\]]*\]\]\s*)?(?:alignas\s*\([^()]*\)\s*)?'
+    r'([A-Za-z_]\w*)\s*(?:final\s*)?(?::(?!:)([^;{}()]*))?\{')
 ENUM_BODY = re.compile(r'\benum\b[^;{}()]*\{([^{}]*)\}')
 ALIAS = re.compile(r'\busing\s+([A-Za-z_]\w*)\s*=|\btypedef\b[^;]*?\b([A-Za-z_]\w*)\s*;|'
                    r'^\s*#\s*define\s+([A-Za-z_]\w*)', re.M)
@@ -178,11 +187,20 @@ def add_qualified(qualified, scope, name):
     qualified.add(scope + (name,))
 
 
-def cpp_declared(text, declared, strings, registered, qualified, literals):
+def cpp_declared(text, declared, strings, registered, qualified, literals, types=None,
+                 classes=None):
     """Adds the names the C++ text declares to `declared` and, with the namespaces, classes and
     enums they stand in, to `qualified`, the words of its strings to `strings`, the strings
-    that are one name to `registered` and every string to the list `literals`. Returns the words of its code (comments left out) near
-    the places that raise "not implemented" (a dozen lines either side)."""
+    that are one name to `registered` and every string to the list `literals`. With `types`,
+    adds the type each qualified variable, member or function (its return type) is declared
+    with ("core::plan" -> {"Plan"}, a type's qualifier kept: "datafile::FileChannel"), an alias
+    its type; with `classes`, each class, struct and union as qualified ("core::Plan") with the
+    names of its bases. Returns the words of its code (comments left out) near the places that
+    raise "not implemented" (a dozen lines either side)."""
+    if types is None:
+        types = {}
+    if classes is None:
+        classes = {}
     code = []
     last = 0
     for m in CPP_TOKEN.finditer(text):
@@ -213,15 +231,17 @@ def cpp_declared(text, declared, strings, registered, qualified, literals):
     scopes = cpp_scopes(code)
 
     def declare(name, position):
+        """Declares name; returns the qualified name it stands as, or None (a parameter, a
+        name of a function body)."""
         declared.add(name)
         scope = scope_at(scopes, position)
         if scope is None:
-            return
+            return None
         # A parameter of a declaration stands in no namespace or class.
         window = code[max(0, position - 2000):position]
         start = max(window.rfind(';'), window.rfind('{'), window.rfind('}')) + 1
         if window.count('(', start) > window.count(')', start):
-            return
+            return None
         # A name defined with its qualifier (`void MainForm::Open(`) stands in that qualifier.
         before = re.search(r'((?:[A-Za-z_]\w*(?:<[^;(){}]*>)?\s*::\s*)+)~?$',
                            code[max(0, position - 200):position])
@@ -229,11 +249,22 @@ def cpp_declared(text, declared, strings, registered, qualified, literals):
             scope = scope + tuple(re.sub(r'<.*', '', part).strip()
                                   for part in before.group(1).split('::')[:-1])
         add_qualified(qualified, scope, name)
+        return tuple(part.lstrip('+') for part in scope) + (name,)
+
+    def typed(where, type_name, position):
+        """Records that `where` (a qualified name) has the type named `type_name` at position,
+        with the qualifier written before it."""
+        if where is None or type_name in NOT_TYPES or type_name in CPP_KEYWORDS or \
+                type_name in ('class', 'struct', 'union', 'enum', 'namespace', 'typedef'):
+            return
+        prefix = re.search(r'((?:[A-Za-z_]\w*\s*::\s*)*)$', code[max(0, position - 200):position])
+        written = re.sub(r'\s+', '', prefix.group(1)) + type_name
+        types.setdefault('::'.join(where), set()).add(written)
 
     for m in TYPE_THEN_NAME.finditer(code):
         if m.group(1) in NOT_TYPES:
             continue
-        declare(m.group(2), m.start(2))
+        typed(declare(m.group(2), m.start(2)), m.group(1), m.start(1))
         if m.group(3) in ',=;[{':
             # The further names of one declaration: `float Post, Sill = 0, Rafter;`.
             end = code.find(';', m.end() - 1)
@@ -244,7 +275,7 @@ def cpp_declared(text, declared, strings, registered, qualified, literals):
                     break
                 tail = cut
             for name in re.findall(r',\s*[*&]*\s*([A-Za-z_]\w*)', tail):
-                declare(name, m.start(2))
+                typed(declare(name, m.start(2)), m.group(1), m.start(1))
     # The system's functions the sources call (`::flock(fd, ...)`).
     declared.update(re.findall(r'(?<![\w:])::([a-z_]\w*)\s*\(', code))
     for m in KIND_THEN_NAME.finditer(code):
@@ -252,7 +283,27 @@ def cpp_declared(text, declared, strings, registered, qualified, literals):
     for m in ALIAS.finditer(code):
         for k, name in enumerate(m.groups(), 1):
             if name:
-                declare(name, m.start(k))
+                where = declare(name, m.start(k))
+                if k == 1:
+                    target = re.match(r'\s*(?:typename\s+)?((?:[A-Za-z_]\w*\s*::\s*)*)'
+                                      r'([A-Za-z_]\w*)', code[m.end():])
+                    if target and where is not None:
+                        types.setdefault('::'.join(where), set()).add(
+                            re.sub(r'\s+', '', target.group(1)) + target.group(2))
+    # The classes, with their bases (`struct Plan : PlanBase {`).
+    for m in CLASS_HEAD.finditer(code):
+        scope = scope_at(scopes, m.start(1))
+        if scope is None:
+            continue
+        where = tuple(part.lstrip('+') for part in scope) + (m.group(1),)
+        bases = set()
+        for base in (m.group(2) or '').split(','):
+            base = re.sub(r'<.*', '', base)
+            words = re.findall(r'[A-Za-z_]\w*(?:\s*::\s*[A-Za-z_]\w*)*', base)
+            words = [w for w in words if w not in ('public', 'private', 'protected', 'virtual')]
+            if words:
+                bases.add(re.sub(r'\s+', '', words[-1]))
+        classes.setdefault('::'.join(where), set()).update(bases)
     # A name a using-declaration brings into a namespace or class (`using core::Blanks;`).
     for m in re.finditer(r'\busing\s+(?:typename\s+)?(?:[A-Za-z_]\w*\s*::\s*)+([A-Za-z_]\w*)\s*;',
                          code):
@@ -298,8 +349,11 @@ class DeclarationCache:
         if found is None:
             declared, strings, registered, qualified = set(), set(), set(), set()
             literals = []
-            near = cpp_declared(text, declared, strings, registered, qualified, literals)
-            found = (declared, strings, registered, qualified, near, '\n'.join(literals))
+            types, classes = {}, {}
+            near = cpp_declared(text, declared, strings, registered, qualified, literals, types,
+                                classes)
+            found = (declared, strings, registered, qualified, near, '\n'.join(literals), types,
+                     classes)
         self.new[key] = found
         return found
 
@@ -508,6 +562,8 @@ def main():
     registered = set()
     raising_words = set()  # the words of the code near what raises "not implemented"
     qualified = set()  # the C++ names with the namespaces, classes and enums they stand in
+    types = {}  # a qualified variable, member or function: the types it is declared with
+    classes = {}  # a qualified class: the names of its bases
     spelled = []  # what the sources spell outside their comments: the C++ strings, the scripts
     cache = DeclarationCache()
     for path, text in source_files:
@@ -519,6 +575,10 @@ def main():
             qualified.update(found[3])
             raising_words.update(found[4])
             spelled.append(found[5])
+            for where, written in found[6].items():
+                types.setdefault(where, set()).update(written)
+            for where, bases in found[7].items():
+                classes.setdefault(where, set()).update(bases)
         else:
             script_declared(path, text, declared)
             # A script's lines without its comments.
@@ -567,6 +627,83 @@ def main():
             return any(rx.match(q) for q in qualified_tails)
         return chain in qualified_tails
 
+    # Each class and each typed name under every tail of its qualified name, as the documents
+    # may leave out the outer namespaces.
+    class_tails = {}
+    for where in classes:
+        parts = where.split('::')
+        for k in range(len(parts)):
+            class_tails.setdefault('::'.join(parts[k:]), set()).add(where)
+    typed_tails = {}
+    for where in types:
+        parts = where.split('::')
+        for k in range(len(parts)):
+            typed_tails.setdefault('::'.join(parts[k:]), set()).add(where)
+
+    def classes_of_type(written, near, depth=0):
+        """The classes a type written in a declaration (`Plan`, `core::Plan`) may be, seen from
+        the qualified name `near` declared with it: those in the namespaces around `near` first
+        (the innermost that has one), else every class of that name; an alias is followed."""
+        found = set()
+        scope = near.split('::')[:-1]
+        for k in range(len(scope), -1, -1):
+            where = '::'.join(scope[:k] + [written])
+            if where in classes:
+                found.add(where)
+            elif where in types and depth < 4:
+                for target in types[where]:
+                    found |= classes_of_type(target, where, depth + 1)
+            if found:
+                return found
+        found = set(class_tails.get(written, ()))
+        if not found and depth < 4:
+            for where in typed_tails.get(written, ()):
+                for target in types[where]:
+                    found |= classes_of_type(target, where, depth + 1)
+        return found
+
+    def has_member(cls, member, depth=0):
+        if (cls + '::' + member) in qualified_tails:
+            return True
+        if depth > 6:
+            return False
+        return any(has_member(base, member, depth + 1)
+                   for written in classes.get(cls, ()) for base in classes_of_type(written, cls))
+
+    member_rx = re.compile(r'^((?:[A-Za-z_]\w*::)*[A-Za-z_]\w*)(\(\)|\[\w*\])?'
+                           r'((?:\.[A-Za-z_]\w*(?:\(\)|\[\w*\])?)+)$')
+
+    def member_faults(name):
+        """The members named after "." or "()." in `name` (`core::plan().Grid`,
+        `datafile::FileChannel.ReadLine`, `core::Table().first`) that the type before them
+        lacks: the type of a class named as a whole, or that of the variable, member or
+        function (its return type) named. Where a type is none of the tree's classes (a type of
+        the library, a template's parameter), what follows it is not checked."""
+        m = member_rx.match(name)
+        if not m:
+            return []
+        head = m.group(1)
+        current = set(class_tails.get(head, ())) if m.group(2) != '[' else set()
+        if not current:
+            for where in typed_tails.get(head, ()):
+                for written in types[where]:
+                    current |= classes_of_type(written, where)
+        for member in re.findall(r'\.([A-Za-z_]\w*)', m.group(3)):
+            if not current:
+                return []
+            holding = [c for c in sorted(current) if has_member(c, member)]
+            if not holding:
+                return ['%s (no member of %s)' % (member, ' or '.join(sorted(current)))]
+            following = set()
+            for cls in holding:
+                for where in [cls + '::' + member] + [
+                        base + '::' + member for written in classes.get(cls, ())
+                        for base in classes_of_type(written, cls)]:
+                    for written in types.get(where, ()):
+                        following |= classes_of_type(written, where)
+            current = following
+        return []
+
     def word_exists(word):
         if '*' in word or '...' in word:
             rx = glob_regex(word)
@@ -610,6 +747,8 @@ def main():
                 for chain in re.findall(r'%s(?:::%s)+' % (word, word), name):
                     if not qualified_exists(chain):
                         missing.append(chain)
+            if not missing and '*' not in name and '...' not in name:
+                missing = member_faults(name)
             return 'identifier', missing
         return None, []
 

@@ -1,5 +1,6 @@
 #include "calc/beams/beam_design_report.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -37,13 +38,13 @@ constexpr int16_t kHardwareRatioFlag = 2;
 constexpr int16_t kHardwareDepthFlags = 4 | 8;
 constexpr int16_t kTimberDepthFlags = 0x10 | 0x20;
 
-using BeamSummaryLines = std::array<std::string, 6>;
+using BeamSummaryLines = std::array<const char*, 6>;
 
 // The six fixed lines of the summary table: 0 top border, 1 and 2 the head, 3 the separator
 // before each beam, 4 the empty row (its "~Z" pairs keep the places of the red marks),
 // 5 the bottom border. With hardware columns the ratio cells are narrow.
 const BeamSummaryLines& BeamSummaryTemplate(bool hardwareColumns) {
-    static const BeamSummaryLines withHardware = {
+    static constexpr BeamSummaryLines withHardware = {
         "┌───┬──────┬───────┬────┬────┬──┬──┬──┬──┬──┬──┬──┐",
         "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │曲げ│せん│たわ│梁上│金物│金物│判定│",
         "│      │            │              │  (cm)  │  (cm)  │    │ 断 │ み │曲げ│ Ｌ │ Ｒ │    │",
@@ -52,7 +53,7 @@ const BeamSummaryLines& BeamSummaryTemplate(bool hardwareColumns) {
         "~Z   │~Z ~Z   │~Z ~Z   │ ~Z  ~Z │",
         "└───┴──────┴───────┴────┴────┴──┴──┴──┴──┴──┴──┴──┘",
     };
-    static const BeamSummaryLines withoutHardware = {
+    static constexpr BeamSummaryLines withoutHardware = {
         "┌───┬──────┬───────┬────┬────┬────┬────┬────┬────┬──┐",
         "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │  曲げ  │ せん断 │ たわみ "
         "│梁上曲げ│判定│",

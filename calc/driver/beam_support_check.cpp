@@ -25,7 +25,7 @@ constexpr int32_t kColumn = 0x4000;
 constexpr int32_t kFreeEndMark = 0x4000000;
 constexpr int32_t kStandsForColumn = 0x804000;
 constexpr int16_t kLowerColumnReceiver = 26000;
-const std::string kUnsupported = "梁を支える部材が有りません。 追加して下さい。";
+constexpr char kUnsupported[] = "梁を支える部材が有りません。 追加して下さい。";
 const char* const kLevelDigits[5] = {"０", "１", "２", "３", "４"};
 
 bool AlongY(const core::BeamRecord& b) {
@@ -289,7 +289,7 @@ void CheckBeamSupports(int16_t level) {
             (map(level, 4 * b.EndX, 4 * b.EndY) & kColumn) != 0)
             continue;
         LogPlanLine(DiagonalBeamText(kErrorPrefix, level, b.StartX, b.StartY, b.EndX, b.EndY,
-                                     "の" + kUnsupported + "(束が必要です)"));
+                                     std::string("の") + kUnsupported + "(束が必要です)"));
         ++driver().CalcAbort;
     }
 }

@@ -24,9 +24,9 @@ constexpr int16_t kAuto = 0x80;
 constexpr int32_t kPanelKindBits = 0x1700;
 constexpr int32_t kEaveBit = 0x800;
 
-const std::string kOneSide = "根太を支える部材が片側のみです。";
-const std::string kNoSupport = "根太を支える部材が有りません。追加して下さい";
-const std::string kRoofIndoors = "根太は屋内に屋根が使用されています。";
+constexpr char kOneSide[] = "根太を支える部材が片側のみです。";
+constexpr char kNoSupport[] = "根太を支える部材が有りません。追加して下さい";
+constexpr char kRoofIndoors[] = "根太は屋内に屋根が使用されています。";
 
 int32_t& Cell(int level, int x, int y) {
     return core::plan().GridCellMap(level, x, y);

@@ -9,7 +9,7 @@ namespace calc {
 namespace {
 
 constexpr int16_t kFirstRoofLevel = 5;
-const std::string kNameField = "?????";
+constexpr char kNameField[] = "?????";
 
 std::string Head(const std::string& prefix, int16_t level) {
     std::string head = prefix + "nn階";

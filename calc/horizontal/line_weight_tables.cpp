@@ -1,6 +1,7 @@
 #include "calc/horizontal/line_weight_tables.h"
 
 #include <array>
+#include <span>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,27 +41,21 @@ enum LineTableFrame {
     kFrameBottom
 };
 
-const std::vector<std::string>& WeightTableFrame() {
-    static const std::vector<std::string> frame = {
-        "┌───┬──────┬────┬──────────┬─────┬─────┐",
-        "│ 通り │   項目     │単位荷重│   面積または長さ   │   重量   │ 合計重量 │",
-        "│      │            │ (N/m2) │    (m×m) , (m2)   │ Ｗi0(kN) │  Ｗi(kN) │",
-        "├───┼──────┼────┼──────────┼─────┼─────┤",
-        "│      │            │        │                    │          │          │",
-        "└───┴──────┴────┴──────────┴─────┴─────┘"};
-    return frame;
-}
+constexpr std::array<const char*, 6> kWeightTableFrame = {
+    "┌───┬──────┬────┬──────────┬─────┬─────┐",
+    "│ 通り │   項目     │単位荷重│   面積または長さ   │   重量   │ 合計重量 │",
+    "│      │            │ (N/m2) │    (m×m) , (m2)   │ Ｗi0(kN) │  Ｗi(kN) │",
+    "├───┼──────┼────┼──────────┼─────┼─────┤",
+    "│      │            │        │                    │          │          │",
+    "└───┴──────┴────┴──────────┴─────┴─────┘"};
 
-const std::vector<std::string>& WindTableFrame() {
-    static const std::vector<std::string> frame = {
-        "┌───┬──────┬──────┬──────┬──────┬──────┐",
-        "│ 通り │    項目    │   面積     │  風力係数  │   風圧力   │ 合計風圧力 │",
-        "│      │            │   (m~A2~B)     │     Cf     │  Ｗi0 (kN) │  Ｗi (kN)  │",
-        "├───┼──────┼──────┼──────┼──────┼──────┤",
-        "│      │            │            │            │            │            │",
-        "└───┴──────┴──────┴──────┴──────┴──────┘"};
-    return frame;
-}
+constexpr std::array<const char*, 6> kWindTableFrame = {
+    "┌───┬──────┬──────┬──────┬──────┬──────┐",
+    "│ 通り │    項目    │   面積     │  風力係数  │   風圧力   │ 合計風圧力 │",
+    "│      │            │   (m~A2~B)     │     Cf     │  Ｗi0 (kN) │  Ｗi (kN)  │",
+    "├───┼──────┼──────┼──────┼──────┼──────┤",
+    "│      │            │            │            │            │            │",
+    "└───┴──────┴──────┴──────┴──────┴──────┘"};
 
 // Byte columns of the two tables.
 constexpr int32_t kNameColumn = 3;
@@ -80,7 +75,7 @@ constexpr std::array<int16_t, 38> kWeightKindOrder = {
     36, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
 
 struct LineTableKind {
-    const std::vector<std::string>* Frame;
+    std::span<const char* const> Frame;
     int Case;
     int32_t TotalColumn;
 };
@@ -108,7 +103,7 @@ std::vector<int16_t> ListedWallLines(int16_t s, int16_t f) {
 // printed, however many there are.
 void PrintLineBlock(const LineTableKind& kind, int16_t s, int16_t f, int16_t j, int m,
                     std::vector<std::string> rows) {
-    const auto& frame = *kind.Frame;
+    const auto frame = kind.Frame;
     eng::OutputHeading(frame[kFrameSeparator]);
     const bool items = !rows.empty();
     if (!items) rows.push_back(frame[kFrameEmpty]);
@@ -177,7 +172,7 @@ WeightRowText WeightRowOf(int16_t s, const WeightItemRecord& item) {
 std::string WeightItemRow(int16_t s, const WeightItemRecord& item, int m) {
     const WeightRowText text = WeightRowOf(s, item);
     const double quantity = item.Quantity[LineTableIndex(m)];
-    std::string row = WeightTableFrame()[kFrameEmpty];
+    std::string row = kWeightTableFrame[kFrameEmpty];
     core::ReplaceBytesAt(row, kItemColumn, text.Item);
     if (text.HasUnit) {
         core::ReplaceBytesAt(row, kWeightUnitColumn, core::FormatIntRight(text.Unit, 7));
@@ -227,7 +222,7 @@ std::vector<std::string> WindRows(int16_t s, int16_t f, int16_t j, int m) {
         if (!e.Shown) continue;
         const float force = h.LineWindForces(e.Storey, f, j, e.Part, e.Element, m);
         if (!(force > kLineTableListed)) continue;
-        std::string row = WindTableFrame()[kFrameEmpty];
+        std::string row = kWindTableFrame[kFrameEmpty];
         core::ReplaceBytesAt(row, kItemColumn, e.Item);
         core::ReplaceBytesAt(
             row, kWindAreaColumn,
@@ -284,7 +279,7 @@ WindLineRange WindTableLines(int16_t s, int16_t f, const std::vector<int16_t>& w
 void PrintFamilyTable(const LineTableKind& kind, int16_t s, int16_t f) {
     const auto& plan = core::plan();
     const auto& lists = core::choiceLists();
-    const auto& frame = *kind.Frame;
+    const auto frame = kind.Frame;
     const auto load = LineTableIndex(1 - f);
     const bool weights = kind.Case == kWeightCase;
     eng::PutReportText(plan.StoreyNames[s] + (weights ? "地震 " : "風 "));
@@ -328,11 +323,11 @@ void PrintLineTables(const LineTableKind& kind) {
 }  // namespace
 
 void PrintLineWeightTable() {
-    PrintLineTables({&WeightTableFrame(), kWeightCase, kWeightTotalColumn});
+    PrintLineTables({kWeightTableFrame, kWeightCase, kWeightTotalColumn});
 }
 
 void PrintLineWindTable() {
-    PrintLineTables({&WindTableFrame(), kWindCase, kWindTotalColumn});
+    PrintLineTables({kWindTableFrame, kWindCase, kWindTotalColumn});
 }
 
 }  // namespace calc

@@ -1,5 +1,6 @@
 #include "calc/horizontal/wall_stiffness_report.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ namespace eng = report::engine;
 
 // Loaded beams: the beam, its two moments of inertia and Young's modulus, and up to eight nodes
 // with their names, forces and deflections.
-const std::vector<std::string> kBeamForceFrame = {
+constexpr std::array<const char*, 9> kBeamForceFrame = {
     "┌───┬──────┬───────────────────────────────────────┐",
     "│      │    符号    │                                     符号                                "
     "     │",
@@ -43,7 +44,7 @@ const std::vector<std::string> kBeamForceFrame = {
     "│      │            │        │        │        │        │        │        │        │        │",
     "└───┴──────┴────┴────┴────┴────┴────┴────┴────┴────┘"};
 
-const std::vector<std::string> kReductionFrame = {
+constexpr std::array<const char*, 7> kReductionFrame = {
     "┌───┬──────┬───┬────┬────┬───────┬───────┬────┬────┐",
     "│ 通り │    符号    │壁倍率│  耐力  │ 剛性Ｋ │ １次梁たわみ │ ２次梁たわみ │剛性Ｋ’│低減係数│",
     "│      │            │      │ Ｐ(kN) │ (kN/m) │   δ1 (cm)   │  δ2 (cm)    │ (kN/m) │   Ｃ   │",
@@ -52,7 +53,7 @@ const std::vector<std::string> kReductionFrame = {
     "│      │     -      │      │        │        │      │      │      │      │        │        │",
     "└───┴──────┴───┴────┴────┴───┴───┴───┴───┴────┴────┘"};
 
-const std::vector<std::string> kLineTableFrame = {
+constexpr std::array<const char*, 9> kLineTableFrame = {
     "┌───┬──────┬───┬────┬───┬─────┬────┬──────┬────┬────┐",
     "│ 通り │    符号    │壁倍率│壁長さlj│ 剛性 │   剛性   │低減係数│  通り剛性  │  耐力  "
     "│通り耐力│",
@@ -352,7 +353,7 @@ void PrintLineStiffnessTable(int16_t storey, int16_t wallDirection, int16_t sens
                        lists.LoadDirectionMarks[WallIdx(w + 2 * sense)]);
     eng::OutputTextRange(kLineTableFrame, 0, 5, 5, 8);
 
-    const std::string& blank = kLineTableFrame[7];
+    const std::string blank = kLineTableFrame[7];
     const bool fixedDecimals = driver().DiagonalWallsPresent != 0;
     for (int16_t k = 1; k <= plan.UsedGridExtent[WallIdx(across)]; ++k) {
         std::vector<std::array<std::string, 3>> rows;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "calc/driver/loads_state.h"
@@ -333,11 +334,11 @@ int16_t GatherFloorLoadsPolygon(int16_t flag, int16_t level, int16_t entry, int1
     const auto& t = polyLoads();
     // The areas the beam carries on the plane: on its own level under its entry, on the roof
     // plane above it as a lower design beam.
-    static const std::vector<int32_t> kNoAreas;
     const bool designBeam = entry >= 0 && entry < support_ref::kColumnBase;
     const auto ref =
         static_cast<int16_t>(m == level ? entry : support_ref::kLowerDesignBeamBase + entry);
-    for (const int32_t r : designBeam ? LoadAreasOfMember(m, ref) : kNoAreas) {
+    for (const int32_t r : designBeam ? std::span<const int32_t>(LoadAreasOfMember(m, ref))
+                                      : std::span<const int32_t>()) {
         const LoadAreaRecord& rec = t.LoadAreaList[r];
         for (int which = 0; which < 2; ++which) {
             const geometry::Region& area = rec.SideAreas[which == 0 ? 0 : 2];

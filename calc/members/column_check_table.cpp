@@ -30,7 +30,7 @@ namespace {
 
 constexpr float kColumnShownMoment = 0.0001f;
 constexpr int16_t kColumnTablePrintItem = 29;
-const std::string kColumnIndent = "      ";
+constexpr char kColumnIndent[] = "      ";
 
 bool ColumnTablePrinterMode() {
     return core::app().PrintMode == 1;
@@ -87,10 +87,10 @@ void PutColumnLegends(int16_t storey, bool anyBucklingLength) {
         eng::PutReportText(kColumnIndent);
     }
     eng::EndReportLine("   (Ns, 短期軸力   は  上段：地震時または風圧時   下段：積雪時)");
-    eng::EndReportLine(kColumnIndent +
+    eng::EndReportLine(std::string(kColumnIndent) +
                        "   (Ms, 軸力＋曲げ は  上段：風上               中下段：風下)");
     if (g.ShortTermEmbedmentCheck != 0)
-        eng::EndReportLine(kColumnIndent + "   (めり込み       は  上段：長期" +
+        eng::EndReportLine(std::string(kColumnIndent) + "   (めり込み       は  上段：長期" +
                            (heavySnow ? "または中長期     " : core::Blanks(17)) +
                            "下段：地震時または風圧時" + "または積雪時" + ")");
     if (anyBucklingLength)
@@ -189,8 +189,8 @@ void ColumnCheckStorey(int16_t storey, const ColumnTableLines& t, bool anyBuckli
 
 }  // namespace
 
-const ColumnTableLines& ColumnCheckTemplate() {
-    static const ColumnTableLines lines = {
+ColumnTableLines ColumnCheckTemplate() {
+    static constexpr std::array<const char*, 7> lines = {
         "┌─────┬─────┬───────┬───┬───┬────┬───┬───┬───┬───┬──┐",
         "│   符号   │ 材寸     │    柱の材種  │  Nl  │  Ns  │   Ms   │ 長期 │ 短期 │軸力＋│ めり "
         "│判定│",
@@ -203,7 +203,9 @@ const ColumnTableLines& ColumnCheckTemplate() {
         "   │~Z ~Z     │~Z ~Z   │",
         "└─────┴─────┴───────┴───┴───┴────┴───┴───┴───┴───┴──┘",
     };
-    return lines;
+    ColumnTableLines made;
+    for (std::size_t i = 0; i < lines.size(); ++i) made[i] = lines[i];
+    return made;
 }
 
 const ColumnTableStops& ColumnCheckStops() {

@@ -14,7 +14,7 @@ namespace calc {
 // The seven fixed lines of the table: 0 top border, 1..3 head lines, 4 the separator before
 // each column, 5 the empty row (its "~Z" pairs keep the red-mark places), 6 the bottom border.
 using ColumnTableLines = std::array<std::string, 7>;
-const ColumnTableLines& ColumnCheckTemplate();
+ColumnTableLines ColumnCheckTemplate();
 // Byte positions (from 1) of the twelve cells in a row; entry 0 unused.
 using ColumnTableStops = std::array<int16_t, 13>;
 const ColumnTableStops& ColumnCheckStops();

@@ -3,6 +3,8 @@
 // each load case, the verdict in the messages and its figure.
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,17 +23,30 @@ namespace sub::memberreport {
 
 namespace {
 
+// The load cases a kind checks, in order (at most four).
+class CaseList {
+  public:
+    constexpr CaseList(std::initializer_list<size_t> cases) {
+        for (size_t c : cases) cases_[count_++] = c;
+    }
+    std::span<const size_t> Cases() const { return {cases_.data(), count_}; }
+
+  private:
+    std::array<size_t, 4> cases_{};
+    size_t count_ = 0;
+};
+
 struct BendingKind {
     int16_t kind;
     const char* title;
     bool snow, wind;
-    std::vector<size_t> normalCases, heavyCases;
+    CaseList normalCases, heavyCases;
     int32_t labelWidth;
     int printBox;
 };
 
 const BendingKind* BendingKindOf(int16_t kind) {
-    static const std::vector<BendingKind> table = {
+    static constexpr BendingKind table[] = {
         {1, "たる木（一般部）    ", true, true, {0, 1, 3}, {0, 1, 2, 3}, 35, 1},
         {2, "たる木（軒先部）    ", true, true, {0, 1, 3}, {0, 1, 2, 3}, 35, 1},
         {3, "母屋（一般部）", true, true, {0, 1, 3}, {0, 1, 2, 3}, 35, 2},
@@ -494,10 +509,9 @@ void WriteBendingMemberReport() {
     mr::WriteBendingLineLoads(b, f);
 
     const std::string ls = std::string(f.eaves ? "l" : "L") + (s.Slope != 0 ? "1" : "");
-    const std::vector<size_t> noCases;
-    const std::vector<size_t>& cases = f.k == nullptr ? noCases
-                                       : f.heavy      ? f.k->heavyCases
-                                                      : f.k->normalCases;
+    const std::span<const size_t> cases = f.k == nullptr ? std::span<const size_t>()
+                                          : f.heavy      ? f.k->heavyCases.Cases()
+                                                         : f.k->normalCases.Cases();
     for (size_t c : cases) {
         if (f.step != DesignStep::WindBeam && s.Shears[c] == 0) continue;
         mr::WriteBendingAllowables(b, f, c);

@@ -7,9 +7,8 @@
 
 namespace sub::groundtext {
 
-inline const std::string& G28() {
-    static const std::string g(28, ' ');
-    return g;
+inline std::string G28() {
+    return std::string(28, ' ');
 }
 using reporttext::F0;
 using reporttext::F1;

@@ -24,8 +24,9 @@ using reporttext::RA;
 using reporttext::ReportPrinter;
 
 // The indents of a block's lines: the values, and the load cases' forces and checks.
-inline const std::string kG28(28, ' ');
-inline const std::string kG20(20, ' ');
+inline constexpr char kG28[] = "                            ";  // 28 blanks
+inline constexpr char kG20[] = "                    ";          // 20 blanks
+static_assert(sizeof(kG28) == 28 + 1 && sizeof(kG20) == 20 + 1);
 
 // Lines of one member block, counted as they are finished.
 struct Block {

@@ -2,8 +2,8 @@
 # The document check on documents of its own, against this tree: names that exist pass (paths
 # in prose and in backticks, a file stem, a glob, identifiers with their calls and members,
 # texts, commands and options that are no names), and each kind of missing name is reported
-# with its line, a name of the tree in a namespace it is not in too; then on a small tree of
-# its own (below).
+# with its line, a name of the tree in a namespace it is not in too, and a member of another
+# type than the one its accessor returns; then on a small tree of its own (below).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/check_docs.XXXXXX")
@@ -15,6 +15,7 @@ The reader is `platform::ReadRegularFile` in platform/files; `core::plan().GridC
 `sub_data.*`, `PRINT.TMP`, `tools/bench_report.sh 9`, `/R-`, `--version`, `~R`, `*.Jdt`,
 "開く(&O)...", `終了しました。`, `tml /R-`, build/release/tml and ~/tml-try/x.Jdt.
 `datafile::ReadTextBlock()` and `datafile::OpenDataFile` stand in their namespace.
+Members of the type before them: `datafile::FileChannel.ReadLine`, `datafile::projectFile().SaveSucceeded`.
 DOC
 # The missing names are put together here, so that this file (a source of the tree) never
 # spells them whole.
@@ -27,6 +28,7 @@ A field: \`core::plan().${no}Field\`
 A file name: \`${NO}_FILE.TMP\`
 A path in backticks: \`ui/planview/${NO,,}_header.h\`
 Names of the tree in another namespace: \`core::ReadTextBlock()\` and \`print::OpenDataFile\`
+A member of another type: \`core::general().SaveSucceeded\`, \`datafile::FileChannel.GridCellMap\`
 DOC
 
 failed=0
@@ -52,11 +54,16 @@ check "$here/check_docs.py" "$work/good.md" "$work/bad.md" \
   "bad.md:4: file name \`${NO}_FILE.TMP\`" \
   "bad.md:5: path \`ui/planview/${NO,,}_header.h\`" \
   "bad.md:6: identifier \`core::ReadTextBlock()\` (core::ReadTextBlock)" \
-  "bad.md:6: identifier \`print::OpenDataFile\` (print::OpenDataFile)"
+  "bad.md:6: identifier \`print::OpenDataFile\` (print::OpenDataFile)" \
+  "bad.md:7: identifier \`core::general().SaveSucceeded\` (SaveSucceeded (no member of core::GeneralItems))" \
+  "bad.md:7: identifier \`datafile::FileChannel.GridCellMap\` (GridCellMap (no member of datafile::FileChannel))"
 
 # On a small tree of its own: a name is there where the tree declares it, not where a comment
-# mentions it or a call uses it; a sentence that says a file of the tree is not built fails, and
-# so does one that says "not implemented" of a name no code near a "not implemented" holds.
+# mentions it or a call uses it; a member after "." or "()." is one of the type before it (a
+# class, or what the variable, member or function is declared with), its bases' included,
+# through an alias and along a chain of members; a sentence that says a file of the tree is not
+# built fails, and so does one that says "not implemented" of a name no code near a "not
+# implemented" holds.
 tree="$work/tree"
 mkdir -p "$tree/tools" "$tree/core"
 cp "$here/check_docs.py" "$tree/tools/"
@@ -81,6 +88,17 @@ inline void Body() {
         int part;
     };
 }
+struct Items {
+    bool Saved;
+    Table table;
+    const Table& Kept() const;
+};
+Items& items();
+using ItemsAlias = core::Items;
+ItemsAlias& aliased();
+struct Derived : public Table {
+    int own;
+};
 }  // namespace core
 namespace other {
 int Elsewhere();
@@ -106,6 +124,8 @@ cat > "$tree/good.md" <<'DOC'
 `Kind::Other` and `core/names.h`. The parts not built yet are listed below.
 In their scopes: `core::Table::Resize`, `core::Kind::Other`, `core::Hidden`, `core::Red`,
 `core::Colour::Green`, `Outer::Inner::Deep`, `other::deeper::Outer::Defined()`, `other::Elsewhere`.
+Members: `core::items().Saved`, `items().table.second`, `core::Table.Resize`, `core::Derived().first`,
+`core::aliased().Saved`, `core::items().Kept().Resize(2)`, `core::Derived.own`.
 `Services().drawPlan` says "not implemented" until it is installed.
 DOC
 cat > "$tree/bad.md" <<DOC
@@ -120,6 +140,8 @@ An entry in \`core::hookField\` stops the run with "not implemented".
 Another namespace: \`core::Elsewhere()\`, \`other::Declared\`, \`deeper::Inner::Deep\`.
 Another class or enum: \`Table::Other\`, \`Kind::Resize\`, \`core::Outer::Defined\`.
 A function's own: \`core::Local\`, \`core::Helper::part\`, \`core::x\`.
+Members of another type: \`core::items().first\`, \`core::items().table.Saved\`, \`core::Table.own\`.
+And: \`core::aliased().own\`, \`core::items().Kept().Saved\`.
 DOC
 check "$tree/tools/check_docs.py" good.md bad.md \
   "bad.md:1: identifier \`core::${no}Mentioned()\` (${no}Mentioned)" \
@@ -137,7 +159,12 @@ check "$tree/tools/check_docs.py" good.md bad.md \
   "bad.md:10: identifier \`core::Outer::Defined\` (core::Outer::Defined)" \
   "bad.md:11: identifier \`core::Local\` (core::Local)" \
   "bad.md:11: identifier \`core::Helper::part\` (core::Helper::part)" \
-  "bad.md:11: identifier \`core::x\` (core::x)"
+  "bad.md:11: identifier \`core::x\` (core::x)" \
+  "bad.md:12: identifier \`core::items().first\` (first (no member of core::Items))" \
+  "bad.md:12: identifier \`core::items().table.Saved\` (Saved (no member of core::Table))" \
+  "bad.md:12: identifier \`core::Table.own\` (own (no member of core::Table))" \
+  "bad.md:13: identifier \`core::aliased().own\` (own (no member of core::Items))" \
+  "bad.md:13: identifier \`core::items().Kept().Saved\` (Saved (no member of core::Table))"
 
 # With a build folder (--build): a command line of a program passes only options its --help
 # names, and a name below build/ is in a folder a script builds into and is made by the build
