@@ -16,11 +16,10 @@
 #include "calc/polyloads/load_areas.h"
 #include "calc/polyloads/member_loads.h"
 #include "calc/polyloads/panel_partitions.h"
-#include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/support_matrix.h"
 #include "core/plan.h"
 #include "core/run_error.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -81,7 +80,7 @@ void DivideLevelEaves(int16_t level, const RoofSegmentLists& roof) {
 void DivideLevel(int16_t level) {
     const auto& d = driver();
     const bool panels = d.LevelPolygonPanelsUsed[level] != 0 || d.LevelPanelsUsed[level] != 0;
-    std::vector<geometry::PolygonHead> outlines;
+    std::vector<geometry::Region> outlines;
     std::vector<int16_t> kinds;
     int16_t partitions = 0;
     if (panels) {
@@ -95,7 +94,6 @@ void DivideLevel(int16_t level) {
         if (!IsRoofKind(kinds[at])) continue;
         for (const PartitionSegment& s : jp.Boundary[at]) roof.Append(s);
     }
-    for (auto& o : outlines) ReleasePolygonSet(o);
     if (d.LevelPolygonPanelsUsed[level] != 0) {
         PanelPassScope pass;
         DividePanelPartitions(level, roof.Segments, roof.Carriers, roof.Count);
