@@ -1,5 +1,6 @@
 #include "calc/polyloads/value_calls.h"
 
+#include "calc/polyloads/eave_load_areas.h"
 #include "geometry/boolean.h"
 #include "geometry/polygon_set.h"
 #include "plan_geometry/plan_polygons.h"
@@ -69,6 +70,13 @@ void DivideTwoWayRegion(int16_t level, const PartitionEdges& edges,
     const geometry::IntersectionTestScope test(options.tolerant ? -1 : 0);
     const geometry::PooledCopy pooled(partition);
     DivideTwoWayPartition(level, edges, pooled.set(), floorKind);
+}
+
+void BuildEaveLoadAreasAlong(int16_t level, int16_t storey, const geometry::Region& outline,
+                             const std::vector<geometry::Segment>& segments,
+                             const std::vector<int16_t>& carriers, int32_t count) {
+    const geometry::PooledCopy pooled(outline);
+    BuildEaveLoadAreas(level, storey, pooled.set(), segments, carriers, count);
 }
 
 }  // namespace calc

@@ -1,6 +1,6 @@
 #pragma once
-// Value forms of the pooled functions the panel and tributary division still calls: the plan's
-// polygons (plan_geometry/), the two-way division and the split of a polygon by a line. Each
+// Value forms of the pooled functions the floor division still calls: the plan's polygons
+// (plan_geometry/), the two-way division, the split of a polygon by a line and the eaves. Each
 // takes and gives rings and regions, converts at the call and frees what the pooled function
 // made, so that the callers here hold no handles. The tolerant crossing test is given as
 // options and set for the pooled call alone. These go when the functions they call take
@@ -40,5 +40,11 @@ void SplitRingByLine(const geometry::Ring& ring, geometry::Segment& line, geomet
 void DivideTwoWayRegion(int16_t level, const PartitionEdges& edges,
                         const geometry::Region& partition, int16_t floorKind,
                         const geometry::BooleanOptions& options);
+
+// BuildEaveLoadAreas along `outline`, the storey's plan area with every coordinate times
+// kEaveOutlineScale.
+void BuildEaveLoadAreasAlong(int16_t level, int16_t storey, const geometry::Region& outline,
+                             const std::vector<geometry::Segment>& segments,
+                             const std::vector<int16_t>& carriers, int32_t count);
 
 }  // namespace calc
