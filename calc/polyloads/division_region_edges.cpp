@@ -7,8 +7,7 @@
 #include "calc/polyloads/support_matrix.h"
 #include "core/plan.h"
 #include "geometry/faces.h"
-#include "geometry/polygon.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -47,26 +46,31 @@ void AppendRegionRingEdges(int16_t level, const std::vector<geometry::Segment>& 
     }
 }
 
-// The smallest vertex of the region's rings, X first.
-geometry::Point FirstScannedCorner(const geometry::PolygonHead& region) {
+// The smallest vertex of the region's rings (up to the first empty one), X first.
+geometry::Point FirstScannedCorner(const geometry::Region& region) {
     geometry::Point first{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()};
-    for (const geometry::PolygonHead& ring : geometry::SetMembers(region))
-        for (const geometry::Point& p : geometry::RingVertices(ring))
+    for (const geometry::Ring& ring : region.rings) {
+        if (ring.empty()) break;
+        for (const geometry::Point& p : ring.points)
             if (p.x < first.x || (p.x == first.x && p.y < first.y)) first = p;
+    }
     return first;
 }
 
 }  // namespace
 
-void OrderRegionsAsPartitions(std::vector<geometry::PolygonHead>& regions) {
-    std::vector<std::pair<geometry::Point, geometry::PolygonHead>> keyed;
+void OrderRegionsAsPartitions(std::vector<geometry::Region>& regions) {
+    std::vector<std::pair<geometry::Point, std::size_t>> keyed;
     keyed.reserve(regions.size());
-    for (const geometry::PolygonHead& region : regions)
-        keyed.emplace_back(FirstScannedCorner(region), region);
+    for (std::size_t k = 0; k < regions.size(); ++k)
+        keyed.emplace_back(FirstScannedCorner(regions[k]), k);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         return a.first.x != b.first.x ? a.first.x < b.first.x : a.first.y < b.first.y;
     });
-    for (std::size_t k = 0; k < regions.size(); ++k) regions[k] = keyed[k].second;
+    std::vector<geometry::Region> ordered;
+    ordered.reserve(regions.size());
+    for (const auto& [corner, k] : keyed) ordered.push_back(std::move(regions[k]));
+    regions = std::move(ordered);
 }
 
 geometry::Point LatticePolygonPoint(const NetworkLattice& lattice, const geometry::Point& p) {
@@ -113,23 +117,24 @@ int16_t SegmentCarrier(int16_t level, const geometry::Point& start, const geomet
     return -1;
 }
 
-void RegionEdges(int16_t level, const geometry::PolygonHead& region,
+void RegionEdges(int16_t level, const geometry::Region& region,
                  const std::vector<geometry::Segment>& memberSegments,
                  const std::vector<int16_t>& memberRefs, PartitionEdges& edges) {
     RegionEdges(level, region, memberSegments, memberRefs, NetworkLattice{}, edges);
 }
 
-void RegionEdges(int16_t level, const geometry::PolygonHead& region,
+void RegionEdges(int16_t level, const geometry::Region& region,
                  const std::vector<geometry::Segment>& memberSegments,
                  const std::vector<int16_t>& memberRefs, const NetworkLattice& lattice,
                  PartitionEdges& edges) {
-    // Ring edges, outer and hole apart, in set order and ring order.
+    // Ring edges, outer and hole apart, in region order and ring order.
     std::vector<geometry::Segment> outer, holes;
-    for (const geometry::PolygonHead& ring : geometry::SetMembers(region)) {
-        const double area = geometry::PolygonArea(ring);
+    for (const geometry::Ring& ring : region.rings) {
+        if (ring.empty()) break;
+        const double area = geometry::Area(ring);
         if (area == 0) continue;
         auto& list = area > 0 ? outer : holes;
-        const std::vector<geometry::Point> points = geometry::RingVertices(ring);
+        const std::vector<geometry::Point>& points = ring.points;
         for (std::size_t k = 0; k < points.size(); ++k)
             list.push_back({points[k], points[(k + 1) % points.size()]});
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calc/polyloads/partition_division.h"
-#include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -28,27 +28,28 @@ geometry::Point LatticePolygonPoint(const NetworkLattice& lattice, const geometr
 geometry::Point LatticeAxisPoint(const NetworkLattice& lattice, const geometry::Point& p);
 geometry::Point LatticeGridIndex(const NetworkLattice& lattice, const geometry::Point& p);
 
-// Fills `edges` (entries from 1) from `region`, a polygon set whose vertices are grid indices
-// (outer rings counter-clockwise, holes clockwise; rings of zero area give nothing). Edges
+// Fills `edges` (entries from 1) from `region`, whose vertices are grid indices (outer rings
+// counter-clockwise, holes clockwise, read up to the first empty ring; rings of zero area give
+// nothing). Edges
 // whose two ends convert to the same point are dropped. OuterCount counts the outer-boundary
 // edges, Count all of them. Carriers come from SegmentCarrier with the level's member segments
 // (grid indices) and their references.
-void RegionEdges(int16_t level, const geometry::PolygonHead& region,
+void RegionEdges(int16_t level, const geometry::Region& region,
                  const std::vector<geometry::Segment>& memberSegments,
                  const std::vector<int16_t>& memberRefs, PartitionEdges& edges);
 // The same for a region and member segments in the points of `lattice`: an edge ending at a
 // crossing has the grid index (-1, -1) there.
-void RegionEdges(int16_t level, const geometry::PolygonHead& region,
+void RegionEdges(int16_t level, const geometry::Region& region,
                  const std::vector<geometry::Segment>& memberSegments,
                  const std::vector<int16_t>& memberRefs, const NetworkLattice& lattice,
                  PartitionEdges& edges);
 
-// Puts the regions of a level (polygon sets in grid indices) in the order in which the
+// Puts the regions of a level (in grid indices) in the order in which the
 // numbering of grid cells meets the partitions they stand for: by the first cell of each in a
 // scan with X lines outer and Y lines inner, that is by the lowest corner on the region's
 // leftmost grid line. So the load areas of panels come in the order of their grid-cell
 // twin's. Regions with the same corner keep their order.
-void OrderRegionsAsPartitions(std::vector<geometry::PolygonHead>& regions);
+void OrderRegionsAsPartitions(std::vector<geometry::Region>& regions);
 
 // The member that carries the edge start-end (network points, grid indices times `scale`): for
 // an edge along a grid line between grid points the support matrix at the middle of its first

@@ -9,7 +9,6 @@
 #include "core/plan.h"
 #include "geometry/boolean.h"
 #include "geometry/region.h"
-#include "geometry/polygon_set.h"
 
 namespace calc {
 
@@ -86,10 +85,8 @@ bool IsFloorKind(int16_t kind) {
            core::MemberKindIs(core::kind_question::kSpecialFloorNumber, kind) != 0;
 }
 
-void AddToLevelFloorArea(int16_t level, const geometry::PolygonHead& outline) {
-    if (outline.First == -1) return;
-    geometry::Region& area = polyLoads().LevelFloorAreas[static_cast<std::size_t>(level)];
-    UniteInto(area, geometry::RegionOf(outline));
+void AddToLevelFloorArea(int16_t level, const geometry::Region& outline) {
+    UniteInto(polyLoads().LevelFloorAreas[static_cast<std::size_t>(level)], outline);
 }
 
 }  // namespace calc

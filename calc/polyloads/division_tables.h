@@ -4,8 +4,8 @@
 // division after start-up and grows as edges are added; later divisions only empty it.
 #include <cstdint>
 
-#include "geometry/polygon.h"
 #include "geometry/predicates.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -34,6 +34,6 @@ bool IsRoofKind(int16_t kind);
 
 // Unites a floor partition's outline into the level's floor area (a copy when the area is still
 // empty). An empty outline leaves the area as it is.
-void AddToLevelFloorArea(int16_t level, const geometry::PolygonHead& outline);
+void AddToLevelFloorArea(int16_t level, const geometry::Region& outline);
 
 }  // namespace calc

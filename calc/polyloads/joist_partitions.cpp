@@ -8,9 +8,10 @@
 #include "calc/polyloads/division_tables.h"
 #include "calc/polyloads/joist_panel_regions.h"
 #include "calc/polyloads/support_matrix.h"
+#include "calc/polyloads/tributary_polygons.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"
-#include "geometry/boolean.h"
+#include "geometry/region.h"
 #include "plan_geometry/storey_outlines.h"
 
 namespace calc {
@@ -144,7 +145,7 @@ void MergeCollinearPartitionSegments(std::vector<PartitionSegment>& segments,
     }
 }
 
-int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>& outlines,
+int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::Region>& outlines,
                                std::vector<int16_t>& kinds) {
     const auto& plan = core::plan();
     const auto& d = driver();
@@ -194,26 +195,26 @@ int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>
         MergeCollinearPartitionSegments(t.Interior[i], marks, t.PartitionJoistDirection[i]);
     }
 
-    outlines.assign(static_cast<std::size_t>(count) + 1, geometry::PolygonHead{});
+    outlines.assign(static_cast<std::size_t>(count) + 1, geometry::Region{});
     kinds.assign(t.Kind.begin(), t.Kind.end());
     for (int16_t i = 1; i <= count; ++i) {
         if (t.Boundary[i].size() < 4) continue;
         const PartitionEdges edges = JoistPartitionEdges(i);
-        outlines[i] = geometry::ChainEdgesIntoPolygons(std::vector<geometry::Segment>(
+        outlines[i] = geometry::ChainEdgesIntoRegion(std::vector<geometry::Segment>(
             edges.Edges.begin() + 1, edges.Edges.begin() + 1 + edges.OuterCount));
     }
     return count;
 }
 
-int16_t BuildJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>& outlines,
-                             int16_t& count, std::vector<int16_t>& kinds) {
+int16_t BuildJoistPartitions(int16_t level, std::vector<geometry::Region>& outlines, int16_t& count,
+                             std::vector<int16_t>& kinds) {
     count = CollectJoistPartitions(level, outlines, kinds);
     const JoistPartitionTables& t = polyLoads().JoistPartitions;
     for (int16_t i = 1; i <= count; ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (IsFloorKind(kinds[at])) AddToLevelFloorArea(level, outlines[at]);
         BuildTributaryPolygons(level, JoistPartitionEdges(i), t.PartitionJoistDirection[at],
-                               outlines[at], kinds[at]);
+                               outlines[at], kinds[at], {});
     }
     const int16_t mixed = ReportMixedJoistPartitions(level);
     driver().FloorDivisionAbort += mixed;

@@ -11,17 +11,17 @@
 #include "calc/polyloads/partition_division.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "core/checked_table.h"
-#include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
 // Builds the partitions of the labelled cells of the level into polyLoads().JoistPartitions:
 // the cells' edges with their carriers from the support matrix, the edges shared by two cells
 // taken out (those on a member kept as interior segments), then the straight runs merged.
-// `outlines` receives one polygon set per partition 1..count in polygon units (empty when the
+// `outlines` receives one region per partition 1..count in polygon units (empty when the
 // boundary has fewer than four segments) and `kinds` the floor kind of each; both are resized
 // to count + 1. Returns the partition count.
-int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>& outlines,
+int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::Region>& outlines,
                                std::vector<int16_t>& kinds);
 
 // The partition step of a level after the labelling: CollectJoistPartitions, then for every
@@ -29,8 +29,8 @@ int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>
 // among its members with the partition's joist direction and kind (a partition of mixed kinds
 // with its first cell's kind); last the mixed partitions reported. Returns their number, also
 // added to FloorDivisionAbort.
-int16_t BuildJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>& outlines,
-                             int16_t& count, std::vector<int16_t>& kinds);
+int16_t BuildJoistPartitions(int16_t level, std::vector<geometry::Region>& outlines, int16_t& count,
+                             std::vector<int16_t>& kinds);
 
 // Merges segments that continue one another along one carrier (along no member: along one grid
 // line) until nothing merges. With joist direction 2 two segments are kept apart where

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "calc/beams/design_records.h"
@@ -185,6 +186,14 @@ void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, i
     geometry::Ring ring = geometry::RingOf(polygon);
     if (polygon.First != -1) geometry::FreePolygon(polygon);
     AddLoadArea(level, member, std::move(ring), side, floorKind, divisionCode);
+}
+
+void AddLoadAreaSet(int16_t level, int16_t member, geometry::Region region, int16_t side,
+                    int16_t floorKind, int16_t divisionCode) {
+    for (geometry::Ring& ring : region.rings) {
+        if (ring.empty()) break;
+        AddLoadArea(level, member, std::move(ring), side, floorKind, divisionCode);
+    }
 }
 
 void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& set, int16_t side,

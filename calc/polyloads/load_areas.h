@@ -42,7 +42,11 @@ void AddLoadArea(int16_t level, int16_t member, geometry::Ring polygon, int16_t 
 // The same for a pooled polygon, which is freed.
 void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, int16_t side,
                  int16_t floorKind, int16_t divisionCode);
-// AddLoadArea for each polygon of the set in set order, however many it holds.
+// AddLoadArea for each ring of the region in order (up to its first empty one), however many
+// it holds.
+void AddLoadAreaSet(int16_t level, int16_t member, geometry::Region region, int16_t side,
+                    int16_t floorKind, int16_t divisionCode);
+// The same for a pooled set, whose members are freed.
 void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& set, int16_t side,
                     int16_t floorKind, int16_t divisionCode);
 

@@ -16,26 +16,26 @@
 #include "calc/polyloads/division_tables.h"
 #include "calc/polyloads/load_areas.h"
 #include "calc/polyloads/partition_division.h"
-#include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/polyloads/support_matrix.h"
+#include "calc/polyloads/tributary_polygons.h"
+#include "calc/polyloads/value_calls.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"
 #include "geometry/boolean.h"
-#include "plan_geometry/beam_network.h"
 #include "geometry/lines.h"
-#include "plan_geometry/plan_polygons.h"
-#include "plan_geometry/storey_outlines.h"
-#include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
 #include "geometry/predicates.h"
+#include "geometry/region.h"
+#include "plan_geometry/beam_network.h"
+#include "plan_geometry/storey_outlines.h"
 
 namespace calc {
 
 namespace {
 
 using geometry::Point;
-using geometry::PolygonHead;
+using geometry::Region;
+using geometry::Ring;
 using geometry::Segment;
 
 // Area differences up to this (m2) count as none: a partition is covered by its panels, and
@@ -44,14 +44,10 @@ constexpr float kCoverageTolerance = 0.001f;
 constexpr float kOutlineTolerance = 0.01f;
 
 struct LevelPanel {
-    PolygonHead polygon;  // axis coordinates
+    Ring polygon;  // axis coordinates
     int16_t index = 0;
     double enclosed = 0;  // m2 of it within the level's regions
 };
-
-double PartitionSetArea(const PolygonHead& set) {
-    return set.First == -1 ? 0.0 : geometry::PolygonSetArea(set);
-}
 
 // The area (m2) of the load areas of the level made so far.
 double LoadAreaTotal(int16_t level) {
@@ -66,18 +62,14 @@ double LoadAreaTotal(int16_t level) {
 }
 
 // Area of a with b (mode 2: both, mode 3: a without b).
-float PartitionOverlapArea(const PolygonHead& a, const PolygonHead& b, int16_t mode) {
-    PolygonHead r;
-    geometry::PolygonSetBoolean(a, b, r, mode);
-    const auto area = static_cast<float>(PartitionSetArea(r));
-    ReleasePolygonSet(r);
-    return area;
+float PartitionOverlapArea(const Region& a, const Region& b, int16_t mode) {
+    return static_cast<float>(geometry::Area(geometry::Boolean(a, b, mode)));
 }
 
 // The partition's ring edges mapped through the axis positions of their grid lines (bends left
 // out): the edges 1..Count, or where the network is finer the region's rings on the lattice.
-PolygonHead PartitionOnAxes(const PartitionEdges& edges, const PolygonHead& regionGrid,
-                            const NetworkLattice& lattice) {
+Region PartitionOnAxes(const PartitionEdges& edges, const Region& regionGrid,
+                       const NetworkLattice& lattice) {
     const auto& plan = core::plan();
     std::vector<Segment> axes;
     if (lattice.Scale == 1) {
@@ -87,50 +79,43 @@ PolygonHead PartitionOnAxes(const PartitionEdges& edges, const PolygonHead& regi
                 {{plan.GridPositionsScaled(0, g.start.x), plan.GridPositionsScaled(1, g.start.y)},
                  {plan.GridPositionsScaled(0, g.end.x), plan.GridPositionsScaled(1, g.end.y)}});
         }
-        return geometry::ChainEdgesIntoPolygons(axes);
+        return geometry::ChainEdgesIntoRegion(axes);
     }
-    for (const PolygonHead& ring : geometry::SetMembers(regionGrid)) {
-        if (geometry::PolygonArea(ring) == 0) continue;
-        const std::vector<Point> v = geometry::RingVertices(ring);
+    for (const Ring& ring : regionGrid.rings) {
+        if (ring.empty()) break;
+        if (geometry::Area(ring) == 0) continue;
+        const std::vector<Point>& v = ring.points;
         for (std::size_t k = 0; k < v.size(); ++k) {
             const Segment s{LatticeAxisPoint(lattice, v[k]),
                             LatticeAxisPoint(lattice, v[(k + 1) % v.size()])};
             if (s.start != s.end) axes.push_back(s);
         }
     }
-    return geometry::ChainEdgesIntoPolygons(axes);
+    return geometry::ChainEdgesIntoRegion(axes);
 }
 
 // The region (network points) in polygon units.
-PolygonHead RegionInPolygonUnits(const PolygonHead& regionGrid, const NetworkLattice& lattice) {
-    PolygonHead region;
-    if (lattice.Scale == 1) {
-        geometry::PolygonSetFromGrid(region, regionGrid);
-        return region;
-    }
-    for (const PolygonHead& ring : geometry::SetMembers(regionGrid)) {
-        std::vector<Point> points = geometry::RingVertices(ring);
+Region RegionInPolygonUnits(const Region& regionGrid, const NetworkLattice& lattice) {
+    if (lattice.Scale == 1) return RegionFromGrid(regionGrid);
+    std::vector<Ring> rings;
+    for (const Ring& ring : regionGrid.rings) {
+        if (ring.empty()) break;
+        std::vector<Point> points = ring.points;
         for (Point& p : points) p = LatticePolygonPoint(lattice, p);
-        const PolygonHead mapped = geometry::NewClosedPolygon(points);
-        if (region.First == -1) {
-            region = geometry::NewPolygonSet(mapped);
-        } else {
-            geometry::AppendToSet(region, mapped);
-        }
+        rings.push_back(geometry::MakeRing(std::move(points)));
     }
-    if (region.First != -1) geometry::UpdateSetBounds(region);
-    return region;
+    return geometry::MakeRegion(std::move(rings));
 }
 
-PolygonHead PartitionFromEdges(const PartitionEdges& edges) {
-    return geometry::ChainEdgesIntoPolygons(
+Region PartitionFromEdges(const PartitionEdges& edges) {
+    return geometry::ChainEdgesIntoRegion(
         std::vector<Segment>(edges.Edges.begin() + 1, edges.Edges.begin() + 1 + edges.Count));
 }
 
 // The kind of an Auto partition P: a floor on the level under the lowest timber storey, a roof
 // on the top storey's level and above, otherwise a floor where the storey above covers it and
 // a roof where it does not. `mixed` is set for a partition partly under and partly outside.
-int16_t SettleAutoKind(int16_t level, const PolygonHead& partition, bool& mixed) {
+int16_t SettleAutoKind(int16_t level, const Region& partition, bool& mixed) {
     const auto& plan = core::plan();
     if (level == plan.LowestStorey - 1) return core::floor_kind::kFloor;
     if (level >= plan.TopStorey) return core::floor_kind::kRoofCeiling;
@@ -138,9 +123,7 @@ int16_t SettleAutoKind(int16_t level, const PolygonHead& partition, bool& mixed)
     // over storey 4) nothing tells floor from roof, and the kind stays Auto.
     const int storey = level + 1;
     if (storey < 1 || storey > 4) return core::floor_kind::kAuto;
-    const geometry::PooledCopy pooled(
-        geometry::StoreyOutlines()[static_cast<std::size_t>(storey - 1)]);
-    const PolygonHead& outline = pooled.set();
+    const Region& outline = geometry::StoreyOutlines()[static_cast<std::size_t>(storey - 1)];
     const float inside = PartitionOverlapArea(partition, outline, geometry::kBooleanIntersection);
     const float outside = PartitionOverlapArea(partition, outline, geometry::kBooleanDifference);
     if (inside > kOutlineTolerance && outside <= kOutlineTolerance) return core::floor_kind::kFloor;
@@ -152,16 +135,15 @@ int16_t SettleAutoKind(int16_t level, const PolygonHead& partition, bool& mixed)
 
 // Members of the level lying inside the region (their midpoint strictly inside) join the
 // partition's edges.
-void AddInteriorMembers(const PolygonHead& regionGrid, const std::vector<Segment>& segments,
+void AddInteriorMembers(const Region& regionGrid, const std::vector<Segment>& segments,
                         const std::vector<int16_t>& refs, const NetworkLattice& lattice,
                         PartitionEdges& edges) {
-    PolygonHead scaled;
-    geometry::ScalePolygonSet(scaled, regionGrid, 10);
+    const Region scaled = geometry::Scaled(regionGrid, 10);
     for (std::size_t k = 0; k < segments.size(); ++k) {
         const Segment& s = segments[k];
         const Point mid{static_cast<int32_t>((int64_t(s.start.x) + s.end.x) * 10 / 2),
                         static_cast<int32_t>((int64_t(s.start.y) + s.end.y) * 10 / 2)};
-        if (geometry::PointInPolygonSet(mid, scaled) != 1) continue;
+        if (geometry::PointIn(mid, scaled) != 1) continue;
         const Point a = LatticePolygonPoint(lattice, s.start);
         const Point b = LatticePolygonPoint(lattice, s.end);
         if (a.x == b.x && a.y == b.y) continue;
@@ -171,7 +153,6 @@ void AddInteriorMembers(const PolygonHead& regionGrid, const std::vector<Segment
         edges.MemberRefs.push_back(refs[k]);
         ++edges.Count;
     }
-    ReleasePolygonSet(scaled);
 }
 
 void AppendRoofEdges(const PartitionEdges& edges, std::vector<Segment>& roofEdges,
@@ -270,17 +251,17 @@ bool MemberCrossingPoint(const geometry::Segment& keep, const geometry::Segment&
     return true;
 }
 
-std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
-                                                       std::vector<geometry::Segment>& segments,
-                                                       std::vector<int16_t>& refs) {
+std::vector<geometry::Region> LevelOutlineRegions(int16_t level,
+                                                  std::vector<geometry::Segment>& segments,
+                                                  std::vector<int16_t>& refs) {
     NetworkLattice lattice;
     return LevelOutlineRegions(level, segments, refs, lattice);
 }
 
-std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
-                                                       std::vector<geometry::Segment>& segments,
-                                                       std::vector<int16_t>& refs,
-                                                       NetworkLattice& lattice) {
+std::vector<geometry::Region> LevelOutlineRegions(int16_t level,
+                                                  std::vector<geometry::Segment>& segments,
+                                                  std::vector<int16_t>& refs,
+                                                  NetworkLattice& lattice) {
     const auto& design = beamDesign();
     const auto& plan = core::plan();
     geometry::BeamNetworkInput input;
@@ -305,8 +286,7 @@ std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
     // A dummy roof beam's pieces are named by the member the support matrix holds under them.
     input.joistSpan = [level](int32_t hx, int32_t hy) { return SupportAt(level, hx, hy); };
     geometry::NetworkSegments network;
-    std::vector<geometry::PolygonHead> regions =
-        geometry::BuildOutlineRegions(level, input, network);
+    std::vector<geometry::Region> regions = OutlineRegionValues(level, input, network);
     segments = std::move(network.segments);
     refs = std::move(network.sources);
     // The base level has no dummy roof beams: every piece names its place in the list.
@@ -337,7 +317,7 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
     std::vector<Segment> segments;
     std::vector<int16_t> refs;
     NetworkLattice lattice;
-    std::vector<PolygonHead> regions = LevelOutlineRegions(level, segments, refs, lattice);
+    std::vector<Region> regions = LevelOutlineRegions(level, segments, refs, lattice);
     OrderRegionsAsPartitions(regions);
 
     std::vector<LevelPanel> panels;
@@ -345,49 +325,40 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
         if (plan.FloorPanelTable[k].Level != level) continue;
         LevelPanel panel;
         panel.index = k;
-        geometry::FloorPanelLinePolygon(k, panel.polygon, 1);
-        if (panel.polygon.First != -1) panels.push_back(panel);
+        panel.polygon = FloorPanelLineRing(k);
+        if (!panel.polygon.empty()) panels.push_back(std::move(panel));
     }
 
     reportInternalErrors(-1, -1);
     bool anyBroken = false;
-    for (PolygonHead& regionGrid : regions) {
-        PolygonHead region = RegionInPolygonUnits(regionGrid, lattice);
+    for (const Region& regionGrid : regions) {
+        const Region region = RegionInPolygonUnits(regionGrid, lattice);
         // Panels met by the region: the first sets the kind and direction, the others must agree.
-        PolygonHead panelUnion;
+        Region panelUnion;
         bool met = false;
         bool error = false;
         bool undivided = false;  // divided, but not every part of it reached a member
         int16_t kind = 0, direction = 0;
         for (LevelPanel& panel : panels) {
-            PolygonHead common;
-            geometry::PolygonBoolean(region, panel.polygon, common, geometry::kBooleanIntersection);
-            if (common.First == -1) continue;
-            panel.enclosed += PartitionSetArea(common);
-            ReleasePolygonSet(common);
+            const Region common =
+                geometry::Boolean(region, panel.polygon, geometry::kBooleanIntersection);
+            if (common.empty()) continue;
+            panel.enclosed += geometry::Area(common);
             const auto& record = plan.FloorPanelTable[panel.index];
             if (!met) {
                 met = true;
                 kind = record.FloorKind;
                 direction = record.JoistDirection;
-                PolygonHead copy;
-                geometry::CopyPolygon(copy, panel.polygon);
-                panelUnion = geometry::NewPolygonSet(copy);
-                geometry::UpdateSetBounds(panelUnion);
+                panelUnion = geometry::MakeRegion({panel.polygon});
                 continue;
             }
-            PolygonHead united;
-            geometry::PolygonBoolean(panelUnion, panel.polygon, united, geometry::kBooleanUnion);
-            ReleasePolygonSet(panelUnion);
-            panelUnion = united;
+            panelUnion = geometry::Boolean(panelUnion, panel.polygon, geometry::kBooleanUnion);
             if (record.FloorKind != kind || record.JoistDirection != direction) error = true;
         }
-        ReleasePolygonSet(region);
-        const auto x = static_cast<int16_t>(regionGrid.XMin / lattice.Scale);
-        const auto y = static_cast<int16_t>(regionGrid.YMin / lattice.Scale);
+        const auto x = static_cast<int16_t>(regionGrid.box.xMin / lattice.Scale);
+        const auto y = static_cast<int16_t>(regionGrid.box.yMin / lattice.Scale);
         if (!met) {
             reportInternalErrors(x, y);
-            ReleasePolygonSet(regionGrid);
             continue;
         }
 
@@ -397,15 +368,14 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
         if (!error && !broken()) {
             PartitionEdges edges;
             RegionEdges(level, regionGrid, segments, refs, lattice, edges);
-            PolygonHead axes = PartitionOnAxes(edges, regionGrid, lattice);
-            const auto whole = static_cast<float>(PartitionSetArea(axes));
+            const Region axes = PartitionOnAxes(edges, regionGrid, lattice);
+            const auto whole = static_cast<float>(geometry::Area(axes));
             const float covered =
                 PartitionOverlapArea(axes, panelUnion, geometry::kBooleanIntersection);
-            ReleasePolygonSet(axes);
             if (std::fabs(whole - covered) > kCoverageTolerance && !broken()) error = true;
 
             if (!error && !broken()) {
-                PolygonHead partition = PartitionFromEdges(edges);
+                const Region partition = PartitionFromEdges(edges);
                 if (kind == core::floor_kind::kAuto) kind = SettleAutoKind(level, partition, error);
                 if (broken()) error = false;
                 if (IsRoofKind(kind))
@@ -414,20 +384,16 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
                 if (IsFloorKind(kind)) AddToLevelFloorArea(level, partition);
                 const double before = LoadAreaTotal(level);
                 const int32_t abortsBefore = driver().FloorDivisionAbort;
-                {
-                    const geometry::IntersectionTestScope tolerant(-1);
-                    BuildTributaryPolygons(level, edges, direction, partition, kind);
-                }
+                BuildTributaryPolygons(level, edges, direction, partition, kind,
+                                       {.tolerant = true});
                 // Every square metre of the partition must reach a member (a piece given to
                 // no member has had its own line).
                 const double divided = LoadAreaTotal(level) - before;
-                if (std::fabs(PartitionSetArea(partition) - divided) > kCoverageTolerance &&
+                if (std::fabs(geometry::Area(partition) - divided) > kCoverageTolerance &&
                     driver().FloorDivisionAbort == abortsBefore)
                     undivided = true;
-                ReleasePolygonSet(partition);
             }
         }
-        ReleasePolygonSet(panelUnion);
         if (error) {
             ReportNonUniformPartition(level, x, y);
             ++errors;
@@ -438,17 +404,15 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
             ReportUndividedPartition(level, x, y, codes.empty() ? 0 : codes.front());
             ++errors;
         }
-        ReleasePolygonSet(regionGrid);
     }
     // The regions do not overlap: what of a panel they leave out would reach no member (unless
     // a region stopped before it had measured the panels).
-    for (LevelPanel& panel : panels) {
+    for (const LevelPanel& panel : panels) {
         if (!anyBroken &&
-            std::fabs(geometry::PolygonArea(panel.polygon)) - panel.enclosed > kCoverageTolerance) {
+            std::fabs(geometry::Area(panel.polygon)) - panel.enclosed > kCoverageTolerance) {
             ReportUnboundPanel(level, panel.index);
             ++errors;
         }
-        geometry::FreePolygon(panel.polygon);
     }
     reportInternalErrors(-1, -1);
     driver().FloorDivisionAbort += errors;

@@ -7,23 +7,23 @@
 #include <vector>
 
 #include "calc/polyloads/division_region_edges.h"
-#include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
-// The regions the level's supporting members enclose (polygon sets in grid-line indices, an
-// outer ring with its holes each): its design beams, on level 0 with its sills. With them the
+// The regions the level's supporting members enclose (in grid-line indices, an outer ring with
+// its holes each): its design beams, on level 0 with its sills. With them the
 // member segments of the level in grid indices and the SupportRef of each.
-std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
-                                                       std::vector<geometry::Segment>& segments,
-                                                       std::vector<int16_t>& refs);
+std::vector<geometry::Region> LevelOutlineRegions(int16_t level,
+                                                  std::vector<geometry::Segment>& segments,
+                                                  std::vector<int16_t>& refs);
 // The same in the points of `lattice`, which it fills: where two members cross between grid
 // points the regions and segments are in its finer points, and both members bound the regions
 // on their sides.
-std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
-                                                       std::vector<geometry::Segment>& segments,
-                                                       std::vector<int16_t>& refs,
-                                                       NetworkLattice& lattice);
+std::vector<geometry::Region> LevelOutlineRegions(int16_t level,
+                                                  std::vector<geometry::Segment>& segments,
+                                                  std::vector<int16_t>& refs,
+                                                  NetworkLattice& lattice);
 
 // Where the lines of `keep` and `other` meet, worked exactly, so that the crossing of two
 // members is one point whichever stretches of them, in whichever direction, it is worked from:

@@ -16,11 +16,11 @@
 #include "calc/polyloads/load_areas.h"
 #include "calc/polyloads/member_loads.h"
 #include "calc/polyloads/panel_partitions.h"
-#include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/support_matrix.h"
+#include "calc/polyloads/value_calls.h"
 #include "core/plan.h"
 #include "core/run_error.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -71,8 +71,8 @@ void DivideLevelEaves(int16_t level, const RoofSegmentLists& roof) {
     const geometry::Region& area =
         polyLoads().StoreyFootprints[static_cast<std::size_t>(storey - 1)];
     if (area.empty()) return;
-    const geometry::PooledCopy outline(geometry::Scaled(area, kEaveOutlineScale));
-    BuildEaveLoadAreas(level, storey, outline.set(), roof.Segments, roof.Carriers, roof.Count);
+    BuildEaveLoadAreasAlong(level, storey, geometry::Scaled(area, kEaveOutlineScale), roof.Segments,
+                            roof.Carriers, roof.Count);
 }
 
 // One level: its joist partitions divided, the roof partitions' boundaries gathered, the
@@ -81,7 +81,7 @@ void DivideLevelEaves(int16_t level, const RoofSegmentLists& roof) {
 void DivideLevel(int16_t level) {
     const auto& d = driver();
     const bool panels = d.LevelPolygonPanelsUsed[level] != 0 || d.LevelPanelsUsed[level] != 0;
-    std::vector<geometry::PolygonHead> outlines;
+    std::vector<geometry::Region> outlines;
     std::vector<int16_t> kinds;
     int16_t partitions = 0;
     if (panels) {
@@ -95,7 +95,6 @@ void DivideLevel(int16_t level) {
         if (!IsRoofKind(kinds[at])) continue;
         for (const PartitionSegment& s : jp.Boundary[at]) roof.Append(s);
     }
-    for (auto& o : outlines) ReleasePolygonSet(o);
     if (d.LevelPolygonPanelsUsed[level] != 0) {
         PanelPassScope pass;
         DividePanelPartitions(level, roof.Segments, roof.Carriers, roof.Count);

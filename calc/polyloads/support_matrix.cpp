@@ -11,10 +11,10 @@
 #include "calc/polyloads/polyload_messages.h"
 #include "core/message_log.h"
 #include "core/plan.h"
+#include "calc/polyloads/value_calls.h"
 #include "geometry/boolean.h"
-#include "plan_geometry/plan_polygons.h"
+#include "geometry/region.h"
 #include "plan_geometry/storey_outlines.h"
-#include "geometry/polygon_set.h"
 
 namespace calc {
 
@@ -201,11 +201,8 @@ geometry::Region PolygonJoistRegion(int16_t level, const geometry::Region& panel
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         const auto& r = plan.FloorPanelTable[k];
         if (r.Level != level) continue;
-        geometry::PolygonHead pooled;
-        geometry::PolygonJoistPolygon(k, pooled, 1);
-        if (pooled.First == -1) continue;
-        geometry::Ring polygon = geometry::RingOf(pooled);
-        geometry::FreePolygon(pooled);
+        geometry::Ring polygon = PolygonJoistRing(k);
+        if (polygon.empty()) continue;
         if (d.LevelPanelsUsed[level] != 0 && !panels.empty() &&
             !geometry::Boolean(panels, polygon, geometry::kBooleanIntersection).empty()) {
             ++d.FloorDivisionAbort;

@@ -6,21 +6,23 @@
 #include <vector>
 
 #include "calc/polyloads/load_areas.h"
-#include "calc/polyloads/partition_sets.h"
+#include "calc/polyloads/ring_values.h"
+#include "calc/polyloads/value_calls.h"
 #include "core/checked_table.h"
 #include "core/general_items.h"
 #include "core/member_kinds.h"
 #include "geometry/boolean.h"
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 
 namespace {
 
 using geometry::Point;
-using geometry::PolygonHead;
+using geometry::Region;
+using geometry::Ring;
 using geometry::Segment;
 
 constexpr int32_t kFarCoordinate = 2147483647;
@@ -53,22 +55,26 @@ void AddTributaryValue(std::vector<int32_t>& list, int32_t value) {
 class OneWayDivision {
   public:
     OneWayDivision(int16_t level, const PartitionEdges& edges, int16_t direction,
-                   const PolygonHead& region, int16_t floorKind, int32_t halfSpacing)
+                   const Region& region, int16_t floorKind, int32_t halfSpacing,
+                   const geometry::BooleanOptions& options)
         : level_(level),
           e_(edges),
           dir_(direction),
           region_(region),
           floorKind_(floorKind),
-          h_(halfSpacing) {}
+          h_(halfSpacing),
+          options_(options) {}
 
     void Run() {
-        geometry::CopyPolygonSet(remaining_, region_);
+        // A partition without rings is a fault of the step that made it, reported as the copy
+        // of an empty region; nothing of it is handed over.
+        if (region_.empty()) geometry::ReportInternalError(geometry::geometry_errors::kCopyOfEmpty);
+        remaining_ = region_;
         CollectEndPoints();
         CollectBreakpoints();
         if (h_ > 0)
             for (int32_t i = 1; i <= e_.Count; ++i) Strips(i);
         for (std::size_t s = 0; s + 1 < v_.size(); ++s) Slab(v_[s], v_[s + 1]);
-        ReleasePolygonSet(remaining_);
     }
 
   private:
@@ -196,20 +202,16 @@ class OneWayDivision {
 
     void HandOverStrip(int32_t i, const std::vector<Point>& points, int32_t width, int16_t side) {
         if (width <= 0) return;  // no strip on this side: nothing to hand over or cut away
-        PolygonHead strip = geometry::NewClosedPolygon(points);
-        geometry::RemoveCollinearVertices(strip);
-        PolygonHead piece;
-        geometry::PolygonBoolean(remaining_, strip, piece, geometry::kBooleanIntersection);
-        AddLoadAreaSet(level_, Ref(i), piece, side, floorKind_, kStripDivisionCode);
+        const Ring strip = SimplifiedRing(points);
+        AddLoadAreaSet(
+            level_, Ref(i),
+            geometry::Boolean(remaining_, strip, geometry::kBooleanIntersection, options_), side,
+            floorKind_, kStripDivisionCode);
         CutFromRemaining(strip);
-        geometry::FreePolygon(strip);
     }
 
-    void CutFromRemaining(const PolygonHead& polygon) {
-        PolygonHead rest;
-        geometry::PolygonBoolean(remaining_, polygon, rest, geometry::kBooleanDifference);
-        ReleasePolygonSet(remaining_);
-        remaining_ = rest;
+    void CutFromRemaining(const Ring& ring) {
+        remaining_ = geometry::Boolean(remaining_, ring, geometry::kBooleanDifference, options_);
     }
 
     // The slab between lo and hi (two consecutive v breakpoints), shared between consecutive
@@ -238,7 +240,7 @@ class OneWayDivision {
         if (key.size() < 2) return;
         for (std::size_t k = 0; k + 1 < key.size(); ++k) {
             const Point test = P(TributaryHalfSum(key[k], key[k + 1]), mid);
-            if (geometry::PointInPolygonSet(test, region_) != 1) continue;
+            if (geometry::PointIn(test, region_) != 1) continue;
             ShareSlabPiece(index[k], index[k + 1], lo, hi);
         }
     }
@@ -260,16 +262,12 @@ class OneWayDivision {
             if (bHi != aHi) q.push_back(P(bHi, hi));
             if (bLo != aLo) q.push_back(P(bLo, lo));
         }
-        PolygonHead quad = geometry::NewClosedPolygon(q);
-        geometry::RemoveCollinearVertices(quad);
+        const Ring quad = SimplifiedRing(std::move(q));
         // A slab a unit wide (from a crossing rounded a unit off a grid line to the line) can
         // have its two edges at one point on both its sides: the piece between them has fewer
         // than three vertices and holds nothing, so it is no region and is not cut away from
         // the rest.
-        if (geometry::RingVertices(quad).size() < 3) {
-            if (quad.First != -1) geometry::FreePolygon(quad);
-            return;
-        }
+        if (quad.points.size() < 3) return;
 
         // Side flags: a member across the joists gets the side facing the piece; an oblique
         // one leaves it to the load-area list.
@@ -289,32 +287,31 @@ class OneWayDivision {
         }
         Segment line{P(lineLo, lo), P(lineHi, hi)};
 
-        PolygonHead copy;
-        geometry::CopyPolygon(copy, quad);
         // The first output is the part on a's side: left of the upward line across X slabs,
         // below the rightward line across Y slabs.
-        PolygonHead first, second;
-        SplitPolygonByLine(quad, line, first, second, static_cast<int16_t>(dir_ == 0 ? 1 : -1));
+        Region first, second;
+        SplitRingByLine(quad, line, first, second, static_cast<int16_t>(dir_ == 0 ? 1 : -1),
+                        options_);
         HandOverSlabPart(first, a, aSide);
         HandOverSlabPart(second, b, bSide);
-        CutFromRemaining(copy);
-        geometry::FreePolygon(copy);
+        CutFromRemaining(quad);
     }
 
-    void HandOverSlabPart(PolygonHead& part, int32_t edge, int16_t side) {
-        PolygonHead piece;
-        geometry::PolygonSetBoolean(remaining_, part, piece, geometry::kBooleanIntersection);
-        ReleasePolygonSet(part);
-        AddLoadAreaSet(level_, Ref(edge), piece, side, floorKind_, dir_);
+    void HandOverSlabPart(const Region& part, int32_t edge, int16_t side) {
+        AddLoadAreaSet(
+            level_, Ref(edge),
+            geometry::Boolean(remaining_, part, geometry::kBooleanIntersection, options_), side,
+            floorKind_, dir_);
     }
 
     int16_t level_;
     const PartitionEdges& e_;
     int16_t dir_;
-    const PolygonHead& region_;
+    const Region& region_;
     int16_t floorKind_;
     int32_t h_;
-    PolygonHead remaining_;
+    geometry::BooleanOptions options_;
+    Region remaining_;
     std::vector<TributaryEndPoint> ends_;
     std::vector<int32_t> u_, v_;
 };
@@ -349,14 +346,16 @@ int32_t EdgeXAtY(const geometry::Segment& edge, int32_t y) {
 }
 
 void BuildTributaryPolygons(int16_t level, const PartitionEdges& edges, int16_t joistDirection,
-                            const geometry::PolygonHead& region, int16_t floorKind) {
+                            const geometry::Region& region, int16_t floorKind,
+                            const geometry::BooleanOptions& options) {
     if (edges.OuterCount < 3) return;
     CheckPartitionEdges(edges);
     if (joistDirection != 0 && joistDirection != 1) {
-        DivideTwoWayPartition(level, edges, region, floorKind);
+        DivideTwoWayRegion(level, edges, region, floorKind, options);
         return;
     }
-    OneWayDivision(level, edges, joistDirection, region, floorKind, TributaryHalfSpacing(floorKind))
+    OneWayDivision(level, edges, joistDirection, region, floorKind, TributaryHalfSpacing(floorKind),
+                   options)
         .Run();
 }
 

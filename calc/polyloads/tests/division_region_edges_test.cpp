@@ -2,11 +2,13 @@
 // that carries it.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "calc/polyloads/division_region_edges.h"
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "geometry/faces.h"
+#include "geometry/region.h"
 
 namespace {
 
@@ -15,18 +17,11 @@ using geometry::Segment;
 
 class RegionEdgesTest : public polytest::PolyFixture {
   protected:
-    // A region set of grid-index rings, in order.
-    static geometry::PolygonHead Region(const std::vector<std::vector<Point>>& rings) {
-        geometry::PolygonHead set;
-        for (const auto& ring : rings) {
-            const geometry::PolygonHead polygon = geometry::NewClosedPolygon(ring);
-            if (set.First == -1)
-                set = geometry::NewPolygonSet(polygon);
-            else
-                geometry::AppendToSet(set, polygon);
-        }
-        geometry::UpdateSetBounds(set);
-        return set;
+    // A region of grid-index rings, in order.
+    static geometry::Region Region(const std::vector<std::vector<Point>>& rings) {
+        std::vector<geometry::Ring> made;
+        for (const auto& ring : rings) made.push_back(geometry::MakeRing(ring));
+        return geometry::MakeRegion(std::move(made));
     }
 
     static Point Scaled(Point index) {
@@ -113,6 +108,36 @@ TEST_F(RegionEdgesTest, RegionsOfManyRingsAreListedWhole) {
     EXPECT_EQ(e.OuterCount, 4);
     EXPECT_EQ(e.Count, 4 + 1600);
     EXPECT_EQ(e.GridEdges[e.Count], (Segment{{41, 40}, {40, 40}}));
+}
+
+// Regions come in the order the grid-cell scan meets them: by the lowest corner on each one's
+// leftmost grid line, X first; regions with the same corner keep their order, and each region
+// keeps its holes.
+TEST_F(RegionEdgesTest, RegionsAreOrderedByTheirFirstScannedCorner) {
+    const std::vector<Point> hole{{4, 2}, {4, 3}, {5, 3}, {5, 2}};
+    const geometry::Region right = Region({{{3, 1}, {6, 1}, {6, 4}, {3, 4}}, hole});
+    const geometry::Region upper = Region({{{1, 3}, {3, 3}, {3, 5}, {1, 5}}});
+    const geometry::Region lower = Region({{{1, 1}, {3, 1}, {3, 3}, {1, 3}}});
+    // The same corner as `lower`, its first vertex elsewhere.
+    const geometry::Region sameCorner = Region({{{2, 2}, {1, 2}, {1, 1}, {2, 1}}});
+    const struct {
+        const char* what;
+        std::vector<geometry::Region> given, ordered;
+    } cases[] = {
+        {"by X, then by Y", {right, upper, lower}, {lower, upper, right}},
+        {"already in order", {lower, upper, right}, {lower, upper, right}},
+        {"one corner keeps the order given",
+         {sameCorner, right, lower},
+         {sameCorner, lower, right}},
+        {"the other way", {lower, right, sameCorner}, {lower, sameCorner, right}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<geometry::Region> regions = c.given;
+        calc::OrderRegionsAsPartitions(regions);
+        EXPECT_EQ(regions, c.ordered);
+    }
 }
 
 // A network point of the finer lattice maps to its grid point's position or to its listed

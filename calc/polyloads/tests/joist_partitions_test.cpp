@@ -48,7 +48,7 @@ class JoistPartitionsTest : public polytest::PolyFixture {
 
     int16_t Collect() { return calc::CollectJoistPartitions(1, outlines, kinds); }
 
-    std::vector<geometry::PolygonHead> outlines;
+    std::vector<geometry::Region> outlines;
     std::vector<int16_t> kinds;
 };
 
@@ -62,7 +62,7 @@ TEST_F(JoistPartitionsTest, IsolatedCellKeepsFourOneEdgeSegmentsWithoutCarriers)
     EXPECT_EQ(t.Boundary[1], expected);
     EXPECT_TRUE(t.Interior[1].empty());
     EXPECT_EQ(kinds[1], core::floor_kind::kFloor);
-    EXPECT_NEAR(geometry::PolygonSetArea(outlines[1]), 0.91 * 0.91, 1e-6);
+    EXPECT_NEAR(geometry::Area(outlines[1]), 0.91 * 0.91, 1e-6);
 }
 
 TEST_F(JoistPartitionsTest, CarriedSharedEdgeBecomesInteriorAndOuterRunsMerge) {
@@ -73,7 +73,7 @@ TEST_F(JoistPartitionsTest, CarriedSharedEdgeBecomesInteriorAndOuterRunsMerge) {
         {2, 2, 4, 2, -1}, {2, 3, 2, 2, -1}, {4, 2, 4, 3, -1}, {4, 3, 2, 3, -1}};
     EXPECT_EQ(Sorted(t.Boundary[1]), boundary);
     EXPECT_EQ(t.Interior[1], (std::vector<PartitionSegment>{{3, 2, 3, 3, inside}}));
-    EXPECT_NEAR(geometry::PolygonSetArea(outlines[1]), 2 * 0.91 * 0.91, 1e-6);
+    EXPECT_NEAR(geometry::Area(outlines[1]), 2 * 0.91 * 0.91, 1e-6);
     // The distribution's lists: the boundary first, the member inside after it.
     const calc::PartitionEdges edges = calc::JoistPartitionEdges(1);
     EXPECT_EQ(edges.OuterCount, 4);
@@ -120,7 +120,7 @@ TEST_F(JoistPartitionsTest, JoistsBothWaysCutTheBoundaryAtTheEndsOfTheMemberInsi
                                                     {4, 2, 4, 3, -1}, {4, 3, 3, 3, -1}};
     EXPECT_EQ(Sorted(t.Boundary[1]), boundary);
     EXPECT_EQ(t.Interior[1], (std::vector<PartitionSegment>{{3, 2, 3, 3, inside}}));
-    EXPECT_NEAR(geometry::PolygonSetArea(outlines[1]), 2 * 0.91 * 0.91, 1e-6);
+    EXPECT_NEAR(geometry::Area(outlines[1]), 2 * 0.91 * 0.91, 1e-6);
 }
 
 TEST_F(JoistPartitionsTest, FloorPartitionsFormTheFloorAreaAndMixedOnesAreCounted) {

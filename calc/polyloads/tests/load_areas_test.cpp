@@ -7,27 +7,17 @@
 #include "calc/driver/plan_messages.h"
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "core/run_error.h"
-#include "geometry/polygon.h"
-#include "geometry/polygon_set.h"
 #include "geometry/region.h"
 
 namespace {
-
-using geometry::PolygonHead;
 
 class LoadAreasTest : public polytest::PolyFixture {
   protected:
     static int32_t X(int k) { return core::plan().GridPositionsScaled(0, k); }
     static int32_t Y(int k) { return core::plan().GridPositionsScaled(1, k); }
     // The rectangle of grid lines x0..x1, y0..y1.
-    static PolygonHead Rect(int x0, int y0, int x1, int y1) {
-        return geometry::NewRectangle(X(x0), Y(y0), X(x1), Y(y1));
-    }
-    static double Area(const PolygonHead& set) {
-        return set.First == -1 ? 0 : geometry::PolygonSetArea(set);
-    }
-    static int Rings(const PolygonHead& set) {
-        return static_cast<int>(geometry::SetMembers(set).size());
+    static geometry::Ring Rect(int x0, int y0, int x1, int y1) {
+        return geometry::Rectangle(X(x0), Y(y0), X(x1), Y(y1));
     }
     static double Area(const geometry::Region& region) { return geometry::Area(region); }
     static int Rings(const geometry::Region& region) {
@@ -111,25 +101,39 @@ TEST_F(LoadAreasTest, AreaWithoutAMemberStopsTheDivisionAndIsNamed) {
                                              "床 (0.83m2) を支える部材が有りません。"));
 }
 
-// A set of many more polygons than a member's usual areas gives the member every one of them.
+// A region of many more rings than a member's usual areas gives the member every one of them,
+// handed over as a region or as a pooled set.
 TEST_F(LoadAreasTest, EveryPolygonOfALargeSetReachesTheMember) {
-    AddColumn(1, 2, 2);
-    BuildMatrix();
     constexpr int kPieces = 250;
     constexpr int32_t kSide = 10000, kPitch = 20000;  // 10 mm squares, 20 mm apart
-    PolygonHead set;
+    std::vector<geometry::Ring> squares;
     for (int k = 0; k < kPieces; ++k) {
         const int32_t x = X(1) + kPitch * (k % 25), y = Y(1) + kPitch * (k / 25);
-        const PolygonHead square = geometry::NewRectangle(x, y, x + kSide, y + kSide);
-        if (k == 0)
-            set = geometry::NewPolygonSet(square);
-        else
-            geometry::AppendToSet(set, square);
+        squares.push_back(geometry::Rectangle(x, y, x + kSide, y + kSide));
     }
-    calc::AddLoadAreaSet(1, 5000, set, 0, 1024, 2);
-    ASSERT_EQ(calc::polyLoads().LoadAreaCount, 1);
-    EXPECT_EQ(Rings(Record(0).SideAreas[1]), kPieces);
-    EXPECT_NEAR(Area(Record(0).SideAreas[1]), kPieces * 0.01 * 0.01, 1e-6 * kPieces * 0.01 * 0.01);
+    const geometry::Region region = geometry::MakeRegion(squares);
+    const struct {
+        const char* form;
+        void (*add)(const geometry::Region&);
+    } cases[] = {
+        {"region", [](const geometry::Region& r) { calc::AddLoadAreaSet(1, 5000, r, 0, 1024, 2); }},
+        {"pooled set",
+         [](const geometry::Region& r) {
+             // Its members pass to the list and are freed there; its nodes go with the pools.
+             calc::AddLoadAreaSet(1, 5000, geometry::PolygonSetOf(r), 0, 1024, 2);
+         }},
+    };
+    AddColumn(1, 2, 2);
+    BuildMatrix();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        calc::ClearLoadAreaList();
+        c.add(region);
+        ASSERT_EQ(calc::polyLoads().LoadAreaCount, 1);
+        EXPECT_EQ(Rings(Record(0).SideAreas[1]), kPieces);
+        EXPECT_NEAR(Area(Record(0).SideAreas[1]), kPieces * 0.01 * 0.01,
+                    1e-6 * kPieces * 0.01 * 0.01);
+    }
 }
 
 TEST_F(LoadAreasTest, SupportMatrixCells) {

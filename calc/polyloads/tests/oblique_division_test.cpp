@@ -36,6 +36,11 @@ using geometry::PolygonHead;
 using geometry::Segment;
 
 constexpr double kGrid = 0.91;  // m between grid lines
+// The most pieces the edge splitting may route in dividing one crossed panel, and in the whole
+// division of one oblique house: bounds on the work, some six times what the largest needs
+// (12,200 and 11,600).
+constexpr uint64_t kCrossedPanelPiecesRouted = 75000;
+constexpr uint64_t kCrossedHousePiecesRouted = 70000;
 
 struct Member {
     int16_t x1, y1, x2, y2;
@@ -413,8 +418,11 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
             SetUp();
             const std::vector<int16_t> refs = FrameCrossing(c, direction);
             int16_t errors = 0;
-            EXPECT_LT(polytest::VerticesTakenBy([&errors] { errors = Divide(); }),
-                      polytest::kPanelDivisionWork);
+            uint64_t vertices = 0;
+            const uint64_t routed = polytest::PiecesRoutedBy(
+                [&] { vertices = polytest::VerticesTakenBy([&errors] { errors = Divide(); }); });
+            EXPECT_LT(vertices, polytest::kPanelDivisionWork);
+            EXPECT_LT(routed, kCrossedPanelPiecesRouted);
             EXPECT_EQ(errors, 0);
             EXPECT_TRUE(plantest::LogLines().empty())
                 << (plantest::LogLines().empty() ? "" : plantest::LogLines()[0]);
@@ -887,8 +895,12 @@ TEST_F(ObliqueHouseTest, EveryLevelsLoadAreasAddUpToItsPanelsCellsAndEaves) {
             calc::ResetFloorCellAreas();
             calc::ResetLoadPathTables();
             core::ClearCalcMessages();
-            EXPECT_LT(polytest::VerticesTakenBy([] { calc::DistributeFloorLoads(); }),
-                      polytest::kHouseDivisionWork);
+            uint64_t vertices = 0;
+            const uint64_t routed = polytest::PiecesRoutedBy([&vertices] {
+                vertices = polytest::VerticesTakenBy([] { calc::DistributeFloorLoads(); });
+            });
+            EXPECT_LT(vertices, polytest::kHouseDivisionWork);
+            EXPECT_LT(routed, kCrossedHousePiecesRouted);
             EXPECT_EQ(calc::driver().FloorDivisionAbort, 0);
             for (const auto& l : plantest::LogLines()) ADD_FAILURE() << l;
 

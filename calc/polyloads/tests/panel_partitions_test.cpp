@@ -17,7 +17,6 @@
 
 namespace {
 
-using geometry::PolygonHead;
 using geometry::Segment;
 
 constexpr double kPanelCell = 0.91 * 0.91;
@@ -104,13 +103,9 @@ class PanelPartitionsTest : public polytest::PolyFixture {
     // The storey outline of `storey` as the rectangle of grid lines x0..x1, y0..y1.
     static void Outline(int storey, int x0, int y0, int x1, int y1) {
         const auto& plan = core::plan();
-        PolygonHead ring = geometry::NewRectangle(
+        geometry::StoreyOutlines()[storey - 1] = geometry::MakeRegion({geometry::Rectangle(
             plan.GridPositionsScaled(0, x0), plan.GridPositionsScaled(1, y0),
-            plan.GridPositionsScaled(0, x1), plan.GridPositionsScaled(1, y1));
-        PolygonHead set = geometry::NewPolygonSet(ring);
-        geometry::UpdateSetBounds(set);
-        geometry::StoreyOutlines()[storey - 1] = geometry::RegionOf(set);
-        geometry::FreePolygonSet(set);
+            plan.GridPositionsScaled(0, x1), plan.GridPositionsScaled(1, y1))});
     }
     static inline std::vector<Segment> roofEdges;
     static inline std::vector<int16_t> roofRefs;
@@ -123,10 +118,10 @@ TEST_F(PanelPartitionsTest, OutlineRegionsCarryTheDesignBeamOfEverySegment) {
     BuildMatrix();
     std::vector<Segment> segments;
     std::vector<int16_t> refs;
-    std::vector<PolygonHead> regions = calc::LevelOutlineRegions(1, segments, refs);
+    std::vector<geometry::Region> regions = calc::LevelOutlineRegions(1, segments, refs);
     ASSERT_EQ(regions.size(), 1u);
-    EXPECT_EQ(regions[0].XMin, 1);
-    EXPECT_EQ(regions[0].YMax, 3);
+    EXPECT_EQ(regions[0].box.xMin, 1);
+    EXPECT_EQ(regions[0].box.yMax, 3);
     ASSERT_EQ(segments.size(), refs.size());
     bool innerFound = false;
     for (std::size_t k = 0; k < segments.size(); ++k) {

@@ -47,6 +47,9 @@
 namespace {
 
 using Corners = std::vector<std::pair<int, int>>;
+// The most pieces the edge splitting may route in the division of one house whose members
+// overlap: a bound on the work, some six times what the largest needs (4,600).
+constexpr uint64_t kOverlapHousePiecesRouted = 30000;
 
 // Where the floor of the level under test lies and what carries it.
 enum class Framing {
@@ -453,8 +456,13 @@ TEST(PanelTwin, APanelWithAMemberOverAnothersStretchIsDividedAsItsGridCellTwin) 
             BuildHouse(twin, true, direction);
             const uint64_t before = geometry::InternalErrorsReported();
             Division panels;
-            EXPECT_LT(polytest::VerticesTakenBy([&] { panels = Divide(folder, overlap.members); }),
-                      polytest::kHouseDivisionWork);
+            uint64_t vertices = 0;
+            const uint64_t routed = polytest::PiecesRoutedBy([&] {
+                vertices =
+                    polytest::VerticesTakenBy([&] { panels = Divide(folder, overlap.members); });
+            });
+            EXPECT_LT(vertices, polytest::kHouseDivisionWork);
+            EXPECT_LT(routed, kOverlapHousePiecesRouted);
             EXPECT_EQ(panels.aborts, 0) << Lines(panels.log);
             EXPECT_EQ(geometry::InternalErrorsReported(), before);
             EXPECT_TRUE(panels.boxes.empty()) << Lines(panels.boxes);

@@ -70,6 +70,15 @@ uint64_t VerticesTakenBy(Work work) {
     return geometry::pools().VerticesTaken - before;
 }
 
+// The pieces the edge splitting routes while `work` runs: the work of the boolean operations on
+// values too, which take no vertex nodes.
+template <typename Work>
+uint64_t PiecesRoutedBy(Work work) {
+    const uint64_t before = geometry::SplitPiecesRouted();
+    work();
+    return geometry::SplitPiecesRouted() - before;
+}
+
 // The number an environment variable holds, or `otherwise` when it is unset or empty: the
 // random draws of the tests take other seeds and counts so when run by hand.
 inline uint32_t EnvOr(const char* name, uint32_t otherwise) {

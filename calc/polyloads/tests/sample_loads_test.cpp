@@ -24,6 +24,7 @@
 #include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/polyloads/support_matrix.h"
+#include "calc/polyloads/value_calls.h"
 #include "core/general_prep.h"
 #include "core/message_log.h"
 #include "datafile/read_file.h"
@@ -31,8 +32,6 @@
 #include "geometry/boolean.h"
 #include "plan_geometry/grid_positions.h"
 #include "plan_geometry/storey_outlines.h"
-#include "plan_geometry/plan_polygons.h"
-#include "geometry/polygon_set.h"
 #include "geometry/region.h"
 
 namespace {
@@ -79,13 +78,11 @@ class SampleLoads : public ::testing::Test {
             for (int16_t y = 1; y <= calc::driver().UsedGridExtentY[level] - 1; ++y) {
                 if (plan.JoistPanelGrid(level, x, y).FloorCode == 0) continue;
                 const auto x1 = static_cast<int16_t>(x + 1), y1 = static_cast<int16_t>(y + 1);
-                geometry::PolygonHead cell =
-                    geometry::ChainEdgesIntoPolygons({{corner(x, y), corner(x1, y)},
-                                                      {corner(x1, y), corner(x1, y1)},
-                                                      {corner(x1, y1), corner(x, y1)},
-                                                      {corner(x, y1), corner(x, y)}});
-                area += geometry::PolygonSetArea(cell);
-                geometry::FreePolygonSet(cell);
+                area +=
+                    geometry::Area(geometry::ChainEdgesIntoRegion({{corner(x, y), corner(x1, y)},
+                                                                   {corner(x1, y), corner(x1, y1)},
+                                                                   {corner(x1, y1), corner(x, y1)},
+                                                                   {corner(x, y1), corner(x, y)}}));
             }
         }
         return area;
@@ -139,21 +136,17 @@ TEST_F(SampleLoads, JoistPartitionsTileThePanelsAndLieOnTheirCarriers) {
             ++levelsWithPanels;
             SCOPED_TRACE(level);
             calc::LabelJoistPanelRegions(level);
-            std::vector<geometry::PolygonHead> outlines;
+            std::vector<geometry::Region> outlines;
             std::vector<int16_t> kinds;
             const int16_t count = calc::CollectJoistPartitions(level, outlines, kinds);
             double sum = 0;
             for (int16_t i = 1; i <= count; ++i) {
-                if (outlines[i].First == -1) continue;
-                sum += geometry::PolygonSetArea(outlines[i]);
+                if (outlines[i].empty()) continue;
+                sum += geometry::Area(outlines[i]);
                 for (int16_t j = 1; j < i; ++j) {
-                    if (outlines[j].First == -1) continue;
-                    geometry::PolygonHead common;
-                    geometry::PolygonSetBoolean(outlines[i], outlines[j], common,
-                                                geometry::kBooleanIntersection);
-                    const double overlap =
-                        common.First == -1 ? 0 : geometry::PolygonSetArea(common);
-                    if (common.First != -1) geometry::FreePolygonSet(common);
+                    if (outlines[j].empty()) continue;
+                    const double overlap = geometry::Area(geometry::Boolean(
+                        outlines[i], outlines[j], geometry::kBooleanIntersection));
                     EXPECT_LT(overlap, 0.001) << "partitions " << i << " and " << j;
                 }
             }
@@ -177,8 +170,6 @@ TEST_F(SampleLoads, JoistPartitionsTileThePanelsAndLieOnTheirCarriers) {
                         << "," << s.Y2;
                 }
             }
-            for (auto& o : outlines)
-                if (o.First != -1) geometry::FreePolygonSet(o);
             calc::ReleaseJoistPartitions();
         }
         EXPECT_GT(levelsWithPanels, 0);
@@ -211,11 +202,9 @@ TEST_F(SampleLoads, LoadAreasOfEveryLevelTileItsPanelsAndEaves) {
             double panels = PanelCellArea(level);
             for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
                 if (plan.FloorPanelTable[k].Level != level) continue;
-                geometry::PolygonHead panel;
-                geometry::PolygonJoistPolygon(k, panel, 1);
-                if (panel.First == -1) continue;
-                panels += std::fabs(geometry::PolygonArea(panel));
-                geometry::FreePolygon(panel);
+                const geometry::Ring panel = calc::PolygonJoistRing(k);
+                if (panel.empty()) continue;
+                panels += std::fabs(geometry::Area(panel));
             }
             double levelEaves = 0;
             for (int32_t k = 0; k < cells.FloorCellAreaCount[0]; ++k)

@@ -14,12 +14,11 @@
 #include "calc/polyloads/tributary_polygons.h"
 #include "core/message_log.h"
 #include "geometry/boolean.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace {
 
 using geometry::Point;
-using geometry::PolygonHead;
 using geometry::Segment;
 
 constexpr int16_t kTributaryLevel = 1;
@@ -29,7 +28,7 @@ constexpr int32_t kTributaryMetre = 1000000;
 // A partition from its outer ring (counter-clockwise) and members lying inside it.
 struct TributaryPartition {
     calc::PartitionEdges edges;
-    PolygonHead region;
+    geometry::Region region;
 };
 
 // (member, side, division code) -> area in m2 of what the load-area list holds.
@@ -76,8 +75,7 @@ class TributaryTest : public polytest::PolyFixture {
             p.edges.MemberRefs.push_back(ref);
         }
         p.edges.Count = static_cast<int32_t>(p.edges.Edges.size()) - 1;
-        p.region = geometry::NewPolygonSet(geometry::NewClosedPolygon(points));
-        geometry::UpdateSetBounds(p.region);
+        p.region = geometry::MakeRegion({geometry::MakeRing(points)});
         return p;
     }
     static Point Micro(double x, double y) {
@@ -139,18 +137,18 @@ const std::vector<std::pair<double, double>> kTributaryRectangle{
 TEST_F(TributaryTest, RectangleWithJoistsAlongXGivesStripsToTheHorizontalMembers) {
     Spacing(0.3f);
     TributaryPartition p = Partition(kTributaryRectangle, {0, 1, 2, 3});
-    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor, {});
     ExpectAreas({{{0, 1, 10}, 3.6 * 0.15},
                  {{2, -1, 10}, 3.6 * 0.15},
                  {{3, -1, 0}, 1.8 * 2.4},
                  {{1, 1, 0}, 1.8 * 2.4}});
-    EXPECT_NEAR(geometry::PolygonSetArea(p.region), 3.6 * 2.7, 1e-6);  // the region is not changed
+    EXPECT_NEAR(geometry::Area(p.region), 3.6 * 2.7, 1e-6);  // the region is not changed
 }
 
 TEST_F(TributaryTest, RectangleWithJoistsAlongYGivesStripsToTheVerticalMembers) {
     Spacing(0.3f);
     TributaryPartition p = Partition(kTributaryRectangle, {0, 1, 2, 3});
-    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 1, p.region, kTributaryFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 1, p.region, kTributaryFloor, {});
     ExpectAreas({{{3, -1, 10}, 2.7 * 0.15},
                  {{1, 1, 10}, 2.7 * 0.15},
                  {{0, 1, 1}, 3.3 * 1.35},
@@ -160,7 +158,7 @@ TEST_F(TributaryTest, RectangleWithJoistsAlongYGivesStripsToTheVerticalMembers) 
 TEST_F(TributaryTest, RoofKindsTakeTheRafterSpacingAndNoSpacingLeavesNoStrips) {
     Spacing(0.3f, 0.5f);
     TributaryPartition p = Partition(kTributaryRectangle, {0, 1, 2, 3});
-    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, 512);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, 512, {});
     ExpectAreas({{{0, 1, 10}, 3.6 * 0.25},
                  {{2, -1, 10}, 3.6 * 0.25},
                  {{3, -1, 0}, 1.8 * 2.2},
@@ -168,7 +166,7 @@ TEST_F(TributaryTest, RoofKindsTakeTheRafterSpacingAndNoSpacingLeavesNoStrips) {
 
     calc::ResetPolygonLoads();
     Spacing(0);
-    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor, {});
     ExpectAreas({{{3, -1, 0}, 1.8 * 2.7}, {{1, 1, 0}, 1.8 * 2.7}});
 }
 
@@ -178,7 +176,7 @@ TEST_F(TributaryTest, NeighbouringMembersAndFreeEndsNarrowTheStrips) {
     TributaryPartition p =
         Partition({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {-1, -1, -1, -1},
                   {{MicroSegment(1, 2, 3, 2), 4}, {MicroSegment(1, 2.2, 3, 2.2), 5}});
-    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor, {});
     const auto areas = Areas();
     EXPECT_NEAR(areas.at({4, -1, 10}), 2 * 0.2275, 1e-6);
     EXPECT_NEAR(areas.at({4, 1, 10}), 2 * 0.1, 1e-6);
@@ -190,7 +188,7 @@ TEST_F(TributaryTest, NeighbouringMembersAndFreeEndsNarrowTheStrips) {
     Spacing(0.3f);
     TributaryPartition q = Partition({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {0, 1, 2, 3},
                                      {{MicroSegment(6, 0.1, 6, 1), 4}});
-    calc::BuildTributaryPolygons(kTributaryLevel, q.edges, 0, q.region, kTributaryFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, q.edges, 0, q.region, kTributaryFloor, {});
     EXPECT_NEAR(Areas().at({0, 1, 10}), 4 * 0.05, 1e-6);
     EXPECT_NEAR(Areas().at({2, -1, 10}), 4 * 0.15, 1e-6);
 }
@@ -199,7 +197,7 @@ TEST_F(TributaryTest, APieceNextToAnEdgeWithoutMemberGoesWholeToTheOtherMember) 
     Spacing(0.3f);
     TributaryPartition p = Partition(kTributaryRectangle, {-1, 1, 2, 3});
     core::ClearCalcMessages();
-    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 1, p.region, kTributaryFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 1, p.region, kTributaryFloor, {});
     ExpectAreas({{{3, -1, 10}, 2.7 * 0.15}, {{1, 1, 10}, 2.7 * 0.15}, {{2, -1, 1}, 3.3 * 2.7}});
     EXPECT_TRUE(plantest::LogLines().empty());  // the empty piece of the bottom edge is no area
 }
@@ -216,7 +214,7 @@ TEST_F(TributaryTest, AnObliqueMemberLeavesItsSideToTheLoadAreaList) {
     // by two under the oblique side.
     TributaryPartition p =
         PartitionOf({grid(1, 1), grid(5, 1), grid(4, 3), grid(1, 3)}, {0, oblique, 2, 3});
-    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor, {});
     // Along y from the bottom (t = 0 at grid line 1), the oblique side lies at 4.55 - 0.5 t and
     // the dividing line at 2.73 - 0.25 t; the strips are 0.15 m wide.
     ExpectAreas({{{0, 1, 10}, 3.64 * 0.15 - 0.25 * 0.15 * 0.15},
@@ -234,7 +232,7 @@ TEST_F(TributaryTest, APartitionOfFewerThanThreeOuterEdgesGivesNothing) {
     Spacing(0.3f);
     TributaryPartition p = Partition(kTributaryRectangle, {0, 1, 2, 3});
     p.edges.OuterCount = 2;
-    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor, {});
     EXPECT_EQ(calc::polyLoads().LoadAreaCount, 0);
 }
 
@@ -242,7 +240,7 @@ TEST_F(TributaryTest, EdgeListsShorterThanTheirCountAreRefused) {
     TributaryPartition p = Partition(kTributaryRectangle, {0, 1, 2, 3});
     p.edges.MemberRefs.pop_back();
     EXPECT_THROW(
-        calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor),
+        calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor, {}),
         core::RunError);
 }
 
@@ -281,9 +279,9 @@ TEST_F(TributaryTest, OneWayPolygonsTileRandomPanelsSupportedOnAllSides) {
         Spacing(spacings[round % 4]);
         const int16_t direction = static_cast<int16_t>((round / 2) % 2);
         TributaryPartition p = Partition(ring, refs);
-        const double panel = geometry::PolygonSetArea(p.region);
-        calc::BuildTributaryPolygons(kTributaryLevel, p.edges, direction, p.region,
-                                     kTributaryFloor);
+        const double panel = geometry::Area(p.region);
+        calc::BuildTributaryPolygons(kTributaryLevel, p.edges, direction, p.region, kTributaryFloor,
+                                     {});
         double total = 0, united = 0;
         TotalAndUnion(total, united);
         SCOPED_TRACE("round " + std::to_string(round));
@@ -337,10 +335,9 @@ TEST_F(TributaryTest, TwoWayDivisionCoversRandomPanelsWithinOnePercent) {
         }
         p.edges.OuterCount = p.edges.Count = static_cast<int32_t>(ring.size());
         BuildMatrix();
-        p.region = geometry::NewPolygonSet(geometry::NewClosedPolygon(points));
-        geometry::UpdateSetBounds(p.region);
-        const double panel = geometry::PolygonSetArea(p.region);
-        calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 2, p.region, kTributaryFloor);
+        p.region = geometry::MakeRegion({geometry::MakeRing(points)});
+        const double panel = geometry::Area(p.region);
+        calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 2, p.region, kTributaryFloor, {});
         double total = 0, united = 0;
         TotalAndUnion(total, united);
         SCOPED_TRACE("round " + std::to_string(round));
