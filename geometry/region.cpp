@@ -111,6 +111,12 @@ Ring Simplified(const Ring& ring) {
     return Ring{std::move(kept), ring.box};
 }
 
+Ring SimplifiedWithItsBox(const Ring& ring) {
+    Ring simple = Simplified(ring);
+    if (!simple.empty()) simple.box = BoxOf(simple.points);
+    return simple;
+}
+
 Ring Scaled(const Ring& ring, int16_t factor) {
     Ring scaled;
     scaled.points.reserve(ring.points.size());

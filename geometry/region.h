@@ -110,6 +110,9 @@ int16_t PointIn(const Point& p, const Region& region);
 // The ring without its collinear vertices (a vertex between two edges along one line, or a
 // repeated one); P1 stays first, the box stays as it was.
 Ring Simplified(const Ring& ring);
+// The same with the box of the vertices it keeps, as a ring simplified on its own takes it
+// (a vertex the simplification drops may reach beyond the others: a spike along an edge).
+Ring SimplifiedWithItsBox(const Ring& ring);
 // Every coordinate and the boxes times `factor`; a product beyond 32 bits is a
 // CoordinateOverflow and gives nothing.
 Ring Scaled(const Ring& ring, int16_t factor);

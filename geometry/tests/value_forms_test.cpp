@@ -138,6 +138,43 @@ TEST_F(ValueForms, TheCrossingTestComesFromTheOptionsAlone) {
     }
 }
 
+// A polygon simplified on its own takes the box of the vertices it keeps; the members of a set
+// simplified together keep theirs.
+TEST_F(ValueForms, SimplifiedRingsAndTheirBoxes) {
+    struct Case {
+        const char* what;
+        Vertices ring;
+        Vertices kept;
+        geometry::Box ownBox;
+    };
+    const Case cases[] = {
+        {"collinear vertices between the corners",
+         {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 4}},
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+         {0, 0, 10, 10}},
+        {"a spike up the left side and back",
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 15}, {0, 5}},
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+         {0, 0, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const geometry::Ring ring = geometry::MakeRing(c.ring);
+        const geometry::Ring alone = geometry::SimplifiedWithItsBox(ring);
+        EXPECT_EQ(alone.points, c.kept);
+        EXPECT_EQ(alone.box, c.ownBox);
+        EXPECT_EQ(geometry::Simplified(ring), (geometry::Ring{c.kept, ring.box}));
+
+        PolygonHead pooled = geometry::PolygonOf(ring);
+        geometry::RemoveCollinearVertices(pooled);
+        EXPECT_EQ(geometry::RingOf(pooled), alone);
+        const PolygonHead set = SetOf({geometry::PolygonOf(ring)});
+        geometry::SimplifyPolygonSet(set);
+        EXPECT_EQ(geometry::RegionOf(set), geometry::MakeRegion({geometry::Simplified(ring)}));
+    }
+}
+
 TEST_F(ValueForms, ChainingIntoOneRing) {
     struct Case {
         const char* what;
