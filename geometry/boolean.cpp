@@ -11,11 +11,13 @@
 #include "geometry/arithmetic.h"
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
-#include "geometry/pool_internal.h"
-#include "geometry/polygon_set.h"
+#include "geometry/internal.h"
 #include "geometry/region.h"
 
 namespace geometry {
+
+using detail::ChainedRings;
+using detail::ClassifyWork;
 
 namespace {
 
@@ -45,60 +47,6 @@ struct ChainWork {
     std::unordered_map<uint64_t, size_t> position;
 };
 
-// Rings of a chaining as flat lists: each ring's simplified ring form (Pn, P1, ..., Pn, P1, P2)
-// one after another, where each ends, and each ring's box (that of its vertices before the
-// simplification, as a set of the rings keeps it).
-struct ChainedRings {
-    std::vector<Point> points;
-    std::vector<uint32_t> ends;
-    std::vector<PolygonHead> boxes;
-    void clear() {
-        points.clear();
-        ends.clear();
-        boxes.clear();
-    }
-    size_t Begin(size_t k) const { return k == 0 ? 0 : ends[k - 1]; }
-};
-
-// The bounds of the rings' boxes, as UpdateSetBounds works them out.
-PolygonHead BoundsOf(const ChainedRings& rings) {
-    detail::Bounds bounds;
-    for (const PolygonHead& b : rings.boxes) bounds.Add(b);
-    PolygonHead head;
-    bounds.WriteTo(head);
-    return head;
-}
-
-// The rings as a new polygon set: each a chain of its ring form with its box, the set's box
-// their bounds; empty when there are none.
-PolygonHead SetOfRings(const ChainedRings& rings) {
-    PolygonHead set;
-    if (rings.ends.empty()) return set;
-    int32_t last = -1;
-    for (size_t k = 0; k < rings.ends.size(); ++k) {
-        const size_t begin = rings.Begin(k);
-        const PolygonHead ring =
-            detail::BuildChain(rings.points.data() + begin, rings.ends[k] - begin, rings.boxes[k]);
-        const int32_t node = AllocPolygonSetNode();
-        auto& sp = pools().PolygonSetPool;
-        sp[node].Polygon = ring;
-        if (last == -1) {
-            set.First = node;
-        } else {
-            sp[last].Next = node;
-        }
-        last = node;
-    }
-    const PolygonHead bounds = BoundsOf(rings);
-    set.XMin = bounds.XMin;
-    set.YMin = bounds.YMin;
-    set.XMax = bounds.XMax;
-    set.YMax = bounds.YMax;
-    return set;
-}
-
-void ChainRings(const std::vector<Segment>& input, ChainedRings& rings);
-
 // The rings as a region: each its vertices (the ring form without the leading Pn and the
 // trailing P1, P2) with its box, the region's box their bounds.
 Region RegionOfRings(const ChainedRings& rings) {
@@ -107,9 +55,7 @@ Region RegionOfRings(const ChainedRings& rings) {
     for (size_t k = 0; k < rings.ends.size(); ++k) {
         const Point* form = rings.points.data() + rings.Begin(k);
         const size_t size = rings.ends[k] - rings.Begin(k);
-        const PolygonHead& b = rings.boxes[k];
-        region.rings.push_back(Ring{std::vector<Point>(form + 1, form + size - 2),
-                                    Box{b.XMin, b.YMin, b.XMax, b.YMax}});
+        region.rings.push_back(Ring{std::vector<Point>(form + 1, form + size - 2), rings.boxes[k]});
     }
     if (!region.rings.empty()) region.box = BoxOf(region.rings);
     return region;
@@ -117,81 +63,13 @@ Region RegionOfRings(const ChainedRings& rings) {
 
 // ---- boolean operations ----------------------------------------------------------------
 
-// Appends the edges P1->P2, ..., Pn->P1 of a closed ring (reversed when asked), read from its
-// chain as the vertex walk would read it: from the node after the leading Pn until P1 again.
-void AddRingEdges(const PolygonHead& ring, bool reversed, std::vector<Segment>& edges) {
-    const auto& vp = pools().VertexPool;
-    if (ring.First == -1 || vp[ring.First].Next == -1) return;
-    int32_t node = vp[ring.First].Next;
-    const Point p1{vp[node].X, vp[node].Y};
-    Point previous = p1;
-    for (node = vp[node].Next; node != -1; node = vp[node].Next) {
-        const Point current{vp[node].X, vp[node].Y};
-        edges.push_back(reversed ? Segment{current, previous} : Segment{previous, current});
-        if (current == p1) break;
-        previous = current;
-    }
-}
-
-// The same edges of a ring value: P1->P2, ... until the walk comes back to P1, the implied
-// closing edge last.
 void AddRingEdges(const Ring& ring, bool reversed, std::vector<Segment>& edges) {
-    const std::vector<Point>& v = ring.points;
-    if (v.empty()) return;
-    const Point p1 = v[0];
-    Point previous = p1;
-    for (size_t k = 1; k <= v.size(); ++k) {
-        const Point current = k < v.size() ? v[k] : p1;
-        edges.push_back(reversed ? Segment{current, previous} : Segment{previous, current});
-        if (current == p1) break;
-        previous = current;
-    }
+    detail::AppendRingEdges(ring.points.data(), ring.points.size(), reversed, edges);
 }
 
 bool BoxesApart(const Box& a, const Box& b) {
     return a.xMax < b.xMin || b.xMax < a.xMin || a.yMax < b.yMin || b.yMax < a.yMin;
 }
-
-// The members of a set in set order, up to the first empty one, appended to `members`.
-void AppendMembers(const PolygonHead& set, std::vector<PolygonHead>& members) {
-    const auto& sp = pools().PolygonSetPool;
-    for (int32_t node = set.First; node != -1 && sp[node].Polygon.First != -1; node = sp[node].Next)
-        members.push_back(sp[node].Polygon);
-}
-
-bool BoxesApart(const PolygonHead& a, const PolygonHead& b) {
-    return a.XMax < b.XMin || b.XMax < a.XMin || a.YMax < b.YMin || b.YMax < a.YMin;
-}
-
-PolygonHead SetOfCopy(const PolygonHead& polygon) {
-    PolygonHead copy;
-    CopyPolygon(copy, polygon);
-    if (copy.First == -1) return {};
-    PolygonHead set = NewPolygonSet(copy);
-    UpdateSetBounds(set);
-    return set;
-}
-
-PolygonHead CopyOfSet(const PolygonHead& set) {
-    PolygonHead copy;
-    CopyPolygonSet(copy, set);
-    return copy;
-}
-
-// Work vectors of the classification.
-struct ClassifyWork {
-    std::vector<PolygonHead> ringsA, ringsB;
-    std::vector<Segment> edges, pieces, fromA, fromB, kept;
-    std::vector<int16_t> tags, marks;
-    // Pieces decided together with others along the same edge; one such group.
-    std::vector<char> together;
-    std::vector<size_t> group;
-    // The pieces of each operand chained into rings at ten times the scale.
-    ChainedRings a10, b10;
-    // The result's rings, and the inputs that decide them as a key of the kept results.
-    ChainedRings result;
-    std::string key;
-};
 
 // Results of the classification kept by what decides them: the operands' edges (how many
 // of them from the first), the operation and the splitting test. The same inputs always give
@@ -238,48 +116,54 @@ bool AllMetByTheirReverse(const std::vector<Segment>& pieces) {
     return !forth.empty() && forth == back;
 }
 
+// The box of an operand's rings at ten times the scale, or none when no ring formed.
+struct TenfoldBox {
+    bool any = false;
+    Box box;
+};
+
 // The pieces of one operand chained into rings and scaled by ten, as ScalePolygonSet makes a
 // copy of the chained set: the set's box first, then each ring's points and box, every
 // product checked. No rings: the copy of an empty set is reported and nothing is kept, unless
 // every piece is met by its reverse: an operand thinner than the grid, snapped onto lines,
 // which bounds nothing and is rightly empty. Returns the scaled set's box.
-PolygonHead ChainScaledTen(const std::vector<Segment>& pieces, ChainedRings& rings) {
-    ChainRings(pieces, rings);
+TenfoldBox ChainScaledTen(const std::vector<Segment>& pieces, ChainedRings& rings) {
+    detail::ChainRings(pieces, rings);
     if (rings.ends.empty()) {
         if (!AllMetByTheirReverse(pieces)) ReportInternalError(geometry_errors::kCopyOfEmpty);
         return {};
     }
     auto ten = [](int32_t v) { return CheckedLong(int64_t(v) * 10); };
-    const PolygonHead bounds = BoundsOf(rings);
-    PolygonHead box;
-    box.First = 0;  // not empty
-    box.XMin = ten(bounds.XMin);
-    box.YMin = ten(bounds.YMin);
-    box.XMax = ten(bounds.XMax);
-    box.YMax = ten(bounds.YMax);
+    const detail::Bounds bounds = detail::BoundsOf(rings);
+    TenfoldBox scaled;
+    scaled.any = true;
+    scaled.box.xMin = ten(bounds.xMin);
+    scaled.box.yMin = ten(bounds.yMin);
+    scaled.box.xMax = ten(bounds.xMax);
+    scaled.box.yMax = ten(bounds.yMax);
     for (size_t k = 0; k < rings.ends.size(); ++k) {
         for (size_t i = rings.Begin(k); i < rings.ends[k]; ++i) {
             rings.points[i].x = ten(rings.points[i].x);
             rings.points[i].y = ten(rings.points[i].y);
         }
-        PolygonHead& b = rings.boxes[k];
-        b.XMin = ten(b.XMin);
-        b.YMin = ten(b.YMin);
-        b.XMax = ten(b.XMax);
-        b.YMax = ten(b.YMax);
+        Box& b = rings.boxes[k];
+        b.xMin = ten(b.xMin);
+        b.yMin = ten(b.yMin);
+        b.xMax = ten(b.xMax);
+        b.yMax = ten(b.yMax);
     }
-    return box;
+    return scaled;
 }
 
-// PointInPolygonSet on the scaled rings (box as ChainScaledTen gave it).
-int16_t PointInScaledRings(const Point& p, const ChainedRings& rings, const PolygonHead& box) {
-    if (box.First == -1 || detail::OutsideBox(p, box)) return -1;
+// PointIn on the scaled rings as a region (box as ChainScaledTen gave it).
+int16_t PointInScaledRings(const Point& p, const ChainedRings& rings, const TenfoldBox& box) {
+    if (!box.any || detail::OutsideBox(p, box.box)) return -1;
     int count = 0;
     for (size_t k = 0; k < rings.ends.size(); ++k) {
         if (detail::OutsideBox(p, rings.boxes[k])) continue;
         const size_t begin = rings.Begin(k);
         const int16_t r = detail::PointInRing(p, rings.points.data() + begin, rings.ends[k] - begin,
-                                              rings.boxes[k].XMin);
+                                              rings.boxes[k].xMin);
         if (r == 0) return 0;
         if (r == 1) ++count;
     }
@@ -288,10 +172,9 @@ int16_t PointInScaledRings(const Point& p, const ChainedRings& rings, const Poly
 
 void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode, bool tolerant);
 
-// The edge-classification method on the edges of both operands in work.edges, the first `n`
-// of them the first operand's: the result's rings, kept or worked out; none when an error
-// kept for the caller ended the operation (what it made is not handed on).
-const ChainedRings* Classify(ClassifyWork& work, int32_t n, int16_t mode, bool tolerant) {
+}  // namespace
+
+const ChainedRings* detail::Classify(ClassifyWork& work, int32_t n, int16_t mode, bool tolerant) {
     const std::vector<Segment>& edges = work.edges;
     const int32_t m = static_cast<int32_t>(edges.size()) - n;
     ClassificationKey(edges, n, mode, tolerant, work.key);
@@ -307,6 +190,8 @@ const ChainedRings* Classify(ClassifyWork& work, int32_t n, int16_t mode, bool t
     if (InternalErrorPending()) return nullptr;
     return &work.result;
 }
+
+namespace {
 
 // The edges of both operands' rings into work.edges (the second's reversed for the
 // difference); returns how many are the first operand's.
@@ -324,7 +209,7 @@ int32_t CollectEdges(ClassifyWork& work, const RingsA& a, const RingsB& b, int16
 // (along c less against it) holds: the side its pieces bound, or, where they bound none,
 // both sides or neither as points a tenth of a unit off the edge's midpoint lie inside it or
 // not (scaled rings as ChainScaledTen gave them).
-void SidesOf(const Segment& c, int net, const ChainedRings& rings, const PolygonHead& box,
+void SidesOf(const Segment& c, int net, const ChainedRings& rings, const TenfoldBox& box,
              bool& left, bool& right) {
     if (net != 0) {
         left = net > 0;
@@ -344,7 +229,7 @@ void SidesOf(const Segment& c, int net, const ChainedRings& rings, const Polygon
 // Marks three or more pieces along one edge (work.pieces[group], the first giving the
 // edge's direction): one piece that bounds the result there is kept, the others dropped.
 void DecideAlongOneEdge(ClassifyWork& work, const std::vector<size_t>& group, int16_t mode,
-                        const PolygonHead& a10, const PolygonHead& b10) {
+                        const TenfoldBox& a10, const TenfoldBox& b10) {
     const Segment c = work.pieces[group[0]];
     int netA = 0, netB = 0;
     for (const size_t k : group)
@@ -405,8 +290,8 @@ void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode, bool 
     fromB.clear();
     for (size_t i = 0; i < pieces.size(); ++i)
         (tags[i] == kFromFirst ? fromA : fromB).push_back(pieces[i]);
-    const PolygonHead a10 = ChainScaledTen(fromA, work.a10);
-    const PolygonHead b10 = ChainScaledTen(fromB, work.b10);
+    const TenfoldBox a10 = ChainScaledTen(fromA, work.a10);
+    const TenfoldBox b10 = ChainScaledTen(fromB, work.b10);
 
     // Shared edges: a piece met by its reverse bounds both sides alike and goes; equal
     // pieces are kept once. Three or more pieces along one edge (rings of a set touching
@@ -487,33 +372,10 @@ void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode, bool 
         if (keep) kept.push_back(pieces[i]);
     }
     if (kept.size() > 2) {
-        ChainRings(kept, work.result);
+        detail::ChainRings(kept, work.result);
     } else {
         work.result.clear();
     }
-}
-
-// Classify with operand a a set (its members) or one polygon, and b likewise.
-PolygonHead ClassifyOperands(const PolygonHead& a, bool aIsSet, const PolygonHead& b, bool bIsSet,
-                             int16_t mode) {
-    // After an error kept for the caller, nothing more is worked out until it is taken.
-    if (InternalErrorPending()) return {};
-    detail::BorrowedWork<ClassifyWork> work;
-    work->ringsA.clear();
-    work->ringsB.clear();
-    if (aIsSet) {
-        AppendMembers(a, work->ringsA);
-    } else {
-        work->ringsA.push_back(a);
-    }
-    if (bIsSet) {
-        AppendMembers(b, work->ringsB);
-    } else {
-        work->ringsB.push_back(b);
-    }
-    const int32_t n = CollectEdges(*work, work->ringsA, work->ringsB, mode);
-    const ChainedRings* rings = Classify(*work, n, mode, pools().TolerantIntersection != 0);
-    return rings == nullptr ? PolygonHead{} : SetOfRings(*rings);
 }
 
 // The same on ring values: the rings of a and of b (each a list of rings).
@@ -522,17 +384,32 @@ Region ClassifyValues(std::span<const Ring> a, std::span<const Ring> b, int16_t 
     if (InternalErrorPending()) return {};
     detail::BorrowedWork<ClassifyWork> work;
     const int32_t n = CollectEdges(*work, a, b, mode);
-    const ChainedRings* rings = Classify(*work, n, mode, options.tolerant);
+    const ChainedRings* rings = detail::Classify(*work, n, mode, options.tolerant);
     return rings == nullptr ? Region{} : RegionOfRings(*rings);
 }
 
 }  // namespace
 
-namespace {
+detail::Bounds detail::BoundsOf(const ChainedRings& rings) {
+    Bounds bounds;
+    for (const Box& b : rings.boxes) bounds.Add(b);
+    return bounds;
+}
 
-// The rings formed by following edges head to tail, each simplified as
-// RemoveCollinearVertices would simplify it, written to `rings` (emptied first).
-void ChainRings(const std::vector<Segment>& input, ChainedRings& rings) {
+void detail::AppendRingEdges(const Point* v, size_t count, bool reversed,
+                             std::vector<Segment>& edges) {
+    if (count == 0) return;
+    const Point p1 = v[0];
+    Point previous = p1;
+    for (size_t k = 1; k <= count; ++k) {
+        const Point current = k < count ? v[k] : p1;
+        edges.push_back(reversed ? Segment{current, previous} : Segment{previous, current});
+        if (current == p1) break;
+        previous = current;
+    }
+}
+
+void detail::ChainRings(const std::vector<Segment>& input, ChainedRings& rings) {
     rings.clear();
     detail::BorrowedWork<ChainWork> work;
     std::vector<Segment>& edges = work->edges;
@@ -663,8 +540,7 @@ void ChainRings(const std::vector<Segment>& input, ChainedRings& rings) {
             ring.assign(points.begin() + j0, points.end() - 1);
             detail::Bounds bounds;
             for (const Point& p : ring) bounds.Add(p);
-            PolygonHead box;
-            bounds.WriteTo(box);
+            const Box box = bounds.box();
             work->form.clear();
             detail::AppendRingForm(ring, work->form);
             detail::KeptVertices(work->form, work->kept);
@@ -676,76 +552,12 @@ void ChainRings(const std::vector<Segment>& input, ChainedRings& rings) {
     }
 }
 
+namespace {
+
 // The chained rings kept from call to call.
 struct ChainedRingsWork {
     ChainedRings rings;
 };
-
-}  // namespace
-
-PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& input) {
-    detail::BorrowedWork<ChainedRingsWork> work;
-    ChainRings(input, work->rings);
-    return SetOfRings(work->rings);
-}
-
-namespace {
-
-PolygonHead PairBoolean(const PolygonHead& a, const PolygonHead& b, int16_t mode) {
-    if (a.First == -1) return {};
-    if (b.First == -1 || (BoxesApart(a, b) && mode != kBooleanUnion)) {
-        if (mode == kBooleanUnion || mode == kBooleanDifference) return SetOfCopy(a);
-        return {};
-    }
-    return ClassifyOperands(a, false, b, false, mode);
-}
-
-PolygonHead SetBoolean(const PolygonHead& a, const PolygonHead& b, int16_t mode) {
-    if (a.First == -1 && b.First == -1) return {};
-    if (a.First == -1 || b.First == -1) {
-        if (mode == kBooleanUnion) return CopyOfSet(a.First == -1 ? b : a);
-        if (mode == kBooleanDifference && b.First == -1) return CopyOfSet(a);
-        return {};
-    }
-    if (BoxesApart(a, b) && mode != kBooleanUnion) {
-        if (mode == kBooleanDifference) return CopyOfSet(a);
-        return {};
-    }
-    return ClassifyOperands(a, true, b, true, mode);
-}
-
-PolygonHead SetPolygonBoolean(const PolygonHead& a, const PolygonHead& b, int16_t mode) {
-    if (a.First == -1) return {};
-    if (b.First == -1 || (BoxesApart(a, b) && mode != kBooleanUnion)) {
-        if (mode == kBooleanUnion || mode == kBooleanDifference) return CopyOfSet(a);
-        return {};
-    }
-    return ClassifyOperands(a, true, b, false, mode);
-}
-
-}  // namespace
-
-// The result is assigned only at the end, so a caller may pass an operand's own head as
-// the result.
-void PolygonPairBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result,
-                        int16_t mode) {
-    result = PairBoolean(a, b, mode);
-}
-
-void PolygonSetBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result,
-                       int16_t mode) {
-    result = SetBoolean(a, b, mode);
-}
-
-void PolygonBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result, int16_t mode) {
-    result = SetPolygonBoolean(a, b, mode);
-}
-
-}  // namespace geometry
-
-namespace geometry {
-
-namespace {
 
 // A region's rings up to the first empty one, as a set's members are read.
 std::span<const Ring> RingsOf(const Region& region) {
@@ -762,7 +574,7 @@ Region RegionOfCopy(const Ring& ring) {
     return region;
 }
 
-// The copy of a region as CopyPolygonSet makes it: its rings up to the first empty one, the
+// The copy of a region: its rings up to the first empty one, the
 // box the source's.
 Region CopyOf(const Region& region) {
     const std::span<const Ring> rings = RingsOf(region);
@@ -805,7 +617,7 @@ Region Boolean(const Region& a, const Ring& b, int16_t mode, const BooleanOption
 
 Region ChainEdgesIntoRegion(const std::vector<Segment>& input) {
     detail::BorrowedWork<ChainedRingsWork> work;
-    ChainRings(input, work->rings);
+    detail::ChainRings(input, work->rings);
     return RegionOfRings(work->rings);
 }
 

@@ -3,8 +3,8 @@
 // boundaries of both operands are cut at every common point, each piece is classified as
 // inside or outside the other operand, the pieces that bound the result are kept and
 // chained into rings. Operands must be oriented alike (outer rings counter-clockwise,
-// holes clockwise); holes of a result come out clockwise. Results are new sets owned by
-// the caller; operands are not changed.
+// holes clockwise); holes of a result come out clockwise. The operations on values are
+// Boolean and ChainEdgesIntoRegion (geometry/region.h); operands are not changed.
 #include <cstdint>
 #include <vector>
 
@@ -20,31 +20,9 @@ constexpr int16_t kBooleanDifference = 3;  // A minus B
 constexpr int16_t kFromFirst = 1;
 constexpr int16_t kFromSecond = 2;
 
-// Tolerance handed to the tolerant intersection test while TolerantIntersection is set, in
-// thousandths of a unit (half a millimetre).
+// Tolerance of the tolerant intersection test (BooleanOptions::tolerant), in thousandths of
+// a unit (half a millimetre).
 constexpr int32_t kSplitTolerance = 500000;
-
-// The crossing test of the splitting set to `value` (-1 tolerant, 0 exact) while the scope
-// lives; the value it found is put back when it ends.
-class IntersectionTestScope {
-  public:
-    explicit IntersectionTestScope(int16_t value) : found_(pools().TolerantIntersection) {
-        pools().TolerantIntersection = value;
-    }
-    ~IntersectionTestScope() { pools().TolerantIntersection = found_; }
-    IntersectionTestScope(const IntersectionTestScope&) = delete;
-    IntersectionTestScope& operator=(const IntersectionTestScope&) = delete;
-
-  private:
-    int16_t found_;
-};
-
-void PolygonPairBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result,
-                        int16_t mode);
-void PolygonSetBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result,
-                       int16_t mode);
-// Set a with polygon b.
-void PolygonBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result, int16_t mode);
 
 // The first n edges (group 1) and the following m edges (group 2) cut at their common
 // points by snap rounding on the unit grid: every end and every crossing (rounded to the
@@ -52,13 +30,9 @@ void PolygonBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& res
 // the centre of each hot pixel it passes through, piece by piece, until no piece passes
 // through one it does not end at. The pieces then meet only at their ends; those between the
 // same two points coincide. They come back in edge order, each edge's from its start, with
-// their group tags. Both split modes cut every edge against every other (a valid operand's
-// own edges meet only at their ends, so mode 2 gives what its cut of group 1 against group 2
-// would).
-// This form takes the crossing test from the switch IntersectionTestScope sets; the one below
-// is told it (`tolerant`: the test with kSplitTolerance).
-void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& edges, int32_t n,
-                               int32_t m, std::vector<Segment>& pieces, std::vector<int16_t>& tags);
+// their group tags. Every edge is cut against every other (a valid operand's own edges meet
+// only at their ends, so this gives what a cut of group 1 against group 2 would).
+// `tolerant`: the crossing test with kSplitTolerance.
 void SplitEdgesAtIntersections(const std::vector<Segment>& edges, int32_t n, int32_t m,
                                bool tolerant, std::vector<Segment>& pieces,
                                std::vector<int16_t>& tags);
@@ -67,8 +41,7 @@ void SplitEdgesAtIntersections(const std::vector<Segment>& edges, int32_t n, int
 // given and each piece cut from them, counted once each time it is looked at.
 uint64_t SplitPiecesRouted();
 
-// Rings formed by following edges head to tail, as a new polygon set (empty when no ring
-// forms).
-PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& edges);
-
 }  // namespace geometry
+
+// The pooled forms, while callers move to values.
+#include "geometry/pooled.h"

@@ -9,7 +9,8 @@
 #include "geometry/lines.h"
 #include "geometry/outlines.h"
 #include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
+#include "geometry/internal.h"
+#include "geometry/region.h"
 
 namespace geometry {
 
@@ -112,9 +113,8 @@ bool StrictlyInside(const Segment& s, const Point& p) {
 std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
     // Outer contours of the network, in grid indices.
     std::vector<Segment> copy = w;
-    PolygonHead contours = TraceContour(copy);
+    const Region contours = TraceContourRegion(copy);
     std::vector<bool> contour(w.size(), false);
-    const std::vector<PolygonHead> rings = SetMembers(contours);
     // The first segment of W for each pair of end points, either way round.
     auto pairKey = [](const Point& p, const Point& q) {
         const uint64_t a = PointKey(p), b = PointKey(q);
@@ -127,8 +127,8 @@ std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
     };
     std::unordered_map<std::pair<uint64_t, uint64_t>, size_t, PairHash> firstSegment;
     for (size_t i = 0; i < w.size(); ++i) firstSegment.emplace(pairKey(w[i].start, w[i].end), i);
-    for (const PolygonHead& ring : rings) {
-        const std::vector<Point> v = RingVertices(ring);
+    for (const Ring& ring : contours.rings) {
+        const std::vector<Point>& v = ring.points;
         for (size_t k = 0; k < v.size(); ++k) {
             const Point p = v[k], q = v[(k + 1) % v.size()];
             const auto it = firstSegment.find(pairKey(p, q));
@@ -141,7 +141,6 @@ std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
             contour[found] = true;
         }
     }
-    if (contours.First != -1) FreePolygonSet(contours);
 
     // Contour segments bound one face; every other segment bounds one on each side.
     std::vector<Segment> edges;
@@ -154,11 +153,11 @@ std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
 
 }  // namespace
 
-std::vector<PolygonHead> NetworkFaces(const NetworkSegments& network) {
-    return TraceFaces(DirectedEdges(PruneDanglingSegments(network.segments)));
+std::vector<Ring> NetworkFaceRings(const NetworkSegments& network) {
+    return TraceFaceRings(DirectedEdges(PruneDanglingSegments(network.segments)));
 }
 
-std::vector<PolygonHead> TraceFaces(const std::vector<Segment>& edges) {
+std::vector<Ring> TraceFaceRings(const std::vector<Segment>& edges) {
     const size_t count = edges.size();
     std::vector<bool> consumed(count, false);
     // An edge of no length has no direction: it takes no part.
@@ -167,7 +166,7 @@ std::vector<PolygonHead> TraceFaces(const std::vector<Segment>& edges) {
     for (size_t i = 0; i < count; ++i)
         if (!consumed[i]) byStart[PointKey(edges[i].start)].push_back(i);
 
-    std::vector<PolygonHead> rings;
+    std::vector<Ring> rings;
     std::vector<bool> marked(count, false);
     for (size_t first = 0; first < count; ++first) {
         // A walk that closes on a loop further on leaves its first edge for another walk
@@ -222,7 +221,7 @@ std::vector<PolygonHead> TraceFaces(const std::vector<Segment>& edges) {
                 if (l + 2 != path.size()) {
                     std::vector<Point> points;
                     for (size_t k = l; k < path.size(); ++k) points.push_back(edges[path[k]].start);
-                    rings.push_back(NewClosedPolygon(points));
+                    rings.push_back(MakeRing(std::move(points)));
                 }
                 break;
             }
@@ -232,53 +231,52 @@ std::vector<PolygonHead> TraceFaces(const std::vector<Segment>& edges) {
     return rings;
 }
 
-void DropNestedRings(std::vector<PolygonHead>& rings) {
-    std::vector<bool> nested(rings.size(), false);
+std::vector<char> detail::NestedRings(const std::vector<Ring>& rings) {
+    std::vector<char> nested(rings.size(), 0);
     for (size_t i = 0; i < rings.size(); ++i) {
-        const std::vector<Point> nodes = NodePoints(rings[i]);
-        if (nodes.empty()) continue;
-        const Point p = nodes.front();
+        // The first point of the ring as walked: Pn.
+        if (rings[i].empty()) continue;
+        const Point p = rings[i].points.back();
         for (size_t j = 0; j < rings.size() && !nested[i]; ++j)
-            if (j != i && PointInPolygon(p, rings[j]) == 1) nested[i] = true;
+            if (j != i && PointIn(p, rings[j]) == 1) nested[i] = 1;
     }
-    std::vector<PolygonHead> kept;
-    for (size_t i = 0; i < rings.size(); ++i) {
-        if (nested[i]) {
-            FreePolygon(rings[i]);
-        } else {
-            kept.push_back(rings[i]);
-        }
-    }
+    return nested;
+}
+
+void DropNestedRings(std::vector<Ring>& rings) {
+    const std::vector<char> nested = detail::NestedRings(rings);
+    std::vector<Ring> kept;
+    for (size_t i = 0; i < rings.size(); ++i)
+        if (!nested[i]) kept.push_back(std::move(rings[i]));
     rings = std::move(kept);
 }
 
-std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& rings) {
-    std::vector<PolygonHead> outer, holes;
+detail::RingGrouping detail::GroupRings(const std::vector<Ring>& rings) {
+    RingGrouping grouping;
+    std::vector<size_t> outer, holes;
     std::vector<double> outerArea;
-    for (PolygonHead ring : rings) {
-        const double area = PolygonArea(ring);
+    for (size_t i = 0; i < rings.size(); ++i) {
+        const double area = Area(rings[i]);
         if (area > 0) {
-            outer.push_back(ring);
+            outer.push_back(i);
             outerArea.push_back(area);
         } else if (area < 0) {
-            holes.push_back(ring);
+            holes.push_back(i);
         } else {
-            FreePolygon(ring);
+            grouping.zeroArea.push_back(i);
         }
     }
-    std::vector<PolygonHead> regions;
-    for (const PolygonHead& ring : outer) regions.push_back(NewPolygonSet(ring));
-    for (PolygonHead hole : holes) {
+    for (const size_t ring : outer) grouping.regions.push_back({ring});
+    for (const size_t hole : holes) {
         // The hole lies in the smallest outer ring it has a vertex inside and none outside:
         // a hole pinched to its region's outline at a vertex has that vertex on the ring, and
         // a test of it alone found no ring.
-        const std::vector<Point> corners = RingVertices(hole);
         size_t owner = 0;
         bool found = false;
         for (size_t k = 0; k < outer.size(); ++k) {
             bool inside = false, outside = false;
-            for (const Point& c : corners) {
-                const int16_t at = PointInPolygon(c, outer[k]);
+            for (const Point& c : rings[hole].points) {
+                const int16_t at = PointIn(c, rings[outer[k]]);
                 inside = inside || at == 1;
                 outside = outside || at == -1;
             }
@@ -288,15 +286,28 @@ std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& r
                 found = true;
             }
         }
-        if (!found) {
-            // Faces are traced from one planar network: every inner ring lies in a face.
-            ReportInternalError(geometry_errors::kRingInNoRegion);
-            FreePolygon(hole);
-            continue;
+        if (found) {
+            grouping.regions[owner].push_back(hole);
+        } else {
+            grouping.unplaced.push_back(hole);
         }
-        AppendToSet(regions[owner], hole);
     }
-    for (PolygonHead& region : regions) UpdateSetBounds(region);
+    return grouping;
+}
+
+std::vector<Region> GroupRingsIntoRegions(std::vector<Ring> rings) {
+    const detail::RingGrouping grouping = detail::GroupRings(rings);
+    // Faces are traced from one planar network: every inner ring lies in a face.
+    for (size_t k = 0; k < grouping.unplaced.size(); ++k)
+        ReportInternalError(geometry_errors::kRingInNoRegion);
+    std::vector<Region> regions;
+    regions.reserve(grouping.regions.size());
+    for (const std::vector<size_t>& members : grouping.regions) {
+        std::vector<Ring> group;
+        group.reserve(members.size());
+        for (const size_t k : members) group.push_back(std::move(rings[k]));
+        regions.push_back(MakeRegion(std::move(group)));
+    }
     return regions;
 }
 

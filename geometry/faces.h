@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace geometry {
 
@@ -43,18 +44,20 @@ struct NetworkSegments {
 
 // Faces of a set of directed edges by leftmost turns: every closed walk that is not an edge
 // and its way back becomes a ring (counter-clockwise for a face, clockwise for the boundary
-// of an island seen from around it). The rings are new polygons owned by the caller.
-std::vector<PolygonHead> TraceFaces(const std::vector<Segment>& edges);
+// of an island seen from around it), each with the box of its vertices.
+std::vector<Ring> TraceFaceRings(const std::vector<Segment>& edges);
 
-// Frees and removes every ring whose first walked point lies strictly inside another ring.
-void DropNestedRings(std::vector<PolygonHead>& rings);
+// Removes every ring whose first walked point (its last vertex, Pn) lies strictly inside
+// another ring.
+void DropNestedRings(std::vector<Ring>& rings);
 
 // Regions from rings: each counter-clockwise ring starts a region; each clockwise ring joins
 // the smallest region that contains it, a vertex of it strictly inside and none outside; rings
-// of zero area are freed. A clockwise ring that no region contains is an internal error
-// (kRingInNoRegion) and is freed: nothing is taken from a region it does not lie in. The rings
-// become members of the returned sets.
-std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& rings);
+// of zero area are left out. A clockwise ring that no region contains is an internal error
+// (kRingInNoRegion) and is left out: nothing is taken from a region it does not lie in. Each
+// region holds its outer ring first, then its holes in the order given, its box the bounds of
+// theirs.
+std::vector<Region> GroupRingsIntoRegions(std::vector<Ring> rings);
 
 // Makes the network one whose segments meet only end to end: two segments meeting at a point
 // that lies inside one of them are cut there. Where two cross between grid points the network
@@ -67,7 +70,11 @@ std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& r
 void NodeNetworkCrossings(NetworkSegments& network);
 
 // The faces of a noded network (NodeNetworkCrossings) as rings: segments with a free end
-// left out, the outer contours walked one way and every other segment both ways (TraceFaces).
-std::vector<PolygonHead> NetworkFaces(const NetworkSegments& network);
+// left out, the outer contours walked one way and every other segment both ways
+// (TraceFaceRings).
+std::vector<Ring> NetworkFaceRings(const NetworkSegments& network);
 
 }  // namespace geometry
+
+// The pooled forms, while callers move to values.
+#include "geometry/pooled.h"

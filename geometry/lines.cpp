@@ -8,6 +8,7 @@
 #include "geometry/arithmetic.h"
 #include "geometry/boolean.h"
 #include "geometry/point_tests.h"
+#include "geometry/region.h"
 
 namespace geometry {
 
@@ -126,7 +127,7 @@ Segment PerpendicularBisector(const Point& a, const Point& b) {
             {core::ToLong(mx - sx), core::ToLong(my + sy)}};
 }
 
-PolygonHead ChainEdgesIntoRing(const std::vector<Segment>& edges) {
+Ring ChainedRing(const std::vector<Segment>& edges) {
     if (edges.empty()) return {};
     size_t first = 0;
     for (size_t i = 1; i < edges.size(); ++i) {
@@ -157,14 +158,14 @@ PolygonHead ChainEdgesIntoRing(const std::vector<Segment>& edges) {
         ReportInternalError(geometry_errors::kShortRing);
         return {};
     }
-    return NewClosedPolygon(ring);
+    return MakeRing(std::move(ring));
 }
 
 namespace {
 
-// The edges P1->P2, ..., Pn->P1 of a closed polygon.
-std::vector<Segment> RingEdges(const PolygonHead& polygon) {
-    const std::vector<Point> v = RingVertices(polygon);
+// The edges P1->P2, ..., Pn->P1 of a ring.
+std::vector<Segment> RingEdges(const Ring& ring) {
+    const std::vector<Point>& v = ring.points;
     std::vector<Segment> edges;
     for (size_t i = 0; i < v.size(); ++i) edges.push_back({v[i], v[(i + 1) % v.size()]});
     return edges;
@@ -252,24 +253,21 @@ int16_t CutBoundaryPieceSide(const Segment& piece, const Segment& line,
     return twice >= 0 ? kLeftSide : kRightSide;
 }
 
-void ClipPolygonByLine(const PolygonHead& input, const Segment& line, int16_t side,
-                       PolygonHead& result) {
-    // A copy of the head: the caller may pass one head as both polygon and result.
-    const PolygonHead polygon = input;
-    result = PolygonHead{};
+Ring ClippedByLine(const Ring& polygon, const Segment& line, int16_t side,
+                   const BooleanOptions& options) {
     if (side == 0) ReportInternalError(geometry_errors::kClipSideZero);
-    if (line.start == line.end) return;  // a point defines no half-plane
+    if (line.start == line.end) return {};  // a point defines no half-plane
     std::vector<Segment> edges = RingEdges(polygon);
-    if (edges.empty()) return;
+    if (edges.empty()) return {};
     const int32_t n = static_cast<int32_t>(edges.size());
     // Lengthened past the polygon's box, so a polygon point on the line tests 0.
-    const Segment cut =
-        ExtendSegmentBeyondBox(line, polygon.XMin, polygon.YMin, polygon.XMax, polygon.YMax);
+    const Box& box = polygon.box;
+    const Segment cut = ExtendSegmentBeyondBox(line, box.xMin, box.yMin, box.xMax, box.yMax);
     edges.push_back(cut);
 
     std::vector<Segment> split;
     std::vector<int16_t> tags;
-    SplitEdgesAtIntersections(2, edges, n, 1, split, tags);
+    SplitEdgesAtIntersections(edges, n, 1, options.tolerant, split, tags);
     auto sideOf = [&cut](const Point& p) {
         return static_cast<int16_t>(QorAnaccw64(cut.start, cut.end, p));
     };
@@ -278,25 +276,23 @@ void ClipPolygonByLine(const PolygonHead& input, const Segment& line, int16_t si
     bool cutsInterior = false;
     for (size_t i = 0; i < split.size(); ++i) {
         pieces.push_back({split[i], tags[i], 0, false});
-        if (tags[i] == kFromSecond && PointInPolygon(SegmentMidpoint(split[i]), polygon) == 1)
+        if (tags[i] == kFromSecond && PointIn(SegmentMidpoint(split[i]), polygon) == 1)
             cutsInterior = true;
     }
 
     if (!cutsInterior) {
         for (const ClipPiece& piece : pieces) {
-            if (piece.tag == kFromFirst && sideOf(SegmentMidpoint(piece.edge)) == side) {
-                CopyPolygon(result, polygon);
-                return;
-            }
+            if (piece.tag == kFromFirst && sideOf(SegmentMidpoint(piece.edge)) == side)
+                return polygon;
         }
-        return;
+        return {};
     }
 
     for (ClipPiece& piece : pieces) {
         if (piece.tag == kFromFirst) {
             piece.kept = true;
         } else if (piece.tag == kFromSecond) {
-            piece.kept = PointInPolygon(SegmentMidpoint(piece.edge), polygon) == 1;
+            piece.kept = PointIn(SegmentMidpoint(piece.edge), polygon) == 1;
         } else {
             ReportInternalError(geometry_errors::kClipBadPieceTag);
         }
@@ -313,29 +309,27 @@ void ClipPolygonByLine(const PolygonHead& input, const Segment& line, int16_t si
     std::vector<Segment> linePieces;
     for (size_t i = 0; i < split.size(); ++i)
         if (tags[i] == kFromSecond) linePieces.push_back(split[i]);
-    const int16_t orientation = PolygonArea(polygon) >= 0 ? 1 : -1;
+    const int16_t orientation = Area(polygon) >= 0 ? 1 : -1;
     for (ClipPiece& piece : pieces)
         if (piece.tag == kFromFirst)
             piece.side = CutBoundaryPieceSide(piece.edge, cut, linePieces, orientation);
     std::vector<Segment> selected;
     for (const ClipPiece& piece : pieces)
         if (piece.kept && piece.side == side) selected.push_back(piece.edge);
-    result = ChainEdgesIntoRing(selected);
+    return ChainedRing(selected);
 }
 
-PolygonHead ClipToSegmentStrip(const Segment& segment, const PolygonHead& polygon) {
+Ring ClipToSegmentStrip(const Segment& segment, const Ring& polygon,
+                        const BooleanOptions& options) {
     if (segment.start == segment.end) return {};  // a strip of no width
     const Point m{static_cast<int32_t>((int64_t(segment.start.x) + segment.end.x) / 2),
                   static_cast<int32_t>((int64_t(segment.start.y) + segment.end.y) / 2)};
     const Segment l1 = PerpendicularAt(segment.start, segment);
-    PolygonHead r1;
-    ClipPolygonByLine(polygon, l1, static_cast<int16_t>(QorAnaccw64(l1.start, l1.end, m)), r1);
-    if (r1.First == -1) return {};
+    const Ring r1 =
+        ClippedByLine(polygon, l1, static_cast<int16_t>(QorAnaccw64(l1.start, l1.end, m)), options);
+    if (r1.empty()) return {};
     const Segment l2 = PerpendicularAt(segment.end, segment);
-    PolygonHead r2;
-    ClipPolygonByLine(r1, l2, static_cast<int16_t>(QorAnaccw64(l2.start, l2.end, m)), r2);
-    FreePolygon(r1);
-    return r2;
+    return ClippedByLine(r1, l2, static_cast<int16_t>(QorAnaccw64(l2.start, l2.end, m)), options);
 }
 
 }  // namespace geometry

@@ -7,6 +7,7 @@
 
 #include "geometry/polygon.h"
 #include "geometry/predicates.h"
+#include "geometry/region.h"
 
 namespace geometry {
 
@@ -70,20 +71,26 @@ constexpr int16_t kShortRing = 10854;        // chained ring of fewer than 3 poi
 int16_t CutBoundaryPieceSide(const Segment& piece, const Segment& line,
                              const std::vector<Segment>& linePieces, int16_t orientation);
 
-// The part of a closed polygon on one side of the infinite line through `line`, as one new
-// polygon (empty when nothing lies there). Where that part falls apart into several pieces,
-// only the one holding the lowest start point (least y, then least x) is returned. A line
-// of zero length has no sides: the result is empty.
-void ClipPolygonByLine(const PolygonHead& polygon, const Segment& line, int16_t side,
-                       PolygonHead& result);
+// The part of a ring on one side of the infinite line through `line`, as one new ring (empty
+// when nothing lies there); the ring itself, box and all, when the line does not cut its
+// inside and it lies on that side. Where that part falls apart into several pieces, only the
+// one holding the lowest start point (least y, then least x) is returned. A line of zero
+// length has no sides: the result is empty. `options.tolerant`: the crossing test of the
+// cutting (geometry/boolean.h).
+Ring ClippedByLine(const Ring& ring, const Segment& line, int16_t side,
+                   const BooleanOptions& options = {});
 
-// The part of the polygon between the perpendiculars through the ends of `segment`, as a new
-// polygon; empty for a segment of zero length.
-PolygonHead ClipToSegmentStrip(const Segment& segment, const PolygonHead& polygon);
+// The part of the ring between the perpendiculars through the ends of `segment`; empty for a
+// segment of zero length.
+Ring ClipToSegmentStrip(const Segment& segment, const Ring& ring,
+                        const BooleanOptions& options = {});
 
 // One ring chained from directed edges, starting with the edge of the lowest start point and
-// following, at each point, the earliest unused edge that starts there. Empty (internal
-// error 10854 for a short chain) when fewer than 3 points are found.
-PolygonHead ChainEdgesIntoRing(const std::vector<Segment>& edges);
+// following, at each point, the earliest unused edge that starts there, with the box of its
+// vertices. Empty (internal error 10854 for a short chain) when fewer than 3 points are found.
+Ring ChainedRing(const std::vector<Segment>& edges);
 
 }  // namespace geometry
+
+// The pooled forms, while callers move to values.
+#include "geometry/pooled.h"

@@ -8,7 +8,7 @@
 #include "core/numbers.h"
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace geometry {
 
@@ -195,8 +195,13 @@ TraceResult TraceOnce(const std::vector<Segment>& list) {
 
 }  // namespace
 
+std::function<void(int32_t)>& HookObserver() {
+    static std::function<void(int32_t)> observer;
+    return observer;
+}
+
 void NoOpHook(int32_t marker) {
-    auto& observer = pools().HookObserver;
+    auto& observer = HookObserver();
     if (observer) observer(marker);
 }
 
@@ -269,8 +274,8 @@ std::vector<Segment> PruneDanglingSegments(const std::vector<Segment>& list) {
     return kept;
 }
 
-PolygonHead TraceContour(std::vector<Segment>& list, const GridPlacer& place) {
-    PolygonHead set;
+Region TraceContourRegion(std::vector<Segment>& list, const GridPlacer& place) {
+    std::vector<Ring> rings;
     list = WithoutRepeats(SplitCollinearOverlaps(list));
     // Each round takes a ring's segments or drops one segment, so the rounds end.
     for (;;) {
@@ -285,17 +290,15 @@ PolygonHead TraceContour(std::vector<Segment>& list, const GridPlacer& place) {
         std::vector<Point> points = trace.ring;
         if (place)
             for (Point& p : points) p = place(p);
-        PolygonHead ring = NewClosedPolygon(points);
-        if (place) RemoveCollinearVertices(ring);
+        // Placed, the ring is simplified and takes the box of the vertices it keeps.
+        const Ring ring = place ? MakeRing(Simplified(MakeRing(points)).points) : MakeRing(points);
         const bool enclosesNothing = AllOnOneLine(points);
         if (enclosesNothing) {
             // All on one line: it encloses nothing and is no outline. Its segments still
             // go, so the tracing moves on.
             NoOpHook(hook_markers::kUnexpected);
-        } else if (set.First == -1) {
-            set = NewPolygonSet(ring);
         } else {
-            AppendToSet(set, ring);
+            rings.push_back(ring);
         }
 
         // What the ring encloses goes with it: segments with an end inside, and segments
@@ -307,23 +310,20 @@ PolygonHead TraceContour(std::vector<Segment>& list, const GridPlacer& place) {
         auto units = [&place](const Point& g) { return place ? place(g) : g; };
         std::vector<Point> twice = points;
         for (Point& p : twice) p = {2 * p.x, 2 * p.y};
-        PolygonHead doubled = enclosesNothing ? PolygonHead{} : NewClosedPolygon(twice);
+        const Ring doubled = enclosesNothing ? Ring{} : MakeRing(std::move(twice));
         auto enclosed = [&](const Segment& s) {
             const Point a = units(s.start), b = units(s.end);
-            const int16_t at = PointInPolygon(a, ring), bt = PointInPolygon(b, ring);
+            const int16_t at = PointIn(a, ring), bt = PointIn(b, ring);
             if (at == 1 || bt == 1) return true;
             return !enclosesNothing && at == 0 && bt == 0 &&
-                   PointInPolygon({a.x + b.x, a.y + b.y}, doubled) == 1;
+                   PointIn({a.x + b.x, a.y + b.y}, doubled) == 1;
         };
         std::vector<Segment> rest;
         for (size_t i = 0; i < list.size(); ++i)
             if (!gone[i] && !enclosed(list[i])) rest.push_back(list[i]);
         list = std::move(rest);
-        if (doubled.First != -1) FreePolygon(doubled);
-        if (enclosesNothing) FreePolygon(ring);
     }
-    UpdateSetBounds(set);
-    return set;
+    return MakeRegion(std::move(rings));
 }
 
 }  // namespace geometry

@@ -11,6 +11,7 @@
 
 #include "core/checked_table.h"
 #include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace geometry {
 
@@ -30,9 +31,11 @@ constexpr int32_t kContourEdgeWithoutSegment = 9995;
 }  // namespace hook_markers
 
 // Marks a place of interest, mostly a branch that is not expected to be reached, and returns;
-// the caller simply goes on. It does nothing beyond telling the observer installed in the
-// pools (tests watch it there).
+// the caller simply goes on. It does nothing beyond telling the observer (HookObserver; tests
+// watch it there).
 void NoOpHook(int32_t marker);
+// The observer NoOpHook tells of its markers; empty in the program.
+std::function<void(int32_t)>& HookObserver();
 void NoOpHook(std::string_view marker);
 
 // A blank, the value with one to seven decimals ("0.0######"), a blank: the form of a real item
@@ -55,12 +58,16 @@ std::vector<Segment> PruneDanglingSegments(const std::vector<Segment>& list);
 // Where a contour's rings are placed: the point of each grid index.
 using GridPlacer = std::function<Point(const Point&)>;
 
-// The outer contours of a segment network as a polygon set, one counter-clockwise ring per
+// The outer contours of a segment network as a region, one counter-clockwise ring per
 // separate network; what lies inside another's ring goes with it (so there are no holes),
 // members running across the inside from one point of the ring to another too. On
 // return `list` holds the segments left over after the last contour. Segments repeated in the
-// list are traced once. The rings are in grid indices as traced; with `place`, at the points
-// it gives, collinear vertices removed.
-PolygonHead TraceContour(std::vector<Segment>& list, const GridPlacer& place = {});
+// list are traced once. The rings are in grid indices as traced, each with the box of its
+// vertices; with `place`, at the points it gives, collinear vertices removed (the box that of
+// the vertices kept). The region's box is the bounds of the rings' boxes.
+Region TraceContourRegion(std::vector<Segment>& list, const GridPlacer& place = {});
 
 }  // namespace geometry
+
+// The pooled forms, while callers move to values.
+#include "geometry/pooled.h"

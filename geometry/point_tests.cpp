@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "geometry/arithmetic.h"
-#include "geometry/polygon_set.h"
-#include "geometry/pool_internal.h"
+#include "geometry/internal.h"
 
 namespace geometry {
 
@@ -146,27 +145,6 @@ int16_t detail::PointInRing(const Point& p, const Point* ring, size_t size, int3
         if (current == ring[start]) break;
     }
     return (crossings % 2 == 1) ? 1 : -1;
-}
-
-int16_t PointInPolygon(const Point& p, const PolygonHead& polygon) {
-    if (polygon.First == -1 || detail::OutsideBox(p, polygon)) return -1;
-    // The ring as its chain holds it: Pn, P1, P2, ..., Pn, P1, P2.
-    detail::BorrowedWork<detail::PointList> work;
-    std::vector<Point>& ring = work->points;
-    detail::ReadNodePoints(polygon, ring);
-    if (ring.empty()) return -1;
-    return detail::PointInRing(p, ring.data(), ring.size(), polygon.XMin);
-}
-
-int16_t PointInPolygonSet(const Point& p, const PolygonHead& set) {
-    if (set.First == -1 || detail::OutsideBox(p, set)) return -1;
-    int count = 0;
-    for (const PolygonHead& member : SetMembers(set)) {
-        const int16_t r = PointInPolygon(p, member);
-        if (r == 0) return 0;
-        if (r == 1) ++count;
-    }
-    return (count % 2 == 1) ? 1 : -1;
 }
 
 }  // namespace geometry

@@ -1,16 +1,12 @@
 #pragma once
 // Point and segment tests of the polygon library. Three-way results: 1 inside, 0 on the
-// boundary, -1 outside. Yes/no results: -1 yes, 0 no; SamePoint alone gives 1 for yes.
+// boundary, -1 outside (the point in a ring or region is PointIn, geometry/region.h). Yes/no
+// results: -1 yes, 0 no; SamePoint alone gives 1 for yes.
 #include <cstdint>
 
 #include "geometry/polygon.h"
 
 namespace geometry {
-
-// Inside / on an edge or vertex / outside a closed polygon.
-int16_t PointInPolygon(const Point& p, const PolygonHead& polygon);
-// Inside / on a member's edge / outside a polygon set (a point in a hole is outside).
-int16_t PointInPolygonSet(const Point& p, const PolygonHead& set);
 
 int16_t PointOnSegment(const Segment& s, const Point& p);
 int16_t SegmentsCross(const Segment& s, const Segment& t);
@@ -26,3 +22,6 @@ Segment ExtendSegmentBeyondBox(const Segment& s, int32_t xMin, int32_t yMin, int
                                int32_t yMax);
 
 }  // namespace geometry
+
+// The pooled forms, while callers move to values.
+#include "geometry/pooled.h"

@@ -1,65 +1,14 @@
 #pragma once
-// Integer polygons kept as chains of nodes in one shared vertex pool.
-//
-// A closed polygon with vertices P1 ... Pn is stored in ring form: the chain
-// Pn, P1, P2, ..., Pn, P1, P2 (n + 3 nodes), so that a walk can always look one vertex back
-// and two ahead without wrapping. Counter-clockwise rings (x right, y up) have positive
-// area; holes are clockwise. Coordinates are signed 32-bit polygon units
-// (1 unit = 1 micrometre).
+// The polygon library's common ground: its internal errors and how they are reported, the
+// conversion between metres and polygon units, and the reset of its state. Coordinates are
+// signed 32-bit polygon units (1 unit = 1 micrometre), x right, y up; polygons themselves are
+// the values of geometry/region.h.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "geometry/predicates.h"
 
 namespace geometry {
-
-struct VertexNode {
-    int32_t X = 0;
-    int32_t Y = 0;
-    int32_t Next = -1;  // next node of the same chain, -1 = last
-};
-
-// A polygon (or, in a polygon set, a set) as callers hold it: the first node of its
-// chain and its bounding box. A plain value; the nodes belong to the pool.
-struct PolygonHead {
-    int32_t First = -1;  // -1 = empty
-    int32_t XMin = 0;
-    int32_t YMin = 0;
-    int32_t XMax = 0;
-    int32_t YMax = 0;
-};
-
-struct PolygonSetNode {
-    PolygonHead Polygon;
-    int32_t Next = -1;
-};
-
-// The geometry's shared state: both node pools with their free lists, and the switch for
-// tolerant edge splitting. Node 0 of each pool is unused so that node
-// indices start at 1.
-struct GeometryPools {
-    std::vector<VertexNode> VertexPool;
-    int32_t VertexFree = -1;
-
-    std::vector<PolygonSetNode> PolygonSetPool;
-    int32_t SetFree = -1;
-
-    // -1 while the floor division wants edge pairs split with the tolerant test, else 0.
-    int16_t TolerantIntersection = 0;
-
-    // Vertex nodes taken since the program started (AllocVertex), never reset: the work the
-    // polygon code has done, which a test bounds.
-    uint64_t VerticesTaken = 0;
-
-    // Diagnostic observer of the marker hook (see NoOpHook); empty in the program.
-    std::function<void(int32_t)> HookObserver;
-};
-
-GeometryPools& pools();
-
-// Pools start at this many nodes and grow by the same step.
-constexpr int32_t kPoolStep = 1000;
 
 // Internal-error numbers shown by the polygon library.
 namespace geometry_errors {
@@ -100,39 +49,15 @@ class InternalErrorCapture {
 // Whether the newest capture keeps an error its owner has not taken yet.
 bool InternalErrorPending();
 
-void ResetVertexPool();
-int32_t AllocVertex();
-
-PolygonHead NewPolygon(int32_t x, int32_t y);
-void AppendVertex(PolygonHead& polygon, int32_t x, int32_t y);
-void PrependVertex(PolygonHead& polygon, int32_t x, int32_t y);
-void ClosePolygon(PolygonHead& polygon);
-PolygonHead NewRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-void FreePolygon(PolygonHead& polygon);
-
-// Every node's point of a polygon in chain order (for a closed one its ring form Pn, P1, ...,
-// Pn, P1, P2); empty when it has fewer than two nodes. A plain list: walks of it nest freely.
-std::vector<Point> NodePoints(const PolygonHead& polygon);
-
-void CopyPolygon(PolygonHead& destination, const PolygonHead& source);
-void ScalePolygon(PolygonHead& destination, const PolygonHead& source, int16_t factor);
-void RemoveCollinearVertices(PolygonHead& polygon);
-
-// Signed area in square metres (counter-clockwise positive).
-double PolygonArea(const PolygonHead& polygon);
-// Area-weighted centroid in polygon units.
-Point PolygonCentroid(const PolygonHead& polygon);
-
 float FromMicroUnits(int32_t value);
 int32_t ToMicroUnits(float metres);
 
-// An open chain of the given points (as NewPolygon of the first and AppendVertex of the
-// rest, without walking the chain for every point); empty for no points.
-PolygonHead NewPolygonFromPoints(const std::vector<Point>& points);
-// The same, closed into ring form.
-PolygonHead NewClosedPolygon(const std::vector<Point>& points);
-
-// The vertices P1 ... Pn of a closed polygon, read from its chain.
-std::vector<Point> RingVertices(const PolygonHead& polygon);
+// The geometry's whole state as at program start (fresh pools, no hook observer, no kept
+// results); core's state first (core::ResetCoreState), as every layer's reset starts with the
+// one of the layer below.
+void ResetGeometryState();
 
 }  // namespace geometry
+
+// The pooled forms, while callers move to values.
+#include "geometry/pooled.h"

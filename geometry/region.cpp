@@ -1,29 +1,11 @@
 #include "geometry/region.h"
 
 #include "geometry/arithmetic.h"
-#include "geometry/pool_internal.h"
-#include "geometry/polygon_set.h"
+#include "geometry/internal.h"
 
 namespace geometry {
 
 namespace {
-
-PolygonHead HeadWithBox(const Box& box) {
-    PolygonHead head;
-    head.XMin = box.xMin;
-    head.YMin = box.yMin;
-    head.XMax = box.xMax;
-    head.YMax = box.yMax;
-    return head;
-}
-
-Box BoxOfHead(const PolygonHead& head) {
-    return {head.XMin, head.YMin, head.XMax, head.YMax};
-}
-
-Box BoxOfBounds(const detail::Bounds& b) {
-    return {b.xMin, b.yMin, b.xMax, b.yMax};
-}
 
 // The rings of a region up to the first empty one, as a set's members are walked.
 size_t RingsToRead(const Region& region) {
@@ -48,14 +30,14 @@ Box BoxOf(const std::vector<Point>& points) {
     if (points.empty()) return {};
     detail::Bounds bounds;
     for (const Point& p : points) bounds.Add(p);
-    return BoxOfBounds(bounds);
+    return bounds.box();
 }
 
 Box BoxOf(const std::vector<Ring>& rings) {
     if (rings.empty()) return {};
     detail::Bounds bounds;
     for (const Ring& r : rings) bounds.Add(r.box.xMin, r.box.yMin, r.box.xMax, r.box.yMax);
-    return BoxOfBounds(bounds);
+    return bounds.box();
 }
 
 Ring MakeRing(std::vector<Point> points) {
@@ -129,6 +111,12 @@ Ring Simplified(const Ring& ring) {
     return Ring{std::move(kept), ring.box};
 }
 
+Ring SimplifiedWithItsBox(const Ring& ring) {
+    Ring simple = Simplified(ring);
+    if (!simple.empty()) simple.box = BoxOf(simple.points);
+    return simple;
+}
+
 Ring Scaled(const Ring& ring, int16_t factor) {
     Ring scaled;
     scaled.points.reserve(ring.points.size());
@@ -146,42 +134,6 @@ Region Scaled(const Region& region, int16_t factor) {
     scaled.rings.reserve(count);
     for (size_t k = 0; k < count; ++k) scaled.rings.push_back(Scaled(region.rings[k], factor));
     return scaled;
-}
-
-Ring RingOf(const PolygonHead& polygon) {
-    return Ring{RingVertices(polygon), BoxOfHead(polygon)};
-}
-
-Region RegionOf(const PolygonHead& set) {
-    Region region;
-    region.box = BoxOfHead(set);
-    const auto& sp = pools().PolygonSetPool;
-    for (int32_t node = set.First; node != -1; node = sp[node].Next)
-        region.rings.push_back(RingOf(sp[node].Polygon));
-    return region;
-}
-
-PolygonHead PolygonOf(const Ring& ring) {
-    if (ring.empty()) return {};
-    std::vector<Point> form;
-    detail::AppendRingForm(ring.points, form);
-    return detail::BuildChain(form.data(), form.size(), HeadWithBox(ring.box));
-}
-
-PolygonHead PolygonSetOf(const Region& region) {
-    if (region.empty()) return {};
-    PolygonHead set = NewPolygonSet(PolygonOf(region.rings[0]));
-    for (size_t k = 1; k < region.rings.size(); ++k) AppendToSet(set, PolygonOf(region.rings[k]));
-    const Box& b = region.box;
-    set.XMin = b.xMin;
-    set.YMin = b.yMin;
-    set.XMax = b.xMax;
-    set.YMax = b.yMax;
-    return set;
-}
-
-PooledCopy::~PooledCopy() {
-    if (set_.First != -1) FreePolygonSet(set_);
 }
 
 }  // namespace geometry

@@ -70,7 +70,7 @@ Box BoxOf(const std::vector<Ring>& rings);
 Ring MakeRing(std::vector<Point> points);
 // A region of the given rings with the bounds of their boxes.
 Region MakeRegion(std::vector<Ring> rings);
-// The rectangle x0..x1, y0..y1 as NewRectangle makes it: P1 = (x0, y0), then (x1, y0),
+// The rectangle x0..x1, y0..y1: P1 = (x0, y0), then (x1, y0),
 // (x1, y1), (x0, y1), the box (x0, y0, x1, y1) as given.
 Ring Rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
@@ -95,45 +95,30 @@ Region Boolean(const Ring& a, const Ring& b, int16_t mode, const BooleanOptions&
 Region ChainEdgesIntoRegion(const std::vector<Segment>& edges);
 
 // Signed area in square metres (counter-clockwise positive) and area-weighted centroid in
-// polygon units, summed as PolygonArea and PolygonCentroid sum them.
+// polygon units, summed edge by edge from P1->P2 to Pn->P1 (a region's rings in order, up to
+// the first empty one).
 double Area(const Ring& ring);
 double Area(const Region& region);
 Point Centroid(const Ring& ring);
 Point Centroid(const Region& region);
 
-// Inside (1), on the boundary (0) or outside (-1): PointInPolygon and PointInPolygonSet on
-// values (a point in a hole is outside).
+// Inside (1), on the boundary (0) or outside (-1) of a ring or a region (a point in a hole is
+// outside; a region's rings are read up to the first empty one).
 int16_t PointIn(const Point& p, const Ring& ring);
 int16_t PointIn(const Point& p, const Region& region);
 
-// The ring without its collinear vertices (RemoveCollinearVertices); P1 stays first, the box
-// stays as it was.
+// The ring without its collinear vertices (a vertex between two edges along one line, or a
+// repeated one); P1 stays first, the box stays as it was.
 Ring Simplified(const Ring& ring);
+// The same with the box of the vertices it keeps, as a ring simplified on its own takes it
+// (a vertex the simplification drops may reach beyond the others: a spike along an edge).
+Ring SimplifiedWithItsBox(const Ring& ring);
 // Every coordinate and the boxes times `factor`; a product beyond 32 bits is a
 // CoordinateOverflow and gives nothing.
 Ring Scaled(const Ring& ring, int16_t factor);
 Region Scaled(const Region& region, int16_t factor);
 
-// Converters to and from the pooled polygons, while both interfaces exist. A ring is read from
-// a closed polygon (ring form: fewer than four nodes give an empty ring), a region from every
-// member of a set; boxes are carried over as they stand. The polygons made are new and owned by
-// the caller, as every pooled polygon is; an empty ring or region gives an empty head.
-Ring RingOf(const PolygonHead& polygon);
-Region RegionOf(const PolygonHead& set);
-PolygonHead PolygonOf(const Ring& ring);
-PolygonHead PolygonSetOf(const Region& region);
-
-// A pooled copy of a region for a caller of the pooled operations, freed when it ends.
-class PooledCopy {
-  public:
-    explicit PooledCopy(const Region& region) : set_(PolygonSetOf(region)) {}
-    ~PooledCopy();
-    PooledCopy(const PooledCopy&) = delete;
-    PooledCopy& operator=(const PooledCopy&) = delete;
-    const PolygonHead& set() const { return set_; }
-
-  private:
-    PolygonHead set_;
-};
-
 }  // namespace geometry
+
+// The pooled forms and the converters to and from them, while callers move to values.
+#include "geometry/pooled.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "geometry/boolean.h"
-#include "geometry/pool_internal.h"
+#include "geometry/internal.h"
 #include "geometry/predicates.h"
 
 namespace geometry {
@@ -217,12 +217,6 @@ void SortDistinct(std::vector<Point>& points) {
 
 uint64_t SplitPiecesRouted() {
     return piecesRouted;
-}
-
-void SplitEdgesAtIntersections(int16_t /*splitMode*/, const std::vector<Segment>& edges, int32_t n,
-                               int32_t m, std::vector<Segment>& pieces,
-                               std::vector<int16_t>& tags) {
-    SplitEdgesAtIntersections(edges, n, m, pools().TolerantIntersection != 0, pieces, tags);
 }
 
 void SplitEdgesAtIntersections(const std::vector<Segment>& edges, int32_t n, int32_t m,
