@@ -139,6 +139,44 @@ TEST_F(DividingRegionsTest, TheRegionOfOneSideOfASquareIsItsTriangle) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(DividingRegionsTest, SnappingMovesTheVerticesWithinReachOntoThePoint) {
+    const Point p{1000, 1000};
+    struct Case {
+        const char* what;
+        std::vector<Point> in;
+        std::vector<Point> out;  // empty: nothing left
+    } const cases[] = {
+        {"a vertex at the reach in each coordinate moves",
+         {{0, 0}, {998, 1002}, {0, 2000}},
+         {{0, 0}, p, {0, 2000}}},
+        {"a vertex a unit beyond the reach stays",
+         {{0, 0}, {997, 1000}, {0, 2000}},
+         {{0, 0}, {997, 1000}, {0, 2000}}},
+        {"two vertices moved onto the point become one",
+         {{0, 0}, {999, 999}, {1001, 1001}, {0, 2000}},
+         {{0, 0}, p, {0, 2000}}},
+        {"the last vertex moved onto the first is dropped",
+         {p, {3000, 0}, {3000, 3000}, {1001, 1002}},
+         {p, {3000, 0}, {3000, 3000}}},
+        {"a ring left with two vertices is nothing", {{0, 0}, {999, 1000}, {1000, 1001}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        geometry::Ring ring = geometry::MakeRing(c.in);
+        calc::SnapToPoint(ring, p, 2);
+        EXPECT_EQ(ring.points, c.out);
+        if (!c.out.empty()) {
+            EXPECT_EQ(ring.box, geometry::BoxOf(c.out));
+        }
+    }
+    // Nothing within reach: the ring is left as it was, its box too.
+    geometry::Ring far = geometry::MakeRing({{0, 0}, {10, 0}, {0, 10}});
+    far.box = {-5, -5, 20, 20};
+    const geometry::Ring before = far;
+    calc::SnapToPoint(far, p, 2);
+    EXPECT_EQ(far, before);
+}
+
 TEST_F(DividingRegionsTest, CollinearSegmentsJoinHeadToTailOnly) {
     struct Case {
         const char* what;
