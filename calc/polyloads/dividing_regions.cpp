@@ -6,20 +6,22 @@
 #include <utility>
 
 #include "calc/polyloads/partition_division.h"
+#include "calc/polyloads/region_values.h"
 #include "calc/polyloads/support_dividing_line.h"
 #include "core/numbers.h"
 #include "geometry/boolean.h"
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
 #include "geometry/rounding.h"
 
 namespace calc {
 
 namespace {
 
+using geometry::BooleanOptions;
 using geometry::Point;
-using geometry::PolygonHead;
+using geometry::Region;
+using geometry::Ring;
 using geometry::Segment;
 
 // A point support within this distance of a segment's line has no parabola.
@@ -57,17 +59,13 @@ Segment TurnedSegment(double cx, double cy, double angle, const Segment& s) {
 
 // The base cut to the side of every given line on which `toward` lies; empty when `toward`
 // lies on one of them or nothing remains.
-PolygonHead CutTowards(const PolygonHead& base, const std::vector<Segment>& lines,
-                       const Point& toward) {
-    PolygonHead piece;
-    geometry::CopyPolygon(piece, base);
+Ring CutTowards(const Ring& base, const std::vector<Segment>& lines, const Point& toward,
+                const BooleanOptions& options) {
+    Ring piece = base;
     for (const Segment& line : lines) {
         const int16_t side = TurnSign(line.start, line.end, toward);
-        PolygonHead cut;
-        if (side != 0) geometry::ClipPolygonByLine(piece, line, side, cut);
-        geometry::FreePolygon(piece);
-        piece = cut;
-        if (piece.First == -1) break;
+        piece = side != 0 ? ClippedByLine(piece, line, side, options) : Ring{};
+        if (piece.empty()) break;
     }
     return piece;
 }
@@ -79,78 +77,53 @@ Point FartherEnd(const Segment& s, double x, double y) {
     return de > ds ? s.end : s.start;
 }
 
-// The part of polygon p on the side of line (lengthened past p) given, as a copy of the first
-// polygon of the split; empty for side 0.
-PolygonHead SideOfLine(const PolygonHead& p, Segment line, int16_t side) {
-    if (side == 0 || p.First == -1) return {};
-    PolygonHead copy, first, second;
-    geometry::CopyPolygon(copy, p);
-    SplitPolygonByLine(copy, line, first, second, side);
-    PolygonHead result = CopyFirstMember(first);
-    geometry::FreePolygonSet(first);
-    geometry::FreePolygonSet(second);
-    return result;
+// The part of polygon p on the side of line (lengthened past p) given, the first ring of the
+// split; empty for side 0.
+Ring SideOfLine(const Ring& p, Segment line, int16_t side, const BooleanOptions& options) {
+    if (side == 0 || p.empty()) return {};
+    LineSplit split = SplitPolygonByLine(p, line, side, options);
+    if (split.first.empty()) return {};
+    return std::move(split.first.rings.front());
 }
 
 }  // namespace
 
-void CombineInPlace(PolygonHead& w, const PolygonHead& other, int16_t mode) {
-    PolygonHead result;
-    geometry::PolygonBoolean(w, other, result, mode);
-    geometry::FreePolygonSet(w);
-    w = result;
+void CombineInPlace(Region& w, const Ring& other, int16_t mode, const BooleanOptions& options) {
+    w = geometry::Boolean(w, other, mode, options);
     // Edges of a sliver a unit wide, cut by rounded crossings, can chain into a ring of a
     // point or two and nothing else: it holds nothing, and as an operand of the next step it
     // has no edges to classify by (an internal error). Such a W is empty.
-    for (const PolygonHead& ring : geometry::SetMembers(w))
-        if (geometry::RingVertices(ring).size() >= 3) return;
-    if (w.First != -1) geometry::FreePolygonSet(w);
+    for (const Ring& ring : w.rings)
+        if (ring.points.size() >= 3) return;
     w = {};
 }
 
-void SubtractPieces(PolygonHead& w, std::vector<PolygonHead>& pieces) {
-    for (PolygonHead& piece : pieces) {
-        if (w.First != -1) CombineInPlace(w, piece, geometry::kBooleanDifference);
-        geometry::FreePolygon(piece);
-    }
-    pieces.clear();
+void SubtractPieces(Region& w, const std::vector<Ring>& pieces, const BooleanOptions& options) {
+    for (const Ring& piece : pieces)
+        if (!w.empty()) CombineInPlace(w, piece, geometry::kBooleanDifference, options);
 }
 
-void NarrowByParabola(PolygonHead& w, const PolygonHead& p, const PolygonHead& b, const Point& f,
-                      const Point& a, const Point& s) {
-    PolygonHead region;
-    if (w.First == -1 || !ParabolicRegion(p, b, f, a, s, region, 1)) return;
-    PolygonHead nearer;
-    geometry::PolygonBoolean(w, region, nearer, geometry::kBooleanIntersection);
-    geometry::FreePolygon(region);
-    if (nearer.First == -1) return;
-    geometry::FreePolygonSet(w);
-    w = nearer;
+void NarrowByParabola(Region& w, const Region& p, const Ring& b, const Point& f, const Point& a,
+                      const Point& s, const BooleanOptions& options) {
+    if (w.empty()) return;
+    const Ring region = ParabolicRegion(p, b, f, a, s, 1);
+    if (region.empty()) return;
+    Region nearer = geometry::Boolean(w, region, geometry::kBooleanIntersection, options);
+    if (nearer.empty()) return;
+    w = std::move(nearer);
 }
 
-PolygonHead SetHolding(PolygonHead polygon) {
-    if (polygon.First == -1) return {};
-    PolygonHead set = geometry::NewPolygonSet(polygon);
-    geometry::UpdateSetBounds(set);
-    return set;
+Region SetHolding(Ring polygon) {
+    if (polygon.empty()) return {};
+    std::vector<Ring> rings;
+    rings.push_back(std::move(polygon));
+    return geometry::MakeRegion(std::move(rings));
 }
 
-void FreeIfAny(PolygonHead& polygon) {
-    if (polygon.First != -1) geometry::FreePolygon(polygon);
-}
-
-PolygonHead CopyFirstMember(const PolygonHead& set) {
-    const std::vector<PolygonHead> members = geometry::SetMembers(set);
-    if (members.empty()) return {};
-    PolygonHead copy;
-    geometry::CopyPolygon(copy, members.front());
-    return copy;
-}
-
-void SnapToPoint(PolygonHead& piece, const Point& point, int64_t reach) {
+void SnapToPoint(Ring& piece, const Point& point, int64_t reach) {
     std::vector<Point> kept;
     bool moved = false;
-    for (Point v : geometry::RingVertices(piece)) {
+    for (Point v : piece.points) {
         if (v != point && std::llabs(int64_t(v.x) - point.x) <= reach &&
             std::llabs(int64_t(v.y) - point.y) <= reach) {
             v = point;
@@ -160,26 +133,20 @@ void SnapToPoint(PolygonHead& piece, const Point& point, int64_t reach) {
     }
     if (!moved) return;
     while (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
-    geometry::FreePolygon(piece);
-    piece = kept.size() < 3 ? PolygonHead{} : geometry::NewClosedPolygon(kept);
+    piece = kept.size() < 3 ? Ring{} : geometry::MakeRing(std::move(kept));
 }
 
-int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r,
-                   std::vector<PolygonHead>& out, bool strip, bool keepAll, bool bothDirections) {
+std::vector<Ring> BisectorRegion(const Ring& p, const Segment& q, const Segment& r, bool strip,
+                                 bool keepAll, bool bothDirections, const BooleanOptions& options) {
     const double angleQ = geometry::SegmentAngle(q.start, q.end);
     const double angleR = geometry::SegmentAngle(r.start, r.end);
     const Point mid =
         RoundedPoint((double(r.start.x) + r.end.x) / 2, (double(r.start.y) + r.end.y) / 2);
 
-    PolygonHead base;
-    if (strip) {
-        base = geometry::ClipToSegmentStrip(r, p);
-    } else if (p.First != -1) {
-        geometry::CopyPolygon(base, p);
-    }
-    if (base.First == -1) return 0;
+    const Ring base = strip ? ClippedToSegmentStrip(r, p, options) : p;
+    if (base.empty()) return {};
 
-    std::vector<PolygonHead> pieces;
+    std::vector<Ring> pieces;
     double cx, cy;
     if (geometry::IntersectByRotation(q, r, cx, cy) != 0) {
         const double beta = (angleR - angleQ) / 2;
@@ -209,53 +176,45 @@ int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r,
             if (std::fabs(toward.x - cx) <= kCrossingReach &&
                 std::fabs(toward.y - cy) <= kCrossingReach)
                 continue;
-            PolygonHead piece = CutTowards(base, used, toward);
-            if (meet && piece.First != -1) SnapToPoint(piece, end, kBisectorCornerReach);
-            if (piece.First == -1) continue;
-            if (!keepAll && TurnSign(q.start, q.end, geometry::PolygonCentroid(piece)) != 1) {
-                geometry::FreePolygon(piece);
-                continue;
-            }
-            pieces.push_back(piece);
+            Ring piece = CutTowards(base, used, toward, options);
+            if (meet && !piece.empty()) SnapToPoint(piece, end, kBisectorCornerReach);
+            if (piece.empty()) continue;
+            if (!keepAll && TurnSign(q.start, q.end, geometry::Centroid(piece)) != 1) continue;
+            pieces.push_back(std::move(piece));
         }
     } else {
         const int64_t qdx = int64_t(q.end.x) - q.start.x, qdy = int64_t(q.end.y) - q.start.y;
         const int64_t rdx = int64_t(r.end.x) - r.start.x, rdy = int64_t(r.end.y) - r.start.y;
         const bool sameWay =
             DirectionSign(qdx) == DirectionSign(rdx) && DirectionSign(qdy) == DirectionSign(rdy);
-        if (!bothDirections && sameWay) {
-            geometry::FreePolygon(base);
-            return 0;
-        }
+        if (!bothDirections && sameWay) return {};
         // The midline in the frame where q runs along +x from its start.
         double tx, ty;
         geometry::RotateIntegerPoint(q.start, -angleQ, r.start, tx, ty);
         const double y = core::ToLong((double(q.start.y) + ty) / 2);
         double x0, y0, x1, y1;
-        geometry::RotatePoint(q.start, angleQ, double(p.XMin) - kMidlineMargin, y, x0, y0);
-        geometry::RotatePoint(q.start, angleQ, double(p.XMax) + kMidlineMargin, y, x1, y1);
+        geometry::RotatePoint(q.start, angleQ, double(p.box.xMin) - kMidlineMargin, y, x0, y0);
+        geometry::RotatePoint(q.start, angleQ, double(p.box.xMax) + kMidlineMargin, y, x1, y1);
         const std::vector<Segment> midline{{RoundedPoint(x0, y0), RoundedPoint(x1, y1)}};
-        const PolygonHead piece = CutTowards(base, midline, mid);
-        if (piece.First != -1) pieces.push_back(piece);
+        Ring piece = CutTowards(base, midline, mid, options);
+        if (!piece.empty()) pieces.push_back(std::move(piece));
     }
-    geometry::FreePolygon(base);
-    out.insert(out.end(), pieces.begin(), pieces.end());
-    return static_cast<int>(pieces.size());
+    return pieces;
 }
 
-bool ParabolicRegion(const PolygonHead& p, const PolygonHead& b, const Point& f, const Point& a,
-                     const Point& s, PolygonHead& out, int16_t mode) {
+Ring ParabolicRegion(const Region& p, const Ring& b, const Point& f, const Point& a, const Point& s,
+                     int16_t mode) {
     const double theta = geometry::SegmentAngle(a, s);
     double ax, ay, sx, sy;
     geometry::RotateIntegerPoint(f, -theta, a, ax, ay);
     geometry::RotateIntegerPoint(f, -theta, s, sx, sy);
     const double xA = ax - f.x, xS = sx - f.x, d = ay - f.y;
-    if (std::fabs(d) < kParabolaMinDistance) return false;
+    if (std::fabs(d) < kParabolaMinDistance) return {};
 
     const double x0 = std::min(xA, xS), x1 = std::max(xA, xS), length = x1 - x0;
     const int32_t steps = std::clamp(core::ToLong(length / kParabolaStepLength), kParabolaMinSteps,
                                      kParabolaMaxSteps);
-    const double h = double(b.XMax) - b.XMin + (double(b.YMax) - b.YMin);
+    const double h = double(b.box.xMax) - b.box.xMin + (double(b.box.yMax) - b.box.yMin);
 
     std::vector<std::pair<double, double>> curve{{x0, -h}};
     for (int32_t k = 0; k <= steps; ++k) {
@@ -271,53 +230,48 @@ bool ParabolicRegion(const PolygonHead& p, const PolygonHead& b, const Point& f,
     for (auto it = curve.rbegin(); it != curve.rend(); ++it) {
         double x, y;
         geometry::RotatePointF(f.x, f.y, theta, f.x + it->first, f.y + it->second, x, y);
-        if (!(std::fabs(x) <= 2147483647.0) || !(std::fabs(y) <= 2147483647.0)) return false;
+        if (!(std::fabs(x) <= 2147483647.0) || !(std::fabs(y) <= 2147483647.0)) return {};
         const Point q = RoundedPoint(x, y);
         if (!ring.empty() && ring.back() == q) continue;  // a clipped end meeting the far side
-        if (mode == 1 && !touches) touches = geometry::PointInPolygonSet(q, p) >= 0;
+        if (mode == 1 && !touches) touches = geometry::PointIn(q, p) >= 0;
         ring.push_back(q);
     }
     if (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
-    if (mode == 1 && !touches) return false;
-    if (ring.size() < 3) return false;
-    out = geometry::NewClosedPolygon(ring);
-    return true;
+    if (mode == 1 && !touches) return {};
+    if (ring.size() < 3) return {};
+    return geometry::MakeRing(std::move(ring));
 }
 
-PolygonHead BeyondPerpendicular(const PolygonHead& p, const Point& c, const Segment& r) {
+Ring BeyondPerpendicular(const Ring& p, const Point& c, const Segment& r,
+                         const BooleanOptions& options) {
     const Point e = c == r.start ? r.end : r.start;
     Segment line = geometry::PerpendicularAt(c, r);
-    line = geometry::ExtendSegmentBeyondBox(line, p.XMin, p.YMin, p.XMax, p.YMax);
-    return SideOfLine(p, line, static_cast<int16_t>(-TurnSign(line.start, line.end, e)));
+    line = geometry::ExtendSegmentBeyondBox(line, p.box.xMin, p.box.yMin, p.box.xMax, p.box.yMax);
+    return SideOfLine(p, line, static_cast<int16_t>(-TurnSign(line.start, line.end, e)), options);
 }
 
-PolygonHead NearerHalfPlane(const PolygonHead& p, const Point& c, const Point& d) {
+Ring NearerHalfPlane(const Ring& p, const Point& c, const Point& d, const BooleanOptions& options) {
     if (c == d) return {};
     Segment line = geometry::PerpendicularBisector(c, d);
-    line = geometry::ExtendSegmentBeyondBox(line, p.XMin, p.YMin, p.XMax, p.YMax);
-    return SideOfLine(p, line, TurnSign(line.start, line.end, c));
+    line = geometry::ExtendSegmentBeyondBox(line, p.box.xMin, p.box.yMin, p.box.xMax, p.box.yMax);
+    return SideOfLine(p, line, TurnSign(line.start, line.end, c), options);
 }
 
-PolygonHead SingleSegmentRegion(const PolygonHead& p, const PolygonHead& b,
-                                const std::vector<Segment>& segments,
-                                const std::vector<Point>& points) {
+Region SingleSegmentRegion(const Region& p, const Ring& b, const std::vector<Segment>& segments,
+                           const std::vector<Point>& points, const BooleanOptions& options) {
     if (segments.empty()) return {};
     const Segment& g = segments[0];
-    PolygonHead w = SetHolding(geometry::ClipToSegmentStrip(g, b));
-    for (size_t k = 1; k < segments.size() && w.First != -1; ++k) {
+    Region w = SetHolding(ClippedToSegmentStrip(g, b, options));
+    for (size_t k = 1; k < segments.size() && !w.empty(); ++k) {
         const Segment& other = segments[k];
         if (geometry::QorAnaEqLine64(g.start, g.end, other.start, other.end) != 0) continue;
-        std::vector<PolygonHead> pieces;
-        BisectorRegion(b, g, other, pieces, true, false, false);
-        SubtractPieces(w, pieces);
+        SubtractPieces(w, BisectorRegion(b, g, other, true, false, false, options), options);
     }
     for (const Point& point : points)
         if (point != g.start && point != g.end && TurnSign(g.start, g.end, point) == 1)
-            NarrowByParabola(w, p, b, point, g.start, g.end);
-    PolygonHead result;
-    if (w.First != -1) geometry::PolygonSetBoolean(p, w, result, geometry::kBooleanIntersection);
-    geometry::FreePolygonSet(w);
-    return result;
+            NarrowByParabola(w, p, b, point, g.start, g.end, options);
+    if (w.empty()) return {};
+    return geometry::Boolean(p, w, geometry::kBooleanIntersection, options);
 }
 
 bool NearLineOf(const Segment& s, const Point& p) {

@@ -8,7 +8,6 @@
 #include "calc/polyloads/dividing_regions.h"
 #include "calc/polyloads/load_areas.h"
 #include "calc/polyloads/partition_division.h"
-#include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/support_dividing_line.h"
 #include "calc/polyloads/support_matrix.h"
 #include "core/general_items.h"
@@ -16,14 +15,15 @@
 #include "geometry/arithmetic.h"
 #include "geometry/boolean.h"
 #include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 
 namespace {
 
 using geometry::Point;
-using geometry::PolygonHead;
+using geometry::Region;
+using geometry::Ring;
 using geometry::Segment;
 
 // How far the test point lies beside a span, and the margin of the working box beyond the
@@ -42,9 +42,8 @@ Point EaveGridPoint(int32_t x, int32_t y) {
 
 // Whether the test point (already in the outline's tenfold units) lies outside the outline; a
 // point on its edge is not outside.
-bool EaveTestPointOutside(const PolygonHead& outline, int64_t x, int64_t y) {
-    return geometry::PointInPolygonSet({geometry::CheckedLong(x), geometry::CheckedLong(y)},
-                                       outline) == -1;
+bool EaveTestPointOutside(const Region& outline, int64_t x, int64_t y) {
+    return geometry::PointIn({geometry::CheckedLong(x), geometry::CheckedLong(y)}, outline) == -1;
 }
 
 int64_t EaveHalfSum(int32_t a, int32_t b) {
@@ -59,26 +58,11 @@ bool IsEaveStrip(const EavePiece& p) {
     return p.Direction != eave_piece::kCornerSquare;
 }
 
-// The members of a set, as heads (the set still owns them).
-std::vector<PolygonHead> EaveSetMembers(const PolygonHead& set) {
-    return geometry::SetMembers(set);
+bool EaveOverlap(const Ring& a, const Ring& b) {
+    return !geometry::Boolean(a, b, geometry::kBooleanIntersection).empty();
 }
 
-PolygonHead EaveCopy(const PolygonHead& polygon) {
-    PolygonHead copy;
-    geometry::CopyPolygon(copy, polygon);
-    return copy;
-}
-
-bool EaveOverlap(const PolygonHead& a, const PolygonHead& b) {
-    PolygonHead common;
-    geometry::PolygonPairBoolean(a, b, common, geometry::kBooleanIntersection);
-    const bool overlap = common.First != -1;
-    ReleasePolygonSet(common);
-    return overlap;
-}
-
-// Removes piece i (its polygon already freed): the last piece takes its place.
+// Removes piece i: the last piece takes its place.
 void RemoveEavePiece(std::vector<EavePiece>& pieces, std::size_t i) {
     if (i + 1 < pieces.size()) pieces[i] = pieces.back();
     pieces.pop_back();
@@ -140,22 +124,22 @@ void AddEaveCornerSquares(int16_t level, const std::vector<EaveSpan>& spans, int
             p.Reference = {c, c};
             switch (in->Side) {
                 case 1:
-                    p.Polygon = geometry::NewRectangle(c.x, c.y - oy, c.x + ox, c.y);
+                    p.Polygon = geometry::Rectangle(c.x, c.y - oy, c.x + ox, c.y);
                     p.CellX = gx;
                     p.CellY = static_cast<int16_t>(gy - 1);
                     break;
                 case 2:
-                    p.Polygon = geometry::NewRectangle(c.x, c.y, c.x + ox, c.y + oy);
+                    p.Polygon = geometry::Rectangle(c.x, c.y, c.x + ox, c.y + oy);
                     p.CellX = gx;
                     p.CellY = gy;
                     break;
                 case 3:
-                    p.Polygon = geometry::NewRectangle(c.x - ox, c.y, c.x, c.y + oy);
+                    p.Polygon = geometry::Rectangle(c.x - ox, c.y, c.x, c.y + oy);
                     p.CellX = static_cast<int16_t>(gx - 1);
                     p.CellY = gy;
                     break;
                 default:
-                    p.Polygon = geometry::NewRectangle(c.x - ox, c.y - oy, c.x, c.y);
+                    p.Polygon = geometry::Rectangle(c.x - ox, c.y - oy, c.x, c.y);
                     p.CellX = static_cast<int16_t>(gx - 1);
                     p.CellY = static_cast<int16_t>(gy - 1);
                     break;
@@ -201,8 +185,8 @@ void AddEaveStrips(const std::vector<EaveSpan>& spans, int32_t ox, int32_t oy,
                 p.CellY = static_cast<int16_t>(gb.y);
                 break;
         }
-        p.Polygon = geometry::NewClosedPolygon(ring);
-        pieces.push_back(p);
+        p.Polygon = geometry::MakeRing(std::move(ring));
+        pieces.push_back(std::move(p));
     }
 }
 
@@ -210,49 +194,34 @@ void AddEaveStrips(const std::vector<EaveSpan>& spans, int32_t ox, int32_t oy,
 // what has been gathered, kept to the strip's band and divided from the strips on the strip's
 // inner side (right of its span) along the lines between their spans. Empty when no strip
 // lies on that side.
-PolygonHead EaveStripShare(const std::vector<EavePiece>& pieces, std::size_t v, const EaveBox& box,
-                           const PolygonHead& boxPolygon) {
+Region EaveStripShare(const std::vector<EavePiece>& pieces, std::size_t v, const EaveBox& box,
+                      const Ring& boxPolygon) {
     const EavePiece& strip = pieces[v];
-    PolygonHead region = SetHolding(EaveCopy(strip.Polygon));
+    Region region = SetHolding(strip.Polygon);
     std::vector<Segment> cuts{EaveReversed(strip.Reference)};
     for (std::size_t o = 0; o < pieces.size(); ++o) {
         if (o == v) continue;
         const EavePiece& other = pieces[o];
-        PolygonHead common;
-        geometry::PolygonBoolean(region, other.Polygon, common, geometry::kBooleanIntersection);
-        if (common.First != -1) {
-            ReleasePolygonSet(common);
-            PolygonHead united;
-            geometry::PolygonBoolean(region, other.Polygon, united, geometry::kBooleanUnion);
-            ReleasePolygonSet(region);
-            region = united;
-        }
+        if (!geometry::Boolean(region, other.Polygon, geometry::kBooleanIntersection).empty())
+            region = geometry::Boolean(region, other.Polygon, geometry::kBooleanUnion);
         const Point mid{
             static_cast<int32_t>(EaveHalfSum(other.Reference.start.x, other.Reference.end.x)),
             static_cast<int32_t>(EaveHalfSum(other.Reference.start.y, other.Reference.end.y))};
         if (IsEaveStrip(other) && TurnSign(strip.Reference.start, strip.Reference.end, mid) == -1)
             cuts.push_back(EaveReversed(other.Reference));
     }
-    if (cuts.size() == 1) {
-        ReleasePolygonSet(region);
-        return {};
-    }
+    if (cuts.size() == 1) return {};
     for (Segment& s : cuts)
         if (geometry::SamePoint(s.start, s.end) == 0)
             s = geometry::ExtendSegmentBeyondBox(s, box.x0, box.y0, box.x1, box.y1);
     const Segment& r = strip.Reference;
-    PolygonHead band = strip.Direction == eave_piece::kStripAlongY
-                           ? geometry::NewRectangle(box.x0, std::min(r.start.y, r.end.y), box.x1,
-                                                    std::max(r.start.y, r.end.y))
-                           : geometry::NewRectangle(std::min(r.start.x, r.end.x), box.y0,
-                                                    std::max(r.start.x, r.end.x), box.y1);
-    PolygonHead clipped;
-    geometry::PolygonBoolean(region, band, clipped, geometry::kBooleanIntersection);
-    geometry::FreePolygon(band);
-    ReleasePolygonSet(region);
-    PolygonHead share = SingleSegmentRegion(clipped, boxPolygon, cuts, {});
-    ReleasePolygonSet(clipped);
-    return share;
+    const Ring band = strip.Direction == eave_piece::kStripAlongY
+                          ? geometry::Rectangle(box.x0, std::min(r.start.y, r.end.y), box.x1,
+                                                std::max(r.start.y, r.end.y))
+                          : geometry::Rectangle(std::min(r.start.x, r.end.x), box.y0,
+                                                std::max(r.start.x, r.end.x), box.y1);
+    const Region clipped = geometry::Boolean(region, band, geometry::kBooleanIntersection);
+    return SingleSegmentRegion(clipped, boxPolygon, cuts, {});
 }
 
 // Every strip that meets strips on its inner side takes its share: the share's first polygon
@@ -260,22 +229,19 @@ PolygonHead EaveStripShare(const std::vector<EavePiece>& pieces, std::size_t v, 
 void SettleEaveStrips(std::vector<EavePiece>& pieces, int32_t ox, int32_t oy) {
     if (pieces.size() < 2) return;
     const EaveBox box = EaveWorkingBox(ox, oy);
-    PolygonHead boxPolygon = geometry::NewRectangle(box.x0, box.y0, box.x1, box.y1);
-    std::vector<PolygonHead> shares(pieces.size());
+    const Ring boxPolygon = geometry::Rectangle(box.x0, box.y0, box.x1, box.y1);
+    std::vector<Region> shares(pieces.size());
     for (std::size_t v = 0; v < pieces.size(); ++v)
         if (IsEaveStrip(pieces[v])) shares[v] = EaveStripShare(pieces, v, box, boxPolygon);
-    geometry::FreePolygon(boxPolygon);
     for (std::size_t v = 0; v < shares.size(); ++v) {
-        if (shares[v].First == -1) continue;
-        const std::vector<PolygonHead> members = EaveSetMembers(shares[v]);
-        geometry::FreePolygon(pieces[v].Polygon);
-        pieces[v].Polygon = EaveCopy(members.front());
+        std::vector<Ring>& members = shares[v].rings;
+        if (members.empty()) continue;
+        pieces[v].Polygon = std::move(members.front());
         for (std::size_t k = 1; k < members.size(); ++k) {
             EavePiece more = pieces[v];
-            more.Polygon = EaveCopy(members[k]);
-            pieces.push_back(more);
+            more.Polygon = std::move(members[k]);
+            pieces.push_back(std::move(more));
         }
-        geometry::FreePolygonSet(shares[v]);
     }
 }
 
@@ -290,36 +256,30 @@ void CutEaveCornersByStrips(std::vector<EavePiece>& pieces) {
             continue;
         }
         done[i] = true;
-        std::vector<PolygonHead> rest{EaveCopy(pieces[i].Polygon)};
+        std::vector<Ring> rest{pieces[i].Polygon};
         bool cut = false;
         for (const EavePiece& strip : pieces) {
             if (!IsEaveStrip(strip)) continue;
-            std::vector<PolygonHead> next;
-            for (PolygonHead& part : rest) {
+            std::vector<Ring> next;
+            for (Ring& part : rest) {
                 if (!EaveOverlap(part, strip.Polygon)) {
-                    next.push_back(part);
+                    next.push_back(std::move(part));
                     continue;
                 }
                 cut = true;
-                PolygonHead left;
-                geometry::PolygonPairBoolean(part, strip.Polygon, left,
-                                             geometry::kBooleanDifference);
-                for (const PolygonHead& m : EaveSetMembers(left)) next.push_back(EaveCopy(m));
-                ReleasePolygonSet(left);
-                geometry::FreePolygon(part);
+                Region left = geometry::Boolean(part, strip.Polygon, geometry::kBooleanDifference);
+                for (Ring& m : left.rings) next.push_back(std::move(m));
             }
             rest = std::move(next);
         }
         if (!cut) {
-            for (PolygonHead& part : rest) geometry::FreePolygon(part);
             ++i;
             continue;
         }
-        geometry::FreePolygon(pieces[i].Polygon);
-        for (const PolygonHead& part : rest) {
+        for (Ring& part : rest) {
             EavePiece p = pieces[i];
-            p.Polygon = part;
-            pieces.push_back(p);
+            p.Polygon = std::move(part);
+            pieces.push_back(std::move(p));
             done.push_back(true);
         }
         done[i] = done.back();
@@ -337,30 +297,23 @@ bool DivideEaveCorners(std::vector<EavePiece>& pieces, std::size_t u, std::size_
         return false;
     const int16_t side = TurnSign(line.start, line.end, uRef);
     if (side == 0) return false;
-    PolygonHead united;
-    geometry::PolygonPairBoolean(pieces[u].Polygon, pieces[y].Polygon, united,
-                                 geometry::kBooleanUnion);
+    const Region united =
+        geometry::Boolean(pieces[u].Polygon, pieces[y].Polygon, geometry::kBooleanUnion);
     const EavePiece uAttributes = pieces[u], yAttributes = pieces[y];
-    for (const PolygonHead& m : EaveSetMembers(united)) {
+    for (const Ring& m : united.rings) {
         Segment cutLine = line;
-        PolygonHead mine, theirs;
-        SplitPolygonByLine(EaveCopy(m), cutLine, mine, theirs, side);
-        for (const PolygonHead& part : EaveSetMembers(mine)) {
+        LineSplit split = SplitPolygonByLine(m, cutLine, side);
+        for (Ring& part : split.first.rings) {
             EavePiece p = uAttributes;
-            p.Polygon = EaveCopy(part);
-            pieces.push_back(p);
+            p.Polygon = std::move(part);
+            pieces.push_back(std::move(p));
         }
-        for (const PolygonHead& part : EaveSetMembers(theirs)) {
+        for (Ring& part : split.second.rings) {
             EavePiece p = yAttributes;
-            p.Polygon = EaveCopy(part);
-            pieces.push_back(p);
+            p.Polygon = std::move(part);
+            pieces.push_back(std::move(p));
         }
-        ReleasePolygonSet(mine);
-        ReleasePolygonSet(theirs);
     }
-    ReleasePolygonSet(united);
-    geometry::FreePolygon(pieces[u].Polygon);
-    geometry::FreePolygon(pieces[y].Polygon);
     // u's place first, then y's; y may be the piece that moved into u's place.
     const std::size_t lastBefore = pieces.size() - 1;
     RemoveEavePiece(pieces, u);
@@ -385,63 +338,49 @@ void DivideOverlappingEaveCorners(std::vector<EavePiece>& pieces) {
 }
 
 // The outline back in polygon units (its coordinates are whole multiples of the scale).
-PolygonHead EaveOutlineInUnits(const PolygonHead& outline) {
-    PolygonHead set;
-    for (const PolygonHead& m : EaveSetMembers(outline)) {
-        std::vector<Point> ring = geometry::RingVertices(m);
-        if (ring.empty()) continue;
+Region EaveOutlineInUnits(const Region& outline) {
+    std::vector<Ring> rings;
+    for (const Ring& m : outline.rings) {
+        if (m.empty()) break;  // a region is read up to its first empty ring
+        std::vector<Point> ring = m.points;
         for (Point& p : ring) p = {p.x / kEaveOutlineScale, p.y / kEaveOutlineScale};
-        const PolygonHead polygon = geometry::NewClosedPolygon(ring);
-        if (set.First == -1)
-            set = geometry::NewPolygonSet(polygon);
-        else
-            geometry::AppendToSet(set, polygon);
+        rings.push_back(geometry::MakeRing(std::move(ring)));
     }
-    if (set.First != -1) geometry::UpdateSetBounds(set);
-    return set;
+    return geometry::MakeRegion(std::move(rings));
 }
 
 // Eaves lie outside the storey. Where the strips of a slot narrower than twice the overhang
 // reach across it into the other side's plan area, that part is no eave and is cut away (the
 // roof there is divided with its own partition); a piece left with nothing is removed.
-void KeepEavesOutsideOutline(std::vector<EavePiece>& pieces, const PolygonHead& outline) {
-    PolygonHead plan = EaveOutlineInUnits(outline);
-    if (plan.First == -1) return;
+void KeepEavesOutsideOutline(std::vector<EavePiece>& pieces, const Region& outline) {
+    const Region plan = EaveOutlineInUnits(outline);
+    if (plan.empty()) return;
     std::size_t i = 0;
     while (i < pieces.size()) {
-        PolygonHead inside;
-        geometry::PolygonBoolean(plan, pieces[i].Polygon, inside, geometry::kBooleanIntersection);
-        if (inside.First == -1) {
+        if (geometry::Boolean(plan, pieces[i].Polygon, geometry::kBooleanIntersection).empty()) {
             ++i;
             continue;
         }
-        ReleasePolygonSet(inside);
-        PolygonHead piece = SetHolding(EaveCopy(pieces[i].Polygon));
-        PolygonHead outside;
-        geometry::PolygonSetBoolean(piece, plan, outside, geometry::kBooleanDifference);
-        ReleasePolygonSet(piece);
-        const std::vector<PolygonHead> parts = EaveSetMembers(outside);
-        geometry::FreePolygon(pieces[i].Polygon);
+        Region outside =
+            geometry::Boolean(SetHolding(pieces[i].Polygon), plan, geometry::kBooleanDifference);
+        std::vector<Ring>& parts = outside.rings;
         if (parts.empty()) {
             RemoveEavePiece(pieces, i);
             continue;
         }
-        pieces[i].Polygon = EaveCopy(parts.front());
+        pieces[i].Polygon = std::move(parts.front());
         for (std::size_t k = 1; k < parts.size(); ++k) {
             EavePiece more = pieces[i];
-            more.Polygon = EaveCopy(parts[k]);
-            pieces.push_back(more);
+            more.Polygon = std::move(parts[k]);
+            pieces.push_back(std::move(more));
         }
-        ReleasePolygonSet(outside);
         ++i;
     }
-    geometry::FreePolygonSet(plan);
 }
 
 }  // namespace
 
-std::vector<EaveSpan> EaveOutlineSpans(const PolygonHead& outline,
-                                       const std::vector<Segment>& segments,
+std::vector<EaveSpan> EaveOutlineSpans(const Region& outline, const std::vector<Segment>& segments,
                                        const std::vector<int16_t>& carriers, int32_t count,
                                        int32_t overhangX, int32_t overhangY) {
     std::vector<EaveSpan> spans;
@@ -490,7 +429,7 @@ std::vector<EaveSpan> EaveOutlineSpans(const PolygonHead& outline,
     return spans;
 }
 
-std::vector<EavePiece> CutEavePieces(int16_t level, const PolygonHead& outline,
+std::vector<EavePiece> CutEavePieces(int16_t level, const Region& outline,
                                      const std::vector<Segment>& segments,
                                      const std::vector<int16_t>& carriers, int32_t count) {
     const auto& overhangs = core::general().EaveOverhangs;
@@ -508,16 +447,22 @@ std::vector<EavePiece> CutEavePieces(int16_t level, const PolygonHead& outline,
     return pieces;
 }
 
-void BuildEaveLoadAreas(int16_t level, int16_t storey, const PolygonHead& outline,
+void BuildEaveLoadAreas(int16_t level, int16_t storey, const Region& outline,
                         const std::vector<Segment>& segments, const std::vector<int16_t>& carriers,
                         int32_t count) {
     std::vector<EavePiece> pieces = CutEavePieces(level, outline, segments, carriers, count);
     for (const EavePiece& p : pieces)
-        AddTorsionSource(level, p.CellX, p.CellY, geometry::PolygonArea(p.Polygon));
+        AddTorsionSource(level, p.CellX, p.CellY, geometry::Area(p.Polygon));
     const bool noCeiling = level > 4 && driver().LevelHasFlaggedPanels[storey] != 0;
     const int16_t kind = noCeiling ? core::floor_kind::kRoof : core::floor_kind::kRoofCeiling;
-    for (const EavePiece& p : pieces)
-        AddLoadArea(level, p.Carrier, p.Polygon, kSideFromGeometry, kind, p.Direction);
+    for (EavePiece& p : pieces)
+        AddLoadArea(level, p.Carrier, std::move(p.Polygon), kSideFromGeometry, kind, p.Direction);
+}
+
+void BuildEaveLoadAreas(int16_t level, int16_t storey, const geometry::PolygonHead& outline,
+                        const std::vector<Segment>& segments, const std::vector<int16_t>& carriers,
+                        int32_t count) {
+    BuildEaveLoadAreas(level, storey, geometry::RegionOf(outline), segments, carriers, count);
 }
 
 }  // namespace calc

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -36,7 +36,7 @@ struct EaveSpan {
 };
 
 struct EavePiece {
-    geometry::PolygonHead Polygon;
+    geometry::Ring Polygon;
     int16_t Carrier = -1;   // SupportRef of the carrying member
     int16_t Direction = 0;  // eave_piece::
     // A strip's span in polygon units; a corner square's corner point twice.
@@ -52,7 +52,7 @@ struct EavePiece {
 // `outline` (the storey's plan area with every coordinate times 10). Spans along Y only with
 // an X overhang, along X only with a Y overhang; oblique segments give none. In segment
 // order, within a segment by increasing grid index.
-std::vector<EaveSpan> EaveOutlineSpans(const geometry::PolygonHead& outline,
+std::vector<EaveSpan> EaveOutlineSpans(const geometry::Region& outline,
                                        const std::vector<geometry::Segment>& segments,
                                        const std::vector<int16_t>& carriers, int32_t count,
                                        int32_t overhangX, int32_t overhangY);
@@ -60,10 +60,9 @@ std::vector<EaveSpan> EaveOutlineSpans(const geometry::PolygonHead& outline,
 // The eave pieces of the level, settled so that no two overlap: corner squares first (carried
 // by the member at the corner's grid node), then the strips, each replaced by its share where
 // strips meet, squares cut by the strips and overlapping squares divided; what still reaches
-// into the outline (across a slot narrower than twice the overhang) is cut away. The polygons
-// belong to the caller. A corner whose two spans name no common grid node logs internal error 9998
-// and gets no square.
-std::vector<EavePiece> CutEavePieces(int16_t level, const geometry::PolygonHead& outline,
+// into the outline (across a slot narrower than twice the overhang) is cut away. A corner
+// whose two spans name no common grid node logs internal error 9998 and gets no square.
+std::vector<EavePiece> CutEavePieces(int16_t level, const geometry::Region& outline,
                                      const std::vector<geometry::Segment>& segments,
                                      const std::vector<int16_t>& carriers, int32_t count);
 
@@ -71,6 +70,10 @@ std::vector<EavePiece> CutEavePieces(int16_t level, const geometry::PolygonHead&
 // the load-area list (side from its centroid, its direction word as division code): a roof
 // without ceiling on a roof level whose storey has panels flagged with a ceiling, else a roof
 // with ceiling.
+void BuildEaveLoadAreas(int16_t level, int16_t storey, const geometry::Region& outline,
+                        const std::vector<geometry::Segment>& segments,
+                        const std::vector<int16_t>& carriers, int32_t count);
+// The same for a pooled outline (a polygon set, read only).
 void BuildEaveLoadAreas(int16_t level, int16_t storey, const geometry::PolygonHead& outline,
                         const std::vector<geometry::Segment>& segments,
                         const std::vector<int16_t>& carriers, int32_t count);

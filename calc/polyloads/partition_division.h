@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -22,16 +23,32 @@ struct PartitionEdges {
     int32_t Count = 0;
 };
 
-// Cuts `polygon` (one counter-clockwise ring; consumed: it passes to an output or is freed)
-// by `line` into the part on `side` (+1 left of the directed line, -1 right) in `first` and
-// the rest in `second`. Both outputs are set empty on entry and belong to the caller. The
-// line is overwritten with its extension beyond the polygon's box.
+// The parts of a polygon cut by a line: on the side asked for, and the rest.
+struct LineSplit {
+    geometry::Region first;
+    geometry::Region second;
+};
+
+// Cuts `polygon` (one counter-clockwise ring) by `line` into the part on `side` (+1 left of
+// the directed line, -1 right; first) and the rest (second). A polygon the line does not cut
+// goes whole to the side it lies on; an empty one gives two empty parts. The line is
+// overwritten with its extension beyond the polygon's box. The edges are cut with the
+// tolerant crossing test when `options` asks for it.
+LineSplit SplitPolygonByLine(const geometry::Ring& polygon, geometry::Segment& line, int16_t side,
+                             const geometry::BooleanOptions& options = {});
+// The same for a pooled polygon (consumed: it is freed) under the crossing test the shared
+// switch sets, the parts as new sets that belong to the caller.
 void SplitPolygonByLine(geometry::PolygonHead polygon, geometry::Segment& line,
                         geometry::PolygonHead& first, geometry::PolygonHead& second, int16_t side);
 
 // Gives every point of the partition to its nearest support (boundary edges, interior member
 // segments and the members at reflex corners) and adds the areas, division code 2, to the
-// load-area list. `partition` is a polygon set, read only.
+// load-area list, its regions cut with the tolerant crossing test when `options` asks for it.
+void DivideTwoWayPartition(int16_t level, const PartitionEdges& edges,
+                           const geometry::Region& partition, int16_t floorKind,
+                           const geometry::BooleanOptions& options);
+// The same for a pooled partition (a polygon set, read only) under the crossing test the
+// shared switch sets.
 void DivideTwoWayPartition(int16_t level, const PartitionEdges& edges,
                            const geometry::PolygonHead& partition, int16_t floorKind);
 

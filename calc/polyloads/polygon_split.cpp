@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "calc/polyloads/partition_division.h"
@@ -10,13 +11,15 @@
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
 #include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 
 namespace {
 
 using geometry::Point;
-using geometry::PolygonHead;
+using geometry::Region;
+using geometry::Ring;
 using geometry::Segment;
 
 // One piece of the cut boundary or of the line, with the side of the line it bounds.
@@ -30,21 +33,14 @@ int16_t SplitSideOf(const Segment& line, const Point& p) {
     return static_cast<int16_t>(geometry::QorAnaccw64(line.start, line.end, p));
 }
 
-bool SplitStrictlyInside(const Segment& s, const PolygonHead& polygon) {
-    return geometry::PointInPolygon(geometry::SegmentMidpoint(s), polygon) == 1;
-}
-
-PolygonHead SplitWholeIntoSet(PolygonHead polygon) {
-    PolygonHead set = geometry::NewPolygonSet(polygon);
-    geometry::UpdateSetBounds(set);
-    return set;
+bool SplitStrictlyInside(const Segment& s, const Ring& polygon) {
+    return geometry::PointIn(geometry::SegmentMidpoint(s), polygon) == 1;
 }
 
 }  // namespace
 
-void ChainSplitPieces(const std::vector<Segment>& cut, const std::vector<int16_t>& tags,
-                      const Segment& line, const PolygonHead& polygon, PolygonHead& left,
-                      PolygonHead& right) {
+SplitSides ChainSplitPieces(const std::vector<Segment>& cut, const std::vector<int16_t>& tags,
+                            const Segment& line, const Ring& polygon) {
     std::vector<SplitPiece> pieces;
     pieces.reserve(cut.size() * 2);
     for (size_t i = 0; i < cut.size(); ++i) pieces.push_back({cut[i], tags[i], 0});
@@ -53,7 +49,7 @@ void ChainSplitPieces(const std::vector<Segment>& cut, const std::vector<int16_t
     std::vector<Segment> linePieces;
     for (size_t i = 0; i < cut.size(); ++i)
         if (tags[i] == geometry::kFromSecond) linePieces.push_back(cut[i]);
-    const int16_t orientation = geometry::PolygonArea(polygon) >= 0 ? 1 : -1;
+    const int16_t orientation = geometry::Area(polygon) >= 0 ? 1 : -1;
     const size_t cutCount = pieces.size();
     for (size_t i = 0; i < cutCount; ++i) {
         SplitPiece& piece = pieces[i];
@@ -77,19 +73,17 @@ void ChainSplitPieces(const std::vector<Segment>& cut, const std::vector<int16_t
         if (piece.side == geometry::kLeftSide) leftEdges.push_back(piece.edge);
         if (piece.side == geometry::kRightSide) rightEdges.push_back(piece.edge);
     }
-    left = geometry::ChainEdgesIntoPolygons(leftEdges);
-    right = geometry::ChainEdgesIntoPolygons(rightEdges);
+    return {geometry::ChainEdgesIntoRegion(leftEdges), geometry::ChainEdgesIntoRegion(rightEdges)};
 }
 
-void SplitPolygonByLine(PolygonHead polygon, Segment& line, PolygonHead& first, PolygonHead& second,
-                        int16_t side) {
-    first = PolygonHead{};
-    second = PolygonHead{};
+LineSplit SplitPolygonByLine(const Ring& polygon, Segment& line, int16_t side,
+                             const geometry::BooleanOptions& options) {
+    LineSplit split;
     if (side == 0) geometry::ReportInternalError(geometry::geometry_errors::kClipSideZero);
 
-    // An empty polygon has nothing to split (and nothing to free).
-    const std::vector<Point> ring = geometry::RingVertices(polygon);
-    if (polygon.First == -1 || ring.empty()) return;
+    // An empty polygon has nothing to split.
+    const std::vector<Point>& ring = polygon.points;
+    if (ring.empty()) return split;
 
     std::vector<Segment> edges;
     edges.reserve(ring.size() + 1);
@@ -97,18 +91,18 @@ void SplitPolygonByLine(PolygonHead polygon, Segment& line, PolygonHead& first, 
         edges.push_back({ring[i], ring[(i + 1) % ring.size()]});
     const int32_t n = static_cast<int32_t>(edges.size());
 
-    line = geometry::ExtendSegmentBeyondBox(line, polygon.XMin, polygon.YMin, polygon.XMax,
-                                            polygon.YMax);
+    const geometry::Box& box = polygon.box;
+    line = geometry::ExtendSegmentBeyondBox(line, box.xMin, box.yMin, box.xMax, box.yMax);
     // A line of no length has no sides: the polygon is all "the rest".
     if (line.start == line.end) {
-        second = SplitWholeIntoSet(polygon);
-        return;
+        split.second = geometry::MakeRegion({polygon});
+        return split;
     }
     edges.push_back(line);
 
     std::vector<Segment> cut;
     std::vector<int16_t> tags;
-    geometry::SplitEdgesAtIntersections(2, edges, n, 1, cut, tags);
+    geometry::SplitEdgesAtIntersections(edges, n, 1, options.tolerant, cut, tags);
 
     bool crosses = false;
     for (size_t i = cut.size(); i-- > 0 && !crosses;)
@@ -120,26 +114,42 @@ void SplitPolygonByLine(PolygonHead polygon, Segment& line, PolygonHead& first, 
             if (tags[i] != geometry::kFromFirst) continue;
             const int16_t s = SplitSideOf(line, geometry::SegmentMidpoint(cut[i]));
             if (s == side) {
-                first = SplitWholeIntoSet(polygon);
-                return;
+                split.first = geometry::MakeRegion({polygon});
+                return split;
             }
             if (s == -side) {
-                second = SplitWholeIntoSet(polygon);
-                return;
+                split.second = geometry::MakeRegion({polygon});
+                return split;
             }
         }
     }
 
-    PolygonHead leftSet, rightSet;
-    ChainSplitPieces(cut, tags, line, polygon, leftSet, rightSet);
+    SplitSides sides = ChainSplitPieces(cut, tags, line, polygon);
     if (side == geometry::kLeftSide) {
-        first = leftSet;
-        second = rightSet;
+        split.first = std::move(sides.left);
+        split.second = std::move(sides.right);
     } else {
-        first = rightSet;
-        second = leftSet;
+        split.first = std::move(sides.right);
+        split.second = std::move(sides.left);
+    }
+    return split;
+}
+
+void SplitPolygonByLine(geometry::PolygonHead polygon, Segment& line, geometry::PolygonHead& first,
+                        geometry::PolygonHead& second, int16_t side) {
+    first = geometry::PolygonHead{};
+    second = geometry::PolygonHead{};
+    const Ring ring = geometry::RingOf(polygon);
+    if (ring.empty()) {
+        if (side == 0) geometry::ReportInternalError(geometry::geometry_errors::kClipSideZero);
+        return;
     }
     geometry::FreePolygon(polygon);
+    // The pooled callers divide under the crossing test the shared switch sets.
+    const geometry::BooleanOptions options{.tolerant = geometry::pools().TolerantIntersection != 0};
+    const LineSplit split = SplitPolygonByLine(ring, line, side, options);
+    first = geometry::PolygonSetOf(split.first);
+    second = geometry::PolygonSetOf(split.second);
 }
 
 }  // namespace calc

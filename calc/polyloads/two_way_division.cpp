@@ -10,6 +10,7 @@
 
 #include "calc/polyloads/dividing_regions.h"
 #include "calc/polyloads/load_areas.h"
+#include "calc/polyloads/region_values.h"
 #include "calc/polyloads/support_dividing_line.h"
 #include "calc/polyloads/support_matrix.h"
 #include "core/member_kinds.h"
@@ -19,14 +20,16 @@
 #include "geometry/lines.h"
 #include "geometry/rounding.h"
 #include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 
 namespace {
 
+using geometry::BooleanOptions;
 using geometry::Point;
-using geometry::PolygonHead;
+using geometry::Region;
+using geometry::Ring;
 using geometry::Segment;
 
 int TwoWaySign(int64_t v) {
@@ -43,9 +46,9 @@ int32_t Reversed(int32_t code) {
     return r > 240 ? r / 256 : r;
 }
 
-PolygonHead TwoWayRing(std::vector<Point> points) {
+Ring TwoWayRing(std::vector<Point> points) {
     points.erase(std::unique(points.begin(), points.end()), points.end());
-    return geometry::NewClosedPolygon(points);
+    return geometry::MakeRing(std::move(points));
 }
 
 bool IsEdgeEnd(const Segment& s, const Point& p) {
@@ -53,55 +56,50 @@ bool IsEdgeEnd(const Segment& s, const Point& p) {
 }
 
 // The partition's box widened on every side, as a rectangle.
-PolygonHead WidenedBox(const PolygonHead& partition) {
+Ring WidenedBox(const Region& partition) {
     bool any = false;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (const PolygonHead& member : geometry::SetMembers(partition)) {
-        x0 = any ? std::min(x0, member.XMin) : member.XMin;
-        y0 = any ? std::min(y0, member.YMin) : member.YMin;
-        x1 = any ? std::max(x1, member.XMax) : member.XMax;
-        y1 = any ? std::max(y1, member.YMax) : member.YMax;
+    for (const Ring& member : partition.rings) {
+        if (member.empty()) break;  // a region is read up to its first empty ring
+        const geometry::Box& b = member.box;
+        x0 = any ? std::min(x0, b.xMin) : b.xMin;
+        y0 = any ? std::min(y0, b.yMin) : b.yMin;
+        x1 = any ? std::max(x1, b.xMax) : b.xMax;
+        y1 = any ? std::max(y1, b.yMax) : b.yMax;
         any = true;
     }
     if (!any) return {};
-    return geometry::NewRectangle(x0 - kTwoWayBoxMargin, y0 - kTwoWayBoxMargin,
-                                  x1 + kTwoWayBoxMargin, y1 + kTwoWayBoxMargin);
+    return geometry::Rectangle(x0 - kTwoWayBoxMargin, y0 - kTwoWayBoxMargin, x1 + kTwoWayBoxMargin,
+                               y1 + kTwoWayBoxMargin);
 }
 
 // The polygon of a set given as a region: its first, or its second when that is larger.
-PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
-    const std::vector<PolygonHead> members = geometry::SetMembers(set);
+Ring LargerOfFirstTwo(Region set) {
+    std::vector<Ring>& members = set.rings;
     if (members.empty()) return {};
-    PolygonHead first = members[0];
-    if (members.size() > 1 && geometry::PolygonArea(members[1]) > geometry::PolygonArea(first))
-        first = members[1];
-    PolygonHead copy;
-    geometry::CopyPolygon(copy, first);
-    return copy;
+    if (members.size() > 1 && geometry::Area(members[1]) > geometry::Area(members[0]))
+        return std::move(members[1]);
+    return std::move(members[0]);
 }
 
 // The parts of a region split along a line, each given to the member on the side its
 // centroid lies. A line through a thin region's vertex can leave a part of a vertex or two,
-// which holds nothing: it is freed, never united with the member's other areas, which the
+// which holds nothing: it is left out, never united with the member's other areas, which the
 // union with a ring of fewer than three vertices would leave empty.
-void AddSplitParts(int16_t level, int16_t member, const PolygonHead& parts, int16_t floorKind) {
-    std::vector<PolygonHead> polygons = geometry::SetMembers(parts);
-    for (PolygonHead& polygon : polygons) {
-        if (geometry::RingVertices(polygon).size() < 3) {
-            geometry::FreePolygon(polygon);
-            continue;
-        }
-        AddLoadArea(level, member, polygon, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+void AddSplitParts(int16_t level, int16_t member, Region parts, int16_t floorKind) {
+    for (Ring& polygon : parts.rings) {
+        if (polygon.points.size() < 3) continue;
+        AddLoadArea(level, member, std::move(polygon), kSideFromGeometry, floorKind,
+                    kTwoWayDivisionCode);
     }
 }
 
 // The area of each edge: its strip of the box, less what falls to every other edge not on its
 // line, limited by the parabolas towards the corners it faces, within the partition. The
 // regions of inside members are kept in `insideRegions`.
-void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partition,
-                    const PolygonHead& box, const PartitionEdges& edges,
-                    const std::vector<ReflexCorner>& corners,
-                    std::vector<PolygonHead>& insideRegions) {
+void SegmentRegions(int16_t level, int16_t floorKind, const Region& partition, const Ring& box,
+                    const PartitionEdges& edges, const std::vector<ReflexCorner>& corners,
+                    std::vector<Ring>& insideRegions, const BooleanOptions& options) {
     const int32_t nb = edges.OuterCount, n = edges.Count;
     // The edges an edge's strip loses to, each run of edges along one line joined: the pieces
     // of a member cut where another crosses it would each give the perpendicular at the cut,
@@ -119,61 +117,50 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         // the strip is cut to the inner side first: a part beyond the line that no rival
         // reaches (a rival parallel and running the same way takes nothing) never becomes the
         // edge's region in place of its own.
-        PolygonHead strip = geometry::ClipToSegmentStrip(sc, box);
-        if (!inside && strip.First != -1) {
-            PolygonHead inner;
-            geometry::ClipPolygonByLine(strip, sc, geometry::kLeftSide, inner);
-            geometry::FreePolygon(strip);
-            strip = inner;
-        }
-        PolygonHead w = SetHolding(strip);
-        for (int32_t e = 1; e <= rivalsCount && w.First != -1; ++e) {
+        Ring strip = ClippedToSegmentStrip(sc, box, options);
+        if (!inside && !strip.empty())
+            strip = ClippedByLine(strip, sc, geometry::kLeftSide, options);
+        Region w = SetHolding(std::move(strip));
+        for (int32_t e = 1; e <= rivalsCount && !w.empty(); ++e) {
             const Segment& se = rivals[e];
             if (OnOneRun(sc, se)) continue;
-            std::vector<PolygonHead> pieces;
-            BisectorRegion(box, sc, se, pieces, true, true, inside || e > rivalsOuter);
-            SubtractPieces(w, pieces);
+            SubtractPieces(
+                w, BisectorRegion(box, sc, se, true, true, inside || e > rivalsOuter, options),
+                options);
         }
         // The corner regions lose these same parabolas by the exact crossing test (below): a
         // corner of the strip on a parabola (where the bisector with a member ending at the
         // corner meets it), taken by the tolerant test for a crossing, made the intersection
         // drop that corner and cut the region short along a chord.
-        {
-            const geometry::IntersectionTestScope exact(0);
-            for (const ReflexCorner& corner : corners) {
-                if (w.First == -1) break;
-                if (IsEdgeEnd(sc, corner.Point)) continue;
-                const int16_t d = TurnSign(sc.start, sc.end, corner.Point);
-                if (d != 1 && !(d == -1 && inside)) continue;
-                NarrowByParabola(w, partition, box, corner.Point, d == 1 ? sc.start : sc.end,
-                                 d == 1 ? sc.end : sc.start);
-            }
+        const BooleanOptions exact{};
+        for (const ReflexCorner& corner : corners) {
+            if (w.empty()) break;
+            if (IsEdgeEnd(sc, corner.Point)) continue;
+            const int16_t d = TurnSign(sc.start, sc.end, corner.Point);
+            if (d != 1 && !(d == -1 && inside)) continue;
+            NarrowByParabola(w, partition, box, corner.Point, d == 1 ? sc.start : sc.end,
+                             d == 1 ? sc.end : sc.start, exact);
         }
-        if (w.First == -1) continue;
-        PolygonHead v;
-        geometry::PolygonSetBoolean(partition, w, v, geometry::kBooleanIntersection);
-        geometry::FreePolygonSet(w);
-        PolygonHead region = LargerOfFirstTwo(v);
-        geometry::FreePolygonSet(v);
+        if (w.empty()) continue;
+        Ring region = LargerOfFirstTwo(
+            geometry::Boolean(partition, w, geometry::kBooleanIntersection, options));
         // Where the bisectors of several edges meeting at an end of this one cut its strip,
         // each constructed and rounded on its own, the region has a vertex a few units off
         // that end, which the regions met there lack: it is taken to the end.
         for (const Point& end : {sc.start, sc.end})
-            if (region.First != -1) SnapToPoint(region, end, geometry::kConstructedVertexReach);
-        if (region.First == -1) continue;
+            if (!region.empty()) SnapToPoint(region, end, geometry::kConstructedVertexReach);
+        if (region.empty()) continue;
         const int16_t member = edges.MemberRefs[c];
         if (!inside) {
-            AddLoadArea(level, member, region, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+            AddLoadArea(level, member, std::move(region), kSideFromGeometry, floorKind,
+                        kTwoWayDivisionCode);
             continue;
         }
-        PolygonHead kept;
-        geometry::CopyPolygon(kept, region);
-        insideRegions.push_back(kept);
         Segment line = sc;
-        PolygonHead left, right;
-        SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);
-        for (const PolygonHead& part : {left, right})
-            if (part.First != -1) AddSplitParts(level, member, part, floorKind);
+        LineSplit split = SplitPolygonByLine(region, line, geometry::kLeftSide, options);
+        insideRegions.push_back(std::move(region));
+        for (Region* part : {&split.first, &split.second})
+            if (!part->empty()) AddSplitParts(level, member, std::move(*part), floorKind);
     }
 }
 
@@ -182,12 +169,13 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
 // edge: the line through the corner halfway between the two edges' directions divides it.
 // An edge without a member leaves its half to the other; with neither it has no carrier.
 void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEdges& edges,
-                             const ReflexCorner& k, PolygonHead region) {
+                             const ReflexCorner& k, Ring region, const BooleanOptions& options) {
     const int16_t incoming = edges.MemberRefs[k.Incoming];
     const int16_t outgoing = edges.MemberRefs[k.Outgoing];
     if (incoming < 0 || outgoing < 0 || incoming == outgoing) {
         const int16_t member = incoming < 0 ? outgoing : incoming;
-        AddLoadArea(level, member, region, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+        AddLoadArea(level, member, std::move(region), kSideFromGeometry, floorKind,
+                    kTwoWayDivisionCode);
         return;
     }
     auto unit = [](const Segment& s, double& x, double& y) {
@@ -205,17 +193,16 @@ void ShareCornerWithItsEdges(int16_t level, int16_t floorKind, const PartitionEd
     Segment line{k.Point,
                  {static_cast<int32_t>(std::lround(k.Point.x + (ax - bx) * kReach)),
                   static_cast<int32_t>(std::lround(k.Point.y + (ay - by) * kReach))}};
-    if (region.First == -1) return;
-    PolygonHead left, right;
-    SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);
-    if (left.First != -1) AddSplitParts(level, outgoing, left, floorKind);
-    if (right.First != -1) AddSplitParts(level, incoming, right, floorKind);
+    if (region.empty()) return;
+    LineSplit split = SplitPolygonByLine(region, line, geometry::kLeftSide, options);
+    if (!split.first.empty()) AddSplitParts(level, outgoing, std::move(split.first), floorKind);
+    if (!split.second.empty()) AddSplitParts(level, incoming, std::move(split.second), floorKind);
 }
 
 // How far the point lies from the ring (0 inside it or on it).
-double DistanceToRing(const PolygonHead& ring, const Point& p) {
-    if (geometry::PointInPolygon(p, ring) >= 0) return 0;
-    const std::vector<Point> v = geometry::RingVertices(ring);
+double DistanceToRing(const Ring& ring, const Point& p) {
+    if (geometry::PointIn(p, ring) >= 0) return 0;
+    const std::vector<Point>& v = ring.points;
     double nearest = std::numeric_limits<double>::infinity();
     for (std::size_t k = 0; k < v.size(); ++k) {
         const Point& a = v[k];
@@ -238,28 +225,26 @@ double DistanceToRing(const PolygonHead& ring, const Point& p) {
 // partition far from the corner that its cuts do not reach are other supports' (their
 // regions have them). Taking the nearest ring that holds something gives the corner its own
 // region whatever order the rings come in.
-PolygonHead RingNearestTo(const PolygonHead& set, const Point& corner) {
-    PolygonHead best;
+Ring RingNearestTo(Region set, const Point& corner) {
+    Ring* best = nullptr;
     double bestDistance = 0;
-    for (const PolygonHead& ring : geometry::SetMembers(set)) {
-        if (geometry::PolygonArea(ring) <= 0) continue;
+    for (Ring& ring : set.rings) {
+        if (ring.empty()) break;  // a region is read up to its first empty ring
+        if (geometry::Area(ring) <= 0) continue;
         const double distance = DistanceToRing(ring, corner);
-        if (best.First == -1 || distance < bestDistance) {
-            best = ring;
+        if (best == nullptr || distance < bestDistance) {
+            best = &ring;
             bestDistance = distance;
         }
     }
-    PolygonHead copy;
-    if (best.First != -1) geometry::CopyPolygon(copy, best);
-    return copy;
+    return best != nullptr ? std::move(*best) : Ring{};
 }
 
 // The area of each reflex corner: beyond both its edges, nearer to it than to any other
 // corner, nearer to it than to the edges facing it, and outside the inside members' regions.
-void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partition,
-                   const PolygonHead& box, const PartitionEdges& edges,
-                   const std::vector<ReflexCorner>& corners,
-                   const std::vector<PolygonHead>& insideRegions) {
+void CornerRegions(int16_t level, int16_t floorKind, const Region& partition, const Ring& box,
+                   const PartitionEdges& edges, const std::vector<ReflexCorner>& corners,
+                   const std::vector<Ring>& insideRegions, const BooleanOptions& options) {
     std::vector<Segment> merged = edges.Edges;
     int32_t nb = edges.OuterCount, n = edges.Count;
     // The pieces of a member cut at a rounded crossing stay apart here: each narrows its own
@@ -267,26 +252,22 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
     // (the run's would lie up to a few tenths of a millimetre off them along its length).
     MergeCollinearGroups(merged, nb, n, false);
     for (const ReflexCorner& k : corners) {
-        PolygonHead v;
-        geometry::CopyPolygonSet(v, partition);
-        for (const int32_t adjacent : {k.Incoming, k.Outgoing}) {
-            PolygonHead beyond = BeyondPerpendicular(box, k.Point, edges.Edges[adjacent]);
-            CombineInPlace(v, beyond, geometry::kBooleanIntersection);
-            FreeIfAny(beyond);
-        }
+        Region v = partition;
+        for (const int32_t adjacent : {k.Incoming, k.Outgoing})
+            CombineInPlace(v, BeyondPerpendicular(box, k.Point, edges.Edges[adjacent], options),
+                           geometry::kBooleanIntersection, options);
         for (const ReflexCorner& l : corners) {
-            if (&l == &k || v.First == -1) continue;
-            PolygonHead nearer = NearerHalfPlane(box, k.Point, l.Point);
-            CombineInPlace(v, nearer, geometry::kBooleanIntersection);
-            FreeIfAny(nearer);
+            if (&l == &k || v.empty()) continue;
+            CombineInPlace(v, NearerHalfPlane(box, k.Point, l.Point, options),
+                           geometry::kBooleanIntersection, options);
         }
         {
             // A parabola can end on an edge a unit from where a perpendicular above crossed it
             // (at a point as far from the corner as from two edges); the tolerant crossing test
             // would take that unit of overlap along the edge for a crossing and leave nothing
             // of the region, so these cuts are tested exactly.
-            const geometry::IntersectionTestScope exact(0);
-            for (int32_t j = 1; j <= n && v.First != -1; ++j) {
+            const BooleanOptions exact{};
+            for (int32_t j = 1; j <= n && !v.empty(); ++j) {
                 const Segment& sj = merged[j];
                 if (IsEdgeEnd(sj, k.Point)) continue;
                 const int16_t d = TurnSign(sj.start, sj.end, k.Point);
@@ -302,11 +283,9 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
                     const int64_t t = (int64_t(k.Point.x) - sj.start.x) * ux +
                                       (int64_t(k.Point.y) - sj.start.y) * uy;
                     if (t > 0 && t < ux * ux + uy * uy) continue;
-                    PolygonHead strip = geometry::ClipToSegmentStrip(sj, box);
-                    if (strip.First != -1) {
-                        CombineInPlace(v, strip, geometry::kBooleanDifference);
-                        geometry::FreePolygon(strip);
-                    }
+                    const Ring strip = ClippedToSegmentStrip(sj, box, exact);
+                    if (!strip.empty())
+                        CombineInPlace(v, strip, geometry::kBooleanDifference, exact);
                     continue;
                 }
                 if (d == -1 && j <= nb) {
@@ -315,44 +294,39 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
                     // is no nearer than the edge to any point of the edge's strip on the
                     // inner side: that strip is taken out of the corner's region and stays
                     // the edge's.
-                    PolygonHead strip = geometry::ClipToSegmentStrip(sj, box);
-                    PolygonHead behind;
-                    if (strip.First != -1)
-                        geometry::ClipPolygonByLine(strip, sj, geometry::kLeftSide, behind);
-                    FreeIfAny(strip);
-                    if (behind.First != -1) {
-                        CombineInPlace(v, behind, geometry::kBooleanDifference);
-                        geometry::FreePolygon(behind);
-                    }
+                    const Ring strip = ClippedToSegmentStrip(sj, box, exact);
+                    const Ring behind = strip.empty()
+                                            ? Ring{}
+                                            : ClippedByLine(strip, sj, geometry::kLeftSide, exact);
+                    if (!behind.empty())
+                        CombineInPlace(v, behind, geometry::kBooleanDifference, exact);
                     continue;
                 }
                 if (d != 1 && !(d == -1 && j > nb)) continue;
-                PolygonHead parabola;
-                if (!ParabolicRegion(partition, box, k.Point, d == 1 ? sj.start : sj.end,
-                                     d == 1 ? sj.end : sj.start, parabola, 1))
-                    continue;
-                CombineInPlace(v, parabola, geometry::kBooleanDifference);
-                geometry::FreePolygon(parabola);
+                const Ring parabola =
+                    ParabolicRegion(partition, box, k.Point, d == 1 ? sj.start : sj.end,
+                                    d == 1 ? sj.end : sj.start, 1);
+                if (parabola.empty()) continue;
+                CombineInPlace(v, parabola, geometry::kBooleanDifference, exact);
             }
             // The inside members' regions meet the corner's along the same sampled parabolas; the
             // tolerant crossing test merges those close vertices and takes away more than the
             // regions hold, so they too are cut away with the exact one.
-            for (const PolygonHead& taken : insideRegions) {
-                if (v.First == -1) break;
-                CombineInPlace(v, taken, geometry::kBooleanDifference);
+            for (const Ring& taken : insideRegions) {
+                if (v.empty()) break;
+                CombineInPlace(v, taken, geometry::kBooleanDifference, exact);
             }
         }
-        if (v.First == -1) continue;
-        PolygonHead region = RingNearestTo(v, k.Point);
-        geometry::FreePolygonSet(v);
-        if (region.First == -1) continue;
+        if (v.empty()) continue;
+        Ring region = RingNearestTo(std::move(v), k.Point);
+        if (region.empty()) continue;
         const std::vector<int16_t> sills = SillsAtNode(level, k.I, k.J);
         if (sills.size() < 2 && k.Support < 0) {
-            ShareCornerWithItsEdges(level, floorKind, edges, k, region);
+            ShareCornerWithItsEdges(level, floorKind, edges, k, std::move(region), options);
         } else if (sills.size() < 2) {
-            AddLoadArea(level, k.Support, region, 0, floorKind, kTwoWayDivisionCode);
+            AddLoadArea(level, k.Support, std::move(region), 0, floorKind, kTwoWayDivisionCode);
         } else {
-            DivideAmongMembers(level, box, sills, region, floorKind);
+            DivideAmongMembers(level, box, sills, region, floorKind, options);
         }
     }
 }
@@ -445,7 +419,8 @@ int32_t SegmentDirectionBit(const Segment& g) {
     return kCodes[sy + 1][sx + 1];
 }
 
-bool DivideRectangularPartition(int16_t level, int16_t floorKind, const PartitionEdges& edges) {
+bool DivideRectangularPartition(int16_t level, int16_t floorKind, const PartitionEdges& edges,
+                                const BooleanOptions& options) {
     const int32_t nb = edges.OuterCount;
     if (nb != edges.Count || nb < 4) return false;
     std::vector<int32_t> xs, ys;
@@ -489,7 +464,7 @@ bool DivideRectangularPartition(int16_t level, int16_t floorKind, const Partitio
     // (r0 is the ridge end nearer the left or bottom; for a square both are the centre).
     const Point bl{xmin, ymin}, br{xmax, ymin}, tr{xmax, ymax}, tl{xmin, ymax};
     const bool alongX = w > h, alongY = h > w;
-    std::array<PolygonHead, 4> sides{
+    const std::array<Ring, 4> sides{
         alongX ? TwoWayRing({bl, r0, tl}) : TwoWayRing({bl, r0, r1, tl}),
         alongX ? TwoWayRing({br, tr, r1}) : TwoWayRing({br, tr, r1, r0}),
         alongY ? TwoWayRing({bl, br, r0}) : TwoWayRing({bl, br, r1, r0}),
@@ -514,17 +489,11 @@ bool DivideRectangularPartition(int16_t level, int16_t floorKind, const Partitio
             whole =
                 bottom ? Segment{{xmin, ymin}, {xmax, ymin}} : Segment{{xmax, ymax}, {xmin, ymax}};
         }
-        PolygonHead region;
-        if (s == whole) {
-            geometry::CopyPolygon(region, sides[k]);
-        } else {
-            region = geometry::ClipToSegmentStrip(s, sides[k]);
-        }
-        if (region.First != -1)
-            AddLoadArea(level, edges.MemberRefs[c], region, sideValue, floorKind,
+        Ring region = s == whole ? sides[k] : ClippedToSegmentStrip(s, sides[k], options);
+        if (!region.empty())
+            AddLoadArea(level, edges.MemberRefs[c], std::move(region), sideValue, floorKind,
                         kTwoWayDivisionCode);
     }
-    for (PolygonHead& side : sides) geometry::FreePolygon(side);
     return true;
 }
 
@@ -641,8 +610,8 @@ std::vector<int16_t> SillsAtNode(int16_t level, int16_t i, int16_t j) {
     return sills;
 }
 
-void DivideAmongMembers(int16_t level, const PolygonHead& box, const std::vector<int16_t>& sills,
-                        PolygonHead region, int16_t floorKind) {
+void DivideAmongMembers(int16_t level, const Ring& box, const std::vector<int16_t>& sills,
+                        const Ring& region, int16_t floorKind, const BooleanOptions& options) {
     const auto& plan = core::plan();
     std::vector<Segment> segments;
     for (const int16_t ref : sills) {
@@ -652,43 +621,47 @@ void DivideAmongMembers(int16_t level, const PolygonHead& box, const std::vector
         segments.push_back({{p0.x, p0.y}, {p1.x, p1.y}});
     }
     for (size_t i = 0; i < sills.size(); ++i) {
-        PolygonHead copy;
-        geometry::CopyPolygon(copy, region);
-        PolygonHead w = SetHolding(copy);
-        for (size_t a = 0; a < sills.size() && w.First != -1; ++a) {
+        Region w = SetHolding(region);
+        for (size_t a = 0; a < sills.size() && !w.empty(); ++a) {
             if (a == i) continue;
             const Segment& si = segments[i];
             const Segment& sa = segments[a];
-            std::vector<PolygonHead> pieces;
+            std::vector<Ring> pieces;
             if (geometry::QorAnaEqLine64(si.start, si.end, sa.start, sa.end) != 0) {
                 // A sill running on straight through the node: the two halves meet at the
                 // perpendicular between them.
                 const Segment line = geometry::BisectorLine(si, sa);
                 const int16_t side = TurnSign(line.start, line.end, geometry::SegmentMidpoint(sa));
-                PolygonHead piece;
-                if (side != 0) geometry::ClipPolygonByLine(box, line, side, piece);
-                if (piece.First != -1) pieces.push_back(piece);
+                if (side != 0) {
+                    Ring piece = ClippedByLine(box, line, side, options);
+                    if (!piece.empty()) pieces.push_back(std::move(piece));
+                }
             } else {
-                BisectorRegion(box, si, sa, pieces, false, true, true);
+                pieces = BisectorRegion(box, si, sa, false, true, true, options);
             }
-            SubtractPieces(w, pieces);
+            SubtractPieces(w, pieces, options);
         }
-        if (w.First != -1) AddLoadAreaSet(level, sills[i], w, 0, floorKind, kTwoWayDivisionCode);
+        for (Ring& ring : w.rings)
+            AddLoadArea(level, sills[i], std::move(ring), 0, floorKind, kTwoWayDivisionCode);
     }
-    geometry::FreePolygon(region);
 }
 
-void DivideTwoWayPartition(int16_t level, const PartitionEdges& edges, const PolygonHead& partition,
-                           int16_t floorKind) {
-    if (DivideRectangularPartition(level, floorKind, edges)) return;
-    PolygonHead box = WidenedBox(partition);
-    if (box.First == -1) return;
+void DivideTwoWayPartition(int16_t level, const PartitionEdges& edges, const Region& partition,
+                           int16_t floorKind, const BooleanOptions& options) {
+    if (DivideRectangularPartition(level, floorKind, edges, options)) return;
+    const Ring box = WidenedBox(partition);
+    if (box.empty()) return;
     const std::vector<ReflexCorner> corners = FindReflexCorners(level, edges);
-    std::vector<PolygonHead> insideRegions;
-    SegmentRegions(level, floorKind, partition, box, edges, corners, insideRegions);
-    CornerRegions(level, floorKind, partition, box, edges, corners, insideRegions);
-    for (PolygonHead& r : insideRegions) geometry::FreePolygon(r);
-    geometry::FreePolygon(box);
+    std::vector<Ring> insideRegions;
+    SegmentRegions(level, floorKind, partition, box, edges, corners, insideRegions, options);
+    CornerRegions(level, floorKind, partition, box, edges, corners, insideRegions, options);
+}
+
+void DivideTwoWayPartition(int16_t level, const PartitionEdges& edges,
+                           const geometry::PolygonHead& partition, int16_t floorKind) {
+    // The pooled callers divide under the crossing test the shared switch sets.
+    const BooleanOptions options{.tolerant = geometry::pools().TolerantIntersection != 0};
+    DivideTwoWayPartition(level, edges, geometry::RegionOf(partition), floorKind, options);
 }
 
 }  // namespace calc

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/polyloads/partition_division.h"
-#include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -31,8 +31,10 @@ int32_t SegmentDirectionBit(const geometry::Segment& gridEdge);
 
 // An axis-parallel rectangle without inside members, shared along the 45-degree lines from
 // its corners: each edge takes its side's triangle or trapezoid, or the strip of it along the
-// edge. False (nothing added) when the partition is not such a rectangle.
-bool DivideRectangularPartition(int16_t level, int16_t floorKind, const PartitionEdges& edges);
+// edge (cut with the crossing test `options` asks for). False (nothing added) when the partition
+// is not such a rectangle.
+bool DivideRectangularPartition(int16_t level, int16_t floorKind, const PartitionEdges& edges,
+                                const geometry::BooleanOptions& options);
 
 // The reflex corners of the boundary, found from the directions of the edges at each node.
 std::vector<ReflexCorner> FindReflexCorners(int16_t level, const PartitionEdges& edges);
@@ -42,10 +44,10 @@ std::vector<ReflexCorner> FindReflexCorners(int16_t level, const PartitionEdges&
 // adds nothing.
 std::vector<int16_t> SillsAtNode(int16_t level, int16_t i, int16_t j);
 
-// Shares a corner's region (consumed) among the sills meeting at its node by the lines
-// between them.
-void DivideAmongMembers(int16_t level, const geometry::PolygonHead& box,
-                        const std::vector<int16_t>& sills, geometry::PolygonHead region,
-                        int16_t floorKind);
+// Shares a corner's region among the sills meeting at its node by the lines between them,
+// cut within the working box with the crossing test `options` asks for.
+void DivideAmongMembers(int16_t level, const geometry::Ring& box, const std::vector<int16_t>& sills,
+                        const geometry::Ring& region, int16_t floorKind,
+                        const geometry::BooleanOptions& options);
 
 }  // namespace calc

@@ -6,21 +6,29 @@
 #include <vector>
 
 #include "geometry/point_tests.h"
+#include "geometry/region.h"
 #include "geometry/tests/geometry_fixture.h"
 
 namespace {
 
 using geometry::Point;
-using geometry::PolygonHead;
+using geometry::Region;
 using geometry::Segment;
 using geometry_test::m;
 
 class DividingRegionsTest : public geometry_test::GeometryTest {
   protected:
-    static PolygonHead Square4() { return Square(0, 0, 4 * m); }
-    static double AreaOf(const std::vector<PolygonHead>& polygons) {
+    // A counter-clockwise square of side `size` with its lower left corner at (x, y).
+    static geometry::Ring SquareRing(int32_t x, int32_t y, int32_t size) {
+        return geometry::Rectangle(x, y, x + size, y + size);
+    }
+    static Region RegionHolding(geometry::Ring ring) {
+        return geometry::MakeRegion({std::move(ring)});
+    }
+    static geometry::Ring Square4() { return SquareRing(0, 0, 4 * m); }
+    static double AreaOf(const std::vector<geometry::Ring>& polygons) {
         double sum = 0;
-        for (const PolygonHead& p : polygons) sum += geometry::PolygonArea(p);
+        for (const geometry::Ring& p : polygons) sum += geometry::Area(p);
         return sum;
     }
 };
@@ -47,32 +55,32 @@ TEST_F(DividingRegionsTest, BisectorRegionsBetweenTwoSupports) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const PolygonHead square = Square4();
-        std::vector<PolygonHead> parts;
-        ASSERT_EQ(calc::BisectorRegion(square, c.q, c.r, parts, false, false, c.bothDirections),
-                  c.count);
+        const geometry::Ring square = Square4();
+        const std::vector<geometry::Ring> parts =
+            calc::BisectorRegion(square, c.q, c.r, false, false, c.bothDirections, {});
         ASSERT_EQ(static_cast<int>(parts.size()), c.count);
         EXPECT_NEAR(AreaOf(parts), c.area, 1e-6);
         if (c.count > 0) {
-            EXPECT_EQ(parts[0].YMin, c.yMin);
+            EXPECT_EQ(parts[0].box.yMin, c.yMin);
         }
-        EXPECT_EQ(geometry::RingVertices(square).size(), 4u);  // the input is left as it was
+        EXPECT_EQ(square, Square4());  // the input is left as it was
     }
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(DividingRegionsTest, TheParabolaLiesHalfwayBetweenPointAndLineAndIsSampledByLength) {
-    const PolygonHead box = Square(-20 * m, -20 * m, 40 * m);
-    const PolygonHead area = SetOf({Square(-20 * m, -20 * m, 40 * m)});
+    const geometry::Ring box = SquareRing(-20 * m, -20 * m, 40 * m);
+    const Region area = RegionHolding(SquareRing(-20 * m, -20 * m, 40 * m));
     // Point 1 m above the middle of a 3 m segment: at x = 0 the curve passes y = 0.5 m.
-    PolygonHead region;
-    ASSERT_TRUE(
-        calc::ParabolicRegion(area, box, {0, 1 * m}, {-3 * m / 2, 0}, {3 * m / 2, 0}, region, 1));
-    EXPECT_GT(geometry::PolygonArea(region), 0);  // counter-clockwise
-    EXPECT_EQ(geometry::PointInPolygon({0, 4 * m / 10}, region), 1);
-    EXPECT_EQ(geometry::PointInPolygon({0, 6 * m / 10}, region), -1);
-    EXPECT_EQ(geometry::PointInPolygon({0, -3 * m}, region), 1);  // the far side of the line
-    EXPECT_EQ(geometry::PointInPolygon({2 * m, 0}, region), -1);  // beyond the segment's end
+    const geometry::Ring region =
+        calc::ParabolicRegion(area, box, {0, 1 * m}, {-3 * m / 2, 0}, {3 * m / 2, 0}, 1);
+    ASSERT_FALSE(region.empty());
+    EXPECT_GT(geometry::Area(region), 0);  // counter-clockwise
+    EXPECT_EQ(geometry::PointIn({0, 4 * m / 10}, region), 1);
+    EXPECT_EQ(geometry::PointIn({0, 6 * m / 10}, region), -1);
+    EXPECT_EQ(geometry::PointIn({0, -3 * m}, region), 1);  // the far side of the line
+    EXPECT_EQ(geometry::PointIn({2 * m, 0}, region), -1);  // beyond the segment's end
+    EXPECT_EQ(region.box, geometry::BoxOf(region.points));
 
     // The steps: 0.5 m gives the least 20, 3 m gives 60, 20 m the most 180 (points: steps + 1
     // on the curve and two on the far side).
@@ -82,55 +90,91 @@ TEST_F(DividingRegionsTest, TheParabolaLiesHalfwayBetweenPointAndLineAndIsSample
     } const cases[] = {{m / 2, 23}, {3 * m, 63}, {20 * m, 183}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
-        PolygonHead r;
-        ASSERT_TRUE(calc::ParabolicRegion(area, box, {0, 1 * m}, {-c.length / 2, 0},
-                                          {c.length / 2, 0}, r, 0));
-        EXPECT_EQ(geometry::RingVertices(r).size(), c.points);
+        const geometry::Ring r =
+            calc::ParabolicRegion(area, box, {0, 1 * m}, {-c.length / 2, 0}, {c.length / 2, 0}, 0);
+        EXPECT_EQ(r.points.size(), c.points);
     }
 
     // A point 2 units from the line, and in mode 1 a curve wholly outside the area: nothing.
-    PolygonHead none;
-    EXPECT_FALSE(calc::ParabolicRegion(area, box, {0, 2}, {-m, 0}, {m, 0}, none, 0));
-    const PolygonHead far = SetOf({Square(100 * m, 100 * m, m)});
-    EXPECT_FALSE(calc::ParabolicRegion(far, box, {0, 1 * m}, {-m, 0}, {m, 0}, none, 1));
-    EXPECT_EQ(none.First, -1);
+    EXPECT_TRUE(calc::ParabolicRegion(area, box, {0, 2}, {-m, 0}, {m, 0}, 0).empty());
+    const Region far = RegionHolding(SquareRing(100 * m, 100 * m, m));
+    EXPECT_TRUE(calc::ParabolicRegion(far, box, {0, 1 * m}, {-m, 0}, {m, 0}, 1).empty());
 }
 
 TEST_F(DividingRegionsTest, HalfPlanesBesideCorners) {
-    const PolygonHead square = Square4();
+    const geometry::Ring square = Square4();
     // Beyond the end (2,0) of (0,0)-(2,0): x >= 2; beyond the start (2,0) of (2,0)-(4,0): x <= 2.
-    const PolygonHead pastEnd = calc::BeyondPerpendicular(square, {2 * m, 0}, {{0, 0}, {2 * m, 0}});
-    EXPECT_NEAR(geometry::PolygonArea(pastEnd), 8.0, 1e-9);
-    EXPECT_EQ(pastEnd.XMin, 2 * m);
-    const PolygonHead pastStart =
-        calc::BeyondPerpendicular(square, {2 * m, 0}, {{2 * m, 0}, {4 * m, 0}});
-    EXPECT_EQ(pastStart.XMax, 2 * m);
+    const geometry::Ring pastEnd =
+        calc::BeyondPerpendicular(square, {2 * m, 0}, {{0, 0}, {2 * m, 0}}, {});
+    EXPECT_NEAR(geometry::Area(pastEnd), 8.0, 1e-9);
+    EXPECT_EQ(pastEnd.box.xMin, 2 * m);
+    const geometry::Ring pastStart =
+        calc::BeyondPerpendicular(square, {2 * m, 0}, {{2 * m, 0}, {4 * m, 0}}, {});
+    EXPECT_EQ(pastStart.box.xMax, 2 * m);
 
-    const PolygonHead nearer = calc::NearerHalfPlane(square, {1 * m, 3 * m}, {3 * m, 1 * m});
-    EXPECT_NEAR(geometry::PolygonArea(nearer), 8.0, 1e-9);
-    EXPECT_EQ(geometry::PointInPolygon({1 * m, 3 * m}, nearer), 1);
-    EXPECT_EQ(calc::NearerHalfPlane(square, {m, m}, {m, m}).First, -1);
+    const geometry::Ring nearer = calc::NearerHalfPlane(square, {1 * m, 3 * m}, {3 * m, 1 * m}, {});
+    EXPECT_NEAR(geometry::Area(nearer), 8.0, 1e-9);
+    EXPECT_EQ(geometry::PointIn({1 * m, 3 * m}, nearer), 1);
+    EXPECT_TRUE(calc::NearerHalfPlane(square, {m, m}, {m, m}, {}).empty());
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(DividingRegionsTest, TheRegionOfOneSideOfASquareIsItsTriangle) {
-    const PolygonHead area = SetOf({Square4()});
-    const PolygonHead box = Square(-m / 100, -m / 100, 4 * m + m / 50);
+    const Region area = RegionHolding(Square4());
+    const geometry::Ring box = SquareRing(-m / 100, -m / 100, 4 * m + m / 50);
     const std::vector<Segment> sides{{{0, 0}, {4 * m, 0}},
                                      {{4 * m, 0}, {4 * m, 4 * m}},
                                      {{4 * m, 4 * m}, {0, 4 * m}},
                                      {{0, 4 * m}, {0, 0}}};
-    const PolygonHead region = calc::SingleSegmentRegion(area, box, sides, {});
-    EXPECT_NEAR(geometry::PolygonSetArea(region), 4.0, 1e-6);
-    EXPECT_EQ(region.YMax, 2 * m);
+    const Region region = calc::SingleSegmentRegion(area, box, sides, {});
+    EXPECT_NEAR(geometry::Area(region), 4.0, 1e-6);
+    EXPECT_EQ(region.box.yMax, 2 * m);
 
     // A point support 1 m above the middle of the bottom side takes what lies nearer to it.
-    const PolygonHead withPoint = calc::SingleSegmentRegion(area, box, sides, {{2 * m, 1 * m}});
-    EXPECT_LT(geometry::PolygonSetArea(withPoint), 3.0);
-    EXPECT_GT(geometry::PolygonSetArea(withPoint), 1.0);
-    EXPECT_EQ(geometry::PointInPolygonSet({2 * m, 4 * m / 10}, withPoint), 1);
-    EXPECT_EQ(geometry::PointInPolygonSet({2 * m, 6 * m / 10}, withPoint), -1);
+    const Region withPoint = calc::SingleSegmentRegion(area, box, sides, {{2 * m, 1 * m}});
+    EXPECT_LT(geometry::Area(withPoint), 3.0);
+    EXPECT_GT(geometry::Area(withPoint), 1.0);
+    EXPECT_EQ(geometry::PointIn({2 * m, 4 * m / 10}, withPoint), 1);
+    EXPECT_EQ(geometry::PointIn({2 * m, 6 * m / 10}, withPoint), -1);
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(DividingRegionsTest, SnappingMovesTheVerticesWithinReachOntoThePoint) {
+    const Point p{1000, 1000};
+    struct Case {
+        const char* what;
+        std::vector<Point> in;
+        std::vector<Point> out;  // empty: nothing left
+    } const cases[] = {
+        {"a vertex at the reach in each coordinate moves",
+         {{0, 0}, {998, 1002}, {0, 2000}},
+         {{0, 0}, p, {0, 2000}}},
+        {"a vertex a unit beyond the reach stays",
+         {{0, 0}, {997, 1000}, {0, 2000}},
+         {{0, 0}, {997, 1000}, {0, 2000}}},
+        {"two vertices moved onto the point become one",
+         {{0, 0}, {999, 999}, {1001, 1001}, {0, 2000}},
+         {{0, 0}, p, {0, 2000}}},
+        {"the last vertex moved onto the first is dropped",
+         {p, {3000, 0}, {3000, 3000}, {1001, 1002}},
+         {p, {3000, 0}, {3000, 3000}}},
+        {"a ring left with two vertices is nothing", {{0, 0}, {999, 1000}, {1000, 1001}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        geometry::Ring ring = geometry::MakeRing(c.in);
+        calc::SnapToPoint(ring, p, 2);
+        EXPECT_EQ(ring.points, c.out);
+        if (!c.out.empty()) {
+            EXPECT_EQ(ring.box, geometry::BoxOf(c.out));
+        }
+    }
+    // Nothing within reach: the ring is left as it was, its box too.
+    geometry::Ring far = geometry::MakeRing({{0, 0}, {10, 0}, {0, 10}});
+    far.box = {-5, -5, 20, 20};
+    const geometry::Ring before = far;
+    calc::SnapToPoint(far, p, 2);
+    EXPECT_EQ(far, before);
 }
 
 TEST_F(DividingRegionsTest, CollinearSegmentsJoinHeadToTailOnly) {

@@ -20,7 +20,7 @@ namespace {
 
 using calc::EavePiece;
 using geometry::Point;
-using geometry::PolygonHead;
+using geometry::Region;
 using geometry::Segment;
 namespace piece = calc::eave_piece;
 
@@ -45,15 +45,11 @@ class EaveTest : public polytest::PolyFixture {
 
     // The storey's plan area as the eave step takes it: the ring through the grid points,
     // every coordinate times ten.
-    static PolygonHead Outline(const std::vector<Point>& gridRing) {
+    static Region Outline(const std::vector<Point>& gridRing) {
         std::vector<Point> ring;
         for (const Point& g : gridRing) ring.push_back(At(g.x, g.y));
-        PolygonHead area = geometry::NewPolygonSet(geometry::NewClosedPolygon(ring));
-        geometry::UpdateSetBounds(area);
-        PolygonHead scaled;
-        geometry::ScalePolygonSet(scaled, area, calc::kEaveOutlineScale);
-        geometry::FreePolygonSet(area);
-        return scaled;
+        const Region area = geometry::MakeRegion({geometry::MakeRing(std::move(ring))});
+        return geometry::Scaled(area, calc::kEaveOutlineScale);
     }
 
     // Member segments (entries from 1) running round the ring, each with the given carrier.
@@ -67,13 +63,13 @@ class EaveTest : public polytest::PolyFixture {
     }
     int32_t Count() const { return static_cast<int32_t>(segments.size()) - 1; }
 
-    std::vector<EavePiece> Cut(const PolygonHead& outline) {
+    std::vector<EavePiece> Cut(const Region& outline) {
         return calc::CutEavePieces(kRoofLevel, outline, segments, carriers, Count());
     }
 
     static double Area(const std::vector<EavePiece>& pieces) {
         double sum = 0;
-        for (const EavePiece& p : pieces) sum += geometry::PolygonArea(p.Polygon);
+        for (const EavePiece& p : pieces) sum += geometry::Area(p.Polygon);
         return sum;
     }
     static int CountOf(const std::vector<EavePiece>& pieces, int16_t direction) {
@@ -83,11 +79,8 @@ class EaveTest : public polytest::PolyFixture {
     }
     // The area two pieces have in common, m2.
     static double Overlap(const EavePiece& a, const EavePiece& b) {
-        PolygonHead common;
-        geometry::PolygonPairBoolean(a.Polygon, b.Polygon, common, geometry::kBooleanIntersection);
-        const double area = common.First == -1 ? 0 : geometry::PolygonSetArea(common);
-        if (common.First != -1) geometry::FreePolygonSet(common);
-        return area;
+        return geometry::Area(
+            geometry::Boolean(a.Polygon, b.Polygon, geometry::kBooleanIntersection));
     }
     static void ExpectNoOverlap(const std::vector<EavePiece>& pieces) {
         for (std::size_t i = 0; i < pieces.size(); ++i)
@@ -125,7 +118,7 @@ TEST_F(EaveTest, OutlineSpansLookToTheRightOfTheirSegment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PolygonHead outline = Outline({{2, 2}, {3, 2}, {3, 3}, {2, 3}});
+        const Region outline = Outline({{2, 2}, {3, 2}, {3, 3}, {2, 3}});
         const std::vector<Segment> one{Segment{}, {c.from, c.to}};
         const std::vector<int16_t> refs{-1, c.carrier};
         const auto spans = calc::EaveOutlineSpans(outline, one, refs, 1,
@@ -133,12 +126,11 @@ TEST_F(EaveTest, OutlineSpansLookToTheRightOfTheirSegment) {
         std::vector<int16_t> sides;
         for (const auto& s : spans) sides.push_back(s.Side);
         EXPECT_EQ(sides, c.sides);
-        geometry::FreePolygonSet(outline);
     }
 }
 
 TEST_F(EaveTest, SpansRunInTheirSegmentsDirectionByIncreasingGridIndex) {
-    PolygonHead outline = Outline({{2, 2}, {5, 2}, {5, 3}, {2, 3}});
+    const Region outline = Outline({{2, 2}, {5, 2}, {5, 3}, {2, 3}});
     Add({5, 3}, {2, 3}, 7);
     const auto spans = calc::EaveOutlineSpans(outline, segments, carriers, Count(), 600000, 450000);
     ASSERT_EQ(spans.size(), 3u);
@@ -148,7 +140,6 @@ TEST_F(EaveTest, SpansRunInTheirSegmentsDirectionByIncreasingGridIndex) {
         EXPECT_EQ(spans[k].Grid, (Segment{{3 + k, 3}, {2 + k, 3}}));
         EXPECT_EQ(spans[k].Points, (Segment{At(3 + k, 3), At(2 + k, 3)}));
     }
-    geometry::FreePolygonSet(outline);
 }
 
 // A one-cell roof with its four edges on the outline: four strips and four corner squares
@@ -167,7 +158,7 @@ TEST_F(EaveTest, RectangleGetsFourStripsAndFourCornerSquares) {
                           static_cast<int16_t>(b.x), static_cast<int16_t>(b.y)));
     }
     BuildMatrix();
-    PolygonHead outline = Outline(ring);
+    const Region outline = Outline(ring);
 
     const std::vector<EavePiece> pieces = Cut(outline);
     ASSERT_EQ(pieces.size(), 8u);
@@ -190,13 +181,9 @@ TEST_F(EaveTest, RectangleGetsFourStripsAndFourCornerSquares) {
         SCOPED_TRACE(k);
         EXPECT_EQ(pieces[k].Direction, expected[k].direction);
         EXPECT_EQ(pieces[k].Carrier, expected[k].carrier);
-        EXPECT_NEAR(geometry::PolygonArea(pieces[k].Polygon), expected[k].area, 1e-6);
+        EXPECT_NEAR(geometry::Area(pieces[k].Polygon), expected[k].area, 1e-6);
         EXPECT_EQ(pieces[k].CellX, expected[k].cellX);
         EXPECT_EQ(pieces[k].CellY, expected[k].cellY);
-    }
-    for (const EavePiece& p : pieces) {
-        PolygonHead polygon = p.Polygon;
-        geometry::FreePolygon(polygon);
     }
 
     calc::BuildEaveLoadAreas(kRoofLevel, 2, outline, segments, carriers, Count());
@@ -222,20 +209,18 @@ TEST_F(EaveTest, RectangleGetsFourStripsAndFourCornerSquares) {
         }
     }
     EXPECT_NEAR(listed, ring2, 1e-6);
-    geometry::FreePolygonSet(outline);
 }
 
 TEST_F(EaveTest, NoOverhangInXLeavesOnlyTheStripsAlongX) {
     core::general().EaveOverhangs = {0.0f, 0.45f};
     const std::vector<Point> ring = {{2, 2}, {3, 2}, {3, 3}, {2, 3}};
     Ring(ring);
-    PolygonHead outline = Outline(ring);
+    const Region outline = Outline(ring);
     const std::vector<EavePiece> pieces = Cut(outline);
     EXPECT_EQ(CountOf(pieces, piece::kStripAlongX), 2);
     EXPECT_EQ(CountOf(pieces, piece::kStripAlongY), 0);
     EXPECT_EQ(CountOf(pieces, piece::kCornerSquare), 0);
     EXPECT_NEAR(Area(pieces), 2 * 0.91 * 0.45, 1e-6);
-    geometry::FreePolygonSet(outline);
 }
 
 // At the re-entrant corner of an L the two strips overlap by an overhang rectangle; each keeps
@@ -243,7 +228,7 @@ TEST_F(EaveTest, NoOverhangInXLeavesOnlyTheStripsAlongX) {
 TEST_F(EaveTest, LShapeStripsShareTheReentrantCorner) {
     const std::vector<Point> ring = {{2, 2}, {6, 2}, {6, 4}, {4, 4}, {4, 6}, {2, 6}};
     Ring(ring);
-    PolygonHead outline = Outline(ring);
+    const Region outline = Outline(ring);
     const std::vector<EavePiece> pieces = Cut(outline);
     EXPECT_EQ(CountOf(pieces, piece::kCornerSquare), 5);
     ExpectNoOverlap(pieces);
@@ -252,10 +237,9 @@ TEST_F(EaveTest, LShapeStripsShareTheReentrantCorner) {
     EXPECT_NEAR(Area(pieces), expected, 1e-6);
     // The corner rectangle at (4, 4) is shared between the strips of its two sides.
     const Point corner = At(4, 4);
-    PolygonHead square =
-        geometry::NewRectangle(corner.x, corner.y, corner.x + 600000, corner.y + 450000);
     EavePiece squarePiece;
-    squarePiece.Polygon = square;
+    squarePiece.Polygon =
+        geometry::Rectangle(corner.x, corner.y, corner.x + 600000, corner.y + 450000);
     double shared = 0;
     int sharing = 0;
     for (const EavePiece& p : pieces) {
@@ -265,8 +249,6 @@ TEST_F(EaveTest, LShapeStripsShareTheReentrantCorner) {
     }
     EXPECT_EQ(sharing, 2);
     EXPECT_NEAR(shared, 0.27, 1e-6);
-    geometry::FreePolygon(square);
-    geometry::FreePolygonSet(outline);
 }
 
 // A slot 0.3 m high between two wings, open to +X: the strips of its two faces reach across
@@ -280,7 +262,7 @@ TEST_F(EaveTest, NarrowSlotDividesItsStripsAndMouthSquaresHalfway) {
     const std::vector<Point> ring = {{2, 2}, {6, 2}, {6, 4}, {3, 4},
                                      {3, 5}, {6, 5}, {6, 7}, {2, 7}};
     Ring(ring);
-    PolygonHead outline = Outline(ring);
+    const Region outline = Outline(ring);
     const std::vector<EavePiece> pieces = Cut(outline);
     ExpectNoOverlap(pieces);
     const Point low = At(6, 4), high = At(6, 5);
@@ -288,22 +270,21 @@ TEST_F(EaveTest, NarrowSlotDividesItsStripsAndMouthSquaresHalfway) {
     for (const EavePiece& p : pieces) {
         if (p.Direction != piece::kCornerSquare) continue;
         if (p.Reference.start != low && p.Reference.start != high) continue;
-        mouth.push_back(geometry::PolygonArea(p.Polygon));
-        EXPECT_GE(p.Polygon.YMin, low.y);
-        EXPECT_LE(p.Polygon.YMax, high.y);
+        mouth.push_back(geometry::Area(p.Polygon));
+        EXPECT_GE(p.Polygon.box.yMin, low.y);
+        EXPECT_LE(p.Polygon.box.yMax, high.y);
     }
     ASSERT_EQ(mouth.size(), 2u);
     for (double a : mouth) EXPECT_NEAR(a, 0.6 * 0.15, 1e-6);
     // Nothing of the eaves reaches into the wings.
     for (const EavePiece& p : pieces) {
-        const geometry::Point c = geometry::PolygonCentroid(p.Polygon);
-        EXPECT_EQ(geometry::PointInPolygonSet({c.x * 10, c.y * 10}, outline), -1);
+        const geometry::Point c = geometry::Centroid(p.Polygon);
+        EXPECT_EQ(geometry::PointIn({c.x * 10, c.y * 10}, outline), -1);
         if (p.Direction == piece::kStripAlongX && p.Reference.start.y == low.y) {
-            EXPECT_GE(p.Polygon.YMin, low.y);
-            EXPECT_LE(p.Polygon.YMax, (low.y + high.y) / 2);
+            EXPECT_GE(p.Polygon.box.yMin, low.y);
+            EXPECT_LE(p.Polygon.box.yMax, (low.y + high.y) / 2);
         }
     }
-    geometry::FreePolygonSet(outline);
 }
 
 // A strip that runs on past a corner covers the corner's square: the square is removed and
@@ -312,18 +293,17 @@ TEST_F(EaveTest, CornerSquareUnderAStripIsRemoved) {
     const std::vector<Point> ring = {{2, 2}, {3, 2}, {3, 3}, {2, 3}};
     Ring(ring);
     Add({3, 2}, {4, 2}, 9);
-    PolygonHead outline = Outline(ring);
+    const Region outline = Outline(ring);
     const std::vector<EavePiece> pieces = Cut(outline);
     EXPECT_EQ(pieces.size(), 8u);
     EXPECT_EQ(CountOf(pieces, piece::kCornerSquare), 3);
     for (const EavePiece& p : pieces) {
-        EXPECT_NE(p.Polygon.First, -1);
+        EXPECT_FALSE(p.Polygon.empty());
         if (p.Direction == piece::kCornerSquare) {
             EXPECT_NE(p.Reference.start, At(3, 2));
         }
     }
     ExpectNoOverlap(pieces);
-    geometry::FreePolygonSet(outline);
 }
 
 // Two grid lines at one position: the bottom ends on line 3, the right side stands on line 4,
@@ -338,7 +318,7 @@ TEST_F(EaveTest, CornerWithoutACommonGridNodeIsLoggedAndSkipped) {
     Add({4, 2}, {4, 3}, 0);
     Add({4, 3}, {2, 3}, 0);
     Add({2, 3}, {2, 2}, 0);
-    PolygonHead outline = Outline({{2, 2}, {4, 2}, {4, 3}, {2, 3}});
+    const Region outline = Outline({{2, 2}, {4, 2}, {4, 3}, {2, 3}});
     core::ClearCalcMessages();
     const std::vector<EavePiece> pieces = Cut(outline);
     EXPECT_EQ(CountOf(pieces, piece::kCornerSquare), 2);
@@ -350,7 +330,6 @@ TEST_F(EaveTest, CornerWithoutACommonGridNodeIsLoggedAndSkipped) {
     ASSERT_EQ(lines.size(), 2u);
     for (const auto& line : lines)
         EXPECT_NE(line.find("致命的エラー F9998"), std::string::npos) << line;
-    geometry::FreePolygonSet(outline);
 }
 
 // The load kind of the pieces: a roof level whose storey has panels flagged with a ceiling
@@ -378,12 +357,11 @@ TEST_F(EaveTest, LoadKindFollowsTheCeilingFlagOfTheRoofLevelsStorey) {
         const std::vector<Point> ring = {{2, 2}, {3, 2}, {3, 3}, {2, 3}};
         for (std::size_t k = 0; k < ring.size(); ++k)
             Add(ring[k], ring[(k + 1) % 4], static_cast<int16_t>(5000 + column));
-        PolygonHead outline = Outline(ring);
+        const Region outline = Outline(ring);
         calc::BuildEaveLoadAreas(c.level, c.storey, outline, segments, carriers, Count());
         const auto& t = calc::polyLoads();
         ASSERT_GT(t.LoadAreaCount, 0);
         for (int k = 0; k < t.LoadAreaCount; ++k) EXPECT_EQ(t.LoadAreaList[k].FloorKind, c.kind);
-        geometry::FreePolygonSet(outline);
     }
 }
 

@@ -7,45 +7,48 @@
 #include "calc/polyloads/polygon_split.h"
 #include "geometry/boolean.h"
 #include "geometry/point_tests.h"
+#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 #include "geometry/tests/geometry_fixture.h"
 
 namespace {
 
 using geometry::Point;
 using geometry::PolygonHead;
+using geometry::Region;
 using geometry::Segment;
 using geometry_test::m;
 
 class PolygonSplitTest : public geometry_test::GeometryTest {
   protected:
     struct Parts {
-        PolygonHead first, second;
+        Region first, second;
         Segment line;
     };
-    static Parts Split(PolygonHead polygon, Segment line, int16_t side) {
+    static Parts Split(const geometry::Ring& polygon, Segment line, int16_t side) {
         Parts parts;
         parts.line = line;
-        calc::SplitPolygonByLine(polygon, parts.line, parts.first, parts.second, side);
+        calc::LineSplit split = calc::SplitPolygonByLine(polygon, parts.line, side);
+        parts.first = std::move(split.first);
+        parts.second = std::move(split.second);
         return parts;
     }
-    static double Area(const PolygonHead& set) {
-        return set.First == -1 ? 0 : geometry::PolygonSetArea(set);
+    static double Area(const Region& set) { return geometry::Area(set); }
+    static int Rings(const Region& set) { return static_cast<int>(set.rings.size()); }
+    static geometry::Ring Polygon(std::vector<Point> points) {
+        return geometry::MakeRing(std::move(points));
     }
-    static int Rings(const PolygonHead& set) {
-        return set.First == -1 ? 0 : static_cast<int>(MembersOf(set).size());
-    }
-    static PolygonHead Square4() { return Square(0, 0, 4 * m); }
+    static geometry::Ring Square4() { return geometry::Rectangle(0, 0, 4 * m, 4 * m); }
     // (0,0)-(4,0)-(4,2)-(2,2)-(2,4)-(0,4): the inner corner at (2,2).
-    static PolygonHead LShape() {
-        return Ring(
+    static geometry::Ring LShape() {
+        return Polygon(
             {{0, 0}, {4 * m, 0}, {4 * m, 2 * m}, {2 * m, 2 * m}, {2 * m, 4 * m}, {0, 4 * m}});
     }
     // Whether the centroid of every ring of the set lies on the given side of the line (the
     // vertices on the line are rounded crossing points, a unit either way).
-    static bool AllOnSide(const PolygonHead& set, const Segment& line, int side) {
-        for (const PolygonHead& ring : MembersOf(set))
-            if (geometry::QorAnaccw64(line.start, line.end, geometry::PolygonCentroid(ring)) !=
-                side)
+    static bool AllOnSide(const Region& set, const Segment& line, int side) {
+        for (const geometry::Ring& ring : set.rings)
+            if (geometry::QorAnaccw64(line.start, line.end, geometry::Centroid(ring)) != side)
                 return false;
         return true;
     }
@@ -63,12 +66,12 @@ TEST_F(PolygonSplitTest, SquareByAVerticalLineGivesTheAskedSideFirst) {
         ASSERT_EQ(Rings(parts.second), 1);
         EXPECT_NEAR(Area(parts.first), 8.0, 1e-9);
         EXPECT_NEAR(Area(parts.second), 8.0, 1e-9);
-        EXPECT_EQ(parts.first.XMin, c.firstXMin);
-        EXPECT_EQ(parts.first.XMax, c.firstXMax);
-        EXPECT_EQ(parts.first.YMin, 0);
-        EXPECT_EQ(parts.first.YMax, 4 * m);
+        EXPECT_EQ(parts.first.box.xMin, c.firstXMin);
+        EXPECT_EQ(parts.first.box.xMax, c.firstXMax);
+        EXPECT_EQ(parts.first.box.yMin, 0);
+        EXPECT_EQ(parts.first.box.yMax, 4 * m);
         // Four corners each: the cut leaves no vertex in the middle of an edge.
-        EXPECT_EQ(geometry::RingVertices(MembersOf(parts.first)[0]).size(), 4u);
+        EXPECT_EQ(parts.first.rings[0].points.size(), 4u);
         // The caller's line holds its extension beyond the square's box, same direction.
         EXPECT_EQ(parts.line.start.x, 2 * m);
         EXPECT_EQ(parts.line.end.x, 2 * m);
@@ -97,16 +100,16 @@ TEST_F(PolygonSplitTest, AnUncutPolygonGoesWholeToTheSideItLiesOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const PolygonHead square = Square4();
+        const geometry::Ring square = Square4();
         const Parts parts = Split(square, c.line, c.side);
-        const PolygonHead& whole = c.toFirst ? parts.first : parts.second;
-        const PolygonHead& none = c.toFirst ? parts.second : parts.first;
-        EXPECT_EQ(none.First, -1);
+        const Region& whole = c.toFirst ? parts.first : parts.second;
+        const Region& none = c.toFirst ? parts.second : parts.first;
+        EXPECT_TRUE(none.empty());
         ASSERT_EQ(Rings(whole), 1);
-        // The polygon itself passes into the set, not a copy.
-        EXPECT_EQ(MembersOf(whole)[0].First, square.First);
-        EXPECT_EQ(whole.XMax, 4 * m);
-        EXPECT_EQ(whole.YMax, 4 * m);
+        // The polygon itself, its first vertex and direction as they were.
+        EXPECT_EQ(whole.rings[0], square);
+        EXPECT_EQ(whole.box.xMax, 4 * m);
+        EXPECT_EQ(whole.box.yMax, 4 * m);
     }
     EXPECT_TRUE(Boxes().empty());
 }
@@ -119,23 +122,23 @@ TEST_F(PolygonSplitTest, LineAlongTheInnerEdgeOfAnLSplitsOnlyThroughTheInside) {
     // Left of the downward line is +x: the square (2,0)-(4,2); the rest the strip x <= 2.
     EXPECT_NEAR(Area(parts.first), 4.0, 1e-9);
     EXPECT_NEAR(Area(parts.second), 8.0, 1e-9);
-    EXPECT_EQ(parts.first.XMin, 2 * m);
-    EXPECT_EQ(parts.first.YMax, 2 * m);
-    EXPECT_EQ(parts.second.XMax, 2 * m);
-    EXPECT_EQ(parts.second.YMax, 4 * m);
+    EXPECT_EQ(parts.first.box.xMin, 2 * m);
+    EXPECT_EQ(parts.first.box.yMax, 2 * m);
+    EXPECT_EQ(parts.second.box.xMax, 2 * m);
+    EXPECT_EQ(parts.second.box.yMax, 4 * m);
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(PolygonSplitTest, APartThatFallsApartKeepsEveryPieceAndObliqueCutsKeepTheArea) {
     // A U open at the top, cut across both arms by y = 3: two arm tops above, the base below.
-    const PolygonHead u = Ring({{0, 0},
-                                {6 * m, 0},
-                                {6 * m, 4 * m},
-                                {4 * m, 4 * m},
-                                {4 * m, 2 * m},
-                                {2 * m, 2 * m},
-                                {2 * m, 4 * m},
-                                {0, 4 * m}});
+    const geometry::Ring u = Polygon({{0, 0},
+                                      {6 * m, 0},
+                                      {6 * m, 4 * m},
+                                      {4 * m, 4 * m},
+                                      {4 * m, 2 * m},
+                                      {2 * m, 2 * m},
+                                      {2 * m, 4 * m},
+                                      {0, 4 * m}});
     const Segment across{{-1 * m, 3 * m}, {7 * m, 3 * m}};
     const Parts parts = Split(u, across, 1);
     EXPECT_EQ(Rings(parts.first), 2);
@@ -158,8 +161,8 @@ TEST_F(PolygonSplitTest, APieceAFewUnitsLongBesideTheLineBoundsThePartOnItsSide)
     // above it: the piece from the crossing to V is a few units long, and the test point
     // under its middle falls on the line itself. The piece still bounds the upper part.
     const Point u{611579, 575360}, v{590552, 590557};
-    const PolygonHead polygon = Ring({{0, 0}, {700000, 0}, u, v, {0, 700000}});
-    const double whole = geometry::PolygonArea(polygon);
+    const geometry::Ring polygon = Polygon({{0, 0}, {700000, 0}, u, v, {0, 700000}});
+    const double whole = geometry::Area(polygon);
     const Parts parts = Split(polygon, {{0, 0}, {1000000, 1000000}}, 1);
     ASSERT_EQ(Rings(parts.first), 1);
     ASSERT_EQ(Rings(parts.second), 1);
@@ -167,17 +170,17 @@ TEST_F(PolygonSplitTest, APieceAFewUnitsLongBesideTheLineBoundsThePartOnItsSide)
     EXPECT_TRUE(AllOnSide(parts.first, parts.line, 1));
     EXPECT_TRUE(AllOnSide(parts.second, parts.line, -1));
     // The upper part keeps V and the corner on the Y axis.
-    EXPECT_EQ(parts.first.XMin, 0);
-    EXPECT_EQ(parts.first.YMax, 700000);
+    EXPECT_EQ(parts.first.box.xMin, 0);
+    EXPECT_EQ(parts.first.box.yMax, 700000);
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(PolygonSplitTest, APieceAUnitLongOffTheLineBoundsThePartOnItsSide) {
     // The slab between two obliques whose crossing was rounded a unit beside its edge: that
     // edge runs a unit below and a unit above the line, each piece's middle on the line.
-    const PolygonHead slab =
-        Ring({{2647273, 4053636}, {2730000, 4094999}, {2730000, 4095001}, {2647273, 4136364}});
-    const double whole = geometry::PolygonArea(slab);
+    const geometry::Ring slab =
+        Polygon({{2647273, 4053636}, {2730000, 4094999}, {2730000, 4095001}, {2647273, 4136364}});
+    const double whole = geometry::Area(slab);
     const Parts parts = Split(slab, {{2647273, 4095000}, {2730000, 4095000}}, -1);
     ASSERT_EQ(Rings(parts.first), 1);
     ASSERT_EQ(Rings(parts.second), 1);
@@ -193,9 +196,9 @@ TEST_F(PolygonSplitTest, APieceAUnitLongAcrossASlopingLineBoundsThePartOnItsSide
     // the line between them crosses the top edge at its middle, and the two pieces of it are
     // a unit long each, their middles on the line. The test point under the right one falls
     // left of the sloping line; that piece still bounds the right part.
-    const PolygonHead slab =
-        Ring({{1365000, 910000}, {1820000, 910000}, {1516668, 1213333}, {1516666, 1213333}});
-    const double whole = geometry::PolygonArea(slab);
+    const geometry::Ring slab =
+        Polygon({{1365000, 910000}, {1820000, 910000}, {1516668, 1213333}, {1516666, 1213333}});
+    const double whole = geometry::Area(slab);
     const Parts parts = Split(slab, {{1592500, 910000}, {1516667, 1213333}}, 1);
     ASSERT_EQ(Rings(parts.first), 1);
     ASSERT_EQ(Rings(parts.second), 1);
@@ -210,17 +213,17 @@ TEST_F(PolygonSplitTest, APieceAUnitLongAcrossASlopingLineBoundsThePartOnItsSide
 TEST_F(PolygonSplitTest, SideZeroIsReportedAndTakenAsTheRightSide) {
     const Parts parts = Split(Square4(), {{2 * m, -1 * m}, {2 * m, 5 * m}}, 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(10381)});
-    EXPECT_EQ(parts.first.XMin, 2 * m);
-    EXPECT_EQ(parts.second.XMax, 2 * m);
+    EXPECT_EQ(parts.first.box.xMin, 2 * m);
+    EXPECT_EQ(parts.second.box.xMax, 2 * m);
 
     // Uncut: a boundary piece on the line puts the polygon into the first output.
     const Parts along = Split(Square4(), {{0, -1 * m}, {0, 5 * m}}, 0);
-    EXPECT_NE(along.first.First, -1);
-    EXPECT_EQ(along.second.First, -1);
+    EXPECT_FALSE(along.first.empty());
+    EXPECT_TRUE(along.second.empty());
 }
 
 TEST_F(PolygonSplitTest, APieceOfNeitherTheBoundaryNorTheLineIsReportedAndLeftOut) {
-    const PolygonHead square = Square4();
+    const geometry::Ring square = Square4();
     const Segment line{{2 * m, -1 * m}, {2 * m, 5 * m}};
     std::vector<Segment> cut;
     std::vector<int16_t> tags;
@@ -229,16 +232,15 @@ TEST_F(PolygonSplitTest, APieceOfNeitherTheBoundaryNorTheLineIsReportedAndLeftOu
                                      {{4 * m, 4 * m}, {0, 4 * m}},
                                      {{0, 4 * m}, {0, 0}},
                                      line};
-    geometry::SplitEdgesAtIntersections(2, edges, 4, 1, cut, tags);
+    geometry::SplitEdgesAtIntersections(edges, 4, 1, false, cut, tags);
     // A stray piece across the left part, tagged as from a third operand.
     cut.push_back({{0, 1 * m}, {2 * m, 1 * m}});
     tags.push_back(3);
-    PolygonHead left, right;
-    calc::ChainSplitPieces(cut, tags, line, square, left, right);
+    const calc::SplitSides sides = calc::ChainSplitPieces(cut, tags, line, square);
     EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(10389)});
-    EXPECT_EQ(Rings(left), 1);
-    EXPECT_NEAR(Area(left), 8.0, 1e-9);
-    EXPECT_NEAR(Area(right), 8.0, 1e-9);
+    EXPECT_EQ(Rings(sides.left), 1);
+    EXPECT_NEAR(Area(sides.left), 8.0, 1e-9);
+    EXPECT_NEAR(Area(sides.right), 8.0, 1e-9);
 }
 
 TEST_F(PolygonSplitTest, ARingOfHundredsOfEdgesSplitsWithoutALimit) {
@@ -250,8 +252,8 @@ TEST_F(PolygonSplitTest, ARingOfHundredsOfEdgesSplitsWithoutALimit) {
         points.push_back({k * kStep, (kSteps - k + 1) * kStep});
         points.push_back({(k - 1) * kStep, (kSteps - k + 1) * kStep});
     }
-    const PolygonHead stairs = Ring(points);
-    const double whole = geometry::PolygonArea(stairs);
+    const geometry::Ring stairs = Polygon(points);
+    const double whole = geometry::Area(stairs);
     const Parts parts =
         Split(stairs, {{kSteps * kStep / 2 + 1, -1}, {kSteps * kStep / 2 + 1, 1}}, -1);
     EXPECT_NEAR(Area(parts.first) + Area(parts.second), whole, 1e-9);
@@ -261,16 +263,57 @@ TEST_F(PolygonSplitTest, ARingOfHundredsOfEdgesSplitsWithoutALimit) {
 }
 
 TEST_F(PolygonSplitTest, NothingToSplitOrNoLineToSplitBy) {
-    // An empty polygon: both outputs empty, nothing freed.
-    const Parts empty = Split(PolygonHead{}, {{0, 0}, {1, 1}}, 1);
-    EXPECT_EQ(empty.first.First, -1);
-    EXPECT_EQ(empty.second.First, -1);
+    // An empty polygon: both outputs empty.
+    const Parts empty = Split(geometry::Ring{}, {{0, 0}, {1, 1}}, 1);
+    EXPECT_TRUE(empty.first.empty());
+    EXPECT_TRUE(empty.second.empty());
     // A line of no length has no sides: the polygon is all the rest.
-    const PolygonHead square = Square4();
+    const geometry::Ring square = Square4();
     const Parts point = Split(square, {{2 * m, 2 * m}, {2 * m, 2 * m}}, 1);
-    EXPECT_EQ(point.first.First, -1);
+    EXPECT_TRUE(point.first.empty());
     ASSERT_EQ(Rings(point.second), 1);
-    EXPECT_EQ(MembersOf(point.second)[0].First, square.First);
+    EXPECT_EQ(point.second.rings[0], square);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PolygonSplitTest, ThePooledFormGivesThePartsOfTheValueForm) {
+    // The pooled callers take the crossing test from the shared switch: under either, the
+    // parts (vertices, their order, the boxes) and the lengthened line are those of the value
+    // form asked for the same test.
+    const geometry::Ring sliver =
+        Polygon({{2647273, 4053636}, {2730000, 4094999}, {2730000, 4095001}, {2647273, 4136364}});
+    struct Case {
+        const char* what;
+        geometry::Ring polygon;
+        Segment line;
+        int16_t side;
+    } const cases[] = {
+        {"square cut in two", Square4(), {{2 * m, -1 * m}, {2 * m, 5 * m}}, -1},
+        {"square uncut", Square4(), {{-1 * m, -1 * m}, {-1 * m, 5 * m}}, 1},
+        {"an L along its inner edge", LShape(), {{2 * m, 5 * m}, {2 * m, -1 * m}}, 1},
+        {"a slab a unit off the line", sliver, {{2647273, 4095000}, {2730000, 4095000}}, -1},
+        {"a line of no length", Square4(), {{2 * m, 2 * m}, {2 * m, 2 * m}}, 1},
+    };
+    for (const bool tolerant : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (tolerant ? ", tolerant" : ", exact"));
+            Segment valueLine = c.line;
+            const calc::LineSplit value = calc::SplitPolygonByLine(
+                c.polygon, valueLine, c.side, geometry::BooleanOptions{.tolerant = tolerant});
+            Segment pooledLine = c.line;
+            PolygonHead first, second;
+            {
+                const geometry::IntersectionTestScope test(tolerant ? -1 : 0);
+                calc::SplitPolygonByLine(geometry::PolygonOf(c.polygon), pooledLine, first, second,
+                                         c.side);
+            }
+            EXPECT_EQ(pooledLine, valueLine);
+            EXPECT_EQ(geometry::RegionOf(first), value.first);
+            EXPECT_EQ(geometry::RegionOf(second), value.second);
+            for (PolygonHead* set : {&first, &second})
+                if (set->First != -1) geometry::FreePolygonSet(*set);
+        }
+    }
     EXPECT_TRUE(Boxes().empty());
 }
 

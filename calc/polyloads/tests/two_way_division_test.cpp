@@ -3,19 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <string>
 #include <random>
 #include <vector>
 
 #include "calc/polyloads/load_areas.h"
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "core/member_kinds.h"
-#include "geometry/polygon_set.h"
+#include "geometry/boolean.h"
+#include "geometry/region.h"
 
 namespace {
 
 using geometry::Point;
-using geometry::PolygonHead;
 using geometry::Segment;
 
 constexpr int16_t kLevel = 1;
@@ -46,7 +48,7 @@ class TwoWayDivisionTest : public polytest::PolyFixture {
     // with a design beam along each edge, then the inside members; every edge carries its beam.
     struct Partition {
         calc::PartitionEdges edges;
-        PolygonHead set;
+        geometry::Region set;
         std::vector<int16_t> refs;  // per edge, from index 1
     };
     static Partition Build(int16_t level, const std::vector<GridPt>& outer,
@@ -67,8 +69,7 @@ class TwoWayDivisionTest : public polytest::PolyFixture {
         e.Count = static_cast<int32_t>(e.Edges.size()) - 1;
         std::vector<Point> ring;
         for (const GridPt& g : outer) ring.push_back(At(g));
-        p.set = geometry::NewPolygonSet(geometry::NewClosedPolygon(ring));
-        geometry::UpdateSetBounds(p.set);
+        p.set = geometry::MakeRegion({geometry::MakeRing(std::move(ring))});
         return p;
     }
     // Area of each carrying member over every record, and per side of one member.
@@ -110,7 +111,7 @@ class TwoWayDivisionTest : public polytest::PolyFixture {
         return {{x0, y0}, {x1, y0}, {x1, yc}, {xc, yc}, {xc, y1}, {x0, y1}};
     }
     void Divide(const Partition& p) {
-        calc::DivideTwoWayPartition(kLevel, p.edges, p.set, kFloorKind);
+        calc::DivideTwoWayPartition(kLevel, p.edges, p.set, kFloorKind, {});
     }
 };
 
@@ -135,7 +136,7 @@ TEST_F(TwoWayDivisionTest, RectanglesShareAlongTheirCornerLines) {
         SetUp();
         BuildMatrix();
         const Partition p = Build(kLevel, c.ring);
-        EXPECT_TRUE(calc::DivideRectangularPartition(kLevel, kFloorKind, p.edges));
+        EXPECT_TRUE(calc::DivideRectangularPartition(kLevel, kFloorKind, p.edges, {}));
         const auto areas = AreasByMember();
         ASSERT_EQ(areas.size(), c.cells.size());
         double panel = 0;
@@ -146,7 +147,7 @@ TEST_F(TwoWayDivisionTest, RectanglesShareAlongTheirCornerLines) {
             panel += c.cells[k];
         }
         // The pieces tile the rectangle: their sum is its area, exactly.
-        EXPECT_NEAR(Total(areas), geometry::PolygonSetArea(p.set), 1e-9);
+        EXPECT_NEAR(Total(areas), geometry::Area(p.set), 1e-9);
         EXPECT_NEAR(Total(areas), Cells(panel), 1e-6);
     }
 }
@@ -154,11 +155,11 @@ TEST_F(TwoWayDivisionTest, RectanglesShareAlongTheirCornerLines) {
 TEST_F(TwoWayDivisionTest, ShapesOtherThanAPlainRectangleTakeNoShortcut) {
     BuildMatrix();
     const Partition withBeam = Build(kLevel, Rect(1, 1, 7, 5), {{{3, 3}, {5, 3}}});
-    EXPECT_FALSE(calc::DivideRectangularPartition(kLevel, kFloorKind, withBeam.edges));
+    EXPECT_FALSE(calc::DivideRectangularPartition(kLevel, kFloorKind, withBeam.edges, {}));
     const Partition l = Build(kLevel, LShape(1, 1, 5, 5, 3, 3));
-    EXPECT_FALSE(calc::DivideRectangularPartition(kLevel, kFloorKind, l.edges));
+    EXPECT_FALSE(calc::DivideRectangularPartition(kLevel, kFloorKind, l.edges, {}));
     const Partition slanted = Build(kLevel, {{1, 1}, {5, 1}, {5, 5}, {2, 5}});
-    EXPECT_FALSE(calc::DivideRectangularPartition(kLevel, kFloorKind, slanted.edges));
+    EXPECT_FALSE(calc::DivideRectangularPartition(kLevel, kFloorKind, slanted.edges, {}));
     EXPECT_EQ(calc::polyLoads().LoadAreaCount, 0);
 }
 
@@ -200,6 +201,54 @@ TEST_F(TwoWayDivisionTest, TheColumnAtTheInnerCornerOfAnLTakesTheAreaBeyondIt) {
     EXPECT_LT(corner, Cells(1.0));
     EXPECT_NEAR(Total(areas), Cells(12), Cells(12) * 0.01);
     EXPECT_TRUE(plantest::LogLines().empty());
+}
+
+TEST_F(TwoWayDivisionTest, ThePooledFormDividesAsTheValueFormUnderTheSwitch) {
+    // The pooled callers take the crossing test from the shared switch: under either, the
+    // load areas are those the value form gives when asked for the same test.
+    struct Case {
+        const char* what;
+        std::vector<GridPt> ring;
+        std::vector<std::pair<GridPt, GridPt>> inside;
+        std::vector<GridPt> columns;
+    } const cases[] = {
+        {"an L with a column at its inner corner", LShape(1, 1, 5, 5, 3, 3), {}, {{3, 3}}},
+        {"a rectangle with a beam inside", Rect(1, 1, 7, 5), {{{3, 3}, {5, 3}}}, {{3, 3}, {5, 3}}},
+    };
+    struct Area {
+        int16_t member, code, kind;
+        std::array<geometry::Region, 3> sides;
+        bool operator==(const Area&) const = default;
+    };
+    auto areas = [] {
+        std::vector<Area> list;
+        const auto& t = calc::polyLoads();
+        for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
+            const auto& r = t.LoadAreaList[k];
+            list.push_back({r.MemberRef, r.DivisionCode, r.FloorKind, r.SideAreas});
+        }
+        return list;
+    };
+    for (const bool tolerant : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (tolerant ? ", tolerant" : ", exact"));
+            SetUp();
+            for (const GridPt& g : c.columns) AddColumn(kLevel, g.i, g.j);
+            BuildMatrix();
+            const Partition p = Build(kLevel, c.ring, c.inside);
+            calc::DivideTwoWayPartition(kLevel, p.edges, p.set, kFloorKind,
+                                        geometry::BooleanOptions{.tolerant = tolerant});
+            const std::vector<Area> value = areas();
+            ASSERT_FALSE(value.empty());
+            calc::ClearLoadAreaList();
+            {
+                const geometry::PooledCopy pooled(p.set);
+                const geometry::IntersectionTestScope test(tolerant ? -1 : 0);
+                calc::DivideTwoWayPartition(kLevel, p.edges, pooled.set(), kFloorKind);
+            }
+            EXPECT_TRUE(areas() == value);
+        }
+    }
 }
 
 TEST_F(TwoWayDivisionTest, DirectionCodesAndCornersOfAManyNotchedBoundary) {
@@ -270,10 +319,10 @@ TEST_F(TwoWayDivisionTest, SillsMeetingAtACornerShareItsRegionWithoutOverlap) {
 
     // The corner's region: the square of grid 2..4 around the node.
     const Point a = At({2, 2}), b = At({4, 4});
-    PolygonHead box =
-        geometry::NewRectangle(a.x - 100000, a.y - 100000, b.x + 100000, b.y + 100000);
-    calc::DivideAmongMembers(base, box, sills, geometry::NewRectangle(a.x, a.y, b.x, b.y),
-                             kFloorKind);
+    const geometry::Ring box =
+        geometry::Rectangle(a.x - 100000, a.y - 100000, b.x + 100000, b.y + 100000);
+    calc::DivideAmongMembers(base, box, sills, geometry::Rectangle(a.x, a.y, b.x, b.y), kFloorKind,
+                             {});
     const auto areas = AreasByMember();
     ASSERT_EQ(areas.size(), 3u);
     // Left and right take the upper halves beside the node and the 45-degree wedges below;
@@ -308,7 +357,7 @@ TEST_F(TwoWayDivisionTest, RandomPanelsSupportedAllRoundAreCovered) {
         BuildMatrix();
         const Partition p = Build(kLevel, ring);
         Divide(p);
-        const double panel = geometry::PolygonSetArea(p.set);
+        const double panel = geometry::Area(p.set);
         const double covered = Total(AreasByMember());
         if (l) {
             EXPECT_NEAR(covered, panel, panel * 0.01);
