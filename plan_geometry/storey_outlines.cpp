@@ -2,7 +2,7 @@
 
 #include "core/plan.h"
 #include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
+#include "plan_geometry/region_values.h"
 
 namespace geometry {
 
@@ -89,9 +89,7 @@ void BuildStoreyOutlines(int16_t oblique) {
         // Only storeys 1-4 have walls and an outline slot.
         if (storey < core::kFirstStorey || storey > core::kLastStorey) continue;
         CollectWallSegments(storey, list, oblique);
-        PolygonHead traced = TraceContour(list, ScaledGridPoint);
-        outlines[storey - 1] = RegionOf(traced);
-        if (traced.First != -1) FreePolygonSet(traced);
+        outlines[storey - 1] = TracedContour(list, ScaledGridPoint);
         ClassifyColumnsByOutline(storey);
         NoOpHook(storey);
     }
