@@ -1,7 +1,6 @@
 #include "plan_geometry/storey_outlines.h"
 
 #include "core/plan.h"
-#include "geometry/point_tests.h"
 #include "plan_geometry/region_values.h"
 
 namespace geometry {

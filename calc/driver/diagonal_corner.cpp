@@ -11,7 +11,6 @@
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "geometry/lines.h"
-#include "geometry/point_tests.h"
 
 namespace calc {
 

@@ -22,7 +22,6 @@
 #include "plan_geometry/beam_network.h"
 #include "plan_geometry/plan_polygons.h"
 #include "plan_geometry/region_values.h"
-#include "geometry/point_tests.h"
 #include "report_engine/diagram_pages.h"
 #include "report_engine/line_engine.h"
 
