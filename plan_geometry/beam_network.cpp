@@ -5,6 +5,7 @@
 #include "core/plan.h"
 #include "geometry/outlines.h"
 #include "geometry/polygon_set.h"
+#include "plan_geometry/region_values.h"
 #include "plan_geometry/storey_outlines.h"
 
 namespace geometry {
@@ -120,19 +121,27 @@ NetworkSegments CollectBeamSegments(int16_t level, int16_t slab, const BeamNetwo
     return out;
 }
 
-std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network) {
+std::vector<Ring> BuildOutline(int16_t level, NetworkSegments& network) {
     network = CollectBeamSegments(level, 1, BeamNetworkInput{});
-    std::vector<PolygonHead> rings = NetworkFaces(network);
-    for (PolygonHead& ring : rings) RemoveCollinearVertices(ring);
+    std::vector<Ring> rings = FaceRings(network);
+    for (Ring& ring : rings) ring = WithoutCollinearVertices(ring);
     DropNestedRings(rings);
     return rings;
 }
 
-std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInput& input,
-                                             NetworkSegments& network) {
+std::vector<Region> OutlineRegions(int16_t level, const BeamNetworkInput& input,
+                                   NetworkSegments& network) {
     network = CollectBeamSegments(level, 0, input);
     NodeNetworkCrossings(network);
-    return GroupRingsIntoRegions(NetworkFaces(network));
+    return GroupRingsIntoRegions(FaceRings(network));
+}
+
+std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInput& input,
+                                             NetworkSegments& network) {
+    std::vector<PolygonHead> sets;
+    for (const Region& region : OutlineRegions(level, input, network))
+        sets.push_back(PolygonSetOf(region));
+    return sets;
 }
 
 }  // namespace geometry

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/faces.h"
+#include "geometry/region.h"
 
 namespace geometry {
 
@@ -40,7 +41,7 @@ NetworkSegments CollectBeamSegments(int16_t level, int16_t slab, const BeamNetwo
 
 // Base-slab variant: the top-level panels of the sill network of `level` (0), collinear
 // vertices removed. `network` receives the split sills as collected.
-std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network);
+std::vector<Ring> BuildOutline(int16_t level, NetworkSegments& network);
 
 // Floor-division variant: the regions of the level's design-beam network (with the dummy
 // roof beams on the roof levels), its crossings noded (NodeNetworkCrossings), in network
@@ -48,6 +49,10 @@ std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network);
 // point of it to another (an oblique one from a corner, a chevron from a column on a side,
 // two obliques crossing) bound the faces on both their sides. `network` receives the split
 // members, its scale and its crossings.
+std::vector<Region> OutlineRegions(int16_t level, const BeamNetworkInput& input,
+                                   NetworkSegments& network);
+// The same regions as new polygon sets owned by the caller, for callers that still hold
+// pooled polygons.
 std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInput& input,
                                              NetworkSegments& network);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/numbers.h"
@@ -9,6 +10,7 @@
 #include "geometry/arithmetic.h"
 #include "geometry/boolean.h"
 #include "geometry/polygon_set.h"
+#include "plan_geometry/region_values.h"
 
 namespace geometry {
 
@@ -25,15 +27,14 @@ int PanelVertexCount(const core::FloorPanelRecord& record) {
 }
 
 template <typename MapFn>
-void PanelPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify, MapFn map) {
+Ring PanelPolygon(int16_t panel, int16_t simplify, MapFn map) {
     const auto& record = core::plan().FloorPanelTable[panel];
-    polygon = PolygonHead{};
     const int count = PanelVertexCount(record);
-    if (count == 0) return;
+    if (count == 0) return {};
     std::vector<Point> points;
     for (int k = 0; k < count; ++k) points.push_back(map(record.VertexX[k], record.VertexY[k]));
-    polygon = NewClosedPolygon(points);
-    if (simplify != 0) RemoveCollinearVertices(polygon);
+    Ring ring = MakeRing(std::move(points));
+    return simplify != 0 ? WithoutCollinearVertices(ring) : ring;
 }
 
 Point ScaledLinePoint(int32_t i, int32_t j) {
@@ -49,65 +50,45 @@ int32_t ScaleCoordinate10(int32_t value) {
     return core::ToLong(product);
 }
 
-void PolygonFromGrid(PolygonHead& destination, const PolygonHead& source) {
-    const std::vector<Point> nodes = NodePoints(source);
-    if (nodes.empty()) {
+Ring PolygonFromGrid(const Ring& source) {
+    if (source.empty()) {
         ReportInternalError(geometry_errors::kCopyOfEmpty);
-        return;
+        return {};
     }
-    // Mapped before any node is taken, so a bad index leaves the pool as it was.
     std::vector<Point> mapped;
-    for (const Point& p : nodes) mapped.push_back(ScaledLinePoint(p.x, p.y));
-    PolygonHead result = NewPolygonFromPoints(mapped);
-    result.XMin = result.YMin = 2147483647;
-    result.XMax = result.YMax = -2147483647;
-    for (const Point& p : mapped) {
-        result.XMin = std::min(result.XMin, p.x);
-        result.YMin = std::min(result.YMin, p.y);
-        result.XMax = std::max(result.XMax, p.x);
-        result.YMax = std::max(result.YMax, p.y);
-    }
-    destination = result;
+    mapped.reserve(source.points.size());
+    for (const Point& p : source.points) mapped.push_back(ScaledLinePoint(p.x, p.y));
+    return MakeRing(std::move(mapped));
 }
 
-void PolygonSetFromGrid(PolygonHead& destination, const PolygonHead& source) {
-    const std::vector<PolygonHead> members = SetMembers(source);
-    if (members.empty()) {
+Region PolygonSetFromGrid(const Region& source) {
+    std::vector<Ring> rings;
+    for (const Ring& ring : source.rings) {
+        if (ring.empty()) break;  // a region is read up to its first empty ring
+        rings.push_back(PolygonFromGrid(ring));
+    }
+    if (rings.empty()) {
         ReportInternalError(geometry_errors::kCopyOfEmpty);
-        return;
+        return {};
     }
-    PolygonHead result;
-    for (const PolygonHead& member : members) {
-        PolygonHead mapped;
-        PolygonFromGrid(mapped, member);
-        if (mapped.First == -1) continue;  // its error is shown; the others still count
-        if (result.First == -1) {
-            result = NewPolygonSet(mapped);
-        } else {
-            AppendToSet(result, mapped);
-        }
-    }
-    if (result.First == -1) return;
-    UpdateSetBounds(result);
-    destination = result;
+    return MakeRegion(std::move(rings));
 }
 
-void FloorPanelIndexPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) {
-    PanelPolygon(panel, polygon, simplify, [](int16_t i, int16_t j) { return Point{i, j}; });
+Ring FloorPanelIndexPolygon(int16_t panel, int16_t simplify) {
+    return PanelPolygon(panel, simplify, [](int16_t i, int16_t j) { return Point{i, j}; });
 }
 
-void FloorPanelLinePolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) {
-    PanelPolygon(panel, polygon, simplify,
-                 [](int16_t i, int16_t j) { return ScaledLinePoint(i, j); });
+Ring FloorPanelLinePolygon(int16_t panel, int16_t simplify) {
+    return PanelPolygon(panel, simplify,
+                        [](int16_t i, int16_t j) { return ScaledLinePoint(i, j); });
 }
 
-void PolygonJoistPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) {
+Ring PolygonJoistPolygon(int16_t panel, int16_t simplify) {
     auto& plan = core::plan();
     const auto& record = plan.FloorPanelTable[panel];
-    polygon = PolygonHead{};
     // Five-vertex records are taken with all their vertices.
     const int count = PanelVertexCount(record);
-    if (count < 3) return;
+    if (count < 3) return {};
     std::vector<Point> corners;
     for (int k = 0; k < count; ++k) {
         const core::GridPoint& g = plan.GridPointsScaled(record.VertexX[k], record.VertexY[k]);
@@ -118,16 +99,26 @@ void PolygonJoistPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) 
 
     std::vector<Segment> pieces;
     std::vector<int16_t> tags;
-    SplitEdgesAtIntersections(1, edges, count, 0, pieces, tags);
-    PolygonHead rings = ChainEdgesIntoPolygons(pieces);
-    for (const PolygonHead& ring : SetMembers(rings)) {
-        if (PolygonArea(ring) > 0) {
-            CopyPolygon(polygon, ring);
-            break;
-        }
+    SplitEdgesAtIntersections(edges, count, 0, false, pieces, tags);
+    Region rings = ChainEdgesIntoRegion(pieces);
+    for (Ring& ring : rings.rings) {
+        if (ring.empty()) break;
+        if (Area(ring) > 0) return simplify != 0 ? WithoutCollinearVertices(ring) : std::move(ring);
     }
-    FreePolygonSet(rings);
-    if (simplify != 0 && polygon.First != -1) RemoveCollinearVertices(polygon);
+    return {};
+}
+
+void PolygonSetFromGrid(PolygonHead& destination, const PolygonHead& source) {
+    const Region mapped = PolygonSetFromGrid(RegionOf(source));
+    if (!mapped.empty()) destination = PolygonSetOf(mapped);
+}
+
+void FloorPanelLinePolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) {
+    polygon = PolygonOf(FloorPanelLinePolygon(panel, simplify));
+}
+
+void PolygonJoistPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) {
+    polygon = PolygonOf(PolygonJoistPolygon(panel, simplify));
 }
 
 namespace {
@@ -236,17 +227,15 @@ int16_t PolygonFromGridLists(std::span<int16_t> xs, std::span<int16_t> ys, int16
     const int n = LowestCorner(v);
     std::vector<Point> ordered;
     for (int k = 0; k < count; ++k) ordered.push_back(v[(n + k) % count]);
-    PolygonHead polygon = NewClosedPolygon(ordered);
-    const double area = PolygonArea(polygon);
+    const Ring polygon = MakeRing(std::move(ordered));
+    const double area = Area(polygon);
 
     int16_t result = 0;
     if (std::fabs(area) >= 0.0001) {
         result = -1;
         StartAtCorner(xs, ys, count, n, area < 0);
     }
-    RemoveCollinearVertices(polygon);
-    if (RingVertices(polygon).size() != size_t(count)) result = 0;
-    FreePolygon(polygon);
+    if (WithoutCollinearVertices(polygon).points.size() != size_t(count)) result = 0;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace geometry {
 
@@ -13,22 +14,31 @@ namespace geometry {
 // held at 2147483647. A product below the 32-bit range is an overflow error.
 int32_t ScaleCoordinate10(int32_t value);
 
-// Every node (i, j) of a grid-index polygon becomes the scaled positions of X line i and
-// Y line j; a closed source gives a closed result. A source without a second node shows
-// internal error 10483 and leaves the destination unchanged.
-void PolygonFromGrid(PolygonHead& destination, const PolygonHead& source);
-// The same for every member of a set; an empty source shows 10483 and changes nothing.
-void PolygonSetFromGrid(PolygonHead& destination, const PolygonHead& source);
+// Every vertex (i, j) of a ring in grid indices becomes the scaled positions of X line i and
+// Y line j, the box the box of the positions. An empty source shows internal error 10483 and
+// gives an empty ring.
+Ring PolygonFromGrid(const Ring& source);
+// The same for every ring of a region up to the first empty one, the box the bounds of theirs;
+// an empty source shows 10483 and gives an empty region.
+Region PolygonSetFromGrid(const Region& source);
 
 // The closed outline of floor panel `panel` (FloorPanelTable entry) with the raw grid
-// indices as coordinates; a non-zero simplify flag removes collinear vertices. A panel with
-// no vertices, or with more than a record holds, gives an empty polygon.
-void FloorPanelIndexPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify);
+// indices as coordinates; a non-zero simplify flag removes collinear vertices
+// (WithoutCollinearVertices). A panel with no vertices, or with more than a record holds,
+// gives an empty ring.
+Ring FloorPanelIndexPolygon(int16_t panel, int16_t simplify);
 // As FloorPanelIndexPolygon on the scaled grid-line positions (axis bends not applied).
-void FloorPanelLinePolygon(int16_t panel, PolygonHead& polygon, int16_t simplify);
+Ring FloorPanelLinePolygon(int16_t panel, int16_t simplify);
 // The panel's outline through the scaled grid intersections (axis bends applied), cut where
 // it crosses itself; the first counter-clockwise ring is the result, empty when there is
 // none (a panel listed clockwise).
+Ring PolygonJoistPolygon(int16_t panel, int16_t simplify);
+
+// The pooled forms of the three above, for callers that still hold pooled polygons: the
+// destination becomes a new set or polygon of the value (left as it is where the value form
+// reports an error), owned by the caller.
+void PolygonSetFromGrid(PolygonHead& destination, const PolygonHead& source);
+void FloorPanelLinePolygon(int16_t panel, PolygonHead& polygon, int16_t simplify);
 void PolygonJoistPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify);
 
 // Checks a panel outline of 3 or 4 grid points drawn in the plan editor. -1 when it is a

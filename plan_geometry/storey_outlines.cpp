@@ -1,8 +1,7 @@
 #include "plan_geometry/storey_outlines.h"
 
 #include "core/plan.h"
-#include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
+#include "plan_geometry/region_values.h"
 
 namespace geometry {
 
@@ -89,9 +88,7 @@ void BuildStoreyOutlines(int16_t oblique) {
         // Only storeys 1-4 have walls and an outline slot.
         if (storey < core::kFirstStorey || storey > core::kLastStorey) continue;
         CollectWallSegments(storey, list, oblique);
-        PolygonHead traced = TraceContour(list, ScaledGridPoint);
-        outlines[storey - 1] = RegionOf(traced);
-        if (traced.First != -1) FreePolygonSet(traced);
+        outlines[storey - 1] = TracedContour(list, ScaledGridPoint);
         ClassifyColumnsByOutline(storey);
         NoOpHook(storey);
     }

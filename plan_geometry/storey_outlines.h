@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "geometry/outlines.h"
-#include "geometry/polygon.h"
 #include "geometry/region.h"
 
 namespace geometry {

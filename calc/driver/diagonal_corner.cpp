@@ -11,7 +11,6 @@
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "geometry/lines.h"
-#include "geometry/point_tests.h"
 
 namespace calc {
 
@@ -96,7 +95,7 @@ int ChooseCandidate(const CornerFacts& f) {
 }
 
 DiagonalCorner ChooseDiagonalCorner(int16_t storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                                    bool bearing, const geometry::PolygonHead& outline,
+                                    bool bearing, const geometry::Region& outline,
                                     const ColumnExtent& extent) {
     const auto& plan = core::plan();
     const int16_t cx[2] = {x1, x2};
@@ -105,7 +104,7 @@ DiagonalCorner ChooseDiagonalCorner(int16_t storey, int16_t x1, int16_t y1, int1
     for (int i = 0; i < 2; ++i) {
         facts.usable[i] = DiagonalCornerUsable(storey, cx[i], cy[i], x1, y1, x2, y2);
         const core::GridPoint p = plan.GridPointsScaled(cx[i], cy[i]);
-        facts.position[i] = geometry::PointInPolygonSet({p.x, p.y}, outline);
+        facts.position[i] = geometry::PointIn({p.x, p.y}, outline);
         facts.distance[i] = DistanceToExtentCorners(cx[i], cy[i], extent);
     }
     const int chosen = ChooseCandidate(facts);

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "core/checked_table.h"
-#include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -62,7 +62,7 @@ int ChooseCandidate(const CornerFacts& facts);
 // units), chooses one and, when the chosen one is unusable, writes the wall's Error line.
 // `bearing` names the kind in that line.
 DiagonalCorner ChooseDiagonalCorner(int16_t storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                                    bool bearing, const geometry::PolygonHead& outline,
+                                    bool bearing, const geometry::Region& outline,
                                     const ColumnExtent& extent);
 
 // "    Error!    n階     X1 , Y1 - X2 , Y2 の耐力壁が変形出来ませんでした。" (or "壁").

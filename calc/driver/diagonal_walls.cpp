@@ -17,7 +17,7 @@
 #include "geometry/lines.h"
 #include "geometry/outlines.h"
 #include "plan_geometry/storey_outlines.h"
-#include "geometry/polygon_set.h"
+#include "plan_geometry/region_values.h"
 #include "report_engine/line_engine.h"
 
 namespace calc {
@@ -111,7 +111,7 @@ void AppendWallPieces(int16_t s, const core::WallRecord& w, int16_t cx, int16_t 
 
 // Replaces the diagonal members of one kind on every storey; answers the failures.
 template <class Wall>
-int16_t TransformDiagonalKind(const std::array<geometry::PolygonHead, 4>& outlines,
+int16_t TransformDiagonalKind(const std::array<geometry::Region, 4>& outlines,
                               const ColumnExtents& extents) {
     constexpr bool bearing = std::is_same_v<Wall, core::BearingWallRecord>;
     auto& plan = core::plan();
@@ -205,21 +205,19 @@ int16_t TransformDiagonalWalls() {
     core::AddMessageLine(kDiagonalStartLine);
     core::RebuildOccupancyMap();
 
-    std::array<geometry::PolygonHead, 4> outlines{};
+    std::array<geometry::Region, 4> outlines{};
     std::vector<geometry::Segment> segments;
     for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
         if (!DiagonalStoreyInTables(s)) continue;
         geometry::CollectWallSegments(s, segments, core::kYes);
         outlines[static_cast<size_t>(s - 1)] =
-            geometry::TraceContour(segments, geometry::ScaledGridPoint);
+            geometry::TracedContour(segments, geometry::ScaledGridPoint);
     }
     const ColumnExtents extents = ComputeColumnExtents();
 
     int16_t failures = TransformDiagonalKind<core::BearingWallRecord>(outlines, extents);
     failures =
         static_cast<int16_t>(failures + TransformDiagonalKind<core::WallRecord>(outlines, extents));
-    for (geometry::PolygonHead& outline : outlines)
-        if (outline.First != -1) geometry::FreePolygonSet(outline);
 
     if (failures == 0) {
         core::SortAllMemberTables();

@@ -5,9 +5,8 @@
 
 #include "core/plan.h"
 #include "geometry/boolean.h"
+#include "geometry/region.h"
 #include "plan_geometry/plan_polygons.h"
-#include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
 #include "report_engine/line_engine.h"
 
 namespace calc {
@@ -18,22 +17,6 @@ namespace {
 // rounding of crossing points leaves (a few micrometres wide), never a drawn shape.
 constexpr double kPanelCoverTolerance = 1e-4;
 
-// The area (m2) of the cell outside the polygon (a polygon or, with `set`, a polygon set).
-double CellAreaLeft(const geometry::PolygonHead& cell, const geometry::PolygonHead& polygon,
-                    bool set, geometry::PolygonHead* rest = nullptr) {
-    geometry::PolygonHead left;
-    if (set)
-        geometry::PolygonBoolean(cell, polygon, left, geometry::kBooleanDifference);
-    else
-        geometry::PolygonPairBoolean(cell, polygon, left, geometry::kBooleanDifference);
-    const double area = left.First == -1 ? 0.0 : geometry::PolygonSetArea(left);
-    if (rest != nullptr)
-        *rest = left;
-    else if (left.First != -1)
-        geometry::FreePolygonSet(left);
-    return area;
-}
-
 }  // namespace
 
 PanelCellCover::PanelCellCover(int16_t level, const std::function<bool(int16_t code)>& take) {
@@ -43,21 +26,16 @@ PanelCellCover::PanelCellCover(int16_t level, const std::function<bool(int16_t c
         const auto code = static_cast<int16_t>(r.FloorKind + r.JoistDirection);
         if (r.Level != level || code == 0) continue;
         if (take && !take(code)) continue;
-        geometry::PolygonHead polygon;
-        geometry::FloorPanelLinePolygon(k, polygon, 1);
-        if (polygon.First == -1) continue;
-        const double area = geometry::PolygonArea(polygon);
+        geometry::Ring polygon = geometry::FloorPanelLinePolygon(k, 1);
+        if (polygon.empty()) continue;
+        const double area = geometry::Area(polygon);
+        if (area == 0) continue;
         if (area < 0) {
-            std::vector<geometry::Point> ring = geometry::RingVertices(polygon);
+            std::vector<geometry::Point> ring = std::move(polygon.points);
             std::reverse(ring.begin(), ring.end());
-            geometry::FreePolygon(polygon);
-            polygon = geometry::NewClosedPolygon(ring);
+            polygon = geometry::MakeRing(std::move(ring));
         }
-        if (area == 0) {
-            geometry::FreePolygon(polygon);
-            continue;
-        }
-        CoveringPanel p{polygon, code, r.ShearStrength};
+        CoveringPanel p{std::move(polygon), code, r.ShearStrength};
         const int count = std::clamp<int>(r.VertexCount, 0, static_cast<int>(r.VertexX.size()));
         for (int v = 0; v < count; ++v) {
             const auto x = r.VertexX[static_cast<std::size_t>(v)];
@@ -67,12 +45,8 @@ PanelCellCover::PanelCellCover(int16_t level, const std::function<bool(int16_t c
             p.y0 = v == 0 ? y : std::min(p.y0, y);
             p.y1 = v == 0 ? y : std::max(p.y1, y);
         }
-        panels_.push_back(p);
+        panels_.push_back(std::move(p));
     }
-}
-
-PanelCellCover::~PanelCellCover() {
-    for (CoveringPanel& p : panels_) geometry::FreePolygon(p.polygon);
 }
 
 int PanelCellCover::LastCellX() const {
@@ -93,34 +67,33 @@ bool PanelCellCover::Covered(int i, int j, std::vector<std::size_t>& touching) c
         // A cell between lines at one position has no area: its middle point decides.
         const geometry::Point middle{x0 + (x1 - x0) / 2, y0 + (y1 - y0) / 2};
         for (std::size_t k = 0; k < panels_.size(); ++k)
-            if (geometry::PointInPolygon(middle, panels_[k].polygon) == 1) touching.push_back(k);
+            if (geometry::PointIn(middle, panels_[k].polygon) == 1) touching.push_back(k);
         return !touching.empty();
     }
-    geometry::PolygonHead cell = geometry::NewRectangle(x0, y0, x1, y1);
-    const double cellArea = geometry::PolygonArea(cell);
+    const geometry::Ring cell = geometry::Rectangle(x0, y0, x1, y1);
+    const double cellArea = geometry::Area(cell);
     bool covered = false;
     for (std::size_t k = 0; k < panels_.size(); ++k) {
-        const geometry::PolygonHead& p = panels_[k].polygon;
-        if (p.XMax <= x0 || p.XMin >= x1 || p.YMax <= y0 || p.YMin >= y1) continue;
-        const double left = CellAreaLeft(cell, p, false);
+        const geometry::Ring& p = panels_[k].polygon;
+        if (p.box.xMax <= x0 || p.box.xMin >= x1 || p.box.yMax <= y0 || p.box.yMin >= y1) continue;
+        const double left =
+            geometry::Area(geometry::Boolean(cell, p, geometry::kBooleanDifference));
         if (left > cellArea - kPanelCoverTolerance) continue;
         touching.push_back(k);
         if (left <= kPanelCoverTolerance) covered = true;
     }
     if (!covered && touching.size() > 1) {
         // Panels meeting inside the cell: what the first leaves, less each further one.
-        geometry::PolygonHead rest;
-        double left = CellAreaLeft(cell, panels_[touching[0]].polygon, false, &rest);
-        for (std::size_t n = 1; n < touching.size() && rest.First != -1; ++n) {
-            geometry::PolygonHead next;
-            left = CellAreaLeft(rest, panels_[touching[n]].polygon, true, &next);
-            geometry::FreePolygonSet(rest);
-            rest = next;
+        geometry::Region rest =
+            geometry::Boolean(cell, panels_[touching[0]].polygon, geometry::kBooleanDifference);
+        double left = geometry::Area(rest);
+        for (std::size_t n = 1; n < touching.size() && !rest.empty(); ++n) {
+            rest =
+                geometry::Boolean(rest, panels_[touching[n]].polygon, geometry::kBooleanDifference);
+            left = geometry::Area(rest);
         }
-        covered = rest.First == -1 || left <= kPanelCoverTolerance;
-        if (rest.First != -1) geometry::FreePolygonSet(rest);
+        covered = rest.empty() || left <= kPanelCoverTolerance;
     }
-    geometry::FreePolygon(cell);
     return covered;
 }
 

@@ -8,13 +8,13 @@
 #include <functional>
 #include <vector>
 
-#include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
 struct CoveringPanel {
-    geometry::PolygonHead polygon;  // counter-clockwise, on the grid-line positions
-    int16_t code = 0;               // floor kind and joist direction
+    geometry::Ring polygon;  // counter-clockwise, on the grid-line positions
+    int16_t code = 0;        // floor kind and joist direction
     float strength = 0;
     // The cells its corners span: X cells x0 .. x1 - 1, Y cells y0 .. y1 - 1.
     int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -25,9 +25,6 @@ class PanelCellCover {
     // The level's panels with a floor code and an outline of some area; with `take`, only the
     // panels whose floor code it accepts.
     explicit PanelCellCover(int16_t level, const std::function<bool(int16_t code)>& take = {});
-    ~PanelCellCover();
-    PanelCellCover(const PanelCellCover&) = delete;
-    PanelCellCover& operator=(const PanelCellCover&) = delete;
 
     const std::vector<CoveringPanel>& Panels() const { return panels_; }
     // The highest X and Y cell the grid-line positions reach (cells beyond are covered by none).

@@ -21,7 +21,7 @@
 #include "datafile/output_file.h"
 #include "plan_geometry/beam_network.h"
 #include "plan_geometry/plan_polygons.h"
-#include "geometry/point_tests.h"
+#include "plan_geometry/region_values.h"
 #include "report_engine/diagram_pages.h"
 #include "report_engine/line_engine.h"
 
@@ -80,17 +80,6 @@ double SlabNodeReaction(int16_t x, int16_t y) {
 std::string SlabNodeNames(int32_t x, int32_t y) {
     const auto& plan = core::plan();
     return plan.GridNamesLeft(0, x) + " " + plan.GridNamesLeft(1, y);
-}
-
-// Outline vertices in ring order from the first vertex, each once.
-std::vector<geometry::Point> SlabOutlineVertices(const geometry::PolygonHead& outline) {
-    std::vector<geometry::Point> vertices;
-    const std::vector<geometry::Point> nodes = geometry::NodePoints(outline);
-    for (const geometry::Point& p : nodes) {
-        if (!vertices.empty() && p == nodes.front()) break;
-        vertices.push_back(p);
-    }
-    return vertices;
 }
 
 // Lx² × ω as the moments take it: the square in double, the product rounded to single.
@@ -226,14 +215,13 @@ void ComputeSlabWeight(int16_t writeSection) {
     if (writeSection != 0) datafile::WriteSnowLoadSection(OutputSnowLoads());
 }
 
-void MeasureSlabPanel(SlabPanel& panel, const geometry::PolygonHead& outline) {
-    geometry::PolygonHead converted;
-    geometry::PolygonFromGrid(converted, outline);
-    if (converted.First == -1) return;
+void MeasureSlabPanel(SlabPanel& panel, const geometry::Ring& outline) {
+    const geometry::Ring converted = geometry::PolygonFromGrid(outline);
+    if (converted.empty()) return;
     // The magnitude: an outline running clockwise must not turn the loads negative.
-    panel.S = static_cast<float>(std::fabs(geometry::PolygonArea(converted)));
-    const int32_t dX = converted.XMax - converted.XMin;
-    const int32_t dY = converted.YMax - converted.YMin;
+    panel.S = static_cast<float>(std::fabs(geometry::Area(converted)));
+    const int32_t dX = converted.box.xMax - converted.box.xMin;
+    const int32_t dY = converted.box.yMax - converted.box.yMin;
     if (dX < dY) {
         panel.Lx = geometry::FromMicroUnits(dX);
         panel.Ly = geometry::FromMicroUnits(dY);
@@ -241,7 +229,6 @@ void MeasureSlabPanel(SlabPanel& panel, const geometry::PolygonHead& outline) {
         panel.Lx = geometry::FromMicroUnits(dY);
         panel.Ly = geometry::FromMicroUnits(dX);
     }
-    geometry::FreePolygon(converted);
 }
 
 void SwapSlabOutlines(int16_t i, int16_t j) {
@@ -254,9 +241,9 @@ void SortSlabOutlines() {
     const auto n = static_cast<int16_t>(slabDesign().SlabPanelCount);
     for (int16_t i = 0; i + 1 < n; ++i) {
         for (auto j = static_cast<int16_t>(i + 1); j < n; ++j) {
-            const geometry::PolygonHead& a = outlines[static_cast<std::size_t>(i)];
-            const geometry::PolygonHead& b = outlines[static_cast<std::size_t>(j)];
-            if (b.YMin < a.YMin || (b.YMin == a.YMin && b.XMin < a.XMin)) SwapSlabOutlines(i, j);
+            const geometry::Box& a = outlines[static_cast<std::size_t>(i)].box;
+            const geometry::Box& b = outlines[static_cast<std::size_t>(j)].box;
+            if (b.yMin < a.yMin || (b.yMin == a.yMin && b.xMin < a.xMin)) SwapSlabOutlines(i, j);
         }
     }
 }
@@ -289,8 +276,6 @@ void AddSlabNode(int16_t panel, int16_t x, int16_t y, float load) {
 
 void DesignSlabPanels() {
     SlabDesignState& st = slabDesign();
-    // Outlines of an earlier run went with the pools at the start of this one.
-    st.Outlines.clear();
     st.OutlineVertices.clear();
     geometry::NetworkSegments network;
     st.Outlines = geometry::BuildOutline(0, network);
@@ -304,7 +289,7 @@ void DesignSlabPanels() {
     const float share = core::foundationReactions().FoundationSlabShare;
     for (int16_t p = 0; p < st.SlabPanelCount; ++p) {
         SlabPanel& panel = st.Panels[static_cast<std::size_t>(p)];
-        const geometry::PolygonHead& outline = st.Outlines[static_cast<std::size_t>(p)];
+        const geometry::Ring& outline = st.Outlines[static_cast<std::size_t>(p)];
         panel.WD = 0;
         panel.FirstNode = -1;
         bool taken = false;
@@ -315,7 +300,7 @@ void DesignSlabPanels() {
                 if (core::MemberClassIs(kColumnAtNode,
                                         plan.GridCellMap(0, GridToQuarter(x), GridToQuarter(y))))
                     continue;
-                if (geometry::PointInPolygon(geometry::Point{x, y}, outline) < 0) continue;
+                if (geometry::PointIn(geometry::Point{x, y}, outline) < 0) continue;
                 const double load = reaction - static_cast<double>(share);
                 AddSlabNode(p, x, y, static_cast<float>(load));
                 panel.WD += load;
@@ -324,11 +309,8 @@ void DesignSlabPanels() {
         }
         if (taken) MeasureSlabPanel(panel, outline);
     }
-    for (geometry::PolygonHead& outline : st.Outlines) {
-        st.OutlineVertices.push_back(SlabOutlineVertices(outline));
-        geometry::FreePolygon(outline);
-        outline.First = -1;  // the bounding box stays
-    }
+    for (const geometry::Ring& outline : st.Outlines)
+        st.OutlineVertices.push_back(geometry::VerticesFromLast(outline));
     DesignSlabReinforcement();
 }
 

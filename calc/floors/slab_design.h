@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "calc/floors/floor_checks.h"
-#include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace calc {
 
@@ -49,10 +49,9 @@ struct SlabDesignState {
     float FoundationBuildingWeight = 0;
     float FoundationFloorWeight = 0;
 
-    // Panel outlines in grid indices, in report order, and their count. The outlines live in
-    // the polygon pool only while the panels are designed (a calculation starts with fresh
-    // pools); their vertices, in ring order from the first, are kept for the report.
-    std::vector<geometry::PolygonHead> Outlines;
+    // Panel outlines in grid indices, in report order, and their count; their vertices as the
+    // report lists them (VerticesFromLast: the last vertex, then the others from the first).
+    std::vector<geometry::Ring> Outlines;
     std::vector<std::vector<geometry::Point>> OutlineVertices;
     int16_t SlabPanelCount = 0;
     // Entries 0..SlabPanelCount (one spare).
@@ -96,7 +95,7 @@ void SortSlabOutlines();
 void ResetSlabNodes();
 // S, Lx and Ly of a panel from its outline in grid indices; S is the outline's area whatever
 // way it runs.
-void MeasureSlabPanel(SlabPanel& panel, const geometry::PolygonHead& outline);
+void MeasureSlabPanel(SlabPanel& panel, const geometry::Ring& outline);
 void AddSlabNode(int16_t panel, int16_t x, int16_t y, float load);
 // Designs every panel from its WD, S, Lx and Ly (DesignSlabPanels, with the other floor steps
 // in floor_checks.h, finds the panels and their nodes first).

@@ -51,7 +51,7 @@ TEST_F(BeamFaces, SillPanelsOfARectangleWithASillAcross) {
     const auto rings = geometry::BuildOutline(0, network);
     EXPECT_EQ(Normalised(rings), (std::vector<Vertices>{{{1, 1}, {3, 1}, {3, 3}, {1, 3}},
                                                         {{3, 1}, {5, 1}, {5, 3}, {3, 3}}}));
-    for (const PolygonHead& ring : rings) EXPECT_GT(geometry::PolygonArea(ring), 0);
+    for (const geometry::Ring& ring : rings) EXPECT_GT(geometry::Area(ring), 0);
     // The free sill belongs to no panel but is handed back, with its place among the sills.
     ASSERT_FALSE(network.segments.empty());
     EXPECT_EQ(network.segments.back(), (Segment{{5, 2}, {7, 2}}));
@@ -79,7 +79,7 @@ TEST_F(BeamFaces, SillPanelsOfACrossRoundAMiddleRoom) {
                                                          {{3, 3}, {5, 3}, {5, 5}, {3, 5}},
                                                          {{5, 3}, {7, 3}, {7, 5}, {5, 5}},
                                                          {{3, 5}, {5, 5}, {5, 7}, {3, 7}}}));
-    for (const PolygonHead& panel : panels) EXPECT_GT(geometry::PolygonArea(panel), 0);
+    for (const geometry::Ring& panel : panels) EXPECT_GT(geometry::Area(panel), 0);
     EXPECT_TRUE(markers_.empty());
 }
 
@@ -93,19 +93,19 @@ TEST_F(BeamFaces, IslandDroppedAsSlabPanelAndAHoleAsRegion) {
     geometry::BeamNetworkInput input;
     AddBeamBox(input.designBeams, 1, 1, 7, 7);
     AddBeamBox(input.designBeams, 3, 3, 5, 5);
-    const auto regions = geometry::BuildOutlineRegions(1, input, network);
+    const auto regions = geometry::OutlineRegions(1, input, network);
     ASSERT_EQ(regions.size(), 2u);
     std::vector<double> areas;
-    for (const PolygonHead& region : regions) areas.push_back(geometry::PolygonSetArea(region));
+    for (const geometry::Region& region : regions) areas.push_back(geometry::Area(region));
     std::sort(areas.begin(), areas.end());
     // In grid-index units (areas in 1e-12 of the polygon unit's square metres, summed in
     // single-precision coordinates) the island's own face is 4 and the big face 36 less its hole.
     EXPECT_NEAR(areas[0] * 1e12, 4, 1e-4);
     EXPECT_NEAR(areas[1] * 1e12, 32, 1e-4);
-    for (const PolygonHead& region : regions) {
-        if (MembersOf(region).size() == 2) {
-            EXPECT_EQ(geometry::PointInPolygonSet({4, 4}, region), -1);  // in the hole
-            EXPECT_EQ(geometry::PointInPolygonSet({2, 2}, region), 1);
+    for (const geometry::Region& region : regions) {
+        if (region.rings.size() == 2) {
+            EXPECT_EQ(geometry::PointIn({4, 4}, region), -1);  // in the hole
+            EXPECT_EQ(geometry::PointIn({2, 2}, region), 1);
         }
     }
 }
@@ -131,11 +131,11 @@ TEST_F(BeamFaces, TriangleHangingFromASharedCornerIsAHoleOfTheFaceItLiesIn) {
             input.designBeams.push_back({static_cast<int16_t>(a.x), static_cast<int16_t>(b.x),
                                          static_cast<int16_t>(a.y), static_cast<int16_t>(b.y)});
         geometry::NetworkSegments network;
-        const auto regions = geometry::BuildOutlineRegions(1, input, network);
+        const auto regions = geometry::OutlineRegions(1, input, network);
         ASSERT_EQ(regions.size(), 3u);
         std::vector<double> areas;
-        for (const PolygonHead& region : regions)
-            areas.push_back(geometry::PolygonSetArea(region) * 1e12);
+        for (const geometry::Region& region : regions)
+            areas.push_back(geometry::Area(region) * 1e12);
         std::sort(areas.begin(), areas.end());
         // The small triangle, the room, the big triangle less the small one.
         const std::vector<double> expected{0.5, 5, 7};
@@ -158,9 +158,9 @@ TEST_F(BeamFaces, ColumnOnABeamCutsIt) {
     geometry::BeamNetworkInput input;
     AddBeamBox(input.designBeams, 1, 1, 3, 3);
     AddColumn(1, 2, 1);
-    const auto regions = geometry::BuildOutlineRegions(1, input, network);
+    const auto regions = geometry::OutlineRegions(1, input, network);
     ASSERT_EQ(regions.size(), 1u);
-    EXPECT_EQ(Normalised(MembersOf(regions[0])),
+    EXPECT_EQ(Normalised(regions[0].rings),
               (std::vector<Vertices>{{{1, 1}, {2, 1}, {3, 1}, {3, 3}, {1, 3}}}));
 }
 
@@ -266,32 +266,33 @@ TEST_F(BeamFaces, RegionsAreTheFacesOfTheNetwork) {
         geometry::BeamNetworkInput input;
         input.designBeams = c.beams;
         geometry::NetworkSegments network;
-        const auto regions = geometry::BuildOutlineRegions(1, input, network);
+        const auto regions = geometry::OutlineRegions(1, input, network);
         EXPECT_EQ(network.scale, 1);
         double total = 0;
-        for (const PolygonHead& region : regions) {
-            const double area = geometry::PolygonSetArea(region) * 1e12;
+        // The pooled form gives the same regions.
+        {
+            geometry::NetworkSegments again;
+            const std::vector<PolygonHead> pooled = geometry::BuildOutlineRegions(1, input, again);
+            ASSERT_EQ(pooled.size(), regions.size());
+            for (size_t k = 0; k < pooled.size(); ++k)
+                EXPECT_EQ(geometry::RegionOf(pooled[k]), regions[k]) << "region " << k;
+        }
+        for (const geometry::Region& region : regions) {
+            const double area = geometry::Area(region) * 1e12;
             EXPECT_GT(area, 0);
             total += area;
             // In doubled coordinates the middle of every member is a grid point.
-            const auto rings = MembersOf(region);
-            std::vector<Point> doubled;
-            PolygonHead set;
-            for (size_t k = 0; k < rings.size(); ++k) {
-                doubled = geometry::RingVertices(rings[k]);
-                for (Point& p : doubled) p = {2 * p.x, 2 * p.y};
-                const PolygonHead ring = Ring(doubled);
-                if (k == 0) {
-                    set = geometry::NewPolygonSet(ring);
-                } else {
-                    geometry::AppendToSet(set, ring);
-                }
+            std::vector<geometry::Ring> doubled;
+            for (const geometry::Ring& ring : region.rings) {
+                std::vector<Point> points = ring.points;
+                for (Point& p : points) p = {2 * p.x, 2 * p.y};
+                doubled.push_back(geometry::MakeRing(std::move(points)));
             }
-            geometry::UpdateSetBounds(set);
+            const geometry::Region set = geometry::MakeRegion(std::move(doubled));
             // Members ending free inside a face (pruned before the faces are traced) may.
             for (const Segment& s : geometry::PruneDanglingSegments(network.segments)) {
                 const Point middle{s.start.x + s.end.x, s.start.y + s.end.y};
-                EXPECT_NE(geometry::PointInPolygonSet(middle, set), 1)
+                EXPECT_NE(geometry::PointIn(middle, set), 1)
                     << "the member (" << s.start.x << ", " << s.start.y << ")-(" << s.end.x << ", "
                     << s.end.y << ") runs through a region";
             }
@@ -307,11 +308,10 @@ TEST_F(BeamFaces, AChevronAcrossARoomMakesThreeTriangles) {
     for (const Point& p : {Point{5, 6}, Point{6, 4}, Point{6, 7}, Point{8, 4}})
         AddColumn(1, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
     geometry::NetworkSegments network;
-    std::vector<PolygonHead> rings;
-    for (const PolygonHead& region : geometry::BuildOutlineRegions(1, input, network)) {
-        const auto members = MembersOf(region);
-        ASSERT_EQ(members.size(), 1u);
-        rings.push_back(members[0]);
+    std::vector<geometry::Ring> rings;
+    for (const geometry::Region& region : geometry::OutlineRegions(1, input, network)) {
+        ASSERT_EQ(region.rings.size(), 1u);
+        rings.push_back(region.rings[0]);
     }
     EXPECT_EQ(Normalised(rings), (std::vector<Vertices>{{{5, 4}, {6, 4}, {5, 6}},
                                                         {{6, 4}, {6, 7}, {5, 6}},

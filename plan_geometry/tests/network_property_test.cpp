@@ -7,6 +7,7 @@
 
 #include "plan_geometry/beam_network.h"
 #include "geometry/lines.h"
+#include "plan_geometry/region_values.h"
 #include "plan_geometry/storey_outlines.h"
 #include "geometry/point_tests.h"
 #include "plan_geometry/tests/plan_fixture.h"
@@ -44,8 +45,8 @@ TEST_F(RandomNetworks, BuildsEndWithWellFormedRings) {
         EXPECT_TRUE(cls >= 0 && cls <= 2) << "round " << round;
 
         geometry::NetworkSegments network;
-        for (const PolygonHead& ring : geometry::BuildOutline(0, network))
-            EXPECT_GE(geometry::RingVertices(ring).size(), 3u) << "round " << round;
+        for (const geometry::Ring& ring : geometry::BuildOutline(0, network))
+            EXPECT_GE(ring.points.size(), 3u) << "round " << round;
         EXPECT_EQ(network.segments.size(), network.sources.size());
 
         // The same members as design beams: every region starts with a counter-clockwise ring
@@ -55,12 +56,12 @@ TEST_F(RandomNetworks, BuildsEndWithWellFormedRings) {
         for (int16_t e = 0; e < core::plan().BeamCount[0]; ++e)
             input.designBeams.push_back(
                 {sills[e].StartX, sills[e].EndX, sills[e].StartY, sills[e].EndY});
-        for (const PolygonHead& region : geometry::BuildOutlineRegions(1, input, network)) {
-            const auto members = MembersOf(region);
+        for (const geometry::Region& region : geometry::OutlineRegions(1, input, network)) {
+            const auto& members = region.rings;
             ASSERT_FALSE(members.empty());
-            EXPECT_GT(geometry::PolygonArea(members[0]), 0) << "round " << round;
+            EXPECT_GT(geometry::Area(members[0]), 0) << "round " << round;
             for (size_t k = 1; k < members.size(); ++k)
-                EXPECT_LT(geometry::PolygonArea(members[k]), 0) << "round " << round;
+                EXPECT_LT(geometry::Area(members[k]), 0) << "round " << round;
         }
     }
 }
@@ -75,18 +76,14 @@ TEST_F(RandomNetworks, ConvexClipsAddUp) {
             c{coordinate(), coordinate()};
         if (geometry::QorAnaccw64(a, b, c) == 0) continue;
         if (geometry::QorAnaccw64(a, b, c) < 0) std::swap(b, c);
-        const PolygonHead triangle = Ring({a, b, c});
+        const geometry::Ring triangle = geometry::MakeRing({a, b, c});
         const geometry::Segment line{{coordinate(), coordinate()}, {coordinate(), coordinate()}};
         if (line.start == line.end) continue;
-        PolygonHead left, right;
-        geometry::ClipPolygonByLine(triangle, line, geometry::kLeftSide, left);
-        geometry::ClipPolygonByLine(triangle, line, geometry::kRightSide, right);
-        const double whole = geometry::PolygonArea(triangle);
-        const double sum = (left.First == -1 ? 0 : geometry::PolygonArea(left)) +
-                           (right.First == -1 ? 0 : geometry::PolygonArea(right));
+        const geometry::Ring left = geometry::ClippedByLine(triangle, line, geometry::kLeftSide);
+        const geometry::Ring right = geometry::ClippedByLine(triangle, line, geometry::kRightSide);
+        const double whole = geometry::Area(triangle);
+        const double sum = geometry::Area(left) + geometry::Area(right);
         EXPECT_NEAR(sum, whole, 1e-5 + 1e-6 * whole) << "round " << round;
-        if (left.First != -1) geometry::FreePolygon(left);
-        if (right.First != -1) geometry::FreePolygon(right);
     }
     EXPECT_TRUE(Boxes().empty());
 }

@@ -6,6 +6,7 @@
 
 #include "core/run_error.h"
 #include "geometry/point_tests.h"
+#include "plan_geometry/region_values.h"
 #include "plan_geometry/tests/plan_fixture.h"
 
 namespace geometry_test {
@@ -46,64 +47,116 @@ class PlanPolygons : public PlanGeometryTest {
 };
 
 TEST_F(PlanPolygons, GridIndexPolygonsMapToPositions) {
-    PolygonHead source = Ring({{1, 1}, {3, 1}, {3, 2}});
-    PolygonHead mapped;
-    geometry::PolygonFromGrid(mapped, source);
-    // Every node of the ring form is mapped, so the result is closed too.
-    EXPECT_EQ(geometry::RingVertices(mapped), (std::vector<Point>{M(1, 1), M(3, 1), M(3, 2)}));
-    EXPECT_EQ(mapped.XMin, kMetre);
-    EXPECT_EQ(mapped.XMax, 3 * kMetre);
-    EXPECT_EQ(mapped.YMax, 2 * kMetre);
+    const geometry::Ring source = geometry::MakeRing({{1, 1}, {3, 1}, {3, 2}});
+    const geometry::Ring mapped = geometry::PolygonFromGrid(source);
+    EXPECT_EQ(mapped.points, (std::vector<Point>{M(1, 1), M(3, 1), M(3, 2)}));
+    EXPECT_EQ(mapped.box, (geometry::Box{kMetre, kMetre, 3 * kMetre, 2 * kMetre}));
 
-    PolygonHead set = SetOf({source, Ring({{5, 5}, {6, 5}, {6, 6}})});
-    PolygonHead mappedSet;
-    geometry::PolygonSetFromGrid(mappedSet, set);
-    ASSERT_EQ(MembersOf(mappedSet).size(), 2u);
-    EXPECT_EQ(mappedSet.XMax, 6 * kMetre);
+    const geometry::Region set =
+        geometry::MakeRegion({source, geometry::MakeRing({{5, 5}, {6, 5}, {6, 6}})});
+    const geometry::Region mappedSet = geometry::PolygonSetFromGrid(set);
+    ASSERT_EQ(mappedSet.rings.size(), 2u);
+    EXPECT_EQ(mappedSet.rings[1].points, (std::vector<Point>{M(5, 5), M(6, 5), M(6, 6)}));
+    EXPECT_EQ(mappedSet.box, (geometry::Box{kMetre, kMetre, 6 * kMetre, 6 * kMetre}));
+
+    // The pooled form gives the same set.
+    PolygonHead pooledSet;
+    geometry::PolygonSetFromGrid(pooledSet, geometry::PolygonSetOf(set));
+    EXPECT_EQ(geometry::RegionOf(pooledSet), mappedSet);
 }
 
-TEST_F(PlanPolygons, EmptySourcesReportAndLeaveTheDestination) {
+TEST_F(PlanPolygons, EmptySourcesReport) {
+    EXPECT_TRUE(geometry::PolygonFromGrid(geometry::Ring{}).empty());
+    EXPECT_TRUE(geometry::PolygonSetFromGrid(geometry::Region{}).empty());
+    // A region is read up to its first empty ring: one that starts with it is empty.
+    EXPECT_TRUE(
+        geometry::PolygonSetFromGrid(
+            geometry::Region{{geometry::Ring{}, geometry::MakeRing({{1, 1}, {2, 1}, {2, 2}})}})
+            .empty());
+    // The pooled form leaves its destination as it was.
     PolygonHead destination = Square(0, 0, 10);
     const PolygonHead before = destination;
-    geometry::PolygonFromGrid(destination, PolygonHead{});
-    geometry::PolygonFromGrid(destination, geometry::NewPolygon(1, 1));  // no second node
     geometry::PolygonSetFromGrid(destination, PolygonHead{});
     EXPECT_EQ(destination.First, before.First);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>(3, Fatal(10483))));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>(4, Fatal(10483))));
 }
 
 TEST_F(PlanPolygons, PanelOutlines) {
     const int16_t panel = AddPanel({{1, 1}, {2, 1}, {3, 1}, {3, 3}, {1, 3}});
-    PolygonHead raw, simple, lines;
-    geometry::FloorPanelIndexPolygon(panel, raw, 0);
-    geometry::FloorPanelIndexPolygon(panel, simple, 1);
-    geometry::FloorPanelLinePolygon(panel, lines, 1);
-    EXPECT_EQ(geometry::RingVertices(raw).size(), 5u);
-    EXPECT_EQ(geometry::RingVertices(simple).size(), 4u);
-    EXPECT_EQ(geometry::RingVertices(lines),
-              (std::vector<Point>{M(1, 1), M(3, 1), M(3, 3), M(1, 3)}));
+    EXPECT_EQ(geometry::FloorPanelIndexPolygon(panel, 0).points.size(), 5u);
+    EXPECT_EQ(geometry::FloorPanelIndexPolygon(panel, 1).points.size(), 4u);
+    const geometry::Ring lines = geometry::FloorPanelLinePolygon(panel, 1);
+    EXPECT_EQ(lines.points, (std::vector<Point>{M(1, 1), M(3, 1), M(3, 3), M(1, 3)}));
+    PolygonHead pooled;
+    geometry::FloorPanelLinePolygon(panel, pooled, 1);
+    EXPECT_EQ(geometry::RingOf(pooled), lines);
+
+    // A corner folded back onto a side goes when simplified, and the box shrinks with it, as
+    // the pooled simplification leaves it.
+    const int16_t spike = AddPanel({{1, 1}, {4, 1}, {3, 1}, {3, 3}, {1, 3}});
+    const geometry::Ring folded = geometry::FloorPanelIndexPolygon(spike, 1);
+    EXPECT_EQ(folded.points, (std::vector<Point>{{1, 1}, {3, 1}, {3, 3}, {1, 3}}));
+    EXPECT_EQ(folded.box, (geometry::Box{1, 1, 3, 3}));
+    EXPECT_EQ(geometry::FloorPanelIndexPolygon(spike, 0).box, (geometry::Box{1, 1, 4, 3}));
+
+    // No vertices, or more than a record holds: nothing.
+    EXPECT_TRUE(geometry::FloorPanelLinePolygon(AddPanel({}), 1).empty());
+    core::plan().FloorPanelTable[panel].VertexCount = 6;
+    EXPECT_TRUE(geometry::FloorPanelIndexPolygon(panel, 0).empty());
 }
 
 TEST_F(PlanPolygons, JoistPolygonOfBowTieClockwiseAndSkewedPanels) {
     // The bow-tie crosses itself at (2, 2): its left triangle runs counter-clockwise.
-    PolygonHead bowTie;
-    geometry::PolygonJoistPolygon(AddPanel({{1, 1}, {3, 3}, {3, 1}, {1, 3}}), bowTie, 1);
-    ASSERT_NE(bowTie.First, -1);
-    EXPECT_GT(geometry::PolygonArea(bowTie), 0);
-    EXPECT_NEAR(geometry::PolygonArea(bowTie), 1.0, 1e-9);
-    EXPECT_EQ(geometry::PointInPolygon(Point{3 * kMetre / 2, 2 * kMetre}, bowTie), 1);
+    const int16_t bowTiePanel = AddPanel({{1, 1}, {3, 3}, {3, 1}, {1, 3}});
+    const geometry::Ring bowTie = geometry::PolygonJoistPolygon(bowTiePanel, 1);
+    ASSERT_FALSE(bowTie.empty());
+    EXPECT_GT(geometry::Area(bowTie), 0);
+    EXPECT_NEAR(geometry::Area(bowTie), 1.0, 1e-9);
+    EXPECT_EQ(geometry::PointIn(Point{3 * kMetre / 2, 2 * kMetre}, bowTie), 1);
+    PolygonHead pooled;
+    geometry::PolygonJoistPolygon(bowTiePanel, pooled, 1);
+    EXPECT_EQ(geometry::RingOf(pooled), bowTie);
 
     // Listed clockwise: no counter-clockwise ring, nothing comes back.
-    PolygonHead clockwise;
-    geometry::PolygonJoistPolygon(AddPanel({{1, 1}, {1, 3}, {3, 3}, {3, 1}}), clockwise, 1);
-    EXPECT_EQ(clockwise.First, -1);
+    const int16_t clockwise = AddPanel({{1, 1}, {1, 3}, {3, 3}, {3, 1}});
+    EXPECT_TRUE(geometry::PolygonJoistPolygon(clockwise, 1).empty());
+    PolygonHead none;
+    geometry::PolygonJoistPolygon(clockwise, none, 1);
+    EXPECT_EQ(none.First, -1);
 
     // Bent grid intersections are used as they stand.
     core::plan().GridPointsScaled(3, 3) = {3 * kMetre + 500000, 3 * kMetre};
-    PolygonHead skewed;
-    geometry::PolygonJoistPolygon(AddPanel({{1, 1}, {3, 1}, {3, 3}, {1, 3}}), skewed, 1);
-    EXPECT_EQ(geometry::RingVertices(skewed).size(), 4u);
-    EXPECT_NEAR(geometry::PolygonArea(skewed), 4.5, 1e-9);
+    const geometry::Ring skewed =
+        geometry::PolygonJoistPolygon(AddPanel({{1, 1}, {3, 1}, {3, 3}, {1, 3}}), 1);
+    EXPECT_EQ(skewed.points.size(), 4u);
+    EXPECT_NEAR(geometry::Area(skewed), 4.5, 1e-9);
+}
+
+// The order the slab report and the joist-panel drawing list vertices in: the pooled chain's
+// nodes from its first until that point comes round again.
+TEST_F(PlanPolygons, VerticesFromLastListTheChainFromItsFirstNode) {
+    struct Case {
+        std::vector<Point> ring, listed;
+    } const cases[] = {
+        {{}, {}},
+        {{{1, 1}}, {{1, 1}}},
+        {{{1, 1}, {2, 1}, {2, 2}}, {{2, 2}, {1, 1}, {2, 1}}},
+        // A vertex equal to the last ends the list there.
+        {{{1, 1}, {2, 2}, {2, 1}, {2, 2}}, {{2, 2}, {1, 1}}},
+    };
+    for (const Case& c : cases) {
+        const geometry::Ring ring = geometry::MakeRing(c.ring);
+        EXPECT_EQ(geometry::VerticesFromLast(ring), c.listed);
+        PolygonHead pooled = geometry::PolygonOf(ring);
+        const std::vector<Point> nodes = geometry::NodePoints(pooled);
+        std::vector<Point> walked;
+        for (size_t k = 0; k < nodes.size(); ++k) {
+            if (k > 0 && nodes[k] == nodes.front()) break;
+            walked.push_back(nodes[k]);
+        }
+        EXPECT_EQ(walked, c.listed);
+        if (pooled.First != -1) geometry::FreePolygon(pooled);
+    }
 }
 
 TEST_F(PlanPolygons, OutlineCheckOfTheEditor) {

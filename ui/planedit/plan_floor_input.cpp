@@ -11,8 +11,7 @@
 #include "core/run_error.h"
 #include "edit/member_edit.h"
 #include "plan_geometry/plan_polygons.h"
-#include "geometry/point_tests.h"
-#include "geometry/polygon.h"
+#include "geometry/region.h"
 #include "platform/ui.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planedit/plan_undo.h"
@@ -165,11 +164,8 @@ int16_t PlanEditor::findpNeta(int32_t mx, int32_t my) const {
     const int16_t level = ui::planWindow().CurrentLevel;
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         if (plan.FloorPanelTable[k].Level != level) continue;
-        geometry::PolygonHead outline = ui::FloorPanelOutline(k, true);
-        const int16_t where =
-            outline.First == -1 ? -1 : geometry::PointInPolygon(geometry::Point{mx, my}, outline);
-        geometry::FreePolygon(outline);
-        if (where == 1) return k;
+        if (geometry::PointIn(geometry::Point{mx, my}, ui::FloorPanelOutline(k, true)) == 1)
+            return k;
     }
     return -1;
 }

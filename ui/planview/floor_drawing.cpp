@@ -1,12 +1,15 @@
 // Joist-panel cells, polygon floor panels and line loads on the framing plan.
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "geometry/constructions.h"
 #include "plan_geometry/plan_polygons.h"
+#include "plan_geometry/region_values.h"
 #include "ui/planview/member_drawing.h"
 #include "ui/planview/plan_coords.h"
 #include "ui/planview/plan_surface.h"
@@ -131,25 +134,17 @@ void DrawJoistPanelsAll(int16_t flags) {
     if (w.RefreshPicture) w.RefreshPicture();
 }
 
-geometry::PolygonHead FloorPanelOutline(int16_t panel, bool simplify) {
+geometry::Ring FloorPanelOutline(int16_t panel, bool simplify) {
     const auto& w = planWindow();
     const core::FloorPanelRecord& p = core::plan().FloorPanelTable[panel];
-    const auto at = [&](int k) {
-        return geometry::Point{
-            w.GridScreenX[static_cast<size_t>(p.VertexX[static_cast<size_t>(k)])],
-            w.GridScreenY[static_cast<size_t>(p.VertexY[static_cast<size_t>(k)])]};
-    };
     const int n = std::min<int>(p.VertexCount, static_cast<int>(p.VertexX.size()));
     if (n < 1) return {};
-    const geometry::Point first = at(0);
-    geometry::PolygonHead polygon = geometry::NewPolygon(first.x, first.y);
-    for (int k = 1; k < n; ++k) {
-        const geometry::Point v = at(k);
-        geometry::AppendVertex(polygon, v.x, v.y);
-    }
-    geometry::ClosePolygon(polygon);
-    if (simplify) geometry::RemoveCollinearVertices(polygon);
-    return polygon;
+    std::vector<geometry::Point> points;
+    for (int k = 0; k < n; ++k)
+        points.push_back({w.GridScreenX[static_cast<size_t>(p.VertexX[static_cast<size_t>(k)])],
+                          w.GridScreenY[static_cast<size_t>(p.VertexY[static_cast<size_t>(k)])]});
+    geometry::Ring polygon = geometry::MakeRing(std::move(points));
+    return simplify ? geometry::WithoutCollinearVertices(polygon) : polygon;
 }
 
 void OffsetPolygon(std::vector<int32_t>& xs, std::vector<int32_t>& ys, double distance) {
@@ -215,17 +210,12 @@ void DrawPnetaAll(int16_t Dmode, int startP, int endP, int16_t Ad) {
             if (p.Level != level) continue;
             std::vector<int32_t> xs, ys;
             if (plan.GridMode == 3) {
-                geometry::PolygonHead polygon;
-                geometry::PolygonJoistPolygon(static_cast<int16_t>(i), polygon, 0);
-                if (polygon.First == -1) continue;
-                // Every node from the first until it comes round again.
-                const std::vector<geometry::Point> nodes = geometry::NodePoints(polygon);
-                for (size_t k = 0; k < nodes.size(); ++k) {
-                    if (k > 0 && nodes[k] == nodes.front()) break;
-                    xs.push_back(ModelXToPixel(geometry::FromMicroUnits(nodes[k].x)));
-                    ys.push_back(ModelYToPixel(geometry::FromMicroUnits(nodes[k].y)));
+                const geometry::Ring polygon =
+                    geometry::PolygonJoistPolygon(static_cast<int16_t>(i), 0);
+                for (const geometry::Point& v : geometry::VerticesFromLast(polygon)) {
+                    xs.push_back(ModelXToPixel(geometry::FromMicroUnits(v.x)));
+                    ys.push_back(ModelYToPixel(geometry::FromMicroUnits(v.y)));
                 }
-                geometry::FreePolygon(polygon);
                 if (xs.empty()) continue;
             } else {
                 const int n = std::min<int>(p.VertexCount, static_cast<int>(p.VertexX.size()));
@@ -270,10 +260,9 @@ void DrawPnetaAll(int16_t Dmode, int startP, int endP, int16_t Ad) {
         for (int i = startP; i <= endP; ++i) {
             const core::FloorPanelRecord& p = plan.FloorPanelTable[i];
             if (p.Level != level) continue;
-            geometry::PolygonHead polygon = FloorPanelOutline(static_cast<int16_t>(i), false);
-            if (polygon.First == -1) continue;
-            const geometry::Point centre = geometry::PolygonCentroid(polygon);
-            geometry::FreePolygon(polygon);
+            const geometry::Ring polygon = FloorPanelOutline(static_cast<int16_t>(i), false);
+            if (polygon.empty()) continue;
+            const geometry::Point centre = geometry::Centroid(polygon);
             std::string label = "x";
             if (w.NetaDirDrawCheck[0].Value) {
                 label = FloorKindLabel(p.FloorKind);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/polygon.h"
+#include "geometry/region.h"
 
 namespace ui {
 
@@ -38,8 +38,9 @@ void DrawPnetaAll(int16_t Dmode, int startP, int endP, int16_t Ad);
 void DrawLineLoads(int16_t flags, int first, int last, int16_t colourMode);
 
 // The outline of polygon floor panel `panel` in twips of the plan (grid-line positions of its
-// vertices, in record order), collinear vertices removed when `simplify`; the caller frees it.
-geometry::PolygonHead FloorPanelOutline(int16_t panel, bool simplify);
+// vertices, in record order), collinear vertices removed when `simplify`; empty for a panel
+// without vertices.
+geometry::Ring FloorPanelOutline(int16_t panel, bool simplify);
 
 // Moves every edge of the closed polygon (pixels, y down) by `distance` to its left, seen
 // with y up (inwards for a counter-clockwise polygon), and puts the moved corners in place:

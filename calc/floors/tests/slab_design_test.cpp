@@ -167,10 +167,8 @@ TEST_F(SlabDesign, ClockwiseOutlineMeasuresItsArea) {
     const std::vector<geometry::Point> ccw = {{1, 1}, {4, 1}, {4, 3}, {1, 3}};
     const std::vector<geometry::Point> cw(ccw.rbegin(), ccw.rend());
     for (const auto* ring : {&ccw, &cw}) {
-        geometry::PolygonHead outline = geometry::NewClosedPolygon(*ring);
         calc::SlabPanel p;
-        calc::MeasureSlabPanel(p, outline);
-        geometry::FreePolygon(outline);
+        calc::MeasureSlabPanel(p, geometry::MakeRing(*ring));
         EXPECT_NEAR(p.S, 2.73 * 1.82, 1e-5);
         EXPECT_NEAR(p.Lx, 1.82, 1e-6);
         EXPECT_NEAR(p.Ly, 2.73, 1e-6);
@@ -196,9 +194,13 @@ TEST_F(SlabDesign, PanelsTakeTheReactionsOfTheirNodesLessTheShare) {
     ASSERT_EQ(st.SlabPanelCount, 2);
     EXPECT_EQ(st.Panels.size(), 3u);
     // Ordered by lowest Y, then lowest X.
-    EXPECT_EQ(st.Outlines[0].XMin, 1);
-    EXPECT_EQ(st.Outlines[1].XMin, 3);
-    EXPECT_EQ(st.OutlineVertices[0].size(), 4u);
+    EXPECT_EQ(st.Outlines[0].box.xMin, 1);
+    EXPECT_EQ(st.Outlines[1].box.xMin, 3);
+    // The report's vertices: the last one first, then the others from the first.
+    ASSERT_EQ(st.Outlines[0].points.size(), 4u);
+    const std::vector<geometry::Point>& ring = st.Outlines[0].points;
+    EXPECT_EQ(st.OutlineVertices[0],
+              (std::vector<geometry::Point>{ring[3], ring[0], ring[1], ring[2]}));
 
     const auto left = Chain(0), right = Chain(1);
     ASSERT_EQ(left.size(), 2u);
@@ -244,8 +246,8 @@ TEST_F(SlabDesign, CrossOfSillsRoundAMiddleRoomHasAPanelPerRoom) {
     ASSERT_EQ(st.SlabPanelCount, static_cast<int>(std::size(rooms)));
     for (size_t k = 0; k < std::size(rooms); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(st.Outlines[k].XMin, rooms[k].x0);
-        EXPECT_EQ(st.Outlines[k].YMin, rooms[k].y0);
+        EXPECT_EQ(st.Outlines[k].box.xMin, rooms[k].x0);
+        EXPECT_EQ(st.Outlines[k].box.yMin, rooms[k].y0);
         EXPECT_EQ(st.Panels[k].WD, rooms[k].reaction);
         EXPECT_NEAR(st.Panels[k].S, 1.82 * 1.82, 1e-5);
         EXPECT_NEAR(st.Panels[k].Lx, 1.82, 1e-6);

@@ -264,6 +264,35 @@ TEST_F(MemberDrawing, JoistCellAndPanelLabels) {
     EXPECT_TRUE(Plan().Commands("polypolygon").empty());
 }
 
+// On the bent grid a panel's hatch follows its outline through the bent grid points: the
+// outline as the polygon joists take it (chained from its lowest corner, counter-clockwise),
+// listed from its last corner, pulled in by 4 pixels and turned by one place. A panel listed
+// clockwise has no such outline and no hatch.
+TEST_F(MemberDrawing, PanelHatchOnTheBentGridFollowsTheJoistOutline) {
+    auto& plan = core::plan();
+    plan.GridBends[0] = {3, 1, 3, 3, 50000};  // X line 3 leans 0.5 m right up to Y line 3
+    plan.GridBendCount = 1;
+    geometry::BuildGridPositions();
+    plan.GridMode = 3;
+    ui::Grid2ScaleSet();
+    core::FloorPanelRecord& p = plan.FloorPanelTable[0];
+    p = core::FloorPanelRecord{};
+    p.Level = 1, p.VertexCount = 4, p.FloorKind = 4200, p.JoistDirection = 0;
+    p.VertexX = {3, 3, 1, 1, 0};
+    p.VertexY = {1, 3, 3, 1, 0};
+    plan.FloorPanelCount = 1;
+    ui::DrawPnetaAll(1, 0, 0, 1);
+    // Corners (1, 1), (3, 1), (3.5, 3), (1, 3) m at pixels (100, 360), (300, 360), (350, 160),
+    // (100, 160).
+    EXPECT_EQ(Args(Plan(), "polypolygon"),
+              std::vector<std::string>{"4 | 104 356 297 356 345 164 104 164 fill 65280 2"});
+    p.VertexX = {1, 1, 3, 3, 0};
+    p.VertexY = {1, 3, 3, 1, 0};
+    Plan().ClearCommands();
+    ui::DrawPnetaAll(1, 0, 0, 1);
+    EXPECT_TRUE(Plan().Commands("polypolygon").empty());
+}
+
 TEST_F(MemberDrawing, OffsetPolygonMovesEveryEdgeInwards) {
     // A square listed counter-clockwise with y up (pixels, y down).
     std::vector<int32_t> xs = {0, 10, 10, 0}, ys = {10, 10, 0, 0};
