@@ -52,37 +52,4 @@ std::vector<Ring> FaceRings(const NetworkSegments& network) {
     return TakenRings(pooled);
 }
 
-void DropNestedRings(std::vector<Ring>& rings) {
-    std::vector<PolygonHead> pooled;
-    pooled.reserve(rings.size());
-    for (const Ring& ring : rings) pooled.push_back(PolygonOf(ring));
-    DropNestedRings(pooled);
-    rings = TakenRings(pooled);
-}
-
-std::vector<Region> GroupRingsIntoRegions(const std::vector<Ring>& rings) {
-    std::vector<PolygonHead> pooled;
-    pooled.reserve(rings.size());
-    for (const Ring& ring : rings) pooled.push_back(PolygonOf(ring));
-    std::vector<PolygonHead> sets = GroupRingsIntoRegions(pooled);
-    std::vector<Region> regions;
-    regions.reserve(sets.size());
-    for (PolygonHead& set : sets) {
-        regions.push_back(RegionOf(set));
-        if (set.First != -1) FreePolygonSet(set);
-    }
-    return regions;
-}
-
-Ring ClippedByLine(const Ring& ring, const Segment& line, int16_t side) {
-    if (ring.empty()) return {};
-    PolygonHead pooled = PolygonOf(ring);
-    PolygonHead clipped;
-    ClipPolygonByLine(pooled, line, side, clipped);
-    FreePolygon(pooled);
-    Ring result = RingOf(clipped);
-    if (clipped.First != -1) FreePolygon(clipped);
-    return result;
-}
-
 }  // namespace geometry

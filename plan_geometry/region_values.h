@@ -1,11 +1,12 @@
 #pragma once
-// Value forms of the polygon operations the plan's geometry needs beside geometry/region.h:
+// Value forms of the polygon operations the plan's geometry needs beside the library's own:
 // rings and regions in, values out, nothing for the caller to free. Each wraps the pooled
 // operation of the same name through the converters; they move into geometry/region.h.
 #include <cstdint>
 #include <vector>
 
 #include "geometry/faces.h"
+#include "geometry/lines.h"
 #include "geometry/outlines.h"
 #include "geometry/region.h"
 
@@ -27,18 +28,5 @@ Region TracedContour(std::vector<Segment>& list, const GridPlacer& place = {});
 
 // NetworkFaces as rings, in the order traced. Moves into geometry/region.h.
 std::vector<Ring> FaceRings(const NetworkSegments& network);
-
-// DropNestedRings on rings: removes every ring whose first walked point (Pn) lies strictly
-// inside another ring. Moves into geometry/region.h.
-void DropNestedRings(std::vector<Ring>& rings);
-
-// GroupRingsIntoRegions on rings: each counter-clockwise ring starts a region, each clockwise
-// one joins the smallest region that contains it, rings of zero area are dropped. Moves into
-// geometry/region.h.
-std::vector<Region> GroupRingsIntoRegions(const std::vector<Ring>& rings);
-
-// ClipPolygonByLine on a ring: the part on `side` of the infinite line through `line` (kLeftSide
-// or kRightSide), empty when nothing lies there. Moves into geometry/region.h.
-Ring ClippedByLine(const Ring& ring, const Segment& line, int16_t side);
 
 }  // namespace geometry

@@ -6,11 +6,10 @@
 #include <utility>
 
 #include "calc/polyloads/partition_division.h"
-#include "calc/polyloads/region_values.h"
+#include "geometry/lines.h"
 #include "calc/polyloads/support_dividing_line.h"
 #include "core/numbers.h"
 #include "geometry/boolean.h"
-#include "geometry/lines.h"
 #include "geometry/point_tests.h"
 #include "geometry/rounding.h"
 
@@ -143,7 +142,7 @@ std::vector<Ring> BisectorRegion(const Ring& p, const Segment& q, const Segment&
     const Point mid =
         RoundedPoint((double(r.start.x) + r.end.x) / 2, (double(r.start.y) + r.end.y) / 2);
 
-    const Ring base = strip ? ClippedToSegmentStrip(r, p, options) : p;
+    const Ring base = strip ? geometry::ClipToSegmentStrip(r, p, options) : p;
     if (base.empty()) return {};
 
     std::vector<Ring> pieces;
@@ -261,7 +260,7 @@ Region SingleSegmentRegion(const Region& p, const Ring& b, const std::vector<Seg
                            const std::vector<Point>& points, const BooleanOptions& options) {
     if (segments.empty()) return {};
     const Segment& g = segments[0];
-    Region w = SetHolding(ClippedToSegmentStrip(g, b, options));
+    Region w = SetHolding(geometry::ClipToSegmentStrip(g, b, options));
     for (size_t k = 1; k < segments.size() && !w.empty(); ++k) {
         const Segment& other = segments[k];
         if (geometry::QorAnaEqLine64(g.start, g.end, other.start, other.end) != 0) continue;

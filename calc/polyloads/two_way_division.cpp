@@ -10,14 +10,13 @@
 
 #include "calc/polyloads/dividing_regions.h"
 #include "calc/polyloads/load_areas.h"
-#include "calc/polyloads/region_values.h"
+#include "geometry/lines.h"
 #include "calc/polyloads/support_dividing_line.h"
 #include "calc/polyloads/support_matrix.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"
 #include "geometry/boolean.h"
 #include "geometry/constructions.h"
-#include "geometry/lines.h"
 #include "geometry/rounding.h"
 #include "geometry/point_tests.h"
 #include "geometry/region.h"
@@ -117,7 +116,7 @@ void SegmentRegions(int16_t level, int16_t floorKind, const Region& partition, c
         // the strip is cut to the inner side first: a part beyond the line that no rival
         // reaches (a rival parallel and running the same way takes nothing) never becomes the
         // edge's region in place of its own.
-        Ring strip = ClippedToSegmentStrip(sc, box, options);
+        Ring strip = geometry::ClipToSegmentStrip(sc, box, options);
         if (!inside && !strip.empty())
             strip = ClippedByLine(strip, sc, geometry::kLeftSide, options);
         Region w = SetHolding(std::move(strip));
@@ -283,7 +282,7 @@ void CornerRegions(int16_t level, int16_t floorKind, const Region& partition, co
                     const int64_t t = (int64_t(k.Point.x) - sj.start.x) * ux +
                                       (int64_t(k.Point.y) - sj.start.y) * uy;
                     if (t > 0 && t < ux * ux + uy * uy) continue;
-                    const Ring strip = ClippedToSegmentStrip(sj, box, exact);
+                    const Ring strip = geometry::ClipToSegmentStrip(sj, box, exact);
                     if (!strip.empty())
                         CombineInPlace(v, strip, geometry::kBooleanDifference, exact);
                     continue;
@@ -294,7 +293,7 @@ void CornerRegions(int16_t level, int16_t floorKind, const Region& partition, co
                     // is no nearer than the edge to any point of the edge's strip on the
                     // inner side: that strip is taken out of the corner's region and stays
                     // the edge's.
-                    const Ring strip = ClippedToSegmentStrip(sj, box, exact);
+                    const Ring strip = geometry::ClipToSegmentStrip(sj, box, exact);
                     const Ring behind = strip.empty()
                                             ? Ring{}
                                             : ClippedByLine(strip, sj, geometry::kLeftSide, exact);
@@ -489,7 +488,7 @@ bool DivideRectangularPartition(int16_t level, int16_t floorKind, const Partitio
             whole =
                 bottom ? Segment{{xmin, ymin}, {xmax, ymin}} : Segment{{xmax, ymax}, {xmin, ymax}};
         }
-        Ring region = s == whole ? sides[k] : ClippedToSegmentStrip(s, sides[k], options);
+        Ring region = s == whole ? sides[k] : geometry::ClipToSegmentStrip(s, sides[k], options);
         if (!region.empty())
             AddLoadArea(level, edges.MemberRefs[c], std::move(region), sideValue, floorKind,
                         kTwoWayDivisionCode);
