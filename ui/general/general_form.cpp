@@ -252,11 +252,11 @@ void GeneralForm::Tick(int code, int index, bool ticked) {
 
 void GeneralForm::StoreItem(int code, int index) {
     if (core::app().GeneralFormLoading == -1) return;
-    bool known = false;
+    const ItemRow* known = nullptr;
     ItemRow* target = nullptr;
     for (ItemRow& row : rows_) {
         if (row.code != code) continue;
-        known = true;
+        known = &row;
         if (row.index == -1 || row.index == index) {
             target = &row;
             break;
@@ -265,7 +265,7 @@ void GeneralForm::StoreItem(int code, int index) {
     if (!known) {
         core::ShowFatalError(1199);
     } else if (target == nullptr) {
-        core::ShowFatalError(static_cast<int16_t>(IndexErrorNumber(code)));
+        core::ShowFatalError(static_cast<int16_t>(known->indexError));
     } else if (target->store) {
         const std::optional<double> typed = core::TypedNumber(target->state.text);
         if (target->quantity && typed && !core::ValueTaken(*target->quantity, *typed)) {
