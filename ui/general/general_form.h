@@ -57,9 +57,6 @@ struct ItemRow {
     ControlState state;
 };
 
-// The error number of a code's index or selection check (1101..1165); 0 when the code has none.
-int IndexErrorNumber(int code);
-
 // What the zoning file buttons ask of the main window's open-file dialog.
 struct ZoneFileRequest {
     std::string title;

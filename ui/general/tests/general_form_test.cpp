@@ -70,8 +70,8 @@ TEST_F(GeneralFormTest, UnknownCodesAndBadIndexesStoreNothingYetInvalidate) {
                                          {7081, 3, 1119}});
 }
 
-// The error number of a store naming an index no row of its code has, by code; 0 for a code
-// not listed.
+// The error number of a store naming an index no row of its code has, by code, as the program
+// has always shown them; 0 for a code not listed.
 const std::pair<int, int> kIndexErrors[] = {
     {1010, 1101},  {1090, 1161},  {1140, 1102},  {2050, 1103},  {2055, 1149},  {2060, 1104},
     {2080, 1105},  {4010, 1106},  {4030, 1107},  {4050, 1108},  {4070, 1109},  {4080, 1110},
@@ -90,11 +90,6 @@ int ListedIndexError(int code) {
     for (const auto& [c, number] : kIndexErrors)
         if (c == code) return number;
     return 0;
-}
-
-TEST(GeneralFormIndexErrors, TheListIsTheSwitch) {
-    for (int code = 0; code <= 20000; ++code)
-        EXPECT_EQ(ListedIndexError(code), uigeneral::IndexErrorNumber(code)) << code;
 }
 
 // Every code the pages hold: each of its rows carries its number, and a store naming an index
