@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/replacing_write.h"
 #include "platform/ui.h"
+#include "sub/program/member_kinds.h"
 #include "sub/program/sub_box_rules.h"
 #include "sub/program/sub_data.h"
 #include "sub/program/sub_general_items.h"
@@ -807,11 +808,10 @@ void WriteSubDataFile(datafile::FileChannel& out, const std::string& dataFolder)
     out.WriteLine(":BUZAIX");
     out.WriteShort(d.MemberCount[0]);
     out.WriteLine();
-    const auto& codes = subTables().MemberKindCode;
     for (int i = 0; i < d.MemberCount[0]; ++i) {
         const MemberRecord& m = d.Members[i];
         out.WriteLine(DataTextLine(m.Name));
-        out.WriteShort(m.Kind >= 0 && m.Kind < kKindCount ? codes[m.Kind] : 0);
+        out.WriteShort(memberKind(m.Kind).code);
         out.WriteShort(m.Species);
         for (float v : m.Values) out.WriteSingle(v);
         out.WriteShort(m.Kind == 23 ? m.GroundBeamType : 0);

@@ -96,13 +96,11 @@ void MemberInputForm::Close() {
 }
 
 void MemberInputForm::ChooseKind(int16_t kind) {
-    if (kind < 1 || kind >= kKindCount ||
-        subTables().MemberKindNames[static_cast<size_t>(kind)].empty())
-        return;
+    if (kind < 1 || memberKind(kind).name.empty()) return;
     ShowMemberEditor(false);
     lastRowByKind_[static_cast<size_t>(kind_)] = row_;
     kind_ = kind;
-    kindName_ = subTables().MemberKindNames[static_cast<size_t>(kind)];
+    kindName_ = memberKind(kind).name;
     EnableGroundBeamFields(kind_);
     FillMemberList(lastRowByKind_[static_cast<size_t>(kind_)]);
 }
@@ -120,10 +118,8 @@ int32_t MemberInputForm::MembersOfKind(int16_t kind) {
 }
 
 int16_t MemberInputForm::FirstKindWithMembers() {
-    const SubTables& t = subTables();
-    for (int16_t kind = 1; kind < static_cast<int16_t>(t.MemberKindNames.size()); ++kind)
-        if (!t.MemberKindNames[static_cast<size_t>(kind)].empty() && MembersOfKind(kind) > 0)
-            return kind;
+    for (int16_t kind = 1; kind < kKindCount; ++kind)
+        if (!memberKind(kind).name.empty() && MembersOfKind(kind) > 0) return kind;
     return 0;
 }
 
@@ -213,12 +209,11 @@ void MemberInputForm::ShowMemberInForm(int32_t index) {
 }
 
 void MemberInputForm::ShowMember() {
-    const SubTables& t = subTables();
     ShowMemberEditor(false);
     heading_ = kindName_ + " " + std::to_string(row_);
     int slot = 0;
     for (size_t f = 0; f < kFieldCount; ++f) {
-        const std::string& caption = t.MemberFieldLabels[static_cast<size_t>(kind_)][f];
+        const std::string caption(memberKind(kind_).captions[f]);
         fields_[f].caption = caption;
         fields_[f].visible = !caption.empty();
         fields_[f].slot = caption.empty() ? -1 : slot++;

@@ -119,18 +119,6 @@ const KindRow* ListedKind(int kind) {
     return nullptr;
 }
 
-TEST(SubMemberKindNames, TheListsAreTheBuiltInTables) {
-    const sub::SubTables& t = sub::subTables();
-    for (int kind = 0; kind < sub::kKindCount; ++kind) {
-        SCOPED_TRACE("kind " + std::to_string(kind));
-        const KindRow* row = ListedKind(kind);
-        EXPECT_EQ(t.MemberKindNames[kind], row ? row->name : "");
-        EXPECT_EQ(t.MemberKindCode[kind], row ? row->code : 0);
-        for (int f = 0; f < sub::kFieldCount; ++f)
-            EXPECT_EQ(t.MemberFieldLabels[kind][f], ListedCaption(kind, f)) << "field " << f;
-    }
-}
-
 TEST(SubMemberKindNames, EveryKindHasTheListedNameCodeAndCaptions) {
     for (int kind = 0; kind <= kLastKindTried; ++kind) {
         SCOPED_TRACE("kind " + std::to_string(kind));
