@@ -80,6 +80,18 @@ struct KindField {
     uint16_t checkedWhenAnyOf = 0;
 };
 
+// What a kind of the ground side keeps in its values and beside them, apart from its boxes.
+struct ValueLayout {
+    bool coverInValue6 = false;      // value 6 is the concrete cover dt
+    bool barChoiceInValue2 = false;  // value 2 is a bar choice 0-3; a file's other number reads 0
+    // The mat slab's bars (value 2) and edge fixity (value 9) are chosen in the member window,
+    // not typed; the fixity picks the figure.
+    bool slabChoices = false;
+    // The ground beam's support (0 continuous, 1 simple, 2 cantilever) is stored after the
+    // values; it picks the figure and the boxes the member window offers.
+    bool supportChoice = false;
+};
+
 // The captions of a kind's fields in the member window; a field without one has no box.
 using FieldCaptions = std::array<std::string_view, 10>;
 
@@ -92,6 +104,7 @@ struct MemberKind {
     bool usesFactor = false;      // takes the bending increase factor (field 7)
     bool hasSpecies = false;      // names a species
     bool snow = false;            // takes the design snow loads of the general items
+    ValueLayout layout{};
     Family family = Family::None;
     SpanRule span = SpanRule::Field;
     DesignStep step = DesignStep::None;
@@ -178,11 +191,12 @@ constexpr MemberKind Beam(std::string_view name, int16_t code, const FieldCaptio
 // A kind with no secondary design: its family and what the member window shows of it.
 constexpr MemberKind Other(std::string_view name = "", int16_t code = 0,
                            const FieldCaptions& captions = {}, Family family = Family::None,
-                           const char* figure = "", bool species = false) {
+                           const char* figure = "", bool species = false, ValueLayout layout = {}) {
     return MemberKind{.name = name,
                       .code = code,
                       .figure = figure,
                       .hasSpecies = species,
+                      .layout = layout,
                       .family = family,
                       .captions = captions};
 }
@@ -224,6 +238,8 @@ constexpr std::string_view SillBolts1 = "ｱﾝｶｰﾎﾞﾙﾄ間距離 ｌ1(
 }  // namespace caption
 
 namespace cap = caption;
+
+constexpr ValueLayout kCovered{.coverInValue6 = true};
 
 inline constexpr std::array<MemberKind, 26> kKinds = {
     Other(),  // 0: no kind
@@ -344,16 +360,18 @@ inline constexpr std::array<MemberKind, 26> kKinds = {
     Other(),  // 14: no kind
     // 15 strip footing, 16 eccentric strip footing, 17 mat slab
     Other("布基礎", 301, {"", "", "", cap::FootingLoad, cap::FootingLength, "", cap::FootingCover},
-          Family::StripFooting),
+          Family::StripFooting, "", false, kCovered),
     Other("偏心布基礎", 302,
           {"", "", "", cap::FootingLoad, cap::FootingLength, "ねじり基礎長さ LT(m)",
            cap::FootingCover},
-          Family::StripFooting),
+          Family::StripFooting, "", false, kCovered),
     Other("べた基礎", 303,
           {"短辺         Lx(m)", "長辺         Ly(m)", "", "", "", "", "             dt(cm)"},
-          Family::MatSlab),
+          Family::MatSlab, "", false,
+          {.coverInValue6 = true, .barChoiceInValue2 = true, .slabChoices = true}),
     // 18 mat slab 3, 19 isolated footing, 20 pile footing: no boxes
-    Other("べた基礎３", 304, {}, Family::Undesigned),
+    Other("べた基礎３", 304, {}, Family::Undesigned, "", false,
+          {.coverInValue6 = true, .barChoiceInValue2 = true}),
     Other("独立基礎", 305, {}, Family::Undesigned),
     Other("杭基礎", 306, {}, Family::Undesigned),
     Other(),  // 21: no kind
@@ -361,12 +379,12 @@ inline constexpr std::array<MemberKind, 26> kKinds = {
     Other("地中梁(長期)", 307,
           {cap::GroundBeamTributary, cap::GroundBeamWidth, cap::GroundBeamDepth,
            cap::GroundBeamSpan1, "", "", cap::GroundBeamCover},
-          Family::GroundBeam, "CHICYU0.WMF"),
+          Family::GroundBeam, "CHICYU0.WMF", false, kCovered),
     Other(
         "地中梁(短期)", 308,
         {cap::GroundBeamTributary, cap::GroundBeamWidth, cap::GroundBeamDepth, cap::GroundBeamSpan1,
          "スパン       Ｌ2(m)", "引き抜き力   Ｖt(kN)", cap::GroundBeamCover},
-        Family::GroundBeam),
+        Family::GroundBeam, "", false, {.coverInValue6 = true, .supportChoice = true}),
     // 24 sill at a corner, 25 sill
     Other("土台隅角部", 309, {cap::SillUplift, cap::SillWidth, "", cap::SillBolts1}, Family::Sill,
           "DODAI0.WMF", true),
@@ -389,6 +407,11 @@ constexpr const MemberKind& memberKind(int kind) {
     return kind >= 0 && kind < static_cast<int>(kindtable::kKinds.size())
                ? kindtable::kKinds[static_cast<size_t>(kind)]
                : kindtable::kNoKind;
+}
+
+// A kind a member can have: one a data file can store.
+constexpr bool IsMemberKind(int kind) {
+    return memberKind(kind).code != 0;
 }
 
 }  // namespace sub
