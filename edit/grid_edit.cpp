@@ -6,6 +6,7 @@
 
 #include "edit/edit_hooks.h"
 #include "edit/member_edit.h"
+#include "edit/member_removal.h"
 #include "edit/occupancy.h"
 #include "core/fatal_error.h"
 #include "core/numbers.h"
@@ -23,20 +24,14 @@ bool LineOk(int16_t line) {
     return line >= 1 && line <= plan().MaxGrid - 1;
 }
 
-// Removes every entry 0..count-1 that `on` picks, the later ones moving down in order.
-template <class List, class On>
-void RemoveWhere(List& list, int16_t& count, On on) {
-    int16_t i = 0;
-    while (i < count) {
-        if (on(list[i])) {
-            for (int16_t k = i; k + 1 < count; ++k) list[k] = std::move(list[k + 1]);
-            list[count - 1] = std::remove_reference_t<decltype(list[0])>{};
-            --count;
-        } else {
-            ++i;
-        }
-    }
-}
+// What a grid line clears from a member table goes by the table's rule; the other lists keep
+// their order.
+constexpr Removal kColumnsCleared = RemovalRule(MemberTableKind::Column, RemovalCause::Cleared);
+constexpr Removal kBeamsCleared = RemovalRule(MemberTableKind::Beam, RemovalCause::Cleared);
+constexpr Removal kWallsCleared = RemovalRule(MemberTableKind::Wall, RemovalCause::Cleared);
+constexpr Removal kBearingWallsCleared =
+    RemovalRule(MemberTableKind::BearingWall, RemovalCause::Cleared);
+constexpr Removal kListCleared = Removal::Shift;
 
 // The fields of a record that run in one direction, by pointer to member.
 template <class Record>
@@ -75,9 +70,9 @@ void Shift(Record& r, Fields<Record> f, int16_t above, int16_t delta) {
 }
 
 template <class List, class Record>
-void RemoveAndShift(List& list, int16_t& count, Fields<Record> f, int16_t removeLine, int16_t above,
-                    int16_t delta) {
-    RemoveWhere(list, count, [&](const Record& r) { return On(r, f, removeLine); });
+void RemoveAndShift(List& list, int16_t& count, Removal rule, Fields<Record> f, int16_t removeLine,
+                    int16_t above, int16_t delta) {
+    RemoveEntriesWhere(list, count, rule, [&](const Record& r) { return On(r, f, removeLine); });
     for (int16_t i = 0; i < count; ++i) Shift(list[i], f, above, delta);
 }
 
@@ -99,33 +94,33 @@ void ShiftPanel(FloorPanelRecord& p, int16_t d, int16_t above, int16_t delta) {
 void RenumberMembers(int16_t d, int16_t removeLine, int16_t above, int16_t delta) {
     auto& plan = core::plan();
     for (int16_t level = kFirstLevel; level <= kLastLevel; ++level)
-        RemoveAndShift(plan.ColumnTable[level], plan.ColumnCount[level], ColumnFields(d),
-                       removeLine, above, delta);
+        RemoveAndShift(plan.ColumnTable[level], plan.ColumnCount[level], kColumnsCleared,
+                       ColumnFields(d), removeLine, above, delta);
     for (int16_t level = kFirstLevel; level <= kLastLevel; ++level)
-        RemoveAndShift(plan.BeamTable[level], plan.BeamCount[level], StartEndFields<BeamRecord>(d),
-                       removeLine, above, delta);
-    RemoveAndShift(plan.LineLoadTable, plan.LineLoadCount, EndFields<LineLoadRecord>(d), removeLine,
-                   above, delta);
-    RemoveAndShift(plan.FloorSegmentTable, plan.FloorSegmentCount, EndFields<FloorSegmentRecord>(d),
-                   removeLine, above, delta);
+        RemoveAndShift(plan.BeamTable[level], plan.BeamCount[level], kBeamsCleared,
+                       StartEndFields<BeamRecord>(d), removeLine, above, delta);
+    RemoveAndShift(plan.LineLoadTable, plan.LineLoadCount, kListCleared,
+                   EndFields<LineLoadRecord>(d), removeLine, above, delta);
+    RemoveAndShift(plan.FloorSegmentTable, plan.FloorSegmentCount, kListCleared,
+                   EndFields<FloorSegmentRecord>(d), removeLine, above, delta);
     for (int16_t s = kFirstStorey; s <= kLastStorey; ++s)
-        RemoveAndShift(plan.BearingWallTable[s], plan.BearingWallCount[s - 1],
+        RemoveAndShift(plan.BearingWallTable[s], plan.BearingWallCount[s - 1], kBearingWallsCleared,
                        EndFields<BearingWallRecord>(d), removeLine, above, delta);
     for (int16_t s = kFirstStorey; s <= kLastStorey; ++s)
-        RemoveAndShift(plan.WallTable[s], plan.WallCount[s - 1], EndFields<WallRecord>(d),
-                       removeLine, above, delta);
+        RemoveAndShift(plan.WallTable[s], plan.WallCount[s - 1], kWallsCleared,
+                       EndFields<WallRecord>(d), removeLine, above, delta);
 }
 
 void RenumberOthers(int16_t d, int16_t removeLine, int16_t above, int16_t delta) {
     auto& plan = core::plan();
-    RemoveWhere(plan.FloorPanelTable, plan.FloorPanelCount,
-                [&](const FloorPanelRecord& p) { return PanelOn(p, d, removeLine); });
+    RemoveEntriesWhere(plan.FloorPanelTable, plan.FloorPanelCount, kListCleared,
+                       [&](const FloorPanelRecord& p) { return PanelOn(p, d, removeLine); });
     for (int16_t i = 0; i < plan.FloorPanelCount; ++i)
         ShiftPanel(plan.FloorPanelTable[i], d, above, delta);
-    RemoveAndShift(plan.GridBends, plan.GridBendCount, StartEndFields<GridBendRecord>(d),
-                   removeLine, above, delta);
-    RemoveAndShift(plan.CheckBeamList, plan.CheckBeamCount, StartEndFields<CheckBeamRecord>(d),
-                   removeLine, above, delta);
+    RemoveAndShift(plan.GridBends, plan.GridBendCount, kListCleared,
+                   StartEndFields<GridBendRecord>(d), removeLine, above, delta);
+    RemoveAndShift(plan.CheckBeamList, plan.CheckBeamCount, kListCleared,
+                   StartEndFields<CheckBeamRecord>(d), removeLine, above, delta);
 }
 
 // Copies the cells of index `from` to index `to` in direction d, over the whole other index.
@@ -147,67 +142,72 @@ void DeleteColumnsOnGridLine(const int16_t& direction, const int16_t& line) {
     if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     for (int16_t level = kFirstLevel; level <= kLastLevel; ++level)
-        RemoveWhere(plan.ColumnTable[level], plan.ColumnCount[level],
-                    [&](const ColumnRecord& r) { return On(r, ColumnFields(direction), line); });
+        RemoveEntriesWhere(
+            plan.ColumnTable[level], plan.ColumnCount[level], kColumnsCleared,
+            [&](const ColumnRecord& r) { return On(r, ColumnFields(direction), line); });
 }
 void DeleteBeamsOnGridLine(const int16_t& direction, const int16_t& line) {
     if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     for (int16_t level = kFirstLevel; level <= kLastLevel; ++level)
-        RemoveWhere(plan.BeamTable[level], plan.BeamCount[level], [&](const BeamRecord& r) {
-            return On(r, StartEndFields<BeamRecord>(direction), line);
-        });
+        RemoveEntriesWhere(plan.BeamTable[level], plan.BeamCount[level], kBeamsCleared,
+                           [&](const BeamRecord& r) {
+                               return On(r, StartEndFields<BeamRecord>(direction), line);
+                           });
 }
 void DeleteLineLoadsOnGridLine(const int16_t& direction, const int16_t& line) {
     if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
-    RemoveWhere(plan.LineLoadTable, plan.LineLoadCount, [&](const LineLoadRecord& r) {
-        return On(r, EndFields<LineLoadRecord>(direction), line);
-    });
+    RemoveEntriesWhere(
+        plan.LineLoadTable, plan.LineLoadCount, kListCleared,
+        [&](const LineLoadRecord& r) { return On(r, EndFields<LineLoadRecord>(direction), line); });
 }
 void DeleteFloorSegmentsOnGridLine(const int16_t& direction, const int16_t& line) {
     if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
-    RemoveWhere(plan.FloorSegmentTable, plan.FloorSegmentCount, [&](const FloorSegmentRecord& r) {
-        return On(r, EndFields<FloorSegmentRecord>(direction), line);
-    });
+    RemoveEntriesWhere(plan.FloorSegmentTable, plan.FloorSegmentCount, kListCleared,
+                       [&](const FloorSegmentRecord& r) {
+                           return On(r, EndFields<FloorSegmentRecord>(direction), line);
+                       });
 }
 void DeleteBearingWallsOnGridLine(const int16_t& direction, const int16_t& line) {
     if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     for (int16_t s = kFirstStorey; s <= kLastStorey; ++s)
-        RemoveWhere(plan.BearingWallTable[s], plan.BearingWallCount[s - 1],
-                    [&](const BearingWallRecord& r) {
-                        return On(r, EndFields<BearingWallRecord>(direction), line);
-                    });
+        RemoveEntriesWhere(plan.BearingWallTable[s], plan.BearingWallCount[s - 1],
+                           kBearingWallsCleared, [&](const BearingWallRecord& r) {
+                               return On(r, EndFields<BearingWallRecord>(direction), line);
+                           });
 }
 void DeleteWallsOnGridLine(const int16_t& direction, const int16_t& line) {
     if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     for (int16_t s = kFirstStorey; s <= kLastStorey; ++s)
-        RemoveWhere(plan.WallTable[s], plan.WallCount[s - 1], [&](const WallRecord& r) {
-            return On(r, EndFields<WallRecord>(direction), line);
-        });
+        RemoveEntriesWhere(
+            plan.WallTable[s], plan.WallCount[s - 1], kWallsCleared,
+            [&](const WallRecord& r) { return On(r, EndFields<WallRecord>(direction), line); });
 }
 void DeleteFloorPanelsOnGridLine(const int16_t& direction, const int16_t& line) {
     if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
-    RemoveWhere(plan.FloorPanelTable, plan.FloorPanelCount,
-                [&](const FloorPanelRecord& p) { return PanelOn(p, direction, line); });
+    RemoveEntriesWhere(plan.FloorPanelTable, plan.FloorPanelCount, kListCleared,
+                       [&](const FloorPanelRecord& p) { return PanelOn(p, direction, line); });
 }
 void DeleteGridBendsOnGridLine(const int16_t& direction, const int16_t& line) {
     if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
-    RemoveWhere(plan.GridBends, plan.GridBendCount, [&](const GridBendRecord& r) {
-        return On(r, StartEndFields<GridBendRecord>(direction), line);
-    });
+    RemoveEntriesWhere(plan.GridBends, plan.GridBendCount, kListCleared,
+                       [&](const GridBendRecord& r) {
+                           return On(r, StartEndFields<GridBendRecord>(direction), line);
+                       });
 }
 void DeleteCheckBeamsOnGridLine(const int16_t& direction, const int16_t& line) {
     if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
-    RemoveWhere(plan.CheckBeamList, plan.CheckBeamCount, [&](const CheckBeamRecord& r) {
-        return On(r, StartEndFields<CheckBeamRecord>(direction), line);
-    });
+    RemoveEntriesWhere(plan.CheckBeamList, plan.CheckBeamCount, kListCleared,
+                       [&](const CheckBeamRecord& r) {
+                           return On(r, StartEndFields<CheckBeamRecord>(direction), line);
+                       });
 }
 
 void InsertGridLine(const int16_t& direction, const int16_t& after, const int16_t& newLine,

@@ -7,6 +7,7 @@
 
 #include "core/beam_hardware.h"
 #include "edit/edit_hooks.h"
+#include "edit/member_removal.h"
 #include "edit/occupancy.h"
 #include "edit/place_refusal.h"
 #include "core/fatal_error.h"
@@ -85,10 +86,7 @@ void RemoveColumnEntry(int16_t level, int16_t entry, UndoMode undo, bool invalid
     BeforeRemoval(MemberTableKind::Column, level, entry, columns[entry], undo,
                   editorUndoHooks().saveUndoColumn);
     MarkColumn(kMarkClear, level, columns[entry].X, columns[entry].Y);
-    // The level's last column takes the gap.
-    if (entry != count - 1) columns[entry] = std::move(columns[count - 1]);
-    columns[count - 1] = ColumnRecord{};
-    --count;
+    RemoveEntry(columns, count, entry, RemovalRule(MemberTableKind::Column, RemovalCause::Deleted));
     if (invalidate) InvalidateResultsHook(0);
 }
 
@@ -112,7 +110,8 @@ void RemoveBeamEntry(int16_t level, int16_t entry, UndoMode undo, bool invalidat
                        occupancy.code);
         }
     }
-    RemoveShifting(beams, plan.BeamCount[level], entry);
+    RemoveEntry(beams, plan.BeamCount[level], entry,
+                RemovalRule(MemberTableKind::Beam, RemovalCause::Deleted));
     if (invalidate) InvalidateResultsHook(0);
 }
 
@@ -125,7 +124,7 @@ void RemoveWallLikeEntry(MemberTableKind table, List<Record>& walls, int16_t& co
     if (!Diagonal(w.X1, w.Y1, w.X2, w.Y2))
         MarkMember(kMarkClear, storey, std::min(w.X1, w.X2), std::min(w.Y1, w.Y2),
                    std::max(w.X1, w.X2), std::max(w.Y1, w.Y2), 0, 0, kind);
-    RemoveShifting(walls, count, entry);
+    RemoveEntry(walls, count, entry, RemovalRule(table, RemovalCause::Deleted));
     if (invalidate) InvalidateResultsHook(0);
 }
 
@@ -698,33 +697,29 @@ void DeleteMembersInRect(const int16_t& level, int16_t& x1, int16_t& y1, int16_t
     auto insideAsStored = [&](int16_t ax, int16_t ay, int16_t bx, int16_t by) {
         return ax >= xl && bx <= xh && ay >= yl && by <= yh;
     };
-    auto removeWhere = [](auto& list, int16_t& count, auto matches) {
-        int16_t i = 0;
-        while (i < count) {
-            if (matches(list[i]))
-                RemoveShifting(list, count, i);
-            else
-                ++i;
-        }
-    };
-
-    removeWhere(plan.ColumnTable[level], plan.ColumnCount[level], [&](const ColumnRecord& c) {
-        return c.X >= xl && c.X <= xh && c.Y >= yl && c.Y <= yh;
-    });
-    removeWhere(plan.BeamTable[level], plan.BeamCount[level],
-                [&](const BeamRecord& b) { return inside(b.StartX, b.StartY, b.EndX, b.EndY); });
-    removeWhere(plan.LineLoadTable, plan.LineLoadCount, [&](const LineLoadRecord& r) {
-        return r.Level == level && insideAsStored(r.X1, r.Y1, r.X2, r.Y2);
-    });
-    removeWhere(plan.FloorSegmentTable, plan.FloorSegmentCount, [&](const FloorSegmentRecord& r) {
-        return r.Level == level && insideAsStored(r.X1, r.Y1, r.X2, r.Y2);
-    });
+    auto cleared = [](MemberTableKind table) { return RemovalRule(table, RemovalCause::Cleared); };
+    RemoveEntriesWhere(
+        plan.ColumnTable[level], plan.ColumnCount[level], cleared(MemberTableKind::Column),
+        [&](const ColumnRecord& c) { return c.X >= xl && c.X <= xh && c.Y >= yl && c.Y <= yh; });
+    RemoveEntriesWhere(
+        plan.BeamTable[level], plan.BeamCount[level], cleared(MemberTableKind::Beam),
+        [&](const BeamRecord& b) { return inside(b.StartX, b.StartY, b.EndX, b.EndY); });
+    RemoveEntriesWhere(plan.LineLoadTable, plan.LineLoadCount, Removal::Shift,
+                       [&](const LineLoadRecord& r) {
+                           return r.Level == level && insideAsStored(r.X1, r.Y1, r.X2, r.Y2);
+                       });
+    RemoveEntriesWhere(plan.FloorSegmentTable, plan.FloorSegmentCount, Removal::Shift,
+                       [&](const FloorSegmentRecord& r) {
+                           return r.Level == level && insideAsStored(r.X1, r.Y1, r.X2, r.Y2);
+                       });
     if (StoreyOk(level)) {
-        removeWhere(
-            plan.BearingWallTable[level], plan.BearingWallCount[level - 1],
-            [&](const BearingWallRecord& w) { return insideAsStored(w.X1, w.Y1, w.X2, w.Y2); });
-        removeWhere(plan.WallTable[level], plan.WallCount[level - 1],
-                    [&](const WallRecord& w) { return inside(w.X1, w.Y1, w.X2, w.Y2); });
+        RemoveEntriesWhere(plan.BearingWallTable[level], plan.BearingWallCount[level - 1],
+                           cleared(MemberTableKind::BearingWall), [&](const BearingWallRecord& w) {
+                               return insideAsStored(w.X1, w.Y1, w.X2, w.Y2);
+                           });
+        RemoveEntriesWhere(plan.WallTable[level], plan.WallCount[level - 1],
+                           cleared(MemberTableKind::Wall),
+                           [&](const WallRecord& w) { return inside(w.X1, w.Y1, w.X2, w.Y2); });
     }
 
     // Joist cells between the rectangle's grid lines.
@@ -737,21 +732,23 @@ void DeleteMembersInRect(const int16_t& level, int16_t& x1, int16_t& y1, int16_t
     if (editorDisplayHooks().joistCellsCleared)
         editorDisplayHooks().joistCellsCleared(level, xl, yl, xh, yh);
 
-    removeWhere(plan.CheckBeamList, plan.CheckBeamCount, [&](const CheckBeamRecord& r) {
-        return r.Level == level && inside(r.StartX, r.StartY, r.EndX, r.EndY);
-    });
-    removeWhere(plan.FloorPanelTable, plan.FloorPanelCount, [&](const FloorPanelRecord& p) {
-        if (p.Level != level) return false;
-        int16_t minX = 32767, maxX = 0, minY = 32767, maxY = 0;
-        const int n = std::clamp<int>(p.VertexCount, 0, static_cast<int>(p.VertexX.size()));
-        for (int v = 0; v < n; ++v) {
-            minX = std::min(minX, p.VertexX[v]);
-            maxX = std::max(maxX, p.VertexX[v]);
-            minY = std::min(minY, p.VertexY[v]);
-            maxY = std::max(maxY, p.VertexY[v]);
-        }
-        return minX >= xl && maxX <= xh && minY >= yl && maxY <= yh;
-    });
+    RemoveEntriesWhere(plan.CheckBeamList, plan.CheckBeamCount, Removal::Shift,
+                       [&](const CheckBeamRecord& r) {
+                           return r.Level == level && inside(r.StartX, r.StartY, r.EndX, r.EndY);
+                       });
+    RemoveEntriesWhere(
+        plan.FloorPanelTable, plan.FloorPanelCount, Removal::Shift, [&](const FloorPanelRecord& p) {
+            if (p.Level != level) return false;
+            int16_t minX = 32767, maxX = 0, minY = 32767, maxY = 0;
+            const int n = std::clamp<int>(p.VertexCount, 0, static_cast<int>(p.VertexX.size()));
+            for (int v = 0; v < n; ++v) {
+                minX = std::min(minX, p.VertexX[v]);
+                maxX = std::max(maxX, p.VertexX[v]);
+                minY = std::min(minY, p.VertexY[v]);
+                maxY = std::max(maxY, p.VertexY[v]);
+            }
+            return minX >= xl && maxX <= xh && minY >= yl && maxY <= yh;
+        });
     InvalidateResultsHook(0);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "edit/edit_hooks.h"
+#include "edit/member_removal.h"
 #include "core/fatal_error.h"
 #include "core/message_log.h"
 #include "core/plan.h"
@@ -570,7 +571,8 @@ void MarkLevelColumns(int16_t level) {
                 core::AddMessageLine("    Error!    柱が入力できません。削除しました。 " + where);
                 core::NoteRemovedMember("柱（" + where + "）");
             }
-            RemoveShifting(columns, count, i);
+            RemoveEntry(columns, count, i,
+                        RemovalRule(MemberTableKind::Column, RemovalCause::Dropped));
         }
     }
 }
@@ -581,7 +583,8 @@ void MarkLevelWalls(int16_t storey, std::vector<RemovedMember>* removed) {
         return;
     }
     auto& plan = core::plan();
-    auto pass = [&](auto& table, int16_t& count, int16_t kind, int16_t message) {
+    auto pass = [&](auto& table, int16_t& count, MemberTableKind tableKind, int16_t kind,
+                    int16_t message) {
         int16_t i = 0;
         while (i < count) {
             const auto& w = table[i];
@@ -593,16 +596,17 @@ void MarkLevelWalls(int16_t storey, std::vector<RemovedMember>* removed) {
                 MapLineOk(w.X1) && MapLineOk(w.Y1) && MapLineOk(w.X2) && MapLineOk(w.Y2);
             if (!onGrid || CutStraightMember(storey, w.X1, w.Y1, w.X2, w.Y2, kind, 0) == 0) {
                 ReportRemoved(removed, message, storey, w.X1, w.Y1, w.X2, w.Y2);
-                RemoveShifting(table, count, i);
+                RemoveEntry(table, count, i, RemovalRule(tableKind, RemovalCause::Dropped));
             } else {
                 MarkMember(kMarkSet, storey, w.X1, w.Y1, w.X2, w.Y2, 0, 0, kind);
                 ++i;
             }
         }
     };
-    pass(plan.WallTable[storey], plan.WallCount[storey - 1], occ_kind::kWall, 265);
-    pass(plan.BearingWallTable[storey], plan.BearingWallCount[storey - 1], occ_kind::kBearingWall,
-         266);
+    pass(plan.WallTable[storey], plan.WallCount[storey - 1], MemberTableKind::Wall, occ_kind::kWall,
+         265);
+    pass(plan.BearingWallTable[storey], plan.BearingWallCount[storey - 1],
+         MemberTableKind::BearingWall, occ_kind::kBearingWall, 266);
 }
 
 void MarkLevelBeams(int16_t level, std::vector<RemovedMember>* removed) {
@@ -639,9 +643,7 @@ void MarkLevelBeams(int16_t level, std::vector<RemovedMember>* removed) {
         }
         if (pieces == 0) {
             ReportRemoved(removed, 261, level, b.StartX, b.StartY, b.EndX, b.EndY);
-            if (i != count - 1) beams[i] = std::move(beams[count - 1]);
-            beams[count - 1] = BeamRecord{};
-            --count;
+            RemoveEntry(beams, count, i, RemovalRule(MemberTableKind::Beam, RemovalCause::Dropped));
             continue;
         }
         int16_t tipX = 0, tipY = 0;

@@ -40,6 +40,10 @@ class EditTest : public ::testing::Test {
         platform::SetUi(nullptr);
         core::ResetEditState();
         core::AllocateDataModel();
+        TwoStoreyBuilding();
+    }
+    // Two timber storeys on the even grid.
+    static void TwoStoreyBuilding() {
         auto& plan = core::plan();
         plan.StoreyCount = 2;
         plan.StructureKind = 1;

@@ -69,7 +69,7 @@ void DropEarlierResults(bool keepReportFile = false) {
 void WriteUnknownKindMessages() {
     const SubData& d = subData();
     for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
-        if (d.Members[i].Kind != 0) continue;
+        if (IsMemberKind(d.Members[i].Kind)) continue;
         AppendMessage(d.Members[i].Name);
         AppendMessage("      Error!  部材の種類が分かりません。この部材は計算しません。");
     }
@@ -192,7 +192,7 @@ void PrepareCalculation() {
     for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
         const MemberRecord& m = d.Members[i];
         // A kind code the reader did not know: no family step walks it.
-        if (m.Kind == 0) LeaveOutMember(m.Name);
+        if (!IsMemberKind(m.Kind)) LeaveOutMember(m.Name);
         const bool timber = memberKind(m.Kind).hasSpecies;
         if (timber && m.Species >= 1 && m.Species <= kSpeciesCount)
             r.SpeciesUsed[static_cast<size_t>(m.Species - 1)] = -1;

@@ -31,7 +31,6 @@ int16_t BarCodeOf(float value) {
 void GroundBeamMember(int16_t mode, int32_t i, int16_t number) {
     GroundBeamState& s = groundBeamState();
     MemberRecord& m = subData().Members[i];
-    const std::string kindName = s.Kind == 22 ? "地中梁(長期)" : "地中梁(短期)";
     s.Name = m.Name;
     s.Heading = MemberHeading(s.Kind, number, s.Name, 15);
     MemberRecord work = m;

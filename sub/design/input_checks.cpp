@@ -63,8 +63,8 @@ int16_t GroundCheck(int16_t mode, int16_t result) {
     return result;
 }
 
-const std::string& Caption(int16_t kind, int field) {
-    return subTables().MemberFieldLabels[static_cast<size_t>(kind)][static_cast<size_t>(field)];
+std::string Caption(int16_t kind, int field) {
+    return std::string(memberKind(kind).captions[static_cast<size_t>(field)]);
 }
 
 // A value that must be above 0 (a quantity the design divides by or takes a root of), failed

@@ -13,9 +13,7 @@ MemberDesignState& memberState() {
 }
 
 std::string MemberHeading(int16_t kind, int16_t number, const std::string& name, int32_t width) {
-    const std::string& kindName = kind >= 0 && kind < kKindCount
-                                      ? subTables().MemberKindNames[static_cast<size_t>(kind)]
-                                      : std::string();
+    const std::string kindName(memberKind(kind).name);
     return core::LeftAlignBytes(kindName + "-" + core::FormatInteger(number), width) + name;
 }
 

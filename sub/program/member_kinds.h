@@ -1,10 +1,12 @@
 #pragma once
-// What each member kind of the sub program is, in one table: its figure in the member window,
-// its groups, how the design of a secondary member (kinds 1-13) takes each of its fields (the
-// working values a field fills, its limits, what the check clears), its design step and its
-// report block. Every place that treats kinds differently reads it here.
+// What each member kind of the sub program is, in one table: its name, the code a data file
+// stores it by, its figure and its fields' captions in the member window, its groups, how the
+// design of a secondary member (kinds 1-13) takes each of its fields (the working values a field
+// fills, its limits, what the check clears), its design step and its report block. Every place that
+// treats kinds differently reads it here.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace sub {
 
@@ -78,13 +80,31 @@ struct KindField {
     uint16_t checkedWhenAnyOf = 0;
 };
 
+// What a kind of the ground side keeps in its values and beside them, apart from its boxes.
+struct ValueLayout {
+    bool coverInValue6 = false;      // value 6 is the concrete cover dt
+    bool barChoiceInValue2 = false;  // value 2 is a bar choice 0-3; a file's other number reads 0
+    // The mat slab's bars (value 2) and edge fixity (value 9) are chosen in the member window,
+    // not typed; the fixity picks the figure.
+    bool slabChoices = false;
+    // The ground beam's support (0 continuous, 1 simple, 2 cantilever) is stored after the
+    // values; it picks the figure and the boxes the member window offers.
+    bool supportChoice = false;
+};
+
+// The captions of a kind's fields in the member window; a field without one has no box.
+using FieldCaptions = std::array<std::string_view, 10>;
+
 struct MemberKind {
+    std::string_view name;        // as the member window and the report name it, "" no kind
+    int16_t code = 0;             // what a data file stores the kind as, 0 for no kind
     const char* figure = "";      // the member window's figure file, "" for none
     int8_t deflectionGroup = -1;  // the general items' deflection limits' row, -1 none
     int8_t checkGroup = -1;       // the group the run marks present and designed, -1 none
     bool usesFactor = false;      // takes the bending increase factor (field 7)
     bool hasSpecies = false;      // names a species
     bool snow = false;            // takes the design snow loads of the general items
+    ValueLayout layout{};
     Family family = Family::None;
     SpanRule span = SpanRule::Field;
     DesignStep step = DesignStep::None;
@@ -93,6 +113,7 @@ struct MemberKind {
     // The working values the check clears after the sloped span is found (target bits).
     uint32_t cleared = 0;
     std::array<KindField, 10> fields{};
+    FieldCaptions captions{};
 };
 
 namespace kindtable {
@@ -120,10 +141,13 @@ constexpr KindField kWind = C(WindCoefficient | PointLoadLong, -2, 2);
 
 // Rafters, purlins, ridge beams and joists share their fields; they differ in which they check
 // and clear.
-constexpr MemberKind Roof(const char* figure, int8_t deflection, int8_t group, bool factor,
+constexpr MemberKind Roof(std::string_view name, int16_t code, const FieldCaptions& captions,
+                          const char* figure, int8_t deflection, int8_t group, bool factor,
                           SpanRule span, DesignStep step, uint32_t cleared, bool windChecked,
                           bool slopeChecked, ReportFigure beside) {
-    return MemberKind{.figure = figure,
+    return MemberKind{.name = name,
+                      .code = code,
+                      .figure = figure,
                       .deflectionGroup = deflection,
                       .checkGroup = group,
                       .usesFactor = factor,
@@ -138,13 +162,17 @@ constexpr MemberKind Roof(const char* figure, int8_t deflection, int8_t group, b
                       .fields = {kWidth, kDepth, kSpan, kTributary, kDeadLoad, kLiveLoad,
                                  windChecked ? kWind : F(WindCoefficient | PointLoadLong),
                                  F(PointLoadShort | (factor ? BendingIncreaseFactor : 0u)),
-                                 F(LoadDistanceA), slopeChecked ? C(Slope, 0, 90) : F(Slope)}};
+                                 F(LoadDistanceA), slopeChecked ? C(Slope, 0, 90) : F(Slope)},
+                      .captions = captions};
 }
 
 // The beam and the cantilevered beam take the roof kinds' fields too.
-constexpr MemberKind Beam(const char* figure, int8_t deflection, DesignStep step, uint32_t cleared,
+constexpr MemberKind Beam(std::string_view name, int16_t code, const FieldCaptions& captions,
+                          const char* figure, int8_t deflection, DesignStep step, uint32_t cleared,
                           KindField distance) {
     return MemberKind{
+        .name = name,
+        .code = code,
         .figure = figure,
         .deflectionGroup = deflection,
         .checkGroup = 6,
@@ -156,37 +184,101 @@ constexpr MemberKind Beam(const char* figure, int8_t deflection, DesignStep step
         .reportFigure = ReportFigure::Beam,
         .cleared = cleared,
         .fields = {kWidth, kDepth, kSpan, F(TributaryWidth), kDeadLoad, kLiveLoad,
-                   F(WindCoefficient | PointLoadLong), F(PointLoadShort), distance, F(Slope)}};
+                   F(WindCoefficient | PointLoadLong), F(PointLoadShort), distance, F(Slope)},
+        .captions = captions};
 }
 
 // A kind with no secondary design: its family and what the member window shows of it.
-constexpr MemberKind Other(Family family = Family::None, const char* figure = "",
-                           bool species = false) {
-    return MemberKind{.figure = figure, .hasSpecies = species, .family = family};
+constexpr MemberKind Other(std::string_view name = "", int16_t code = 0,
+                           const FieldCaptions& captions = {}, Family family = Family::None,
+                           const char* figure = "", bool species = false, ValueLayout layout = {}) {
+    return MemberKind{.name = name,
+                      .code = code,
+                      .figure = figure,
+                      .hasSpecies = species,
+                      .layout = layout,
+                      .family = family,
+                      .captions = captions};
 }
 
 constexpr uint16_t Bit(int field) {
     return static_cast<uint16_t>(1u << field);
 }
 
+// The captions several kinds share, spaced as the member window lines them up.
+namespace caption {
+constexpr std::string_view RoofWidth = "材幅               ｂ(cm)";
+constexpr std::string_view RoofDepth = "材せい             Ｄ(cm)";
+constexpr std::string_view RoofSpan = "スパン             Ｌ(cm)";
+constexpr std::string_view RoofEave = "軒出               ｌ(cm)";
+constexpr std::string_view RoofTributary = "負担幅             Ｗ(cm)";
+constexpr std::string_view RoofDeadLoad = "固定荷重           wg(N/m2)";
+constexpr std::string_view RoofLiveLoad = "積載荷重           wl(N/m2)";
+constexpr std::string_view RoofWind = "風力係数 Ｃ  -:吹上,+:吹下";
+constexpr std::string_view Slope = "勾配";
+constexpr std::string_view PostWind = "風力係数           Ｃ";
+constexpr std::string_view BeamWidth = "材幅              ｂ(cm)";
+constexpr std::string_view BeamDepth = "材せい            Ｄ(cm)";
+constexpr std::string_view BeamSpan = "スパン            Ｌ(cm)";
+constexpr std::string_view BeamTributary = "負担幅            Ｗ(cm)";
+constexpr std::string_view BeamDeadLoad = "固定荷重          wg(N/m2)";
+constexpr std::string_view BeamLiveLoad = "積載荷重          wl(N/m2)";
+constexpr std::string_view BeamPointLoadLong = "長期集中荷重      Pl(N)";
+constexpr std::string_view FootingLoad = "合計軸力       Ｗ(kN)";
+constexpr std::string_view FootingLength = "基礎長さ       Ｌ(m)";
+constexpr std::string_view FootingCover = "               dt(cm)";
+constexpr std::string_view GroundBeamTributary = "接地圧負担幅    (m)";
+constexpr std::string_view GroundBeamWidth = "梁幅         ｂ (cm)";
+constexpr std::string_view GroundBeamDepth = "梁せい       Ｄ (cm)";
+constexpr std::string_view GroundBeamSpan1 = "スパン       Ｌ1(m)";
+constexpr std::string_view GroundBeamCover = "             dt (cm)";
+constexpr std::string_view SillUplift = "引き抜き力     Ｖt(kN)";
+constexpr std::string_view SillWidth = "土台有効幅     ｂ (cm)";
+constexpr std::string_view SillBolts1 = "ｱﾝｶｰﾎﾞﾙﾄ間距離 ｌ1(cm)";
+}  // namespace caption
+
+namespace cap = caption;
+
+constexpr ValueLayout kCovered{.coverInValue6 = true};
+
 inline constexpr std::array<MemberKind, 26> kKinds = {
     Other(),  // 0: no kind
     // 1 rafter, 2 rafter at the eaves
-    Roof("TARUKI0.WMF", 0, 0, true, SpanRule::Field, DesignStep::SimpleSpan, EaveLength, true, true,
+    Roof("たる木一般", 101,
+         {cap::RoofWidth, cap::RoofDepth, cap::RoofSpan, cap::RoofTributary, cap::RoofDeadLoad,
+          cap::RoofLiveLoad, cap::RoofWind, "", "", cap::Slope},
+         "TARUKI0.WMF", 0, 0, true, SpanRule::Field, DesignStep::SimpleSpan, EaveLength, true, true,
          ReportFigure::Rafter),
-    Roof("TARUKI1.WMF", 2, 0, true, SpanRule::EaveLength, DesignStep::Cantilever, EaveLength, true,
+    Roof("たる木軒先", 102,
+         {cap::RoofWidth, cap::RoofDepth, cap::RoofEave, cap::RoofTributary, cap::RoofDeadLoad,
+          cap::RoofLiveLoad, cap::RoofWind, "", "", cap::Slope},
+         "TARUKI1.WMF", 2, 0, true, SpanRule::EaveLength, DesignStep::Cantilever, EaveLength, true,
          true, ReportFigure::Rafter),
     // 3 purlin, 4 purlin at the eaves, 5 ridge beam, 6 joist
-    Roof("OKA0.WMF", 0, 1, false, SpanRule::Field, DesignStep::SimpleSpan, EaveLength | Slope, true,
+    Roof("母屋一般", 103,
+         {cap::RoofWidth, cap::RoofDepth, cap::RoofSpan, cap::RoofTributary, cap::RoofDeadLoad,
+          cap::RoofLiveLoad, cap::RoofWind},
+         "OKA0.WMF", 0, 1, false, SpanRule::Field, DesignStep::SimpleSpan, EaveLength | Slope, true,
          false, ReportFigure::Purlin),
-    Roof("OKA1.WMF", 2, 1, false, SpanRule::EaveLength, DesignStep::Cantilever, Slope, true, false,
+    Roof("母屋軒先", 104,
+         {cap::RoofWidth, cap::RoofDepth, cap::RoofEave, cap::RoofTributary, cap::RoofDeadLoad,
+          cap::RoofLiveLoad, cap::RoofWind},
+         "OKA1.WMF", 2, 1, false, SpanRule::EaveLength, DesignStep::Cantilever, Slope, true, false,
          ReportFigure::Purlin),
-    Roof("OKA0.WMF", 0, 2, false, SpanRule::Field, DesignStep::SimpleSpan,
+    Roof("棟木", 105,
+         {cap::RoofWidth, cap::RoofDepth, cap::RoofSpan, cap::RoofTributary, cap::RoofDeadLoad,
+          cap::RoofLiveLoad},
+         "OKA0.WMF", 0, 2, false, SpanRule::Field, DesignStep::SimpleSpan,
          EaveLength | Slope | WindCoefficient, false, false, ReportFigure::Purlin),
-    Roof("OKA0.WMF", 1, 3, true, SpanRule::Field, DesignStep::SimpleSpan,
+    Roof("根太", 106,
+         {cap::RoofWidth, cap::RoofDepth, cap::RoofSpan, cap::RoofTributary, cap::RoofDeadLoad,
+          cap::RoofLiveLoad},
+         "OKA0.WMF", 1, 3, true, SpanRule::Field, DesignStep::SimpleSpan,
          EaveLength | Slope | WindCoefficient | SnowLoads, false, false, ReportFigure::Purlin),
     // 7 stud
-    MemberKind{.figure = "HASHIRA1.WMF",
+    MemberKind{.name = "間柱",
+               .code = 107,
+               .figure = "HASHIRA1.WMF",
                .checkGroup = 4,
                .hasSpecies = true,
                .family = Family::Secondary,
@@ -195,11 +287,15 @@ inline constexpr std::array<MemberKind, 26> kKinds = {
                .cleared = PointLoadShort | AddedLoad | LoadDistanceA | EaveLength | Slope |
                           LiveLoad | DeadLoad | SnowLoads,
                .fields = {kWidth, kDepth, C(Span, 2, 999), kTributary, F(PointLoadLong), F(0),
-                          C(WindCoefficient, -2, 2), F(0), F(0), F(0)}},
+                          C(WindCoefficient, -2, 2), F(0), F(0), F(0)},
+               .captions = {cap::RoofWidth, cap::RoofDepth, "スパン             Lk(cm)",
+                            cap::RoofTributary, "鉛直荷重           Ｎ(N)", "", cap::PostWind}},
     // 8: no kind, though the member window gives it a species
-    Other(Family::None, "", true),
+    Other("", 0, {}, Family::None, "", true),
     // 9 post
-    MemberKind{.figure = "HASHIRA3.WMF",
+    MemberKind{.name = "柱",
+               .code = 201,
+               .figure = "HASHIRA3.WMF",
                .checkGroup = 5,
                .hasSpecies = true,
                .family = Family::Secondary,
@@ -208,14 +304,27 @@ inline constexpr std::array<MemberKind, 26> kKinds = {
                .cleared = Slope | SnowLoads | DeadLoad | LiveLoad,
                .fields = {kWidth, kDepth, C(Span, 2, 999), F(TributaryWidth), F(PointLoadLong),
                           F(PointLoadShort), C(WindCoefficient, -2, 2), F(AddedLoad),
-                          Distance(LoadDistanceA, Bit(7)), F(0)}},
+                          Distance(LoadDistanceA, Bit(7)), F(0)},
+               .captions = {"材寸               ｂ(cm)", "材寸               Ｄ(cm)",
+                            "材長               Lk(cm)", "風圧力負担幅       Ｗ(cm)",
+                            "長期鉛直荷重       Nl(N)", "短期鉛直荷重       Ns(N)", cap::PostWind,
+                            "追加荷重           Ｐ(N)", "追加荷重作用点     ａ(cm)"}},
     // 10 beam, 11 cantilevered beam
-    Beam("OKA4.WMF", 1, DesignStep::Beam, EaveLength | Slope | SnowLoads | WindCoefficient,
+    Beam("梁", 202,
+         {cap::BeamWidth, cap::BeamDepth, cap::BeamSpan, cap::BeamTributary, cap::BeamDeadLoad,
+          cap::BeamLiveLoad, cap::BeamPointLoadLong, "短期集中荷重      Ps(N)",
+          "集中荷重作用点    ａ(cm)"},
+         "OKA4.WMF", 1, DesignStep::Beam, EaveLength | Slope | SnowLoads | WindCoefficient,
          Distance(LoadDistanceA, Bit(6) | Bit(7))),
-    Beam("OKA2.WMF", 2, DesignStep::CantileverBeam,
+    Beam("片持ち梁", 203,
+         {cap::BeamWidth, cap::BeamDepth, cap::BeamSpan, cap::BeamTributary, cap::BeamDeadLoad,
+          cap::BeamLiveLoad, cap::BeamPointLoadLong},
+         "OKA2.WMF", 2, DesignStep::CantileverBeam,
          Slope | SnowLoads | WindCoefficient | PointLoadShort, F(LoadDistanceA)),
     // 12 overhanging beam
-    MemberKind{.figure = "OKA3.WMF",
+    MemberKind{.name = "はね出し梁",
+               .code = 204,
+               .figure = "OKA3.WMF",
                .deflectionGroup = 2,
                .checkGroup = 6,
                .hasSpecies = true,
@@ -227,9 +336,14 @@ inline constexpr std::array<MemberKind, 26> kKinds = {
                .cleared = Slope | SnowLoads | WindCoefficient | PointLoadShort,
                .fields = {kWidth, kDepth, C(LoadDistanceA, 2, 999), C(LoadDistanceB, 2, 999),
                           C(TributaryWidth, 0, 200), kDeadLoad, C(LiveLoad, 0, 50000),
-                          F(PointLoadLong), F(0), F(0)}},
+                          F(PointLoadLong), F(0), F(0)},
+               .captions = {cap::BeamWidth, cap::BeamDepth, "スパン１          ａ(cm)",
+                            "スパン２          ｂ(cm)", cap::BeamTributary, cap::BeamDeadLoad,
+                            cap::BeamLiveLoad, cap::BeamPointLoadLong}},
     // 13 wind beam
-    MemberKind{.figure = "OKA0.WMF",
+    MemberKind{.name = "耐風梁",
+               .code = 205,
+               .figure = "OKA0.WMF",
                .deflectionGroup = 1,
                .checkGroup = 6,
                .hasSpecies = true,
@@ -239,19 +353,44 @@ inline constexpr std::array<MemberKind, 26> kKinds = {
                .reportFigure = ReportFigure::Purlin,
                .cleared = Slope | SnowLoads | PointLoadLong | PointLoadShort | DeadLoad | LiveLoad,
                .fields = {kWidth, kDepth, C(Span, 2, 999), kTributary, F(VerticalLineLoad),
-                          C(WindCoefficient, -2, 2), F(0), F(0), F(0), F(0)}},
-    Other(),                                   // 14: no kind
-    Other(Family::StripFooting),               // 15 strip footing
-    Other(Family::StripFooting),               // 16 eccentric strip footing
-    Other(Family::MatSlab),                    // 17 mat slab
-    Other(Family::Undesigned),                 // 18 mat slab 3
-    Other(Family::Undesigned),                 // 19 isolated footing
-    Other(Family::Undesigned),                 // 20 pile footing
-    Other(),                                   // 21: no kind
-    Other(Family::GroundBeam, "CHICYU0.WMF"),  // 22 ground beam, long term
-    Other(Family::GroundBeam),                 // 23 ground beam, short term (figure by support)
-    Other(Family::Sill, "DODAI0.WMF", true),   // 24 sill at a corner
-    Other(Family::Sill, "DODAI1.WMF", true),   // 25 sill
+                          C(WindCoefficient, -2, 2), F(0), F(0), F(0), F(0)},
+               .captions = {"材幅             ｂ(cm)", "材せい           Ｄ(cm)",
+                            "スパン           Ｌ(cm)", "風圧力負担幅     Ｗ(cm)",
+                            "鉛直等分布荷重   ω(N/cm)", "風力係数         Ｃ"}},
+    Other(),  // 14: no kind
+    // 15 strip footing, 16 eccentric strip footing, 17 mat slab
+    Other("布基礎", 301, {"", "", "", cap::FootingLoad, cap::FootingLength, "", cap::FootingCover},
+          Family::StripFooting, "", false, kCovered),
+    Other("偏心布基礎", 302,
+          {"", "", "", cap::FootingLoad, cap::FootingLength, "ねじり基礎長さ LT(m)",
+           cap::FootingCover},
+          Family::StripFooting, "", false, kCovered),
+    Other("べた基礎", 303,
+          {"短辺         Lx(m)", "長辺         Ly(m)", "", "", "", "", "             dt(cm)"},
+          Family::MatSlab, "", false,
+          {.coverInValue6 = true, .barChoiceInValue2 = true, .slabChoices = true}),
+    // 18 mat slab 3, 19 isolated footing, 20 pile footing: no boxes
+    Other("べた基礎３", 304, {}, Family::Undesigned, "", false,
+          {.coverInValue6 = true, .barChoiceInValue2 = true}),
+    Other("独立基礎", 305, {}, Family::Undesigned),
+    Other("杭基礎", 306, {}, Family::Undesigned),
+    Other(),  // 21: no kind
+    // 22 ground beam, long term; 23 short term (its figure by its support)
+    Other("地中梁(長期)", 307,
+          {cap::GroundBeamTributary, cap::GroundBeamWidth, cap::GroundBeamDepth,
+           cap::GroundBeamSpan1, "", "", cap::GroundBeamCover},
+          Family::GroundBeam, "CHICYU0.WMF", false, kCovered),
+    Other(
+        "地中梁(短期)", 308,
+        {cap::GroundBeamTributary, cap::GroundBeamWidth, cap::GroundBeamDepth, cap::GroundBeamSpan1,
+         "スパン       Ｌ2(m)", "引き抜き力   Ｖt(kN)", cap::GroundBeamCover},
+        Family::GroundBeam, "", false, {.coverInValue6 = true, .supportChoice = true}),
+    // 24 sill at a corner, 25 sill
+    Other("土台隅角部", 309, {cap::SillUplift, cap::SillWidth, "", cap::SillBolts1}, Family::Sill,
+          "DODAI0.WMF", true),
+    Other("土台一般部", 310,
+          {cap::SillUplift, cap::SillWidth, "", cap::SillBolts1, "ｱﾝｶｰﾎﾞﾙﾄ間距離 ｌ2(cm)"},
+          Family::Sill, "DODAI1.WMF", true),
 };
 
 inline constexpr MemberKind kNoKind{};
@@ -268,6 +407,11 @@ constexpr const MemberKind& memberKind(int kind) {
     return kind >= 0 && kind < static_cast<int>(kindtable::kKinds.size())
                ? kindtable::kKinds[static_cast<size_t>(kind)]
                : kindtable::kNoKind;
+}
+
+// A kind a member can have: one a data file can store.
+constexpr bool IsMemberKind(int kind) {
+    return memberKind(kind).code != 0;
 }
 
 }  // namespace sub

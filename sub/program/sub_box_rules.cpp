@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "sub/program/member_kinds.h"
 #include "sub/program/sub_data.h"
 #include "sub/program/sub_general_items.h"
 
@@ -140,9 +141,8 @@ core::BoxRule SpeciesCellRule(int cell) {
 core::BoxRule MemberFieldRule(int16_t kind, int16_t field) {
     using namespace boxrules;
     std::string caption;
-    if (kind >= 0 && kind < kKindCount && field >= 0 && field < kFieldCount)
-        caption =
-            subTables().MemberFieldLabels[static_cast<size_t>(kind)][static_cast<size_t>(field)];
+    if (field >= 0 && field < kFieldCount)
+        caption = memberKind(kind).captions[static_cast<size_t>(field)];
     Range range = kNotNegative;
     for (const MemberRange& m : kMemberRanges) {
         if (m.field != field) continue;

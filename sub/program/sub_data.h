@@ -1,6 +1,7 @@
 #pragma once
 // The sub program's data: the general items, the working timber-species table and the member
-// list (subData()), the built-in tables of kind names, captions and defaults (subTables()),
+// list (subData()), the built-in tables of defaults (subTables(); the member kinds are in
+// member_kinds.h),
 // and the sub program's own run-time state (subShell()). What code shared with the main
 // program reads (AppFolder, WorkFolder, CurrentDataPath, DataModified, PrintMode, the window
 // flags of shared windows, the settings) stays in core::app().
@@ -104,9 +105,6 @@ SubData& subData();
 
 // The built-in tables, filled once and never changed.
 struct SubTables {
-    std::array<std::string, kKindCount> MemberKindNames;
-    std::array<int16_t, kKindCount> MemberKindCode{};
-    std::array<std::array<std::string, kFieldCount>, kKindCount> MemberFieldLabels;
     std::array<std::string, kSpeciesCount + 1> DefaultSpeciesNames;
     std::array<std::array<float, kSpeciesColumns>, kSpeciesCount + 1> DefaultSpeciesValues{};
     std::array<std::string, 3> RebarGradeNames;

@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/replacing_write.h"
 #include "platform/ui.h"
+#include "sub/program/member_kinds.h"
 #include "sub/program/sub_box_rules.h"
 #include "sub/program/sub_data.h"
 #include "sub/program/sub_general_items.h"
@@ -244,13 +245,33 @@ const datafile::CodeRule kTimberSpecies = datafile::RangeOf("部材の樹種", 1
 // The support option of a ground beam (種別): 0 連続梁, 1 単純梁, 2 片持ち梁.
 const datafile::CodeRule kGroundBeamSupport = datafile::RangeOf("地中梁の種別", 0, 2);
 
-// Whether the conversion of an older file (below) replaces value `f` of a member of `kind`.
+// A value older files did not hold: in a file of version `upTo` or before, value `field` of a
+// member whose kind `takes` is replaced after the member list is read.
+struct OlderValue {
+    const char* upTo;
+    int field;
+    bool (*takes)(const MemberKind&);
+    float value;  // what replaces it, unless it is the slab's cover depth
+    bool cover;   // replaced by the general items' slab cover depth
+};
+
+constexpr OlderValue kOlderValues[] = {
+    // The mat slab's edge fixity.
+    {"Version 4.01", 9, [](const MemberKind& k) { return k.layout.slabChoices; }, 0, false},
+    // The bending increase factor, 1.15 for the members that take it.
+    {"Version 4.0", 7, [](const MemberKind& k) { return k.usesFactor; }, 1.15f, false},
+    // The concrete cover, from the general items.
+    {"Version 5.33", 6, [](const MemberKind& k) { return k.layout.coverInValue6; }, 0, true},
+    // The ground beam's ground-pressure width.
+    {"Version 5.90", 0, [](const MemberKind& k) { return k.family == Family::GroundBeam; }, 0,
+     false},
+};
+
+// Whether the conversion of an older file replaces value `f` of a member of `kind`.
 bool ReplacedOnReading(int16_t kind, int f, const std::string& version) {
-    return (f == 9 && kind == 17 && version <= "Version 4.01") ||
-           (f == 7 && (kind == 1 || kind == 2 || kind == 6) && version <= "Version 4.0") ||
-           (f == 6 && version <= "Version 5.33" &&
-            (kind == 15 || kind == 16 || kind == 17 || kind == 18 || kind == 22 || kind == 23)) ||
-           (f == 0 && (kind == 22 || kind == 23) && version <= "Version 5.90");
+    for (const OlderValue& o : kOlderValues)
+        if (o.field == f && version <= o.upTo && o.takes(memberKind(kind))) return true;
+    return false;
 }
 
 // The rule value `f` of a member of `kind` is held to: the range its box in the member window
@@ -261,7 +282,7 @@ std::optional<core::BoxRule> MemberValueRule(int16_t kind, int f, const std::str
     if (ReplacedOnReading(kind, f, version)) return std::nullopt;
     // The ground beams keep box 1 (b) in value 2 and box 2 (D) in value 1.
     int box = f;
-    if ((kind == 22 || kind == 23) && (f == 1 || f == 2)) box = 3 - f;
+    if (memberKind(kind).family == Family::GroundBeam && (f == 1 || f == 2)) box = 3 - f;
     auto rule = MemberFieldFileRule(kind, static_cast<int16_t>(box));
     if (!rule || core::Trim(rule->field).empty()) return std::nullopt;
     return rule;
@@ -292,12 +313,12 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNote
         }
         const int16_t code = in.ReadShort();
         m.Kind = KindOfCode(code);
-        if (m.Kind == 0) notes.unknown.push_back({m.Name, code});
+        if (!IsMemberKind(m.Kind)) notes.unknown.push_back({m.Name, code});
         // The species picks a timber member's row of the strength table: one outside it is a
         // broken file. The other kinds do not use it; theirs reads as species 1.
         const int16_t species = in.ReadShort();
-        const bool timber = (m.Kind >= 1 && m.Kind <= 13) || m.Kind == 24 || m.Kind == 25;
-        if (timber)
+        const MemberKind& kind = memberKind(m.Kind);
+        if (kind.hasSpecies)
             m.Species = datafile::CheckedCode(kTimberSpecies, species);
         else
             m.Species = species >= 1 && species <= kSpeciesCount ? species : int16_t{1};
@@ -305,7 +326,7 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNote
             const double v = in.ReadNumber();
             const auto rule = MemberValueRule(m.Kind, f, version);
             m.Values[f] = in.LastNumberAsSingle(v, rule ? std::string_view(rule->field) : "");
-            if (f == 2 && (m.Kind == 17 || m.Kind == 18) && !(m.Values[2] >= 0 && m.Values[2] <= 3))
+            if (f == 2 && kind.layout.barChoiceInValue2 && !(m.Values[2] >= 0 && m.Values[2] <= 3))
                 m.Values[2] = 0;
             else if (rule)
                 if (auto refusal = datafile::QuantityRefusal(*rule, v, in.LastNumberText()))
@@ -314,8 +335,9 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNote
         // The support of a ground beam picks its formulas and its figure; the other kinds hold
         // 0 there and do not use it.
         const int16_t support = in.ReadShort();
-        m.GroundBeamType =
-            m.Kind == 23 ? datafile::CheckedCode(kGroundBeamSupport, support) : support;
+        m.GroundBeamType = kind.layout.supportChoice
+                               ? datafile::CheckedCode(kGroundBeamSupport, support)
+                               : support;
         for (int r = 0; r < 4; ++r) (void)in.ReadSingle();
         d.Members[i] = std::move(m);
         d.MemberCount[0] = static_cast<int16_t>(i + 1);
@@ -323,13 +345,9 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, ReadNote
     notes.member = 0;
     for (int i = 0; i < count; ++i) {
         MemberRecord& m = d.Members[i];
-        if (version <= "Version 4.01" && m.Kind == 17) m.Values[9] = 0;
-        if (version <= "Version 4.0" && (m.Kind == 1 || m.Kind == 2 || m.Kind == 6))
-            m.Values[7] = 1.15f;
-        if (version <= "Version 5.33" && (m.Kind == 15 || m.Kind == 16 || m.Kind == 17 ||
-                                          m.Kind == 18 || m.Kind == 22 || m.Kind == 23))
-            m.Values[6] = d.SlabCoverDepth;
-        if (version <= "Version 5.90" && (m.Kind == 22 || m.Kind == 23)) m.Values[0] = 0;
+        for (const OlderValue& o : kOlderValues)
+            if (version <= o.upTo && o.takes(memberKind(m.Kind)))
+                m.Values[static_cast<size_t>(o.field)] = o.cover ? d.SlabCoverDepth : o.value;
     }
 }
 
@@ -807,14 +825,13 @@ void WriteSubDataFile(datafile::FileChannel& out, const std::string& dataFolder)
     out.WriteLine(":BUZAIX");
     out.WriteShort(d.MemberCount[0]);
     out.WriteLine();
-    const auto& codes = subTables().MemberKindCode;
     for (int i = 0; i < d.MemberCount[0]; ++i) {
         const MemberRecord& m = d.Members[i];
         out.WriteLine(DataTextLine(m.Name));
-        out.WriteShort(m.Kind >= 0 && m.Kind < kKindCount ? codes[m.Kind] : 0);
+        out.WriteShort(memberKind(m.Kind).code);
         out.WriteShort(m.Species);
         for (float v : m.Values) out.WriteSingle(v);
-        out.WriteShort(m.Kind == 23 ? m.GroundBeamType : 0);
+        out.WriteShort(memberKind(m.Kind).layout.supportChoice ? m.GroundBeamType : 0);
         WriteNumbersLine(out, {0.0f, 0.0f, 0.0f, 0.0f});
     }
 }

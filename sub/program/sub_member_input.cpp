@@ -96,14 +96,12 @@ void MemberInputForm::Close() {
 }
 
 void MemberInputForm::ChooseKind(int16_t kind) {
-    if (kind < 1 || kind >= kKindCount ||
-        subTables().MemberKindNames[static_cast<size_t>(kind)].empty())
-        return;
+    if (kind < 1 || memberKind(kind).name.empty()) return;
     ShowMemberEditor(false);
     lastRowByKind_[static_cast<size_t>(kind_)] = row_;
     kind_ = kind;
-    kindName_ = subTables().MemberKindNames[static_cast<size_t>(kind)];
-    EnableGroundBeamFields(kind_);
+    kindName_ = memberKind(kind).name;
+    EnableGroundBeamFields(memberKind(kind_).layout.supportChoice);
     FillMemberList(lastRowByKind_[static_cast<size_t>(kind_)]);
 }
 
@@ -120,10 +118,8 @@ int32_t MemberInputForm::MembersOfKind(int16_t kind) {
 }
 
 int16_t MemberInputForm::FirstKindWithMembers() {
-    const SubTables& t = subTables();
-    for (int16_t kind = 1; kind < static_cast<int16_t>(t.MemberKindNames.size()); ++kind)
-        if (!t.MemberKindNames[static_cast<size_t>(kind)].empty() && MembersOfKind(kind) > 0)
-            return kind;
+    for (int16_t kind = 1; kind < kKindCount; ++kind)
+        if (!memberKind(kind).name.empty() && MembersOfKind(kind) > 0) return kind;
     return 0;
 }
 
@@ -162,10 +158,10 @@ void MemberInputForm::ShowMemberEditor(bool visible) {
     nextEnabled_ = row_ < RowCount() - 1;
 }
 
-void MemberInputForm::EnableGroundBeamFields(int16_t kind) {
+void MemberInputForm::EnableGroundBeamFields(bool bySupport) {
     fields_[0].enabled = true;
     fields_[4].enabled = true;
-    if (kind != 23) return;
+    if (!bySupport) return;
     if (support_ == 2) fields_[4].enabled = false;
     if (support_ != 0) fields_[0].enabled = false;
 }
@@ -185,7 +181,7 @@ void MemberInputForm::ShowMemberInForm(int32_t index) {
         fields_[2].text = core::FormatUpToDecimalsTrim(r.Values[1], 4);
         support_ = r.GroundBeamType >= 0 && r.GroundBeamType <= 2 ? r.GroundBeamType : -1;
     }
-    if (r.Kind == 17) {
+    if (memberKind(r.Kind).layout.slabChoices) {
         const int32_t bars = memberinput::RoundedOption(r.Values[2]);
         slabBarsIndex_ = bars >= 0 && bars < static_cast<int32_t>(SlabBarItems().size())
                              ? static_cast<int16_t>(bars)
@@ -213,33 +209,33 @@ void MemberInputForm::ShowMemberInForm(int32_t index) {
 }
 
 void MemberInputForm::ShowMember() {
-    const SubTables& t = subTables();
     ShowMemberEditor(false);
     heading_ = kindName_ + " " + std::to_string(row_);
     int slot = 0;
     for (size_t f = 0; f < kFieldCount; ++f) {
-        const std::string& caption = t.MemberFieldLabels[static_cast<size_t>(kind_)][f];
+        const std::string caption(memberKind(kind_).captions[f]);
         fields_[f].caption = caption;
         fields_[f].visible = !caption.empty();
         fields_[f].slot = caption.empty() ? -1 : slot++;
     }
-    slabBarsSlot_ = kind_ == 17 ? slot : -1;
+    const ValueLayout& layout = memberKind(kind_).layout;
+    slabBarsSlot_ = layout.slabChoices ? slot : -1;
     barsSlot_ = {-1, -1, -1};
     if (IsGroundBeam(kind_))
         for (size_t k = 0; k < 3; ++k) barsSlot_[k] = slot++;
     factorSlot_ = UsesFactor(kind_) ? slot : -1;
-    if (kind_ == 17) {
+    if (layout.slabChoices) {
         if (fixity_ >= 0) figure_ = "BETA" + std::to_string(fixity_) + ".WMF";
-    } else if (kind_ == 23) {
+    } else if (layout.supportChoice) {
         figure_ = "CHICYU" + std::to_string(support_ >= 0 ? support_ + 1 : 1) + ".WMF";
     } else {
         figure_ = memberinput::FigureOfKind(kind_);
     }
     speciesFrame_ = memberinput::HasSpecies(kind_);
-    fixityFrame_ = kind_ == 17;
-    supportFrame_ = kind_ == 23;
+    fixityFrame_ = layout.slabChoices;
+    supportFrame_ = layout.supportChoice;
     // The enabled fields follow the support of the member shown, not only a click on it.
-    EnableGroundBeamFields(kind_);
+    EnableGroundBeamFields(layout.supportChoice);
     ShowMemberEditor(true);
 }
 
@@ -295,7 +291,7 @@ void MemberInputForm::ClickFixity(int16_t option) {
 void MemberInputForm::ClickSupport(int16_t option) {
     support_ = option;
     figure_ = "CHICYU" + std::to_string(option + 1) + ".WMF";
-    EnableGroundBeamFields(23);
+    EnableGroundBeamFields(true);
     StoreMemberItem(MemberControl::Support, option);
 }
 
@@ -311,6 +307,7 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
     if (!IsMemberRow(row_)) return;
     MemberRecord& r = subData().Members[rowMap_[static_cast<size_t>(row_)]];
     const int16_t kind = r.Kind;
+    const ValueLayout& layout = memberKind(kind).layout;
     auto fault = [](int16_t code) { core::ShowFatalError(code); };
     switch (item) {
         case MemberControl::Title:
@@ -338,7 +335,7 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
                     r.Values[IsGroundBeam(kind) ? 2 : 1] = v;
                     break;
                 case 2:
-                    if (kind == 17)
+                    if (layout.slabChoices)
                         fault(1202);
                     else
                         r.Values[IsGroundBeam(kind) ? 1 : 2] = v;
@@ -350,7 +347,7 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
                         r.Values[7] = v;
                     break;
                 case 9:
-                    if (kind == 17)
+                    if (layout.slabChoices)
                         fault(1206);
                     else
                         r.Values[9] = v;
@@ -362,7 +359,7 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
             break;
         }
         case MemberControl::SlabBars:
-            if (kind != 17)
+            if (!layout.slabChoices)
                 fault(1210);
             else if (slabBarsIndex_ >= 0)
                 r.Values[2] = slabBarsIndex_;
@@ -390,7 +387,7 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
             break;
         }
         case MemberControl::Fixity:
-            if (kind != 17)
+            if (!layout.slabChoices)
                 fault(1214);
             else if (index != 0 && index != 1 && index != 2 && index != 4)
                 fault(1216);
@@ -398,7 +395,7 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
                 r.Values[9] = index;
             break;
         case MemberControl::Support:
-            if (kind != 23)
+            if (!layout.supportChoice)
                 fault(1217);
             else
                 r.GroundBeamType = index;
@@ -439,7 +436,7 @@ void MemberInputForm::AfterAdding(int16_t rowsBefore) {
 }
 
 void MemberInputForm::NewMember() {
-    if (kind_ == 0 || AddRefused()) return;
+    if (!IsMemberKind(kind_) || AddRefused()) return;
     const int16_t before = RowCount();
     const int16_t m = AddMember();
     subData().Members[m].Kind = kind_;
@@ -447,7 +444,7 @@ void MemberInputForm::NewMember() {
 }
 
 void MemberInputForm::CopyMember() {
-    if (kind_ == 0 || !IsMemberRow(selected_)) return;
+    if (!IsMemberKind(kind_) || !IsMemberRow(selected_)) return;
     if (AddRefused()) return;
     const int16_t before = RowCount();
     const MemberRecord source = subData().Members[rowMap_[static_cast<size_t>(selected_)]];

@@ -140,7 +140,8 @@ class MemberInputForm {
     void ShowMemberInForm(int32_t index);
     void ShowMember();
     void ShowMemberEditor(bool visible);
-    void EnableGroundBeamFields(int16_t kind);
+    // Boxes 0 and 4 are offered, or as the support allows when the kind has one.
+    void EnableGroundBeamFields(bool bySupport);
     bool IsMemberRow(int16_t row) const { return row >= 1 && row < RowCount(); }
     bool AddRefused();
     void AfterAdding(int16_t rowsBefore);

@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "sub/program/member_kinds.h"
 #include "sub/program/sub_box_rules.h"
 #include "sub/program/sub_data.h"
 #include "sub/program/sub_general_items_qt.h"
@@ -137,9 +138,8 @@ void MemberInputWindow::BuildToolbar() {
     toolbar_->setIconSize(QSize(22, 24));
     kinds_ = new QActionGroup(this);
     kinds_->setExclusive(true);
-    const SubTables& t = subTables();
     for (int kind = 1; kind < kKindCount; ++kind) {
-        const std::string& name = t.MemberKindNames[static_cast<size_t>(kind)];
+        const std::string name(memberKind(kind).name);
         if (name.empty()) {
             toolbar_->addSeparator();
             continue;
@@ -517,14 +517,14 @@ void MemberInputWindow::Refresh() {
     const bool chosen = form_.Kind() != 0;
     listSide_->setVisible(chosen);
     editorScroll_->setVisible(chosen);
-    const SubTables& t = subTables();
     for (int kind = 1; kind < kKindCount; ++kind) {
         const size_t k = static_cast<size_t>(kind);
         if (!kindActions_[k]) continue;
         kindActions_[k]->setChecked(kind == form_.Kind());
         const int8_t held = MemberInputForm::MembersOfKind(static_cast<int16_t>(kind)) > 0;
         if (marked_[k] != held) {
-            kindActions_[k]->setIcon(memberqt::KindIcon(t.MemberKindNames[k], held != 0));
+            kindActions_[k]->setIcon(
+                memberqt::KindIcon(std::string(memberKind(kind).name), held != 0));
             marked_[k] = held;
         }
     }

@@ -129,6 +129,7 @@ FloatRef Element(std::array<float, N> core::GeneralItems::*array, std::size_t i)
 }  // namespace basicdatapage
 
 void AddBasicDataRows(std::vector<ItemRow>& rows, const int& sideAreaSet) {
+    const std::size_t first = rows.size();
     using namespace basicdatapage;
     auto general = [](float core::GeneralItems::*item) {
         return FloatRef([item]() -> float& { return core::general().*item; });
@@ -228,9 +229,20 @@ void AddBasicDataRows(std::vector<ItemRow>& rows, const int& sideAreaSet) {
     }
     for (const SideBox& b : kSideBoxes)
         for (int d = 0; d <= 1; ++d) rows.push_back(SideArea(b, d, sideAreaSet));
+    NumberIndexErrors(rows, first,
+                      {{4010, 1106},
+                       {4030, 1107},
+                       {4050, 1108},
+                       {4070, 1109},
+                       {4080, 1110},
+                       {4090, 1111},
+                       {4100, 1112},
+                       {4110, 1145},
+                       {4120, 1146}});
 }
 
 void AddPenthouseRows(std::vector<ItemRow>& rows) {
+    const std::size_t first = rows.size();
     using namespace basicdatapage;
     {
         ItemRow row = MinusOneCheck(
@@ -289,6 +301,14 @@ void AddPenthouseRows(std::vector<ItemRow>& rows) {
                 [at]() -> float& { return core::general().PenthouseWindCoefficientInputs[at]; }));
         }
     }
+    NumberIndexErrors(rows, first,
+                      {{4050, 1108},
+                       {11010, 1163},
+                       {11020, 1132},
+                       {11030, 1133},
+                       {11040, 1134},
+                       {11050, 1135},
+                       {11060, 1136}});
 }
 
 }  // namespace uigeneral

@@ -52,6 +52,7 @@ ItemRow UseRow(int code, int index, std::string control, std::string label,
 }  // namespace buildingpage
 
 void AddBuildingRows(std::vector<ItemRow>& rows) {
+    const std::size_t first = rows.size();
     using namespace buildingpage;
     {
         ItemRow row = TextRow(2010, -1, 1, "Combo20", "建物規模");
@@ -134,6 +135,7 @@ void AddBuildingRows(std::vector<ItemRow>& rows) {
         };
         rows.push_back(std::move(row));
     }
+    NumberIndexErrors(rows, first, {{2050, 1103}, {2055, 1149}, {2060, 1104}, {2080, 1105}});
 }
 
 }  // namespace uigeneral

@@ -29,6 +29,7 @@ ItemRow BuildUp(int code, int index, int page, std::string control, std::string 
 }  // namespace deadloadpage
 
 void AddDeadLoadRows(std::vector<ItemRow>& rows) {
+    const std::size_t first = rows.size();
     using namespace deadloadpage;
     const auto& lists = core::choiceLists();
     rows.push_back(BuildUp(5010, 0, 4, "FixWeightCombo(0)", "屋根", lists.RoofBuildUps,
@@ -79,6 +80,7 @@ void AddDeadLoadRows(std::vector<ItemRow>& rows) {
     rows.push_back(
         BuildUp(11070, -1, 10, "FixWPentCombo", "ＰＨ床", lists.FloorBuildUps,
                 []() -> core::DeadLoadRecord& { return core::general().PenthouseFloorDeadLoad; }));
+    NumberIndexErrors(rows, first, {{5010, 1113}});
 }
 
 }  // namespace uigeneral

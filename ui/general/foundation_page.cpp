@@ -69,6 +69,7 @@ void AddMaterialsRows(std::vector<ItemRow>& rows) {
 }
 
 void AddFoundationRows(std::vector<ItemRow>& rows) {
+    const std::size_t first = rows.size();
     using namespace foundationpage;
     {
         ItemRow row = TextRow(7010, -1, 6, "Combo70", "地業");
@@ -180,6 +181,14 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
         };
         rows.push_back(std::move(row));
     }
+    NumberIndexErrors(rows, first,
+                      {{7020, 1114},
+                       {7022, 1114},
+                       {7023, 1114},
+                       {7050, 1115},
+                       {7060, 1116},
+                       {7070, 1117},
+                       {7081, 1119}});
 }
 
 }  // namespace uigeneral

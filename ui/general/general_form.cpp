@@ -14,143 +14,6 @@
 
 namespace uigeneral {
 
-int IndexErrorNumber(int code) {
-    switch (code) {
-        case 1010:
-            return 1101;
-        case 2050:
-            return 1103;
-        case 2055:
-            return 1149;
-        case 2060:
-            return 1104;
-        case 2080:
-            return 1105;
-        case 4010:
-            return 1106;
-        case 4030:
-            return 1107;
-        case 4050:
-            return 1108;
-        case 4070:
-            return 1109;
-        case 4080:
-            return 1110;
-        case 4090:
-            return 1111;
-        case 4100:
-            return 1112;
-        case 4110:
-            return 1145;
-        case 4120:
-            return 1146;
-        case 5010:
-            return 1113;
-        case 11010:
-            return 1163;
-        case 11020:
-            return 1132;
-        case 11030:
-            return 1133;
-        case 11040:
-            return 1134;
-        case 11050:
-            return 1135;
-        case 11060:
-            return 1136;
-        case 8010:
-            return 1154;
-        case 8040:
-            return 1118;
-        case 8060:
-            return 1120;
-        case 8061:
-            return 1162;
-        case 8070:
-            return 1164;
-        case 8080:
-            return 1155;
-        case 8081:
-            return 1156;
-        case 9020:
-            return 1121;
-        case 9040:
-            return 1122;
-        case 10010:
-            return 1123;
-        case 10020:
-            return 1124;
-        case 10030:
-            return 1125;
-        case 10050:
-            return 1127;
-        case 10060:
-            return 1128;
-        case 10070:
-            return 1129;
-        case 10080:
-            return 1130;
-        case 10090:
-        case 10095:
-        case 10096:
-            return 1131;
-        case 12020:
-            return 1138;
-        case 12030:
-            return 1139;
-        case 12050:
-            return 1140;
-        case 12060:
-            return 1141;
-        case 12070:
-            return 1142;
-        case 12080:
-            return 1143;
-        case 12090:
-            return 1144;
-        case 13000:
-            return 1147;
-        case 13010:
-            return 1148;
-        case 13020:
-            return 1150;
-        case 13030:
-        case 13040:
-        case 13042:
-            return 1151;
-        case 14010:
-            return 1152;
-        case 14020:
-            return 1153;
-        case 14030:
-        case 14050:
-            return 1159;
-        case 14040:
-        case 14060:
-            return 1160;
-        case 14070:
-            return 1165;
-        case 1140:
-            return 1102;
-        case 1090:
-            return 1161;
-        case 7020:
-        case 7022:
-        case 7023:
-            return 1114;
-        case 7050:
-            return 1115;
-        case 7060:
-            return 1116;
-        case 7070:
-            return 1117;
-        case 7081:
-            return 1119;
-        default:
-            return 0;
-    }
-}
-
 const std::vector<std::string>& TabCaptions() {
     static const std::vector<std::string> captions = {
         "建設地等", "建物概要", "ｸﾞﾘｯﾄﾞ", "基本ﾃﾞｰﾀ", "固定荷重", "使用材料", "許容応力度",
@@ -252,11 +115,11 @@ void GeneralForm::Tick(int code, int index, bool ticked) {
 
 void GeneralForm::StoreItem(int code, int index) {
     if (core::app().GeneralFormLoading == -1) return;
-    bool known = false;
+    const ItemRow* known = nullptr;
     ItemRow* target = nullptr;
     for (ItemRow& row : rows_) {
         if (row.code != code) continue;
-        known = true;
+        known = &row;
         if (row.index == -1 || row.index == index) {
             target = &row;
             break;
@@ -265,7 +128,7 @@ void GeneralForm::StoreItem(int code, int index) {
     if (!known) {
         core::ShowFatalError(1199);
     } else if (target == nullptr) {
-        core::ShowFatalError(static_cast<int16_t>(IndexErrorNumber(code)));
+        core::ShowFatalError(static_cast<int16_t>(known->indexError));
     } else if (target->store) {
         const std::optional<double> typed = core::TypedNumber(target->state.text);
         if (target->quantity && typed && !core::ValueTaken(*target->quantity, *typed)) {

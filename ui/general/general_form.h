@@ -49,13 +49,13 @@ struct ItemRow {
     // The range of a quantity, the one its file's reader holds it to: a number outside it is
     // refused as a text that is no number is (nothing stored).
     const core::BoxRule* quantity = nullptr;
+    // The error box of a store naming an index no row of this code has (every row of a code
+    // holds the same number); 0 for none.
+    int indexError = 0;
     std::function<void(ControlState&)> show;
     std::function<void(const ControlState&)> store;
     ControlState state;
 };
-
-// The error number of a code's index or selection check (1101..1165); 0 when the code has none.
-int IndexErrorNumber(int code);
 
 // What the zoning file buttons ask of the main window's open-file dialog.
 struct ZoneFileRequest {

@@ -62,6 +62,7 @@ std::string JointLabel(int k) {
 }  // namespace hardwarepage
 
 void AddHardwareRows(std::vector<ItemRow>& rows) {
+    const std::size_t first = rows.size();
     using namespace hardwarepage;
     const auto& lists = core::choiceLists();
     rows.push_back(
@@ -110,6 +111,17 @@ void AddHardwareRows(std::vector<ItemRow>& rows) {
                                  [k]() -> int16_t& { return Joint(k).MaxDepth; }));
         }
     }
+    NumberIndexErrors(rows, first,
+                      {{10010, 1123},
+                       {10020, 1124},
+                       {10030, 1125},
+                       {10050, 1127},
+                       {10060, 1128},
+                       {10070, 1129},
+                       {10080, 1130},
+                       {10090, 1131},
+                       {10095, 1131},
+                       {10096, 1131}});
 }
 
 }  // namespace uigeneral

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "ui/general/allowable_stress.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace uigeneral {
@@ -15,6 +16,19 @@ ItemRow TextRow(int code, int index, int page, std::string control, std::string 
     row.control = std::move(control);
     row.label = std::move(label);
     return row;
+}
+
+void NumberIndexErrors(std::vector<ItemRow>& rows, std::size_t first,
+                       std::initializer_list<std::pair<int, int>> numbers) {
+    for (const auto& [code, number] : numbers) {
+        bool found = false;
+        for (std::size_t i = first; i < rows.size(); ++i)
+            if (rows[i].code == code) {
+                rows[i].indexError = number;
+                found = true;
+            }
+        if (!found) throw std::logic_error("no row of item " + std::to_string(code) + " to number");
+    }
 }
 
 ItemRow CheckValueRow(int code, int index, int page, std::string control, std::string label,

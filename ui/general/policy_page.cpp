@@ -57,6 +57,7 @@ ItemRow GradeList(int index, std::string label, int count, int16_t G::*item) {
 }  // namespace policypage
 
 void AddPolicyRows(std::vector<ItemRow>& rows) {
+    const std::size_t first = rows.size();
     using namespace policypage;
     {
         // Ticked: a small excess at the lowest storey is accepted (stored 0).
@@ -163,9 +164,12 @@ void AddPolicyRows(std::vector<ItemRow>& rows) {
         };
         rows.push_back(std::move(row));
     }
+    NumberIndexErrors(rows, first,
+                      {{8010, 1154}, {8040, 1118}, {8070, 1164}, {8080, 1155}, {8081, 1156}});
 }
 
 void AddGradeRows(std::vector<ItemRow>& rows) {
+    const std::size_t first = rows.size();
     using namespace policypage;
     const auto& references = core::choiceLists().DesignReferences;
     for (int i = 0; i <= 13; ++i) {
@@ -257,6 +261,7 @@ void AddGradeRows(std::vector<ItemRow>& rows) {
         9040, 3, 8, "Ddi_Text(3)", "F （鉄筋） (N/mm2)",
         []() -> float& { return core::general().AnchorBoltSteelF; }, 4));
     rows.back().hidden = true;
+    NumberIndexErrors(rows, first, {{8060, 1120}, {8061, 1162}, {9020, 1121}, {9040, 1122}});
 }
 
 }  // namespace uigeneral

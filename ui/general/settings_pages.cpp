@@ -76,6 +76,7 @@ ItemRow Name(int code, int index, std::string control, std::string label,
 }  // namespace settingspage
 
 void AddBasicSettingsRows(std::vector<ItemRow>& rows) {
+    const std::size_t first = rows.size();
     using namespace settingspage;
     const std::vector<std::string> widths = {"10.5", "12.0", "13.0", "13.5", "15.0", "17.0"};
     const std::vector<std::string> depths = {"10.5", "12.0", "13.0", "13.5", "15.0", "18.0",
@@ -211,9 +212,20 @@ void AddBasicSettingsRows(std::vector<ItemRow>& rows) {
         };
         rows.push_back(std::move(row));
     }
+    NumberIndexErrors(rows, first,
+                      {{12020, 1138},
+                       {12030, 1139},
+                       {12050, 1140},
+                       {12060, 1141},
+                       {12070, 1142},
+                       {12080, 1143},
+                       {12090, 1144},
+                       {13000, 1147},
+                       {13010, 1148}});
 }
 
 void AddSpecialSettingsRows(std::vector<ItemRow>& rows) {
+    const std::size_t first = rows.size();
     using namespace settingspage;
     const char* const options[] = {"梁せいの算定で、受け梁のせいに合わせる",
                                    "梁せいの算定で、引抜き詳細法で適応外とならない梁せいにする"};
@@ -288,6 +300,18 @@ void AddSpecialSettingsRows(std::vector<ItemRow>& rows) {
         };
         rows.push_back(std::move(row));
     }
+    NumberIndexErrors(rows, first,
+                      {{13020, 1150},
+                       {13030, 1151},
+                       {13040, 1151},
+                       {13042, 1151},
+                       {14010, 1152},
+                       {14020, 1153},
+                       {14030, 1159},
+                       {14050, 1159},
+                       {14040, 1160},
+                       {14060, 1160},
+                       {14070, 1165}});
 }
 
 std::string ZoneFilesCaption() {

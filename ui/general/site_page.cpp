@@ -74,6 +74,7 @@ ItemRow Percent(int index, const char* label, std::vector<std::string> choices) 
 }  // namespace sitepage
 
 void AddSiteRows(std::vector<ItemRow>& rows) {
+    const std::size_t first = rows.size();
     using namespace sitepage;
     using G = core::GeneralItems;
     rows.push_back(ProjectText(0, "物件名", 0));
@@ -203,6 +204,7 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
         };
         rows.push_back(std::move(row));
     }
+    NumberIndexErrors(rows, first, {{1010, 1101}, {1090, 1161}, {1140, 1102}});
 }
 
 }  // namespace uigeneral

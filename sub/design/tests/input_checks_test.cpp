@@ -232,7 +232,8 @@ TEST_F(SubInputChecks, MemberFieldsFailWithTheirCaptionCutToTwentyEightBytes) {
         Lines faults;
         for (int j : c.failedFields)
             faults.push_back(
-                core::LeftAlignBytes(sub::subTables().MemberFieldLabels[c.kind][j], 28) +
+                core::LeftAlignBytes(
+                    std::string(sub::memberKind(c.kind).captions[static_cast<size_t>(j)]), 28) +
                 "の値が不正です。");
         EXPECT_EQ(c.result, faults.empty() ? -1 : 0) << c.what;
         ExpectMemberCheck(c.what, c.kind, c.values, faults);
@@ -428,7 +429,7 @@ TEST_F(SubInputChecks, FoundationFamiliesCheckTheirOwnFields) {
     slab.Values = {0, 6};
     EXPECT_EQ(sub::CheckMatSlab(0, slab, "H"), 0);
     ASSERT_EQ(MessageLines().size(), 2u);
-    EXPECT_NE(MessageLines()[1].find(sub::subTables().MemberFieldLabels[17][0].substr(0, 6)),
+    EXPECT_NE(MessageLines()[1].find(std::string(sub::memberKind(17).captions[0].substr(0, 6))),
               std::string::npos);
 
     // A ground beam of type 2 needs no second span; kind 22 takes L2 and Vt as 0.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/run_error.h"
+#include "sub/program/member_kinds.h"
 #include "sub/program/tests/sub_test_util.h"
 
 namespace {
@@ -40,29 +41,31 @@ TEST_F(SubDataTest, FullTableGrowsByAHundredKeepingEveryMember) {
 }
 
 TEST_F(SubDataTest, KindNamesCodesAndCaptions) {
-    const auto& t = sub::subTables();
-    EXPECT_EQ(t.MemberKindNames[1], "たる木一般");
-    EXPECT_EQ(t.MemberKindNames[23], "地中梁(短期)");
+    auto caption = [](int kind, int field) {
+        return std::string(sub::memberKind(kind).captions[static_cast<size_t>(field)]);
+    };
+    EXPECT_EQ(sub::memberKind(1).name, "たる木一般");
+    EXPECT_EQ(sub::memberKind(23).name, "地中梁(短期)");
     for (int gap : {0, 8, 14, 21}) {
-        EXPECT_EQ(t.MemberKindNames[gap], "");
-        EXPECT_EQ(t.MemberKindCode[gap], 0);
+        EXPECT_EQ(sub::memberKind(gap).name, "");
+        EXPECT_EQ(sub::memberKind(gap).code, 0);
     }
     for (int kind = 1; kind < sub::kKindCount; ++kind) {
-        if (t.MemberKindCode[kind] == 0) continue;
-        EXPECT_EQ(sub::KindOfCode(t.MemberKindCode[kind]), kind);
+        if (sub::memberKind(kind).code == 0) continue;
+        EXPECT_EQ(sub::KindOfCode(sub::memberKind(kind).code), kind);
     }
     EXPECT_EQ(sub::KindOfCode(999), 0);
     // Ground beams: the width is typed in box 1 and kept in Values[2], the depth the other way.
     for (int kind : {22, 23}) {
-        EXPECT_EQ(t.MemberFieldLabels[kind][1], "梁幅         ｂ (cm)");
-        EXPECT_EQ(t.MemberFieldLabels[kind][2], "梁せい       Ｄ (cm)");
+        EXPECT_EQ(caption(kind, 1), "梁幅         ｂ (cm)");
+        EXPECT_EQ(caption(kind, 2), "梁せい       Ｄ (cm)");
     }
-    EXPECT_EQ(t.MemberFieldLabels[1][9], "勾配");
-    EXPECT_EQ(t.MemberFieldLabels[3][9], "");  // purlins have no slope
-    EXPECT_EQ(t.MemberFieldLabels[7][5], "");
-    EXPECT_EQ(t.MemberFieldLabels[2][2], "軒出               ｌ(cm)");
+    EXPECT_EQ(caption(1, 9), "勾配");
+    EXPECT_EQ(caption(3, 9), "");  // purlins have no slope
+    EXPECT_EQ(caption(7, 5), "");
+    EXPECT_EQ(caption(2, 2), "軒出               ｌ(cm)");
     for (int kind : {18, 19, 20})
-        for (int f = 0; f < sub::kFieldCount; ++f) EXPECT_EQ(t.MemberFieldLabels[kind][f], "");
+        for (int f = 0; f < sub::kFieldCount; ++f) EXPECT_EQ(caption(kind, f), "");
 }
 
 TEST_F(SubDataTest, SpeciesDefaultsAreTheStoredFormDividedOnce) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "platform/replacing_write.h"
 #include "platform/tests/heap_peak.h"
 #include "platform/tests/read_bounds.h"
+#include "sub/program/member_kinds.h"
 #include "sub/program/sub_data.h"
 #include "sub/program/tests/sub_test_util.h"
 
@@ -665,6 +668,89 @@ TEST_F(SubFileTest, StoredStrengthsReadBackAsTheValuesInMemory) {
     const std::string first = WrittenText();
     ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(first), "a.J2d"), 0);
     EXPECT_EQ(WrittenText(), first);
+}
+
+// A file of `version` holding one member of stored kind `code` with `species`, the values
+// 1, 2, 5, 4, 5, 6, 6, 8, 9, 10 and `support`.
+std::string OneMemberFile(const std::string& version, int code, int species, int support) {
+    std::string text = VersionFile(version);
+    text.erase(text.find(":BUZAIX"));
+    return text + Lines({":BUZAIX", " 1 ", "部材",
+                         " " + std::to_string(code) + "  " + std::to_string(species) +
+                             "  1  2  5  4  5  6  6  8  9  10  " + std::to_string(support) +
+                             "  0  0  0  0 "});
+}
+
+// The numbers of the first member's line as the data is written: code, species, the ten values,
+// the support and four reserved.
+std::vector<double> WrittenMemberNumbers() {
+    const std::string text = WrittenText();
+    const std::size_t name = text.find("部材\r\n");
+    std::istringstream line(text.substr(name + std::string("部材\r\n").size()));
+    std::vector<double> numbers;
+    for (double x = 0; numbers.size() < 17 && line >> x;) numbers.push_back(x);
+    return numbers;
+}
+
+bool OneOf(int kind, std::initializer_list<int> kinds) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+// Every kind a file can name, in every version that converts something: what the reading holds
+// its species and support to and which of its values an older version's conversion replaces.
+TEST_F(SubFileTest, EveryKindReadsWithItsOwnConversions) {
+    constexpr float kRead[] = {1, 2, 5, 4, 5, 6, 6, 8, 9, 10};
+    for (int kind = 0; kind <= 30; ++kind) {
+        const int code = sub::memberKind(kind).code;
+        if (code == 0) continue;
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        const bool timber = (kind >= 1 && kind <= 13) || kind == 24 || kind == 25;
+        const bool support = kind == 23;
+        for (const char* version :
+             {"Version 4.0", "Version 4.01", "Version 5.33", "Version 5.90", "Version 6.10"}) {
+            SCOPED_TRACE(version);
+            const std::string v = version;
+            sub::ResetSubData();
+            ASSERT_EQ(
+                sub::ReadSubDataBytes(core::Utf8ToCp932(OneMemberFile(v, code, 3, 2)), "a.J2d"), 0);
+            const sub::SubData& d = sub::subData();
+            ASSERT_EQ(d.MemberCount[0], 1);
+            const sub::MemberRecord& m = d.Members[0];
+            EXPECT_EQ(m.Kind, kind);
+            EXPECT_EQ(m.Species, 3);
+            EXPECT_EQ(m.GroundBeamType, 2);
+            for (int f = 0; f < sub::kFieldCount; ++f) {
+                float expected = kRead[f];
+                // A mat slab's bar choice outside 0..3 reads as the first.
+                if (f == 2 && OneOf(kind, {17, 18})) expected = 0;
+                if (f == 7 && v <= "Version 4.0" && OneOf(kind, {1, 2, 6})) expected = 1.15f;
+                if (f == 9 && v <= "Version 4.01" && kind == 17) expected = 0;
+                if (f == 6 && v <= "Version 5.33" && OneOf(kind, {15, 16, 17, 18, 22, 23}))
+                    expected = d.SlabCoverDepth;
+                if (f == 0 && v <= "Version 5.90" && OneOf(kind, {22, 23})) expected = 0;
+                EXPECT_EQ(m.Values[static_cast<size_t>(f)], expected) << "value " << f;
+            }
+            // Only a ground beam of the short term writes its support.
+            EXPECT_EQ(WrittenMemberNumbers().at(12), support ? 2.0 : 0.0);
+        }
+        // A species outside the table is a broken file for a timber member; the other kinds
+        // do not use it and read it as species 1. A support outside 0..2 is one for the
+        // short-term ground beam only.
+        sub::ResetSubData();
+        EXPECT_EQ(sub::ReadSubDataBytes(
+                      core::Utf8ToCp932(OneMemberFile("Version 6.10", code, 13, 0)), "a.J2d"),
+                  timber ? -1 : 0);
+        if (!timber) {
+            EXPECT_EQ(sub::subData().Members[0].Species, 1);
+        }
+        sub::ResetSubData();
+        EXPECT_EQ(sub::ReadSubDataBytes(
+                      core::Utf8ToCp932(OneMemberFile("Version 6.10", code, 3, 3)), "a.J2d"),
+                  support ? -1 : 0);
+        if (!support) {
+            EXPECT_EQ(sub::subData().Members[0].GroundBeamType, 3);
+        }
+    }
 }
 
 TEST_F(SubFileTest, GroundBeamTypeIsWrittenForKind23Only) {

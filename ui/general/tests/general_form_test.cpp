@@ -1,7 +1,11 @@
 // The general-items pages without a display: what each control shows and what it stores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/general_items.h"
@@ -64,6 +68,49 @@ TEST_F(GeneralFormTest, UnknownCodesAndBadIndexesStoreNothingYetInvalidate) {
                                          {7060, -1, 1116},
                                          {7070, 2, 1117},
                                          {7081, 3, 1119}});
+}
+
+// The error number of a store naming an index no row of its code has, by code, as the program
+// has always shown them; 0 for a code not listed.
+const std::pair<int, int> kIndexErrors[] = {
+    {1010, 1101},  {1090, 1161},  {1140, 1102},  {2050, 1103},  {2055, 1149},  {2060, 1104},
+    {2080, 1105},  {4010, 1106},  {4030, 1107},  {4050, 1108},  {4070, 1109},  {4080, 1110},
+    {4090, 1111},  {4100, 1112},  {4110, 1145},  {4120, 1146},  {5010, 1113},  {7020, 1114},
+    {7022, 1114},  {7023, 1114},  {7050, 1115},  {7060, 1116},  {7070, 1117},  {7081, 1119},
+    {8010, 1154},  {8040, 1118},  {8060, 1120},  {8061, 1162},  {8070, 1164},  {8080, 1155},
+    {8081, 1156},  {9020, 1121},  {9040, 1122},  {10010, 1123}, {10020, 1124}, {10030, 1125},
+    {10050, 1127}, {10060, 1128}, {10070, 1129}, {10080, 1130}, {10090, 1131}, {10095, 1131},
+    {10096, 1131}, {11010, 1163}, {11020, 1132}, {11030, 1133}, {11040, 1134}, {11050, 1135},
+    {11060, 1136}, {12020, 1138}, {12030, 1139}, {12050, 1140}, {12060, 1141}, {12070, 1142},
+    {12080, 1143}, {12090, 1144}, {13000, 1147}, {13010, 1148}, {13020, 1150}, {13030, 1151},
+    {13040, 1151}, {13042, 1151}, {14010, 1152}, {14020, 1153}, {14030, 1159}, {14040, 1160},
+    {14050, 1159}, {14060, 1160}, {14070, 1165}};
+
+int ListedIndexError(int code) {
+    for (const auto& [c, number] : kIndexErrors)
+        if (c == code) return number;
+    return 0;
+}
+
+// Every code the pages hold: each of its rows carries its number, and a store naming an index
+// none of them has shows it (a code with a single control takes every index).
+TEST_F(GeneralFormTest, AStoreOfAnIndexNoRowHasShowsItsCodesNumber) {
+    std::map<int, std::vector<const uigeneral::ItemRow*>> byCode;
+    for (const uigeneral::ItemRow& row : form.Rows()) byCode[row.code].push_back(&row);
+    std::vector<formtest::RefusedStore> refused;
+    for (const auto& [code, rows] : byCode) {
+        bool single = false;
+        int free = 0;
+        for (const uigeneral::ItemRow* row : rows) {
+            EXPECT_EQ(row->indexError, ListedIndexError(code)) << row->control;
+            single = single || row->index == -1;
+            free = std::max(free, row->index + 1);
+        }
+        if (!single) refused.push_back({code, free, ListedIndexError(code)});
+    }
+    for (const auto& [code, number] : kIndexErrors)
+        EXPECT_TRUE(byCode.count(code) == 1) << code << " has no row";
+    formtest::ExpectRefusedStores(form, refused);
 }
 
 TEST_F(GeneralFormTest, TypingStoresAfterEveryCharacter) {
