@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/text.h"
 #include "core/typed_numbers.h"
 #include "exchange/cedxm_import.h"
 #include "exchange/cedxm_import_state.h"
@@ -48,6 +49,8 @@ std::optional<double> Number(const Place& p, const char* field, const std::strin
 }
 
 void Within(const Place& p, const char* field, const std::string& text, const ImportRule& rule) {
+    // An empty text is a value not given, which the import reads as 0.
+    if (core::Trim(text).empty()) return;
     const std::string takes = rule.Takes();
     const auto v = Number(p, field, text, takes.c_str());
     if (v && !rule.Holds(*v)) Refuse(p, field, text, "は範囲外です", takes.c_str());

@@ -836,6 +836,11 @@ TEST_F(CedxmImport, ANumberThatIsNoNumberOrOutOfRangeRefusesTheFile) {
         {"<構造材情報>" + Swapped(column, "<寸法2>120", "<寸法2>9999.6") + "</構造材情報>",
          "柱材 1 番目（ID = C1）の 寸法2「9999.6」は範囲外です"},
         {withSize("10000"), "横架材 2 番目（ID = B1）の 寸法1「10000」は範囲外です"},
+        // A column's size not given (an empty text) is 0, as the import reads it: the checks
+        // go on past it to the beam's size that is none.
+        {Swapped(withSize("-1"), "</構造材情報>",
+                 Swapped(column, "<寸法1>105", "<寸法1>") + "</構造材情報>"),
+         "横架材 2 番目（ID = B1）の 寸法1「-1」は範囲外です"},
         {"<構造材情報>" + Column("C2", 1, 1, "nan,0.00") + "</構造材情報>",
          "柱材 1 番目（ID = C2）の 配置点「nan」は数値ではありません（配置点 は ±10000000 mm "
          "以内の数値の x,y,z）。"},
