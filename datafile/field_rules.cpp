@@ -132,6 +132,16 @@ const core::BoxRule& BeamSizeRule(bool depth) {
     return depth ? height : width;
 }
 
+const core::BoxRule& ColumnSizeRule() {
+    static const core::BoxRule rule = Quantity("寸法", 0.1, 999.9);
+    return rule;
+}
+
+const core::BoxRule& SheathingMultiplierRule() {
+    static const core::BoxRule rule = Quantity("面材", 0, 30);
+    return rule;
+}
+
 const core::BoxRule& SoilBearingRule() {
     static const core::BoxRule rule = Quantity("地盤許容応力度(kN/m2)", 0, {});
     return rule;

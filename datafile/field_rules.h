@@ -123,6 +123,11 @@ const core::BoxRule& BucklingLengthRule();
 const core::BoxRule& AddedLoadRule(int index);
 // a beam's width and depth "梁幅", "梁せい" (cm; 0 the size the design decides, up to 999.9),
 const core::BoxRule& BeamSizeRule(bool depth);
+// a column's size "寸法" (cm; the item holds whole mm, 0.1 up to 999.9 as the box stores it:
+// no column is of size 0),
+const core::BoxRule& ColumnSizeRule();
+// a bearing wall's sheathing multiplier "面材" (0 up to 30),
+const core::BoxRule& SheathingMultiplierRule();
 // and the boxes of two general items the calculation's check holds, which the file's reader
 // therefore leaves to that check: the ground's allowable bearing stress "地盤許容応力度(kN/m2)"
 // (none below 0) and the snow depth "垂直積雪量 (cm)" (0 to 9999, whole).

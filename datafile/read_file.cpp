@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "core/app_state.h"
@@ -370,6 +371,11 @@ bool TakeOldFormatNoticeSwitch() {
     return show;
 }
 
+// "ファイルの書式が不正です。" with the path.
+std::string BadFormatText(const std::string& path) {
+    return std::string(kBadFormatText) + kCrLf + "(" + path + ")";
+}
+
 // Why a section refused the file, for its box: the error's text after the bad-format message
 // it begins with, on a line of its own (empty when there is nothing after it).
 std::string RefusalReason(const std::string& text) {
@@ -377,24 +383,23 @@ std::string RefusalReason(const std::string& text) {
     return why.empty() ? std::string() : kCrLf + why;
 }
 
-// The refusal of a body that could not be read: a table of the program too small for the
-// file names the table and its limit, anything else is a format fault, named by its line when
-// a section refused it.
-void ShowBodyRefusal(const std::exception& e, const std::string& path) {
+// The refusal of a body that could not be read, as its box says it: a table of the program
+// too small for the file names the table and its limit, anything else is a format fault, named
+// by its line when a section refused it.
+std::string BodyRefusalText(const std::exception& e, const std::string& path) {
     const auto* run = dynamic_cast<const core::RunError*>(&e);
-    if (run != nullptr && run->number == kTableFullError) {
-        Box(run->text + kCrLf + "(" + path + ")", platform::BoxIcon::Warning);
-        return;
-    }
+    if (run != nullptr && run->number == kTableFullError)
+        return run->text + kCrLf + "(" + path + ")";
     // A section that refused the file names the line it could not take.
-    if (const auto* section = dynamic_cast<const SectionReadError*>(&e)) {
-        Box(std::string(kBadFormatText) + kCrLf + "(" + path + ")" + kCrLf +
-                std::to_string(section->line) + " 行目を読み込めません。" +
-                RefusalReason(section->text),
-            platform::BoxIcon::Warning);
-        return;
-    }
-    ShowBadFormat(path);
+    if (const auto* section = dynamic_cast<const SectionReadError*>(&e))
+        return std::string(kBadFormatText) + kCrLf + "(" + path + ")" + kCrLf +
+               std::to_string(section->line) + " 行目を読み込めません。" +
+               RefusalReason(section->text);
+    return BadFormatText(path);
+}
+
+void ShowBodyRefusal(const std::exception& e, const std::string& path) {
+    Box(BodyRefusalText(e, path), platform::BoxIcon::Warning);
 }
 
 // The open project, kept while a file is read in its place: the data of the model, the data
@@ -503,7 +508,8 @@ class ProjectAside {
           printHooks_(core::printDialogHooks()),
           mainHooks_(core::mainWindowHooks()),
           workHooks_(core::workWindowHooks()),
-          ui_(platform::SetUi(std::make_unique<platform::HeadlessUi>())) {
+          ui_(platform::SetUi(std::make_unique<platform::HeadlessUi>())),
+          boxes_(static_cast<platform::HeadlessUi*>(&platform::ui())) {
         core::general() = core::GeneralItems{};
         core::plan() = core::Plan{};
         state() = DataFileState{};
@@ -523,6 +529,8 @@ class ProjectAside {
     }
     ProjectAside(const ProjectAside&) = delete;
     ProjectAside& operator=(const ProjectAside&) = delete;
+    // The boxes shown, unseen, while the project is aside.
+    const std::vector<platform::ShownBox>& Shown() const { return boxes_->Shown(); }
 
   private:
     core::GeneralItems general_;
@@ -535,11 +543,35 @@ class ProjectAside {
     core::HookGuard<core::MainWindowHooks> mainHooks_;
     core::HookGuard<core::WorkWindowHooks> workHooks_;
     std::unique_ptr<platform::Ui> ui_;
+    platform::HeadlessUi* boxes_;
 };
 
 }  // namespace
 
 namespace {
+
+// Reads `bytes` as an open reads a project into the model of `aside`, the header checked and
+// taken and then the body by `body`: the refusal, as the box of an open says it, or nothing.
+std::optional<std::string> ReadAside(std::string bytes, const std::string& path,
+                                     const ProjectAside& aside,
+                                     const std::function<void(std::string, bool)>& body) {
+    try {
+        // Dimensioned as a project's model is at start-up, so that the grid count of the file's
+        // header is checked against the same capacity as an open checks it.
+        core::AllocateDataModel();
+        HeaderReading r;
+        r.header.braceFlag = 0;
+        if (CheckHeader(bytes, path, false, r) != 0)
+            return aside.Shown().empty() ? BadFormatText(path) : aside.Shown().back().text;
+        ResetModel();
+        TakeHeader(r);
+        body(std::move(bytes), r.siFile);
+    } catch (const std::exception& e) {
+        AbandonChannel();
+        return BodyRefusalText(e, path);
+    }
+    return std::nullopt;
+}
 
 // Reads `bytes` as an open reads a project, into a model of their own with the open project set
 // aside (ProjectAside), and lets `look` see the model they gave. False, without calling `look`,
@@ -547,25 +579,27 @@ namespace {
 bool ReadBytesAside(std::string bytes, const std::string& path, const std::function<void()>& look) {
     if (ChannelOpen()) return false;
     ProjectAside aside;
-    try {
-        // Dimensioned as a project's model is at start-up, so that the grid count of the file's
-        // header is checked against the same capacity as an open checks it.
-        core::AllocateDataModel();
-        HeaderReading r;
-        r.header.braceFlag = 0;
-        if (CheckHeader(bytes, path, false, r) != 0) return false;
-        ResetModel();
-        TakeHeader(r);
-        ReadBody(std::move(bytes), path, r.siFile);
-    } catch (const std::exception&) {
-        AbandonChannel();
-        return false;  // a file an open refuses
-    }
+    // A file an open refuses.
+    if (ReadAside(std::move(bytes), path, aside,
+                  [&](std::string b, bool siFile) { ReadBody(std::move(b), path, siFile); }))
+        return false;
     if (look) look();
     return true;
 }
 
 }  // namespace
+
+std::optional<std::string> ReadWithFileAside(const std::string& bytes, const std::string& path,
+                                             const std::function<void(FileChannel&)>& read) {
+    if (ChannelOpen())
+        return "(" + path + ")" + kCrLf + "他のファイルを読み書き中のため、読み込めません。";
+    ProjectAside aside;
+    return ReadAside(bytes, path, aside, [&](std::string b, bool) {
+        OpenReadChannelCp932(std::move(b));
+        read(Channel());
+        AbandonChannel();
+    });
+}
 
 bool ProjectDataAsWritten(const std::string& bytes, const std::string& path, std::string& text) {
     return ReadBytesAside(bytes, path, [&] {
@@ -588,8 +622,7 @@ bool ReadProjectBytes(const std::string& path, std::string& bytes) {
 }
 
 void ShowBadFormat(const std::string& path) {
-    Box(std::string("ファイルの書式が不正です。") + kCrLf + "(" + path + ")",
-        platform::BoxIcon::Warning);
+    Box(BadFormatText(path), platform::BoxIcon::Warning);
 }
 
 int16_t HeadLineGridCount(const std::string& firstLine) {

@@ -4,12 +4,15 @@
 // SI units.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/old_check_beam.h"
 
 namespace datafile {
+
+class FileChannel;
 
 // The line end of the data files, also between the lines of a message text.
 inline constexpr const char* kCrLf = "\r\n";
@@ -82,6 +85,15 @@ int16_t ResetAndReadDataFile(const std::string& path);
 // flag, its windows, the results of its calculation and its log). False, without calling
 // `look`, for a file an open would refuse.
 bool ReadProjectAside(const std::string& path, const std::function<void()>& look);
+
+// Runs `read` on the project file `bytes` (CP932; `path` names it) open on the read channel
+// (Channel(), at its first line), with a model of their own as an open reads a file into (the
+// header checked and taken), the open project set aside and put back whatever happens and no
+// box shown. The refusal as the box of an open says it, naming the file: the header's, or that
+// of what `read` threw (a section's, SectionReadError, with its line and why); nothing when
+// `read` returned.
+std::optional<std::string> ReadWithFileAside(const std::string& bytes, const std::string& path,
+                                             const std::function<void(FileChannel&)>& read);
 
 // The data a project file holds, as this program writes them: the file's bytes (CP932; `path`
 // names the file, and its folder is the project's for the paths the file links to) read as an

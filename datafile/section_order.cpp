@@ -336,6 +336,17 @@ bool BeginsAnotherFile(const std::string& line) {
               "があります（セクションの後はセクションの見出しかファイルの終わりです）。");
 }
 
+// A section reader's error as the refusal of the file: a table too small for the file names the
+// table and, as every refusal does, the line; any other is the bad-format error of its line.
+[[noreturn]] void RethrowWithLine(const core::RunError& e, const FileChannel& ch) {
+    if (e.number == kTableFullError)
+        throw core::RunError(kTableFullError,
+                             e.text + "（" + std::to_string(ch.LastReadLine()) + " 行目）");
+    const std::string text =
+        e.number == kBadFormatError ? e.text : std::string(kBadFormatText) + " " + e.text;
+    throw SectionReadError(text, ch.LastReadLine());
+}
+
 }  // namespace
 
 void OwnHeadLines::Check(const std::string& line, std::size_t n, bool inSection) {
@@ -392,16 +403,45 @@ void ReadDataSections() {
     } catch (const SectionReadError&) {
         throw;
     } catch (const core::RunError& e) {
-        // A table too small for the file names the table and, as every refusal does, the line.
-        if (e.number == kTableFullError)
-            throw core::RunError(kTableFullError,
-                                 e.text + "（" + std::to_string(ch.LastReadLine()) + " 行目）");
-        const std::string text =
-            e.number == kBadFormatError ? e.text : std::string(kBadFormatText) + " " + e.text;
-        throw SectionReadError(text, ch.LastReadLine());
+        RethrowWithLine(e, ch);
     }
     OrderFloorPanelOutlines();
     s.FloorPanelPlaces.clear();
+}
+
+bool ReadCountedSection(const std::string& header, std::size_t line) {
+    std::string name;
+    int32_t n = 0;
+    SplitTrailingNumber(header, name, n);
+    bool counted = false;
+    for (const char* table :
+         {":TAIRYOKU_KABE", ":KABE", ":HASHIRA", ":TSUKA", ":HARI", ":NETA_DIRECTION",
+          ":NEDA_DIRECTION", ":PNEDA", ":CHARI", ":SHARI", ":GAISYUU"})
+        counted = counted || name == table;
+    if (!counted) return false;
+    FileChannel& ch = Channel();
+    try {
+        sections().SectionCount = -1;
+        const std::size_t body = ch.Tell();
+        const SectionEntry entry = ReadSectionAt(header, line);
+        // A section kept unread (a number its reader does not take) is passed over as an open
+        // passes over it.
+        if (entry.StoreIndex >= 0 || ch.Tell() == body) return true;
+        ch.SkipRestOfLine();
+        const std::size_t after = ch.Tell();
+        if (ch.AtEnd()) return true;
+        const std::string next = ch.ReadLine();
+        if (next.empty() || next[0] != ':') {
+            if (!(core::Trim(next).empty() && OnlyBlankLinesFrom(ch.Text(), after)))
+                RefuseLineAfterSection(header, next);
+        }
+        ch.Seek(after);
+    } catch (const SectionReadError&) {
+        throw;
+    } catch (const core::RunError& e) {
+        RethrowWithLine(e, ch);
+    }
+    return true;
 }
 
 void CompleteSectionsAfterRead() {

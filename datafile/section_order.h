@@ -49,6 +49,14 @@ SectionEntry ReadSectionAt(const std::string& header, std::size_t line);
 // raised again as the bad-format error.
 void ReadDataSections();
 
+// For a reader that takes a few sections of a project file itself (the sub program's import):
+// when `header` (line `line`, just read from the channel) opens a member or floor section, a
+// table with a count, it is read through its reader as ReadDataSections reads it, its records
+// exactly its count and the line after them a section header or the end of the file (that line
+// left to be read), and true is returned; false, reading nothing, for any other section. A
+// fault refuses the file as ReadDataSections refuses it (SectionReadError naming the line).
+bool ReadCountedSection(const std::string& header, std::size_t line);
+
 // The lines of a data file that begin a data file (its header code "Z02…" or a version line):
 // the file's own, its first line and its version line on line 1 or 2 before any section, pass;
 // any other is a second file written after the first one's end, and the file is refused

@@ -16,7 +16,7 @@
 #include "exchange/cedxm_import_members.h"
 #include "exchange/cedxm_import_numbers.h"
 #include "exchange/cedxm_import_texts.h"
-#include "exchange/import_ranges.h"
+#include "exchange/import_rules.h"
 
 namespace exchange::cedxmimport {
 
@@ -101,11 +101,11 @@ void ImportBearingElements(const CEDXM& doc) {
             logApplied(w.X1, w.Y1, w.X2, w.Y2);
             // Elements that add up past what a wall's multiplier can be are named; the wall
             // keeps their sum, for the user to mend.
-            if (!kWallMultiplier.Holds(w.SheathingMultiplier))
+            if (!WallMultiplier().Holds(w.SheathingMultiplier))
                 QueueLogLine("\t\t耐力壁" + StoreyName(storey) +
                                  GridSegmentText(w.X1, w.Y1, w.X2, w.Y2) + "の面材倍率の合計[" +
                                  RealText(w.SheathingMultiplier) + "]は面材倍率の範囲（" +
-                                 kWallMultiplier.takes + "）を超えます。",
+                                 WallMultiplier().Takes() + "）を超えます。",
                              false);
         }
         for (int16_t k = 0; k < plan.WallCount[storey - 1];) {

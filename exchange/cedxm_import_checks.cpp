@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/text.h"
 #include "core/typed_numbers.h"
 #include "exchange/cedxm_import.h"
 #include "exchange/cedxm_import_state.h"
 #include "exchange/cedxm_import_texts.h"
 #include "exchange/cedxm_settings.h"
-#include "exchange/import_ranges.h"
+#include "exchange/import_rules.h"
 
 namespace exchange::cedxmimport {
 
@@ -47,9 +48,12 @@ std::optional<double> Number(const Place& p, const char* field, const std::strin
     return v;
 }
 
-void Within(const Place& p, const char* field, const std::string& text, const ImportRange& range) {
-    const auto v = Number(p, field, text, range.takes);
-    if (v && !range.Holds(*v)) Refuse(p, field, text, "は範囲外です", range.takes);
+void Within(const Place& p, const char* field, const std::string& text, const ImportRule& rule) {
+    // An empty text is a value not given, which the import reads as 0.
+    if (core::Trim(text).empty()) return;
+    const std::string takes = rule.Takes();
+    const auto v = Number(p, field, text, takes.c_str());
+    if (v && !rule.Holds(*v)) Refuse(p, field, text, "は範囲外です", takes.c_str());
 }
 
 // A point "x,y[,z]": each coordinate a number within what ToHundredths converts.
@@ -89,9 +93,12 @@ void EachRecord(const char* kind, const std::vector<Record>& r, int count, Check
     }
 }
 
-void Sizes(const Place& p, const std::string& s1, const std::string& s2) {
-    Within(p, "寸法1", s1, kMemberSizeMm);
-    Within(p, "寸法2", s2, kMemberSizeMm);
+// A column's two sides, a beam's width and depth, a brace's width and thickness (held as a
+// member's section; its kinds decide the rest).
+void Sizes(const Place& p, const std::string& s1, const std::string& s2, const ImportRule& r1,
+           const ImportRule& r2) {
+    Within(p, "寸法1", s1, r1);
+    Within(p, "寸法2", s2, r2);
 }
 
 }  // namespace
@@ -104,7 +111,7 @@ void CheckElementNumbers(const CEDXM& doc) {
         EachRecord("柱材", r, n, [](const Place& p, const CedxmColumnRecord& e) {
             Number(p, "層", e.Layer, kInteger);
             Number(p, "種類コード", e.KindCode, kInteger);
-            Sizes(p, e.Size1, e.Size2);
+            Sizes(p, e.Size1, e.Size2, ColumnSizeMm(), ColumnSizeMm());
             Point(p, "配置点", e.Position);
             Number(p, "下端Z", e.BottomZ, kMm);
         });
@@ -115,7 +122,7 @@ void CheckElementNumbers(const CEDXM& doc) {
         EachRecord("横架材", r, n, [](const Place& p, const CedxmBeamRecord& e) {
             Number(p, "層", e.Layer, kInteger);
             Number(p, "種類コード", e.KindCode, kInteger);
-            Sizes(p, e.Size1, e.Size2);
+            Sizes(p, e.Size1, e.Size2, BeamSizeMm(false), BeamSizeMm(true));
             Point(p, "始端3D", e.StartPoint);
             Point(p, "終端3D", e.EndPoint);
         });
@@ -137,7 +144,7 @@ void CheckElementNumbers(const CEDXM& doc) {
             // Only braces (code 2) are read; other auxiliary members are passed over whole.
             if (!code || *code < 1.5 || *code > 2.5) return;
             Number(p, "層", e.Layer, kInteger);
-            Sizes(p, e.Size1, e.Size2);
+            Sizes(p, e.Size1, e.Size2, BeamSizeMm(false), BeamSizeMm(true));
             Point(p, "始点3D", e.StartPoint);
             Point(p, "終点3D", e.EndPoint);
             Number(p, "筋かい上端点", e.BraceTopPoint, "-1, 0, 1");
@@ -149,7 +156,7 @@ void CheckElementNumbers(const CEDXM& doc) {
         EachRecord("耐力壁", r, n, [](const Place& p, const CedxmBearingWallRecord& e) {
             Number(p, "層", e.Layer, kInteger);
             Number(p, "種別", e.Kind, kInteger);
-            Within(p, "壁倍率", e.WallMultiplier, kWallMultiplier);
+            Within(p, "壁倍率", e.WallMultiplier, WallMultiplier());
             Segment(p, "線分2D", e.Segment);
         });
     }

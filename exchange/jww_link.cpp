@@ -26,7 +26,7 @@
 #include "core/typed_numbers.h"
 #include "datafile/new_project.h"
 #include "edit/occupancy.h"
-#include "exchange/import_ranges.h"
+#include "exchange/import_rules.h"
 #include "exchange/jww_reader.h"
 #include "plan_geometry/grid_positions.h"
 #include "platform/files.h"
@@ -106,14 +106,14 @@ std::vector<double> Numbers(const std::string& args, size_t needed) {
 // What the fields of a column mark and of a member line take, as a refusal names them.
 struct LinkField {
     const char* name;
-    const char* takes;
-    bool size = false;  // a column's size, held to kMemberSizeMm
+    const char* takes;  // for a size, its rule's words
+    bool size = false;  // a column's size, held to its box's rule (ColumnSizeMm)
 };
 constexpr const char* kCoordinateTakes = "mm の数値";
 constexpr const char* kStoreyTakes = "1, 2, 3 の数値（ほかの値は 1 階）";
 constexpr LinkField kMarkFields[4] = {{"X", kCoordinateTakes},
                                       {"Y", kCoordinateTakes},
-                                      {"寸法", kMemberSizeMm.takes, true},
+                                      {"寸法", nullptr, true},
                                       {"階", kStoreyTakes}};
 constexpr LinkField kLineFields[5] = {{"X1", kCoordinateTakes},
                                       {"Y1", kCoordinateTakes},
@@ -122,22 +122,26 @@ constexpr LinkField kLineFields[5] = {{"X1", kCoordinateTakes},
                                       {"階", kStoreyTakes}};
 
 // The refusal of a record whose field is given and is no number, or a mark whose size no
-// column has: its line, its record word, the field, the text and what the field takes. A
-// missing or empty field is 0.
+// column has (as the column box holds it): its line, its record word, the field, the text and
+// what the field takes. A missing or empty field is 0, as the link file's format reads it.
 std::optional<std::string> FieldRefusal(const std::string& args, const LinkField* fields,
                                         size_t count, size_t lineNumber, const std::string& word,
                                         const std::string& path) {
     std::stringstream in(args);
     std::string piece;
     for (size_t k = 0; k < count && std::getline(in, piece, ','); ++k) {
+        // An empty size is one not given, which the link file's format reads as 0.
+        if (fields[k].size && core::Trim(piece).empty()) continue;
         const auto v = core::TypedNumber(piece);
         const char* wrong = !v ? "は数値ではありません"
-                            : fields[k].size && !kMemberSizeMm.Holds(*v) ? "は範囲外です"
-                                                                         : nullptr;
+                            : fields[k].size && !ColumnSizeMm().Holds(*v) ? "は範囲外です"
+                                                                          : nullptr;
         if (wrong != nullptr)
             return "リンクファイルの " + std::to_string(lineNumber) + " 行目（" + word + "）の " +
                    fields[k].name + "「" + core::LeftChars(core::Trim(piece), 32) + "」" + wrong +
-                   "（" + fields[k].name + " は " + fields[k].takes + "）。(" + path + ")";
+                   "（" + fields[k].name + " は " +
+                   (fields[k].size ? ColumnSizeMm().Takes() : std::string(fields[k].takes)) +
+                   "）。(" + path + ")";
     }
     return std::nullopt;
 }

@@ -818,15 +818,29 @@ TEST_F(CedxmImport, ANumberThatIsNoNumberOrOutOfRangeRefusesTheFile) {
     } cases[] = {
         {withSize("nan"),
          "横架材 2 番目（ID = B1）の 寸法1「nan」は数値ではありません（寸法1 は "
-         "0 または 1 から 9999 (mm)）。"},
+         "0 から 9999 までの数 (mm)）。"},
         {withSize("inf"), "横架材 2 番目（ID = B1）の 寸法1「inf」は数値ではありません"},
         {withSize("1e309"), "横架材 2 番目（ID = B1）の 寸法1「1e309」は数値ではありません"},
         {withSize("-10.5"),
          "横架材 2 番目（ID = B1）の 寸法1「-10.5」は範囲外です（寸法1 は "
-         "0 または 1 から 9999 (mm)）。"},
+         "0 から 9999 までの数 (mm)）。"},
         {withSize("1e-320"), "横架材 2 番目（ID = B1）の 寸法1「1e-320」は範囲外です"},
         {"<構造材情報>" + Swapped(column, "<寸法2>120", "<寸法2>1e-320") + "</構造材情報>",
          "柱材 1 番目（ID = C1）の 寸法2「1e-320」は範囲外です"},
+        // A column takes what its box takes: no size of 0 (a beam's 0 is the size the design
+        // decides), none above 9999 mm, as whole millimetres.
+        {"<構造材情報>" + Swapped(column, "<寸法1>105", "<寸法1>0") + "</構造材情報>",
+         "柱材 1 番目（ID = C1）の 寸法1「0」は範囲外です（寸法1 は 1 から 9999 までの数 (mm)）。"},
+        {"<構造材情報>" + Swapped(column, "<寸法1>105", "<寸法1>0.4") + "</構造材情報>",
+         "柱材 1 番目（ID = C1）の 寸法1「0.4」は範囲外です"},
+        {"<構造材情報>" + Swapped(column, "<寸法2>120", "<寸法2>9999.6") + "</構造材情報>",
+         "柱材 1 番目（ID = C1）の 寸法2「9999.6」は範囲外です"},
+        {withSize("10000"), "横架材 2 番目（ID = B1）の 寸法1「10000」は範囲外です"},
+        // A column's size not given (an empty text) is 0, as the import reads it: the checks
+        // go on past it to the beam's size that is none.
+        {Swapped(withSize("-1"), "</構造材情報>",
+                 Swapped(column, "<寸法1>105", "<寸法1>") + "</構造材情報>"),
+         "横架材 2 番目（ID = B1）の 寸法1「-1」は範囲外です"},
         {"<構造材情報>" + Column("C2", 1, 1, "nan,0.00") + "</構造材情報>",
          "柱材 1 番目（ID = C2）の 配置点「nan」は数値ではありません（配置点 は ±10000000 mm "
          "以内の数値の x,y,z）。"},
@@ -834,7 +848,10 @@ TEST_F(CedxmImport, ANumberThatIsNoNumberOrOutOfRangeRefusesTheFile) {
          "柱材 1 番目（ID = C3）の 配置点「1e12,0.00」は本プログラムで扱える座標ではありません"},
         {"<構造材情報>" + Swapped(column, "<層>1", "<層>abc") + "</構造材情報>",
          "柱材 1 番目（ID = C1）の 層「abc」は数値ではありません（層 は 整数）。"},
-        {sheathing, "耐力壁 1 番目（ID = E1）の 壁倍率「-1」は範囲外です（壁倍率 は 0 から 30）。"},
+        {sheathing,
+         "耐力壁 1 番目（ID = E1）の 壁倍率「-1」は範囲外です（壁倍率 は 0 から 30 までの数）。"},
+        {Swapped(sheathing, ">-1<", ">30.04<"),
+         "耐力壁 1 番目（ID = E1）の 壁倍率「30.04」は範囲外です"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
@@ -966,8 +983,8 @@ TEST_F(CedxmImport, ElementsNotReadAreNamedWithTheirReason) {
         {"EK", "00:\t\t種別 5 の耐力壁は面材の耐力壁（0, 1）ではないので読み込みません。", false},
         {"EO", "00:\t\tグリッドに載らないので変換しません。", false},
         {"E+2",
-         "00:\t\t耐力壁１階(X1,Y2 X2,Y2)の面材倍率の合計[31.5]は面材倍率の範囲（0 から 30）を超え"
-         "ます。",
+         "00:\t\t耐力壁１階(X1,Y2 X2,Y2)の面材倍率の合計[31.5]は面材倍率の範囲（0 から 30 までの"
+         "数）を超えます。",
          false},
         {"EN",
          "00:\t\t耐力壁１階(X4,Y4 X5,Y4)に壁がないので、面材倍率[2]を適応する壁がありません。",

@@ -589,13 +589,17 @@ TEST_F(JwwLinkTest, AFieldThatIsNoNumberOrNoSizeRefusesTheFile) {
         std::string said;
     } cases[] = {
         {"JWWTML.BOXC(0,0,abc,1)",
-         "リンクファイルの 5 行目（JWWTML.BOXC）の 寸法「ABC」は数値ではありません（寸法 は 0 "
-         "または 1 から 9999 (mm)）。(tmldata.txt)"},
+         "リンクファイルの 5 行目（JWWTML.BOXC）の 寸法「ABC」は数値ではありません（寸法 は 1 "
+         "から 9999 までの数 (mm)）。(tmldata.txt)"},
         {"JWWTML.CIRCLEC(0,0,1e-320,1)",
-         "リンクファイルの 5 行目（JWWTML.CIRCLEC）の 寸法「1E-320」は範囲外です（寸法 は 0 "
-         "または 1 から 9999 (mm)）。(tmldata.txt)"},
+         "リンクファイルの 5 行目（JWWTML.CIRCLEC）の 寸法「1E-320」は範囲外です（寸法 は 1 "
+         "から 9999 までの数 (mm)）。(tmldata.txt)"},
         {"JWWTML.BOXC(0,0,-105,1)",
          "リンクファイルの 5 行目（JWWTML.BOXC）の 寸法「-105」は範囲外です"},
+        // As the column box holds it: no column of size 0, none above 9999 mm.
+        {"JWWTML.BOXC(0,0,0,1)", "リンクファイルの 5 行目（JWWTML.BOXC）の 寸法「0」は範囲外です"},
+        {"JWWTML.CIRCLEC(0,0,10000,1)",
+         "リンクファイルの 5 行目（JWWTML.CIRCLEC）の 寸法「10000」は範囲外です"},
         {"JWWTML.LINE2(0,nan,1820,0,1)",
          "リンクファイルの 5 行目（JWWTML.LINE2）の Y1「NAN」は数値ではありません（Y1 は mm "
          "の数値）。(tmldata.txt)"},

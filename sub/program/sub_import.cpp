@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
@@ -191,7 +192,11 @@ void ReadImportSpecies(datafile::FileChannel& in, MainProjectValues& v) {
     v.SpeciesRead = true;
 }
 
-void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::string& section) {
+// `holdCounts`: the member and floor sections are read through the main program's readers, so
+// that their records are their counts as an open holds them (datafile::ReadCountedSection), on
+// the read channel of a model set aside.
+void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::string& section,
+                        bool holdCounts) {
     // A counted text of the project may hold a section's name as a line of its own.
     datafile::SectionLineScanner scanner;
     // A second file's header or version line in the data part is refused as the data-file
@@ -213,6 +218,10 @@ void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::st
         }
         if (line.size() >= 2 && line[1] == ':') dataPart = false;
         section = line;
+        if (holdCounts && dataPart && datafile::ReadCountedSection(line, in.LastReadLine())) {
+            scanner.BodyReadByCaller();
+            continue;
+        }
         std::string name;
         int32_t number = 0;
         datafile::SplitTrailingNumber(line, name, number);
@@ -342,15 +351,37 @@ int16_t ReadMainDataFile(const std::string& path, bool showNotice) {
         return -1;
     }
 
-    // The sections, from the top of the file again.
-    in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
+    // The sections, from the top of the file again. A section's records are its count, and the
+    // line after them a section header or the end of the file, as an open of the main program
+    // holds them; what it refuses is refused here with the same box. A file of a version the
+    // main program did not write (a newer one), whose sections' layouts this program does not
+    // know, is read for the sections the import takes alone.
     std::string section, stopped;
-    try {
-        ReadImportSections(*in, v, section);
-    } catch (const core::RunError& e) {
-        stopped = e.text;
-    } catch (const std::exception& e) {
-        stopped = e.what();
+    auto read = [&](datafile::FileChannel& channel, bool holdCounts) {
+        try {
+            ReadImportSections(channel, v, section, holdCounts);
+        } catch (const datafile::SectionReadError&) {
+            throw;
+        } catch (const core::RunError& e) {
+            stopped = e.text;
+        } catch (const std::exception& e) {
+            stopped = e.what();
+        }
+    };
+    const datafile::VersionClass written = datafile::ClassOfVersion(version);
+    if (written != datafile::VersionClass::Newer && written != datafile::VersionClass::Unknown) {
+        const std::optional<std::string> refusal = datafile::ReadWithFileAside(
+            bytes, path, [&](datafile::FileChannel& channel) { read(channel, true); });
+        if (refusal) {
+            const std::string versionText = v.VersionText;
+            v = MainProjectValues{};
+            v.VersionText = versionText;
+            ImportBox(*refusal, platform::BoxIcon::Warning);
+            return -1;
+        }
+    } else {
+        in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
+        read(*in, false);
     }
     if (!stopped.empty()) {
         // A file that ends inside a section or holds a field that is no number: nothing of it

@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/numbers.h"
 #include "core/typed_numbers.h"
+#include "datafile/field_rules.h"
 #include "platform/ui.h"
 #include "ui/planview/plan_window.h"
 
@@ -266,7 +267,10 @@ bool RefusedForShortField(const std::string& text, double scale) {
 
 bool RefusedForMemberSize(const std::string& text, bool zeroIsAuto) {
     const std::optional<int32_t> mm = core::TypedInteger(text, 10, core::kItemRange);
-    return !mm || *mm < 0 || (*mm == 0 && !zeroIsAuto);
+    // The whole millimetres stored, held to the field's rule (the one the imports take).
+    const core::BoxRule& rule =
+        zeroIsAuto ? datafile::BeamSizeRule(false) : datafile::ColumnSizeRule();
+    return !mm || !core::ValueTaken(rule, *mm / 10.0);
 }
 
 std::string TrimBlanks(const std::string& text) {

@@ -1056,4 +1056,78 @@ TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
     EXPECT_EQ(fs::path(d.ImportedMainFile).filename(), "two_storey_house.Jdt");
 }
 
+// A main file whose sections do not hold their counts, or that holds a second version line
+// where a section's records end, is refused as the main program's open refuses it, with the
+// same box naming the line; nothing of it is taken and the data set stays as it was. Each case
+// is the shipped sample with one slip.
+TEST_F(SubImport, SectionsAreHeldToTheirCountsAsTheMainProgramHoldsThem) {
+    const std::string sample =
+        subtest::ReadAll(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt");
+    // The sample with `from` (first found after `after`) replaced by `to`.
+    auto slipped = [&](const std::string& after, const std::string& from, const std::string& to) {
+        std::string text = sample;
+        const std::size_t at = text.find(from, text.find(after));
+        return at == std::string::npos ? std::string() : text.replace(at, from.size(), to);
+    };
+    // The line (from 1) that begins at byte `at`.
+    auto lineAt = [](const std::string& text, std::size_t at) {
+        return 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+    };
+    const std::string record = " 3  1  5  1  0  0  0  0 \r\n\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a count one short", slipped(":KABE1\r\n", " 14 \r\n", " 13 \r\n")},
+        {"a count one over", slipped(":KABE1\r\n", " 14 \r\n", " 15 \r\n")},
+        {"a record where a header is due",
+         slipped(":KABE1\r\n", ":KABE2\r\n", record + ":KABE2\r\n")},
+        {"a second version line",
+         slipped(":KABE1\r\n", ":KABE2\r\n", "Version 8.12\r\n:KABE2\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.text.empty());
+        const std::string path = Put("slip.Jdt", c.text);
+        // The main program's own open of the file: its box.
+        datafile::ResetDataFileState();
+        if (core::plan().MaxGrid == 0) core::AllocateDataModel();
+        ClearBoxes();
+        ASSERT_EQ(datafile::ResetAndReadDataFile(path), -1);
+        const std::vector<std::string> opened = Boxes();
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_NE(opened[0].find(" 行目を読み込めません。"), std::string::npos) << opened[0];
+
+        sub::ResetSubData();
+        sub::subData().EavesHeight = 12.5f;
+        ClearBoxes();
+        EXPECT_EQ(Import(path),
+                  (std::vector<std::string>{opened[0], "インポートに失敗しました。"}));
+        EXPECT_FALSE(sub::importedMainValues().General1Read);
+        EXPECT_FALSE(sub::importedMainValues().SpeciesRead);
+        EXPECT_EQ(sub::subData().EavesHeight, 12.5f);
+    }
+    // The line named is the one that holds the slip: the record after the thirteenth of a
+    // count of 13.
+    {
+        const std::string text = cases[0].text;
+        const std::size_t kabe2 = text.find(":KABE2\r\n", text.find(":KABE1\r\n"));
+        // The fourteenth record is the two lines before ":KABE2".
+        const long line = lineAt(text, kabe2) - 2;
+        Put("slip.Jdt", text);
+        ClearBoxes();
+        ASSERT_EQ(sub::ReadMainDataFile(folder / "slip.Jdt"), -1);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_NE(Boxes()[0].find(std::to_string(line) + " 行目を読み込めません。"),
+                  std::string::npos)
+            << Boxes()[0];
+    }
+    // The sample itself still imports.
+    Put("slip.Jdt", sample);
+    ClearBoxes();
+    EXPECT_EQ(sub::ReadMainDataFile(folder / "slip.Jdt"), 0);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(sub::importedMainValues().General1Read);
+}
+
 }  // namespace
