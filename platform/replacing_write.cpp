@@ -268,8 +268,12 @@ bool ReplacingFile::Create(std::string& error) {
         folder_.Reset();
         return false;
     }
-    if (::fchmod(fd_, mode) != 0) {
-        error = ErrorText(errno);
+    // A file whose mode cannot be set is not written: it would keep the 0600 it was made with,
+    // or whatever the system left, in place of the mode the user expects.
+    int err = InjectedFault(ReplaceStep::Mode, target_);
+    if (err == 0 && ::fchmod(fd_, mode) != 0) err = errno;
+    if (err != 0) {
+        error = ErrorText(err);
         Discard();
         return false;
     }

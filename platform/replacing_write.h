@@ -5,13 +5,13 @@
 // folder, so that the rename stays on one file system; a name too long for that keeps a part of
 // itself and a hash of the whole, so the temporary name fits wherever the target's does). It
 // is written completely, takes the mode of the user's own file it replaces (without set-ID or
-// sticky bits; never that of another user's file, else what the umask gives), is flushed to the
-// disk and only then renamed over the target in one step. The temporary file is made, renamed
-// and removed through the target's folder as it was opened (platform/link_rule.h), so a folder
-// swapped meanwhile leads nothing elsewhere. A failure at any step removes the temporary
-// file and leaves the target as it was; a signal midway leaves the target as it was and takes
-// the temporary file away (RemoveOwnTemporaries). Nothing is ever removed by its name's
-// pattern: in a folder others may write, a file so named may be anyone's.
+// sticky bits; never that of another user's file, else what the umask gives; a mode that cannot
+// be set fails the write), is flushed to the disk and only then renamed over the target in one
+// step. The temporary file is made, renamed and removed through the target's folder as it was
+// opened (platform/link_rule.h), so a folder swapped meanwhile leads nothing elsewhere. A failure
+// at any step removes the temporary file and leaves the target as it was; a signal midway leaves
+// the target as it was and takes the temporary file away (RemoveOwnTemporaries). Nothing is ever
+// removed by its name's pattern: in a folder others may write, a file so named may be anyone's.
 //
 // A target that is a symbolic link keeps the link: the file it leads to is replaced, when the
 // rule of platform/link_rule.h lets the link be followed; a link another user put in a folder
@@ -123,7 +123,7 @@ class OwnTemporary {
 };
 
 // The steps of a replacing write, in their order.
-enum class ReplaceStep { Create, Write, Flush, Rename };
+enum class ReplaceStep { Create, Mode, Write, Flush, Rename };
 // Tests only: called before each step with the step and the target; a non-zero result is
 // taken as the error number that step failed with. Empty in the program.
 std::function<int(ReplaceStep, const std::string& target)>& replaceFaultHook();

@@ -69,6 +69,11 @@ InstanceWhy SystemWhy(const std::string& path, int error) {
 
 }  // namespace
 
+std::function<int()>& socketModeFaultHook() {
+    static std::function<int()> hook;
+    return hook;
+}
+
 QString SingleInstanceServerName(const std::string& baseName) {
     return QFile::decodeName(QByteArray::fromStdString(InstanceFolder() + "/" + baseName));
 }
@@ -234,7 +239,10 @@ SingleInstanceServer::ListenResult SingleInstanceServer::Listen() {
         }
         // A socket whose mode cannot be made the user's alone is not listened on.
         struct stat made {};
-        if (::fchmodat(folderFd_, name.base.c_str(), 0600, 0) != 0 || ::listen(fd, 16) != 0 ||
+        const int modeFault = socketModeFaultHook() ? socketModeFaultHook()() : 0;
+        if (modeFault != 0) errno = modeFault;
+        if (modeFault != 0 || ::fchmodat(folderFd_, name.base.c_str(), 0600, 0) != 0 ||
+            ::listen(fd, 16) != 0 ||
             ::fstatat(folderFd_, name.base.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0) {
             why_ = SystemWhy(shown, errno);
             ::unlinkat(folderFd_, name.base.c_str(), 0);

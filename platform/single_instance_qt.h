@@ -19,6 +19,10 @@ namespace platform {
 // own), never in a shared one.
 QString SingleInstanceServerName(const std::string& baseName);
 
+// Tests only: called as a listening socket's mode is set; a non-zero result is taken as the
+// error number that step failed with. Empty in the program.
+std::function<int()>& socketModeFaultHook();
+
 // The socket is made, looked for and connected to only inside a private folder of this user's
 // (checked at each use, `OpenPrivateFolder`), and only a program of the same user is talked
 // to: the user of each side is checked (the peer's credentials) before a file name is sent or

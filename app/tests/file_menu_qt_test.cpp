@@ -2,6 +2,7 @@
 // actions, the Qt file dialogs are answered like a user would, and the data-file layer reads
 // and writes the files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFileDialog>
@@ -31,6 +32,7 @@
 #include "datafile/read_file.h"
 #include "platform/ui.h"
 #include "datafile/tests/file_test_util.h"
+#include "platform/tests/other_user.h"
 
 namespace fs = std::filesystem;
 
@@ -272,6 +274,66 @@ TEST_F(ProjectFileMenuQt, OpenOfAnUnreadableFileReportsItAndLeavesANewProject) {
     ASSERT_TRUE(answer.answered);
     EXPECT_FALSE(Boxes().empty());
     EXPECT_EQ(core::app().CurrentDataPath, datafile::kUntitledPath);
+}
+
+// Between two saves the files at the project's and its backup's names in a group folder are
+// swapped: the other user's own of mode 6777, or the runner's own with a mode he chose. The
+// next save leaves both the runner's, with the mode of his own earlier file or else what the
+// umask gives; never the other user's mode, never a set-ID or sticky bit.
+TEST_F(ProjectFileMenuQt, ASaveTakesItsModesFromTheUmaskOrTheRunnersOwnFiles) {
+    if (!platformtest::OtherUserAvailable()) GTEST_SKIP() << platformtest::kNoOtherUser;
+    const fs::path group = dir_ / "group";
+    fs::create_directories(group);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(group.c_str(), 0, platformtest::kOtherUser), 0);
+    ASSERT_EQ(::chmod(group.c_str(), 02770), 0);
+    sample_ = group / "house.Jdt";
+    const fs::path backup = group / "house.BAK";
+    const mode_t mask = ::umask(077);
+    struct Case {
+        const char* what;
+        bool others;  // the other user's files stand at both names before the second save
+        mode_t before, after;
+    };
+    for (const Case& c :
+         {Case{"the other user's", true, 06777, 0600}, Case{"the runner's own", false, 0640, 0640},
+          Case{"the runner's own set-ID", false, 06750, 0750}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove(sample_);
+        fs::remove(backup);
+        fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", sample_);
+        OpenSample();
+        core::app().DataModified = -1;
+        Trigger({"SaveItem", -1});
+        ASSERT_TRUE(Boxes().empty()) << Boxes().front();
+        const std::string saved = ReadAll(sample_);
+        for (const fs::path& file : {sample_, backup}) {
+            if (c.others) {
+                ASSERT_TRUE(platformtest::AsOtherUser([&] {
+                    const fs::path put = group / "put";
+                    std::ofstream(put) << "the other user's";
+                    return ::chmod(put.c_str(), c.before) == 0 &&
+                           ::rename(put.c_str(), file.c_str()) == 0;
+                }));
+            } else {
+                ASSERT_EQ(::chmod(file.c_str(), c.before), 0);
+            }
+        }
+        core::app().DataModified = -1;
+        Trigger({"SaveItem", -1});
+        EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+        for (const fs::path& file : {sample_, backup}) {
+            SCOPED_TRACE(file.filename().string());
+            struct stat st {};
+            ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_uid, ::geteuid());
+            EXPECT_EQ(st.st_mode & 07777, c.after);
+        }
+        EXPECT_EQ(ReadAll(sample_), saved);
+        EXPECT_EQ(ReadAll(backup), c.others ? "the other user's" : saved);
+    }
+    ::umask(mask);
 }
 
 }  // namespace

@@ -418,6 +418,31 @@ void SingleInstanceQt::ExpectASocketThatCannotBeMadeIsTold() {
     QFile::remove(platform::InstanceLockPath(name_));
 }
 
+// A socket whose mode cannot be made the user's alone (the system refuses the mode) is not
+// listened on: the start says so with the system's reason, the socket it made is gone and the
+// turn let go; the next start listens.
+TEST_F(SingleInstanceQt, ASocketWhoseModeCannotBeSetIsNotListenedOn) {
+    namespace fs = std::filesystem;
+    platform::socketModeFaultHook() = [] { return EPERM; };
+    platform::InstanceLock turn;
+    ASSERT_EQ(platform::HandOverOrTakeTurn(turn, name_, "a.Jdt"),
+              platform::HandOverResult::NoInstance);
+    platform::SingleInstanceServer server(name_, nullptr);
+    platform::InstanceWhy why;
+    EXPECT_EQ(platform::ListenOrHandOver(server, turn, "a.Jdt", why),
+              platform::ListenOutcome::NotListening);
+    platform::socketModeFaultHook() = nullptr;
+    EXPECT_FALSE(turn.Held());
+    EXPECT_FALSE(server.Listening());
+    EXPECT_EQ(why.English(), name_.toStdString() + ": " + std::strerror(EPERM));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(name_.toStdString())));
+    platform::SingleInstanceServer next(name_, nullptr);
+    EXPECT_EQ(next.Listen(), platform::SingleInstanceServer::ListenResult::Listening);
+    struct stat st {};
+    ASSERT_EQ(::lstat(name_.toStdString().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 // The system's reasons of the box are Japanese, as its text is; standard error's are the
 // system's own.
 TEST(InstanceWhy, EachReasonInOneLanguage) {

@@ -44,24 +44,31 @@ class ReplacingWrite : public ::testing::Test {
 };
 
 // A failure at any step leaves the previous file whole under its name and no temporary file
-// beside it; the reason is the system's.
+// beside it; the reason is the system's. A temporary file whose mode cannot be set (a file
+// system that refuses it) is not renamed into place with the mode it was made with.
 TEST_F(ReplacingWrite, AFailureAtAnyStepKeepsThePreviousFile) {
     using Step = platform::ReplaceStep;
-    for (const Step failing : {Step::Create, Step::Write, Step::Flush, Step::Rename}) {
-        SCOPED_TRACE(static_cast<int>(failing));
+    struct Case {
+        Step failing;
+        int error;
+    };
+    for (const Case& c :
+         {Case{Step::Create, ENOSPC}, Case{Step::Mode, EPERM}, Case{Step::Write, ENOSPC},
+          Case{Step::Flush, EIO}, Case{Step::Rename, ENOSPC}}) {
+        SCOPED_TRACE(static_cast<int>(c.failing));
         std::ofstream(Path("a.JDO"), std::ios::binary) << "previous";
         std::ofstream(Path("copy source"), std::ios::binary) << "copied bytes";
         platform::replaceFaultHook() = [&](Step step, const std::string& target) {
             EXPECT_EQ(target, Path("a.JDO"));
-            return step == failing ? ENOSPC : 0;
+            return step == c.failing ? c.error : 0;
         };
         std::string error;
         EXPECT_FALSE(platform::WriteFileReplacing(Path("a.JDO"), "new bytes", error));
-        EXPECT_EQ(error, std::strerror(ENOSPC));
+        EXPECT_EQ(error, std::strerror(c.error));
         EXPECT_EQ(ReadAll(Path("a.JDO")), "previous");
         error.clear();
         EXPECT_FALSE(platform::CopyFileReplacing(Path("copy source"), Path("a.JDO"), error));
-        EXPECT_EQ(error, std::strerror(ENOSPC));
+        EXPECT_EQ(error, std::strerror(c.error));
         EXPECT_EQ(ReadAll(Path("a.JDO")), "previous");
         EXPECT_EQ(Names(), (std::set<std::string>{"a.JDO", "copy source"}));
     }
@@ -85,7 +92,7 @@ TEST_F(ReplacingWrite, TheNameHoldsTheOldFileUntilTheNewOneIsComplete) {
     };
     std::string error;
     ASSERT_TRUE(platform::WriteFileReplacing(Path("a.Jdt"), "new bytes", error)) << error;
-    EXPECT_EQ(seen, (std::vector<std::string>(4, "previous")));
+    EXPECT_EQ(seen, (std::vector<std::string>(5, "previous")));
     EXPECT_EQ(ReadAll(Path("a.Jdt")), "new bytes");
     struct stat st {};
     ::stat(Path("a.Jdt").c_str(), &st);
