@@ -1,6 +1,6 @@
 #pragma once
 // The line reads and writes and the version tests shared by the readers and writers of the
-// general-items sections (datafile/general_*_sections.cpp), all on the one open file channel.
+// general-items sections (datafile/general_*_sections.cpp), on the channel each is handed.
 #include <algorithm>
 #include <string>
 
@@ -10,15 +10,15 @@
 
 namespace datafile::general_io {
 
-inline std::string ReadTextLine() {
-    return Channel().ReadTextLine();
+inline std::string ReadTextLine(FileChannel& ch) {
+    return ch.ReadTextLine();
 }
-inline std::string ReadTextField() {
-    return Channel().ReadField();
+inline std::string ReadTextField(FileChannel& ch) {
+    return ch.ReadField();
 }
 
-inline void Line(const std::string& text) {
-    Channel().WriteLine(text);
+inline void Line(FileChannel& ch, const std::string& text) {
+    ch.WriteLine(text);
 }
 
 // Entries of a list read per storey follow the header's format digit (3 in every file this

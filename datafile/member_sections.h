@@ -15,6 +15,8 @@
 
 namespace datafile {
 
+class FileChannel;
+
 // Level number of the file: levels 0-4 as themselves, 5-8 as 11-14.
 int32_t EncodeLevelNumber(int16_t level);
 // A number below 10 is the level, 10 and above the level plus 6; a result outside 0-8 refuses
@@ -39,36 +41,38 @@ std::string HouseLevelsTaken();
 // written and the level numbers the house takes (SectionState::ReadWarnings).
 class LevelsOutsideHouse {
   public:
-    explicit LevelsOutsideHouse(const char* member) : member_(member) {}
+    LevelsOutsideHouse(const FileChannel& ch, const char* member) : ch_(ch), member_(member) {}
     // The level of a member whose level number `number` was the channel's last read.
     void Note(int16_t level, int32_t number);
     // Names them, as `members` members (as many as were noted when 0).
     void Tell(int32_t members = 0);
 
   private:
+    const FileChannel& ch_;
     const char* member_;
     int32_t count_ = 0;
     std::size_t at_ = 0;
     int32_t number_ = 0;
 };
 // A section of `count` members ("梁") all on the level of its header, numbered `number`.
-void TellLevelOutsideHouse(int16_t level, int32_t number, int32_t count, const char* member);
+void TellLevelOutsideHouse(const FileChannel& ch, int16_t level, int32_t number, int32_t count,
+                           const char* member);
 
 // `number` is the section number as written (0-4, 11-13).
-void ReadBeamSection(int16_t number);
-void WriteBeamSection(int16_t level);
+void ReadBeamSection(FileChannel& ch, int16_t number);
+void WriteBeamSection(FileChannel& ch, int16_t level);
 // ":HASHIRA" 1-4 reads columns, ":TSUKA" 0 and 11-13 struts; the number decides the layout.
-void ReadColumnSection(int16_t number);
-void WriteColumnSection(int16_t level);  // levels 1-4
-void WriteStrutSection(int16_t level);   // levels 0 and 5-8; nothing for 1-4
+void ReadColumnSection(FileChannel& ch, int16_t number);
+void WriteColumnSection(FileChannel& ch, int16_t level);  // levels 1-4
+void WriteStrutSection(FileChannel& ch, int16_t level);   // levels 0 and 5-8; nothing for 1-4
 
-void ReadBearingWallSection(int16_t storey);
-void WriteBearingWallSection(int16_t storey);
-void ReadWallSection(int16_t storey);
-void WriteWallSection(int16_t storey);
-void ReadLineLoadSection();
-void WriteLineLoadSection();
-void ReadFloorOutlineSection();
-void WriteFloorOutlineSection();
+void ReadBearingWallSection(FileChannel& ch, int16_t storey);
+void WriteBearingWallSection(FileChannel& ch, int16_t storey);
+void ReadWallSection(FileChannel& ch, int16_t storey);
+void WriteWallSection(FileChannel& ch, int16_t storey);
+void ReadLineLoadSection(FileChannel& ch);
+void WriteLineLoadSection(FileChannel& ch);
+void ReadFloorOutlineSection(FileChannel& ch);
+void WriteFloorOutlineSection(FileChannel& ch);
 
 }  // namespace datafile

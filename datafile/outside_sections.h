@@ -8,8 +8,10 @@
 
 namespace datafile {
 
-void ReadTmlrunSection();
-void WriteTmlrunSection();
+class FileChannel;
+
+void ReadTmlrunSection(FileChannel& ch);
+void WriteTmlrunSection(FileChannel& ch);
 // Rebuilds AngleBraceTable and AngleBraceCount from TmlrunLines. A brace count that is negative
 // or beyond 16 bits, or a brace outside the grid, refuses the file.
 void ParseAngleBraces();
@@ -17,9 +19,9 @@ void ParseAngleBraces();
 // with what was read so far.
 void RereadTmlrunSection();
 
-void ReadSubfileSection();
-void WriteSubfileSection();
-void ReadViewSection();
-void WriteViewSection();
+void ReadSubfileSection(FileChannel& ch);
+void WriteSubfileSection(FileChannel& ch);
+void ReadViewSection(FileChannel& ch);
+void WriteViewSection(FileChannel& ch);
 
 }  // namespace datafile

@@ -200,15 +200,11 @@ void ReadBody(std::string bytes, const std::string& path, bool siFile) {
     auto& st = state();
     auto& sec = sections();
     sec.ConversionNotes.clear();
-    OpenReadChannelCp932(std::move(bytes));
-    try {
+    {
         // Past the header lines: the sections begin with the first line that begins with ":".
-        ReadDataSections();
-    } catch (...) {
-        AbandonChannel();
-        throw;
+        const std::unique_ptr<FileChannel> channel = FileChannel::ForReadingCp932(std::move(bytes));
+        ReadDataSections(*channel);
     }
-    AbandonChannel();
 
     const std::string& v = st.LoadedVersionText;
     ConvertUnits(siFile, v == "Version 4.8" || v <= "Version 4.6");
@@ -543,9 +539,9 @@ namespace {
 
 // Reads `bytes` as an open reads a project, into a model of their own with the open project set
 // aside (ProjectAside), and lets `look` see the model they gave. False, without calling `look`,
-// when the reader refuses them or a file is being read or written at the time.
+// when the reader refuses them. The read has a channel of its own: a file being read or written
+// at the time on another channel is not disturbed.
 bool ReadBytesAside(std::string bytes, const std::string& path, const std::function<void()>& look) {
-    if (ChannelOpen()) return false;
     ProjectAside aside;
     try {
         // Dimensioned as a project's model is at start-up, so that the grid count of the file's
@@ -558,7 +554,6 @@ bool ReadBytesAside(std::string bytes, const std::string& path, const std::funct
         TakeHeader(r);
         ReadBody(std::move(bytes), path, r.siFile);
     } catch (const std::exception&) {
-        AbandonChannel();
         return false;  // a file an open refuses
     }
     if (look) look();

@@ -92,7 +92,7 @@ bool ReadProjectAside(const std::string& path, const std::function<void()>& look
 // another release, other number forms or spacing). The open project is set aside meanwhile and
 // put back as it was whatever happens: its model, the data file's state and sections, the
 // program's state; no box is shown and no window is touched. False when the reader refuses
-// the bytes (or a file is being read or written at the time).
+// the bytes.
 bool ProjectDataAsWritten(const std::string& bytes, const std::string& path, std::string& text);
 
 // What reading needs of the beam design, which sits above the data file: the conversion of

@@ -2,15 +2,17 @@
 // The checked-beam list (":CHARI") and the timber strength table (":ORYOKUDO").
 namespace datafile {
 
+class FileChannel;
+
 // Reads the list in the layout of the file's version. Files before "Version 4.833e" fill the
 // old list (OldCheckBeamList), which the beam design takes over after reading; files from
 // "Version 4.862c" before "Version 5.05" move their beam-hanger hardware onto the beams and note
 // what could not be moved in ConversionNotes.
-void ReadCheckBeamSection();
+void ReadCheckBeamSection(FileChannel& ch);
 // Always the current layout.
-void WriteCheckBeamSection();
+void WriteCheckBeamSection(FileChannel& ch);
 
-void ReadTimberStrengthSection();
-void WriteTimberStrengthSection();
+void ReadTimberStrengthSection(FileChannel& ch);
+void WriteTimberStrengthSection(FileChannel& ch);
 
 }  // namespace datafile

@@ -31,25 +31,17 @@ class SectionTest : public ::testing::Test {
         core::AllocateDataModel();
         ResetGeneralDefaults();
     }
-    void TearDown() override { AbandonChannel(); }
-
     // What `write` puts on a memory channel, in the given version.
-    static std::string Written(const std::function<void()>& write,
+    static std::string Written(const std::function<void(FileChannel&)>& write,
                                const char* version = kCurrentVersion) {
         state().DataVersionText = version;
-        OpenWriteChannelText();
-        write();
-        std::string text = ChannelText();
-        AbandonChannel();
-        return text;
+        return WrittenText(write);
     }
     // Runs `read` on `text` (CR LF lines) as a file of the given version.
-    static void ReadText(const std::string& text, const std::function<void()>& read,
+    static void ReadText(const std::string& text, const std::function<void(FileChannel&)>& read,
                          const char* version = kCurrentVersion) {
         state().LoadedVersionText = version;
-        OpenReadChannelText(text);
-        read();
-        AbandonChannel();
+        read(*FileChannel::ForReadingText(text));
     }
     static platform::HeadlessUi& Ui() { return *platform::headless(); }
 };

@@ -25,10 +25,9 @@ inline const std::vector<std::string>& AllGeneralSections() {
 inline std::string WriteSections(const std::vector<std::string>& names,
                                  const char* version = datafile::kCurrentVersion) {
     datafile::state().DataVersionText = version;
-    datafile::OpenWriteChannelText();
-    for (const auto& n : names) datafile::WriteGeneralSection(n);
-    std::string text = datafile::ChannelText();
-    datafile::AbandonChannel();
+    std::string text = datafile::WrittenText([&](datafile::FileChannel& ch) {
+        for (const auto& n : names) datafile::WriteGeneralSection(ch, n);
+    });
     datafile::state().DataVersionText = datafile::kCurrentVersion;
     return text;
 }
@@ -37,13 +36,12 @@ inline std::string WriteSections(const std::vector<std::string>& names,
 // go to their readers, lines a reader leaves are passed over.
 inline void ReadSections(const std::string& text, const char* version = datafile::kCurrentVersion) {
     datafile::state().LoadedVersionText = version;
-    datafile::OpenReadChannelText(text);
-    datafile::FileChannel& ch = datafile::Channel();
+    const auto channel = datafile::FileChannel::ForReadingText(text);
+    datafile::FileChannel& ch = *channel;
     while (!ch.AtEnd()) {
         std::string line = ch.ReadLine();
-        if (!line.empty() && line[0] == ':') datafile::ReadGeneralSection(line);
+        if (!line.empty() && line[0] == ':') datafile::ReadGeneralSection(ch, line);
     }
-    datafile::AbandonChannel();
 }
 
 }  // namespace testutil
