@@ -93,15 +93,15 @@ void ConvertFloorCodesToNew() {
 
 // ---- cells ----
 
-void ReadJoistDirectionSection(FileChannel& ch, int16_t number) {
+void ReadJoistDirectionSection(DataRead& ch, int16_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
-    const int32_t headerGrid = state().HeaderGridCount;
+    const int32_t headerGrid = ch.Work.HeaderGridCount;
     const int32_t cellCount = (plan.GridCapacity + 1) * (plan.GridCapacity + 1);
     const int32_t count = ReadLong(ch);
     if (count < 0 || count > cellCount)
         BadFormat("床の区画の数 " + std::to_string(count) + " は範囲外です。");
-    sections().SectionCount = count;
+    ch.Work.SectionCount = count;
     TellLevelOutsideHouse(ch, level, number, count, "床の区画");
 
     struct ReadCell {
@@ -157,10 +157,10 @@ void ReadJoistDirectionSection(FileChannel& ch, int16_t number) {
     for (auto& r : read) plan.JoistPanelGrid(level, r.i, r.j) = std::move(r.cell);
 }
 
-void ReadOldJoistDirectionSection(FileChannel& ch, int32_t number) {
+void ReadOldJoistDirectionSection(DataRead& ch, int32_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
-    const int32_t g = state().HeaderGridCount;
+    const int32_t g = ch.Work.HeaderGridCount;
     if (g < 0 || g > plan.GridCapacity)
         BadFormat("旧形式の床の通りの数 " + std::to_string(g) + " は範囲外です。");
     const bool from35 = ReadFrom("Version 3.5");
@@ -255,13 +255,13 @@ void WriteJoistDirectionSection(FileChannel& ch, int16_t level) {
 
 // ---- polygon panels ----
 
-void ReadFloorPanelSection(FileChannel& ch) {
+void ReadFloorPanelSection(DataRead& ch) {
     auto& plan = core::plan();
     int32_t count = ReadLong(ch);
     if (count < 0) count = 0;
     if (count > 32767 - core::kFloorPanelStep)
         BadFormat("多角形床の数 " + std::to_string(count) + " は範囲外です。");
-    sections().SectionCount = count;
+    ch.Work.SectionCount = count;
     LevelsOutsideHouse outside(ch, "多角形床");
     std::vector<core::FloorPanelRecord> read;
     read.reserve(static_cast<std::size_t>(count));
@@ -286,8 +286,8 @@ void ReadFloorPanelSection(FileChannel& ch) {
             BadFormat("多角形床の頂点の数 " + std::to_string(vertices) + " は範囲外です。");
         p.VertexCount = static_cast<int16_t>(vertices);
         for (int32_t v = 0; v < vertices; ++v) {
-            p.VertexX[static_cast<std::size_t>(v)] = CheckedGridIndex(ReadLong(ch));
-            p.VertexY[static_cast<std::size_t>(v)] = CheckedGridIndex(ReadLong(ch));
+            p.VertexX[static_cast<std::size_t>(v)] = CheckedGridIndex(ch, ReadLong(ch));
+            p.VertexY[static_cast<std::size_t>(v)] = CheckedGridIndex(ch, ReadLong(ch));
         }
         read.push_back(p);
     }
@@ -295,15 +295,15 @@ void ReadFloorPanelSection(FileChannel& ch) {
     for (int32_t k = 0; k < count; ++k) plan.FloorPanelTable[k] = read[static_cast<std::size_t>(k)];
     plan.FloorPanelCount = static_cast<int16_t>(count);
     outside.Tell();
-    sections().FloorPanelPlaces = std::move(places);
+    ch.Work.FloorPanelPlaces = std::move(places);
 }
 
-void OrderFloorPanelOutlines(FileChannel& ch) {
+void OrderFloorPanelOutlines(DataRead& ch) {
     auto& plan = core::plan();
     // The editor's order is taken on the grid positions, which the spacings of the whole file
     // give: they are built here, as the end of the read builds them again.
     if (plan.FloorPanelCount > 0) geometry::BuildGridPositions();
-    const auto& places = sections().FloorPanelPlaces;
+    const auto& places = ch.Work.FloorPanelPlaces;
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         core::FloorPanelRecord& p = plan.FloorPanelTable[k];
         int16_t n = std::clamp<int16_t>(p.VertexCount, 0, 5);

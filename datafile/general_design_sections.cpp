@@ -29,7 +29,7 @@ int ReferenceEntryAt(int position) {
 }
 }  // namespace
 
-void ReadGeneral7(FileChannel& ch) {
+void ReadGeneral7(DataRead& ch) {
     auto& g = core::general();
     g.FloorRigidity = ReadShort(ch);
     if (ReadFrom("Version 5.90")) {
@@ -57,7 +57,7 @@ void WriteGeneral7(FileChannel& ch) {
 
 // ---------------------------------------------------------------- :GENERAL8
 
-void ReadGeneral8(FileChannel& ch) {
+void ReadGeneral8(DataRead& ch) {
     auto& g = core::general();
     g.CheckInertiaFactor = ReadSingle(ch);
     g.CheckAreaFactor = ReadSingle(ch);
@@ -138,7 +138,7 @@ constexpr CodeRule kStoreySillGrades[] = {
     RangeOf("PH階柱土台の材種", 1, 12), RangeOf("１階柱土台の材種", 1, 12),
     RangeOf("２階柱土台の材種", 1, 12), RangeOf("３階柱土台の材種", 1, 12)};
 
-void ReadGeneral12(FileChannel& ch) {
+void ReadGeneral12(DataRead& ch) {
     auto& g = core::general();
     const int16_t kind = ReadShort(ch);
     g.BeamTimberKinds[0] = kind < 1 ? int16_t{1} : CheckedCode(kBeamTimberKind, kind);
@@ -153,7 +153,7 @@ void ReadGeneral12(FileChannel& ch) {
     g.BeamModulusReduction = ReadShort(ch);
     g.BeamAreaReduction = ReadShort(ch);
     g.BeamInertiaReduction = ReadShort(ch);
-    for (int s = 1, n = FormatDigit(3); s <= n; ++s) {
+    for (int s = 1, n = FormatDigit(ch, 3); s <= n; ++s) {
         const int16_t grade = ReadShort(ch);
         g.ColumnSillGrades[s] = grade < 1 ? int16_t{1} : CheckedCode(kStoreySillGrades[s], grade);
     }
@@ -237,7 +237,7 @@ void WriteGeneral12(FileChannel& ch) {
 
 // ---------------------------------------------------------------- :GENERAL14
 
-void ReadGeneral14(FileChannel& ch) {
+void ReadGeneral14(DataRead& ch) {
     auto& g = core::general();
     for (int use = 1; use <= 4; ++use) {
         g.UserLiveLoadNames[use - 1] = ReadTextLine(ch);
@@ -336,7 +336,7 @@ void CheckGridCodes(int line) {
 }
 }  // namespace
 
-void ReadGeneral18(FileChannel& ch) {
+void ReadGeneral18(DataRead& ch) {
     auto& g = core::general();
     for (int line = 0; line < 20; ++line) {
         for (int column = 0; column < 20; ++column) Cell(line, column) = ReadSingle(ch);
@@ -406,7 +406,7 @@ void WriteGeneral18(FileChannel& ch) {
 constexpr CodeRule kSlabRebarGrade = RangeOf("スラブの鉄筋", 0, 2);
 constexpr CodeRule kSlabConcreteGrade = RangeOf("スラブのコンクリート", 0, 4);
 
-void ReadGeneral25(FileChannel& ch) {
+void ReadGeneral25(DataRead& ch) {
     auto& g = core::general();
     g.SlabRebarGrade = CheckedCode(kSlabRebarGrade, ReadShort(ch));
     for (int i = 0; i < 3; ++i) {

@@ -27,7 +27,7 @@ int16_t TickedOrNot(int16_t value) {
 
 // ---------------------------------------------------------------- :GENERAL11
 
-void ReadGeneral11(FileChannel& ch) {
+void ReadGeneral11(DataRead& ch) {
     auto& g = core::general();
     g.PerformanceGradeMode = TickedOrNot(ReadShort(ch));
     g.SeismicGrade = ReadShort(ch);
@@ -120,7 +120,7 @@ void WriteGeneral11(FileChannel& ch) {
 
 // ---------------------------------------------------------------- :GENERAL13
 
-void ReadGeneral13(FileChannel& ch) {
+void ReadGeneral13(DataRead& ch) {
     auto& g = core::general();
     for (auto& s : g.SpliceHardwareTable) {
         s.Name = ReadTextLine(ch);
@@ -181,7 +181,7 @@ void WriteGeneral13(FileChannel& ch) {
 
 // ---------------------------------------------------------------- :GENERAL15
 
-void ReadGeneral15(FileChannel& ch) {
+void ReadGeneral15(DataRead& ch) {
     auto& g = core::general();
     g.JointHardwarePresets[0] = ReadShort(ch);
     g.JointHardwarePresets[1] = ReadShort(ch);

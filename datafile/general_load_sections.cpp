@@ -50,8 +50,7 @@ std::string FixedZeroDecimals(double v) {
 }
 
 // The six pairs of ":GENERAL17" and ":GENERAL22": pairs 1..3 hold names and values.
-void ReadNamePairs(FileChannel& ch, std::array<std::string, 4>& names,
-                   std::array<float, 4>& values) {
+void ReadNamePairs(DataRead& ch, std::array<std::string, 4>& names, std::array<float, 4>& values) {
     for (int pair = 0; pair < kNamePairs; ++pair) {
         std::string name = ReadTextField(ch);
         float value = ReadSingle(ch);
@@ -87,9 +86,9 @@ std::string OldDeadLoadText(int choice, float value, const std::vector<std::stri
 }
 }  // namespace
 
-void ReadGeneral4(FileChannel& ch) {
+void ReadGeneral4(DataRead& ch) {
     auto& g = core::general();
-    int fd = FormatDigit(kDeadLoadStoreyTexts);
+    int fd = FormatDigit(ch, kDeadLoadStoreyTexts);
     if (ReadFrom(kDeadLoadTextsFrom)) {
         g.RoofDeadLoad.Text = ReadTextLine(ch);
         g.CeilingDeadLoad.Text = ReadTextLine(ch);
@@ -167,7 +166,7 @@ void WriteGeneral4(FileChannel& ch) {
 
 namespace {
 // Parts i, halves upper-part last-first (h = 1 then 0), directions X then Y.
-void ReadSideAreaSet(FileChannel& ch, int set, int parts) {
+void ReadSideAreaSet(DataRead& ch, int set, int parts) {
     auto& a = core::general().SideAreas;
     for (int i = 0; i <= parts; ++i)
         for (int h : {1, 0})
@@ -182,12 +181,12 @@ void WriteSideAreaSet(FileChannel& ch, int set) {
 }
 }  // namespace
 
-void ReadGeneral5(FileChannel& ch) {
+void ReadGeneral5(DataRead& ch) {
     auto& g = core::general();
     const bool v38 = ReadFrom("Version 3.8");
     // The window ticks its box for -1 only, the calculation takes any non-zero value as shared.
     g.SharedSideAreas = !v38 || ReadShort(ch) != 0 ? int16_t{-1} : int16_t{0};
-    int parts = std::min(FormatDigit(4) + 1, 5);
+    int parts = std::min(FormatDigit(ch, 4) + 1, 5);
     ReadSideAreaSet(ch, 0, parts);
     if (v38) {
         ReadSideAreaSet(ch, 1, parts);
@@ -208,7 +207,7 @@ void WriteGeneral5(FileChannel& ch) {
 
 // ---------------------------------------------------------------- :GENERAL6
 
-void ReadGeneral6(FileChannel& ch) {
+void ReadGeneral6(DataRead& ch) {
     auto& g = core::general();
     if (ReadFrom(kSpecialLoadTextFrom)) {
         // The length is written as a 32-bit number and read as one, so a long text reopens.
@@ -295,7 +294,7 @@ void WriteGeneral6(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL9
 
 namespace {
-void ReadPenthouseSideAreas(FileChannel& ch) {
+void ReadPenthouseSideAreas(DataRead& ch) {
     auto& a = core::general().PenthouseSideAreas;
     for (int lvl = 0; lvl < 2; ++lvl)
         for (int h : {1, 0})
@@ -311,12 +310,12 @@ void WritePenthouseSideAreas(FileChannel& ch) {
 }
 }  // namespace
 
-void ReadGeneral9(FileChannel& ch) {
+void ReadGeneral9(DataRead& ch) {
     auto& g = core::general();
     g.JoistSpacing = ReadSingle(ch);
     g.RafterSpacing = ReadSingle(ch);
     // A file before the penthouse had none: the house read so far has its storeys whole.
-    sections().PenthouseRead = true;
+    ch.Work.PenthouseRead = true;
     if (!ReadFrom(kPenthouseFrom)) return;
     core::plan().PenthouseOn = ReadShort(ch);
     g.PenthouseMaxHeight = ReadSingle(ch);
@@ -344,13 +343,13 @@ void WriteGeneral9(FileChannel& ch) {
 
 // ---------------------------------------------------------------- :GENERAL10
 
-void ReadGeneral10(FileChannel& ch) {
+void ReadGeneral10(DataRead& ch) {
     auto& g = core::general();
     g.TerrainRoughness = ReadShort(ch);
     if (g.TerrainRoughness < 1 || g.TerrainRoughness > 4) g.TerrainRoughness = 1;
     g.BaseWindSpeed = ReadShort(ch);
     g.SnowRoofSlope = ReadSingle(ch);
-    for (int i = 0, n = FormatDigit(3); i <= n; ++i)
+    for (int i = 0, n = FormatDigit(ch, 3); i <= n; ++i)
         for (int d = 0; d < 2; ++d) g.WindCoefficientInputs[i + 4 * d] = ReadSingle(ch);
     for (int i = 0; i < 2; ++i)
         for (int d = 0; d < 2; ++d) g.PenthouseWindCoefficientInputs[i + 2 * d] = ReadSingle(ch);
@@ -413,7 +412,7 @@ void WriteGeneral10(FileChannel& ch) {
 
 // ---------------------------------------------------------------- :GENERAL16, :GENERAL17
 
-void ReadGeneral16(FileChannel& ch) {
+void ReadGeneral16(DataRead& ch) {
     for (auto& a : core::general().AiInputs) a = ReadSingle(ch);
 }
 
@@ -426,7 +425,7 @@ void WriteGeneral16(FileChannel& ch) {
     }
 }
 
-void ReadGeneral17(FileChannel& ch) {
+void ReadGeneral17(DataRead& ch) {
     ReadNamePairs(ch, core::general().AddedWeightNames, core::general().AddedWeights);
 }
 
@@ -437,7 +436,7 @@ void WriteGeneral17(FileChannel& ch) {
 
 // ---------------------------------------------------------------- :GENERAL22
 
-void ReadGeneral22(FileChannel& ch) {
+void ReadGeneral22(DataRead& ch) {
     ReadNamePairs(ch, core::general().AddedSeismicForceNames, core::general().AddedSeismicForces);
 }
 void WriteGeneral22(FileChannel& ch) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datafile/datafile_state.h"
+#include "datafile/data_read.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_layouts.h"
 
@@ -23,8 +24,8 @@ inline void Line(FileChannel& ch, const std::string& text) {
 
 // Entries of a list read per storey follow the header's format digit (3 in every file this
 // program writes), kept within the table.
-inline int FormatDigit(int upper) {
-    int fd = state().HeaderFormatDigit;
+inline int FormatDigit(const DataRead& ch, int upper) {
+    int fd = ch.Work.HeaderFormatDigit;
     return std::clamp(fd, 0, upper);
 }
 

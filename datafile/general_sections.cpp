@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "core/general_items.h"
+#include "datafile/data_read.h"
 #include "datafile/section_layouts.h"
 #include "datafile/text_clean.h"
 
@@ -35,10 +36,10 @@ static_assert(std::tuple_size_v<decltype(core::GeneralItems::TieDownHardwareKind
 namespace {
 struct SectionHandlers {
     const char* name;
-    void (*read)(FileChannel&);
+    void (*read)(DataRead&);
     void (*write)(FileChannel&);
 };
-void Nothing(FileChannel&) {}
+void Nothing(DataRead&) {}
 void WriteGeneral19(FileChannel& ch) {
     WriteMaterialTable(ch, 0);
 }
@@ -100,7 +101,7 @@ const SectionHandlers kSections[] = {
 };
 }  // namespace
 
-bool ReadGeneralSection(FileChannel& ch, const std::string& header) {
+bool ReadGeneralSection(DataRead& ch, const std::string& header) {
     std::string h = TrimBlanks(header);
     for (const auto& s : kSections)
         if (h == s.name) {

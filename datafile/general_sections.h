@@ -14,38 +14,39 @@
 
 namespace datafile {
 
+class DataRead;
 class FileChannel;
 
-void ReadComment(FileChannel& ch);
-void ReadGeneral1(FileChannel& ch);
-void ReadGeneral2(FileChannel& ch);
-void ReadGeneral3(FileChannel& ch);
-void ReadGeneral4(FileChannel& ch);
-void ReadGeneral5(FileChannel& ch);
-void ReadGeneral6(FileChannel& ch);
-void ReadGeneral7(FileChannel& ch);
-void ReadGeneral8(FileChannel& ch);
-void ReadGeneral9(FileChannel& ch);
-void ReadGeneral10(FileChannel& ch);
-void ReadGeneral11(FileChannel& ch);
-void ReadGeneral12(FileChannel& ch);
-void ReadGeneral13(FileChannel& ch);
-void ReadGeneral14(FileChannel& ch);
-void ReadGeneral15(FileChannel& ch);
-void ReadGeneral16(FileChannel& ch);
-void ReadGeneral17(FileChannel& ch);
-void ReadGeneral18(FileChannel& ch);
-void ReadGeneral19(FileChannel& ch);
-void ReadGeneral20(FileChannel& ch);
-void ReadGeneral21(FileChannel& ch);
-void ReadGeneral22(FileChannel& ch);
-void ReadGeneral23(FileChannel& ch);
-void ReadGeneral25(FileChannel& ch);
-void ReadGeneral26(FileChannel& ch);
-void ReadGeneral27(FileChannel& ch);
-void ReadGaiyou01060(FileChannel& ch);
-void ReadGaiyou01070(FileChannel& ch);
-void ReadGaiyou01120(FileChannel& ch);
+void ReadComment(DataRead& ch);
+void ReadGeneral1(DataRead& ch);
+void ReadGeneral2(DataRead& ch);
+void ReadGeneral3(DataRead& ch);
+void ReadGeneral4(DataRead& ch);
+void ReadGeneral5(DataRead& ch);
+void ReadGeneral6(DataRead& ch);
+void ReadGeneral7(DataRead& ch);
+void ReadGeneral8(DataRead& ch);
+void ReadGeneral9(DataRead& ch);
+void ReadGeneral10(DataRead& ch);
+void ReadGeneral11(DataRead& ch);
+void ReadGeneral12(DataRead& ch);
+void ReadGeneral13(DataRead& ch);
+void ReadGeneral14(DataRead& ch);
+void ReadGeneral15(DataRead& ch);
+void ReadGeneral16(DataRead& ch);
+void ReadGeneral17(DataRead& ch);
+void ReadGeneral18(DataRead& ch);
+void ReadGeneral19(DataRead& ch);
+void ReadGeneral20(DataRead& ch);
+void ReadGeneral21(DataRead& ch);
+void ReadGeneral22(DataRead& ch);
+void ReadGeneral23(DataRead& ch);
+void ReadGeneral25(DataRead& ch);
+void ReadGeneral26(DataRead& ch);
+void ReadGeneral27(DataRead& ch);
+void ReadGaiyou01060(DataRead& ch);
+void ReadGaiyou01070(DataRead& ch);
+void ReadGaiyou01120(DataRead& ch);
 
 void WriteComment(FileChannel& ch);
 void WriteGeneral1(FileChannel& ch);
@@ -84,7 +85,7 @@ void WriteMaterialTable(FileChannel& ch, int mode);
 // Dispatch by the section header line as read (":GENERAL12", ":GAIYOU01060" ...). Returns
 // false when the line names no general-items section. The summary sections that are
 // recomputed after reading (":GAIYOU01080" ...) are claimed and nothing is read from them.
-bool ReadGeneralSection(FileChannel& ch, const std::string& header);
+bool ReadGeneralSection(DataRead& ch, const std::string& header);
 // Whether the general-items section of the header is one whose lines the reader passes over
 // (its data are written anew from the model).
 bool GeneralSectionPassedOver(const std::string& header);

@@ -29,7 +29,7 @@ using namespace general_io;
 
 // ---------------------------------------------------------------- :COMMENT
 
-void ReadComment(FileChannel& ch) {
+void ReadComment(DataRead& ch) {
     auto& t = core::general().ProjectTexts;
     const int32_t n = CommentTextCount(state().LoadedVersionText);
     for (int32_t k = 0; k < n; ++k) t[kCommentTexts[k]] = ReadTextLine(ch);
@@ -42,7 +42,7 @@ void WriteComment(FileChannel& ch) {
 
 // ---------------------------------------------------------------- :GENERAL1
 
-void ReadGeneral1(FileChannel& ch) {
+void ReadGeneral1(DataRead& ch) {
     auto& g = core::general();
     g.ProjectTexts[0] = ReadFrom(kProjectNameFrom) ? ReadTextLine(ch) : std::string();
     for (int i : {1, 2, 3}) g.ProjectTexts[i] = ReadTextLine(ch);
@@ -132,17 +132,17 @@ int16_t FloorUse(int16_t use) {
 }
 }  // namespace
 
-void ReadGeneral2(FileChannel& ch) {
+void ReadGeneral2(DataRead& ch) {
     auto& g = core::general();
     core::plan().StoreyCount = ReadShort(ch);
     if (core::plan().StoreyCount < 1 || core::plan().StoreyCount > 3) core::plan().StoreyCount = 3;
     core::plan().StructureKind = ReadShort(ch);
     if (core::plan().StructureKind < 1 || core::plan().StructureKind > 3)
         core::plan().StructureKind = 1;
-    sections().StoreysRead = true;
+    ch.Work.StoreysRead = true;
     g.LowerStructureWeight = ReadFrom("Version 2.0") ? ReadSingle(ch) : 0.0f;
     g.StoreyUses[0] = ReadFrom("Version 3.1") ? ReadShort(ch) : int16_t{3};
-    for (int s = 1, n = FormatDigit(4); s <= n; ++s) g.StoreyUses[s] = ReadShort(ch);
+    for (int s = 1, n = FormatDigit(ch, 4); s <= n; ++s) g.StoreyUses[s] = ReadShort(ch);
     for (auto& u : g.StoreyUses) u = FloorUse(u);
     int n = OtherCountRead();
     for (int k = 1; k <= n; ++k) g.OtherFloorUses[k] = ReadShort(ch);
@@ -160,7 +160,7 @@ void ReadGeneral2(FileChannel& ch) {
         for (int k = 1; k <= kMaxGrid; ++k) SetGridSpacing(d, k, core::plan().GridModule);
     if (ReadFrom("Version 2.0")) {
         // The header check refuses a count beyond the tables before any section is read.
-        int gridCount = state().HeaderGridCount;
+        int gridCount = ch.Work.HeaderGridCount;
         if (gridCount > kMaxGrid) BadFormat("グリッド数が多すぎます。");
         for (int d = 0; d < 2; ++d) {
             for (int k = 1; k <= gridCount - 1; ++k) {
@@ -214,9 +214,9 @@ void WriteGeneral2(FileChannel& ch) {
 
 // ---------------------------------------------------------------- :GENERAL3
 
-void ReadGeneral3(FileChannel& ch) {
+void ReadGeneral3(DataRead& ch) {
     auto& g = core::general();
-    for (int i = 0, n = FormatDigit(3); i <= n; ++i) g.StoreyHeights[i] = ReadSingle(ch);
+    for (int i = 0, n = FormatDigit(ch, 3); i <= n; ++i) g.StoreyHeights[i] = ReadSingle(ch);
     g.EaveHeight = ReadSingle(ch);
     g.MaxHeight = ReadSingle(ch);
     g.StoreyHeightDifference = ReadFrom("Version 3.1") ? ReadSingle(ch) : 0.3f;
@@ -229,7 +229,7 @@ void ReadGeneral3(FileChannel& ch) {
     g.EaveOverhangs[1] = ReadFrom("Version 3.8") ? ReadSingle(ch) : g.EaveOverhangs[0];
     g.RoofSlopes[0] = ReadSingle(ch);
     g.RoofSlopes[1] = ReadSingle(ch);
-    int n = FormatDigit(3);
+    int n = FormatDigit(ch, 3);
     for (int s = 1; s <= n; ++s) g.FloorAreas[s] = ReadSingle(ch);
     if (ReadFrom("Version 5.05")) {
         for (int s = 1; s <= n; ++s) g.LoftAreas[s] = ReadSingle(ch);
@@ -263,7 +263,7 @@ void WriteGeneral3(FileChannel& ch) {
 
 // ---------------------------------------------------------------- :GENERAL26, :GENERAL27
 
-void ReadGeneral26(FileChannel& ch) {
+void ReadGeneral26(DataRead& ch) {
     if (ReadBefore(kExchangeOriginsFrom)) return;  // the caller passes over the lines
     for (auto& o : core::general().ExchangeOrigin) {
         o.Label = ReadTextField(ch);
@@ -284,7 +284,7 @@ void WriteGeneral26(FileChannel& ch) {
     }
 }
 
-void ReadGeneral27(FileChannel& ch) {
+void ReadGeneral27(DataRead& ch) {
     for (auto& z : core::general().ZoneFiles) {
         z = ReadTextLine(ch);
         if (TrimBlanks(z) == "*" || z == "Reserved.") z.clear();

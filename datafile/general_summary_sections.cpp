@@ -25,7 +25,7 @@ using namespace general_io;
 constexpr CodeRule kMaterialTableRows = RangeOf("使用材料の表の行数", 0, 15);
 constexpr CodeRule kMaterialTableColumns = RangeOf("使用材料の表の列数", 0, 6);
 
-void ReadGeneral19(FileChannel& ch) {
+void ReadGeneral19(DataRead& ch) {
     auto& g = core::general();
     // The table has 15 rows and 6 columns: a file that claims more is broken.
     const int16_t rows = CheckedCode(kMaterialTableRows, ReadShort(ch));
@@ -77,7 +77,7 @@ constexpr CodeRule kSummaryPresence[] = {
     CodesOf("その他の荷重・外力（土圧）", {1, 2}), CodesOf("その他の荷重・外力（水圧）", {1, 2}),
     CodesOf("その他の荷重・外力（その他）", {1, 2}), CodesOf("基礎ぐい等の検討", {1, 2})};
 
-void ReadGeneral20(FileChannel& ch) {
+void ReadGeneral20(DataRead& ch) {
     auto& g = core::general();
     g.CalculationKind = CheckedCode(kCalculationKind, ReadShort(ch));
     g.SteelNotification593 = CheckedCode(kSteelNotification593, ReadShort(ch));
@@ -101,7 +101,7 @@ void WriteGeneral20(FileChannel& ch) {
     EndLine(ch);
 }
 
-void ReadGeneral21(FileChannel& ch) {
+void ReadGeneral21(DataRead& ch) {
     core::general().ReferenceBookTexts[0] = ReadTextBlock(ch);
 }
 void WriteGeneral21(FileChannel& ch) {
@@ -109,7 +109,7 @@ void WriteGeneral21(FileChannel& ch) {
         WriteTextBlock(ch, ":GENERAL21", core::general().ReferenceBookTexts[0]);
 }
 
-void ReadGeneral23(FileChannel& ch) {
+void ReadGeneral23(DataRead& ch) {
     core::general().ReferenceBookTexts[1] = ReadTextBlock(ch);
 }
 void WriteGeneral23(FileChannel& ch) {
@@ -119,13 +119,13 @@ void WriteGeneral23(FileChannel& ch) {
 
 // ---------------------------------------------------------------- :GAIYOU
 
-void ReadGaiyou01060(FileChannel& ch) {
+void ReadGaiyou01060(DataRead& ch) {
     core::general().StructuralFeaturesText = ReadTextBlock(ch);
 }
-void ReadGaiyou01070(FileChannel& ch) {
+void ReadGaiyou01070(DataRead& ch) {
     core::general().CalculationPolicyText = ReadTextBlock(ch);
 }
-void ReadGaiyou01120(FileChannel& ch) {
+void ReadGaiyou01120(DataRead& ch) {
     core::general().FoundationText = ReadTextBlock(ch);
 }
 void WriteGaiyou01060(FileChannel& ch) {

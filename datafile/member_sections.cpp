@@ -26,7 +26,7 @@ namespace {
 using namespace io;
 
 // A text line of a record: the rest of the number line is passed over first.
-std::string ReadTextAfterNumbers(FileChannel& ch) {
+std::string ReadTextAfterNumbers(DataRead& ch) {
     ch.SkipRestOfLine();
     return ch.ReadTextLine();
 }
@@ -49,11 +49,10 @@ void Header(FileChannel& ch, const std::string& name, int32_t number) {
 // negative count is a format fault, a count beyond the capacity, the number of members the
 // table holds and the editor places, names the table (`kind` of section `section`) and that
 // number.
-int32_t ReadCount(FileChannel& ch, std::size_t entries, const char* kind,
-                  const std::string& section) {
+int32_t ReadCount(DataRead& ch, std::size_t entries, const char* kind, const std::string& section) {
     const int32_t n = ReadLong(ch);
     if (n < 0) BadFormat(section + " の数 " + std::to_string(n) + " は範囲外です。");
-    sections().SectionCount = n;
+    ch.Work.SectionCount = n;
     const std::size_t capacity = entries == 0 ? 0 : entries - 1;
     if (static_cast<std::size_t>(n) > capacity)
         TableFull(kind, section, n, static_cast<long>(capacity));
@@ -62,11 +61,11 @@ int32_t ReadCount(FileChannel& ch, std::size_t entries, const char* kind,
 
 // A count of a list that grows in steps; a negative count is read as 0. The list's capacity is
 // a 16-bit value, so the count must leave room for the last step.
-int32_t ReadGrowCount(FileChannel& ch, int16_t step, const char* kind, const std::string& section) {
+int32_t ReadGrowCount(DataRead& ch, int16_t step, const char* kind, const std::string& section) {
     int32_t n = ReadLong(ch);
     if (n < 0) n = 0;
     if (n > 32767 - step) TableFull(kind, section, n, 32767 - step);
-    sections().SectionCount = n;
+    ch.Work.SectionCount = n;
     return n;
 }
 
@@ -171,21 +170,21 @@ int16_t DecodeLevelNumber(int32_t number) {
     return static_cast<int16_t>(level);
 }
 
-int16_t GridIndexLimit() {
-    const int32_t header = state().HeaderGridCount;
+int16_t GridIndexLimit(const DataRead& read) {
+    const int32_t header = read.Work.HeaderGridCount;
     return static_cast<int16_t>(std::min<int32_t>(core::plan().MaxGrid, header) - 1);
 }
 
-int16_t CheckedGridIndex(int32_t value) {
-    const int16_t last = GridIndexLimit();
+int16_t CheckedGridIndex(const DataRead& read, int32_t value) {
+    const int16_t last = GridIndexLimit(read);
     if (value < 1 || value > last)
         BadFormat("通り番号 " + std::to_string(value) + " は範囲外です（この建物の通りは 1 から " +
                   std::to_string(last) + " までです）。");
     return static_cast<int16_t>(value);
 }
 
-bool HouseHasLevel(int16_t level) {
-    const SectionState& s = sections();
+bool HouseHasLevel(const DataRead& read, int16_t level) {
+    const ReadWork& s = read.Work;
     if (!s.StoreysRead) return true;
     const auto& plan = core::plan();
     // As the storeys mark their levels once the file is read: the storeys from the lowest
@@ -197,21 +196,21 @@ bool HouseHasLevel(int16_t level) {
            (level - 4 >= lowest && level - 4 <= top);
 }
 
-std::string HouseLevelsTaken() {
+std::string HouseLevelsTaken(const DataRead& read) {
     std::string numbers;
     for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
-        if (!HouseHasLevel(level)) continue;
+        if (!HouseHasLevel(read, level)) continue;
         if (!numbers.empty()) numbers += ", ";
         numbers += std::to_string(EncodeLevelNumber(level));
     }
     const auto& plan = core::plan();
     std::string house = std::to_string(plan.StoreyCount) + " 階建て";
-    if (sections().PenthouseRead && plan.PenthouseOn != 0) house += "塔屋付き";
+    if (read.Work.PenthouseRead && plan.PenthouseOn != 0) house += "塔屋付き";
     return house + "のこの建物の階の番号 " + numbers + " のどれか";
 }
 
 void LevelsOutsideHouse::Note(int16_t level, int32_t number) {
-    if (HouseHasLevel(level)) return;
+    if (HouseHasLevel(ch_, level)) return;
     if (count_++ == 0) {
         at_ = ch_.LastReadAt();
         number_ = number;
@@ -224,10 +223,10 @@ void LevelsOutsideHouse::Tell(int32_t members) {
     sections().ReadWarnings.push_back(
         std::to_string(ch_.LineAt(at_)) + " 行目の" + member_ + "（" + std::to_string(members) +
         " 件）は、階の番号 " + std::to_string(number_) +
-        " がこの建物にない階のため、計算に使われません（" + HouseLevelsTaken() + "です）。");
+        " がこの建物にない階のため、計算に使われません（" + HouseLevelsTaken(ch_) + "です）。");
 }
 
-void TellLevelOutsideHouse(const FileChannel& ch, int16_t level, int32_t number, int32_t count,
+void TellLevelOutsideHouse(const DataRead& ch, int16_t level, int32_t number, int32_t count,
                            const char* member) {
     if (count <= 0) return;
     LevelsOutsideHouse outside(ch, member);
@@ -237,7 +236,7 @@ void TellLevelOutsideHouse(const FileChannel& ch, int16_t level, int32_t number,
 
 // ---- beams ----
 
-void ReadBeamSection(FileChannel& ch, int16_t number) {
+void ReadBeamSection(DataRead& ch, int16_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
     auto& table = plan.BeamTable[level];
@@ -338,7 +337,7 @@ void WriteBeamSection(FileChannel& ch, int16_t level) {
 
 // ---- columns and struts ----
 
-void ReadColumnSection(FileChannel& ch, int16_t number) {
+void ReadColumnSection(DataRead& ch, int16_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
     const bool columns = level >= 1 && level <= 4;
@@ -364,8 +363,8 @@ void ReadColumnSection(FileChannel& ch, int16_t number) {
             SplitNumberLine(line, "柱", columns ? ColumnFieldRule : StrutFieldRule);
         v.resize(std::max<std::size_t>(v.size(), 26), 0.0f);
         auto at = [&](int field) { return v[static_cast<std::size_t>(field - 1)]; };
-        c.X = CheckedGridIndex(core::ToLong(at(1)));
-        c.Y = CheckedGridIndex(core::ToLong(at(2)));
+        c.X = CheckedGridIndex(ch, core::ToLong(at(1)));
+        c.Y = CheckedGridIndex(ch, core::ToLong(at(2)));
         if (columns) {
             c.Size = core::ToShort(Scaled(at(3), 10));
             c.Grade = ColumnCode(kColumnGrade, at(4));
@@ -511,7 +510,7 @@ constexpr CodeRule kBracingSystem = CodesOf("耐力壁の筋かいの方式", {0
 constexpr CodeRule kProprietaryOrientation = RangeOf("耐力壁の高倍率の向き", -1, 1);
 constexpr CodeRule kPartitionFlag = CodesOf("壁の間仕切り", {0, 1});
 
-core::BearingWallRecord ReadBearingWallRecord(FileChannel& ch) {
+core::BearingWallRecord ReadBearingWallRecord(DataRead& ch) {
     const bool proprietary = state().ProprietaryBraceFile != 0;
     const std::string& version = state().LoadedVersionText;
     core::BearingWallRecord w;
@@ -550,7 +549,7 @@ core::BearingWallRecord ReadBearingWallRecord(FileChannel& ch) {
 
 }  // namespace
 
-void ReadBearingWallSection(FileChannel& ch, int16_t storey) {
+void ReadBearingWallSection(DataRead& ch, int16_t storey) {
     auto& plan = core::plan();
     auto& table = plan.BearingWallTable[storey];
     const int32_t count =
@@ -599,7 +598,7 @@ void WriteBearingWallSection(FileChannel& ch, int16_t storey) {
     }
 }
 
-void ReadWallSection(FileChannel& ch, int16_t storey) {
+void ReadWallSection(DataRead& ch, int16_t storey) {
     auto& plan = core::plan();
     auto& table = plan.WallTable[storey];
     const int32_t count = ReadCount(ch, table.size(), "壁", ":KABE" + std::to_string(storey));
@@ -660,7 +659,7 @@ void WriteWallSection(FileChannel& ch, int16_t storey) {
 
 // ---- line loads and floor outline ----
 
-void ReadLineLoadSection(FileChannel& ch) {
+void ReadLineLoadSection(DataRead& ch) {
     auto& plan = core::plan();
     const int32_t count = ReadGrowCount(ch, core::kLineLoadStep, "線荷重", ":SHARI");
     LevelsOutsideHouse outside(ch, "線荷重");
@@ -706,7 +705,7 @@ void WriteLineLoadSection(FileChannel& ch) {
     }
 }
 
-void ReadFloorOutlineSection(FileChannel& ch) {
+void ReadFloorOutlineSection(DataRead& ch) {
     auto& plan = core::plan();
     const int32_t count = ReadGrowCount(ch, core::kFloorSegmentStep, "床面外周", ":GAISYUU");
     LevelsOutsideHouse outside(ch, "床面外周");

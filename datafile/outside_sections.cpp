@@ -109,7 +109,7 @@ BraceTable BuildAngleBraces(const std::vector<std::string>& lines, std::size_t* 
 
 // ---- outside detail program ----
 
-void ReadTmlrunSection(FileChannel& ch) {
+void ReadTmlrunSection(DataRead& ch) {
     auto& s = sections();
     std::vector<std::string> lines;
     std::string line;
@@ -184,7 +184,7 @@ void RereadTmlrunSection() {
 
 // ---- sub-program files ----
 
-void ReadSubfileSection(FileChannel& ch) {
+void ReadSubfileSection(DataRead& ch) {
     std::array<std::string, kSubfileLines> files;
     for (auto& entry : files) {
         std::string line = ch.ReadTextLine();
@@ -225,7 +225,7 @@ void WriteSubfileSection(FileChannel& ch) {
 
 // ---- view ----
 
-void ReadViewSection(FileChannel& ch) {
+void ReadViewSection(DataRead& ch) {
     auto& plan = core::plan();
     auto& app = core::app();
     // Read into copies so that a short section leaves the preferences as they were.

@@ -8,9 +8,10 @@
 
 namespace datafile {
 
+class DataRead;
 class FileChannel;
 
-void ReadTmlrunSection(FileChannel& ch);
+void ReadTmlrunSection(DataRead& ch);
 void WriteTmlrunSection(FileChannel& ch);
 // Rebuilds AngleBraceTable and AngleBraceCount from TmlrunLines. A brace count that is negative
 // or beyond 16 bits, or a brace outside the grid, refuses the file.
@@ -19,9 +20,9 @@ void ParseAngleBraces();
 // with what was read so far.
 void RereadTmlrunSection();
 
-void ReadSubfileSection(FileChannel& ch);
+void ReadSubfileSection(DataRead& ch);
 void WriteSubfileSection(FileChannel& ch);
-void ReadViewSection(FileChannel& ch);
+void ReadViewSection(DataRead& ch);
 void WriteViewSection(FileChannel& ch);
 
 }  // namespace datafile

@@ -20,6 +20,7 @@
 #include "core/run_error.h"
 #include "core/sorting.h"
 #include "core/text.h"
+#include "datafile/data_read.h"
 #include "datafile/datafile_state.h"
 #include "datafile/field_rules.h"
 #include "datafile/file_channel.h"
@@ -195,15 +196,16 @@ void ConvertOldCheckBeams() {
 
 // Everything after the header checks; an error refuses the file. The channel takes the file's
 // bytes over and converts each text as it is read, so that the file is held once, in its own
-// form, while the sections are read.
-void ReadBody(std::string bytes, const std::string& path, bool siFile) {
+// form, while the sections are read; `work` holds the header's fields the section readers
+// consult.
+void ReadBody(std::string bytes, const std::string& path, bool siFile, ReadWork work) {
     auto& st = state();
     auto& sec = sections();
     sec.ConversionNotes.clear();
     {
         // Past the header lines: the sections begin with the first line that begins with ":".
-        const std::unique_ptr<FileChannel> channel = FileChannel::ForReadingCp932(std::move(bytes));
-        ReadDataSections(*channel);
+        DataRead read(FileChannel::ForReadingCp932(std::move(bytes)), std::move(work));
+        ReadDataSections(read);
     }
 
     const std::string& v = st.LoadedVersionText;
@@ -350,11 +352,17 @@ int16_t CheckHeader(const std::string& bytes, const std::string& path, bool oldF
 // The header's fields into the model about to receive the body.
 void TakeHeader(const HeaderReading& r) {
     auto& st = state();
-    st.HeaderGridCount = r.header.gridCount;
     st.TemplateLoaded = r.header.templateFlag;
     st.ProprietaryBraceFile = r.header.braceFlag;
     st.LoadedVersionText = r.header.versionText;
-    st.HeaderFormatDigit = r.formatDigit;
+}
+
+// The header's fields the section readers consult while the body is read.
+ReadWork HeaderWork(const HeaderReading& r) {
+    ReadWork work;
+    work.HeaderGridCount = r.header.gridCount;
+    work.HeaderFormatDigit = r.formatDigit;
+    return work;
 }
 
 // The notice of an older format is left out of one read when the switch says so; every read
@@ -552,7 +560,7 @@ bool ReadBytesAside(std::string bytes, const std::string& path, const std::funct
         if (CheckHeader(bytes, path, false, r) != 0) return false;
         ResetModel();
         TakeHeader(r);
-        ReadBody(std::move(bytes), path, r.siFile);
+        ReadBody(std::move(bytes), path, r.siFile, HeaderWork(r));
     } catch (const std::exception&) {
         return false;  // a file an open refuses
     }
@@ -664,7 +672,7 @@ int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
     if (CheckHeader(bytes, path, oldFormatNotice, r) != 0) return -1;
     TakeHeader(r);
     try {
-        ReadBody(bytes, path, r.siFile);
+        ReadBody(bytes, path, r.siFile, HeaderWork(r));
     } catch (const std::exception& e) {
         // A section that does not hold what its version promises, or a value out of range.
         ShowBodyRefusal(e, path);
@@ -703,7 +711,7 @@ int16_t ResetAndReadDataFile(const std::string& path) {
     ResetModel();
     TakeHeader(r);
     try {
-        ReadBody(std::move(bytes), path, r.siFile);
+        ReadBody(std::move(bytes), path, r.siFile, HeaderWork(r));
     } catch (const std::exception& e) {
         // The project is back before the box: its windows may draw while the box is up.
         PutProjectBack(std::move(kept));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "datafile/data_read.h"
 #include "datafile/file_channel.h"
 #include "datafile/member_sections.h"
 
@@ -22,8 +23,8 @@ inline double ReadDouble(FileChannel& ch) {
     return ch.ReadDouble();
 }
 // A grid-line index, refused when it lies outside the grid tables.
-inline int16_t ReadGridIndex(FileChannel& ch) {
-    return CheckedGridIndex(ch.ReadLong());
+inline int16_t ReadGridIndex(DataRead& ch) {
+    return CheckedGridIndex(ch, ch.ReadLong());
 }
 inline void WriteShort(FileChannel& ch, int32_t v) {
     ch.WriteShort(v);

@@ -9,6 +9,7 @@
 #include "core/levels.h"
 #include "core/plan.h"
 #include "core/text.h"
+#include "datafile/data_read.h"
 #include "datafile/datafile_state.h"
 #include "datafile/field_rules.h"
 #include "datafile/file_channel.h"
@@ -67,7 +68,6 @@ void ClearSectionState() {
     s.OldCheckBeamCount = 0;
     s.ConversionNotes.clear();
     s.TimberSectionRead = false;
-    s.FloorPanelPlaces.clear();
     s.ReadWarnings.clear();
 }
 
@@ -178,14 +178,13 @@ std::string GaiyouHeader(int32_t n) {
 
 // The reader of a known section (it returns false when it does not claim the section after
 // all); empty when the header names none.
-std::function<bool(FileChannel&)> SectionReader(const std::string& name, int32_t n) {
+std::function<bool(DataRead&)> SectionReader(const std::string& name, int32_t n) {
     auto always = [](auto read) {
-        return std::function<bool(FileChannel&)>(
-            [read](FileChannel& ch) { return read(ch), true; });
+        return std::function<bool(DataRead&)>([read](DataRead& ch) { return read(ch), true; });
     };
     if (name == ":GENERAL") {
         if (n >= 1 && n <= 27 && n != 24)
-            return [n](FileChannel& ch) {
+            return [n](DataRead& ch) {
                 return ReadGeneralSection(ch, ":GENERAL" + std::to_string(n));
             };
         return {};
@@ -200,38 +199,36 @@ std::function<bool(FileChannel&)> SectionReader(const std::string& name, int32_t
             case 1160:
             case 2070:
             case 5000:
-                return [n](FileChannel& ch) { return ReadGeneralSection(ch, GaiyouHeader(n)); };
+                return [n](DataRead& ch) { return ReadGeneralSection(ch, GaiyouHeader(n)); };
             default:
                 return {};
         }
     }
     const auto level = static_cast<int16_t>(n);
     if (name == ":TAIRYOKU_KABE" && n >= 1 && n <= 4)
-        return always([level](FileChannel& ch) { ReadBearingWallSection(ch, level); });
+        return always([level](DataRead& ch) { ReadBearingWallSection(ch, level); });
     if (name == ":KABE" && n >= 1 && n <= 4)
-        return always([level](FileChannel& ch) { ReadWallSection(ch, level); });
+        return always([level](DataRead& ch) { ReadWallSection(ch, level); });
     if (name == ":HASHIRA" && n >= 1 && n <= 4)
-        return always([level](FileChannel& ch) { ReadColumnSection(ch, level); });
+        return always([level](DataRead& ch) { ReadColumnSection(ch, level); });
     if (name == ":TSUKA" && (n == 0 || (n >= 11 && n <= 13)))
-        return always([level](FileChannel& ch) { ReadColumnSection(ch, level); });
+        return always([level](DataRead& ch) { ReadColumnSection(ch, level); });
     if (name == ":HARI" && IsLevelNumber(n))
-        return always([level](FileChannel& ch) { ReadBeamSection(ch, level); });
+        return always([level](DataRead& ch) { ReadBeamSection(ch, level); });
     if (name == ":NETA_DIRECTION")
-        return always([n](FileChannel& ch) { ReadOldJoistDirectionSection(ch, n); });
+        return always([n](DataRead& ch) { ReadOldJoistDirectionSection(ch, n); });
     if (name == ":NEDA_DIRECTION" && IsLevelNumber(n))
-        return always([level](FileChannel& ch) { ReadJoistDirectionSection(ch, level); });
+        return always([level](DataRead& ch) { ReadJoistDirectionSection(ch, level); });
     if (name == ":PNEDA") return always(ReadFloorPanelSection);
-    if (name == ":JIKUBEND") return always([](FileChannel&) { core::ReadGridBendSection(); });
+    if (name == ":JIKUBEND") return always([](DataRead&) { core::ReadGridBendSection(); });
     if (name == ":CHARI") return always(ReadCheckBeamSection);
     if (name == ":SHARI") return always(ReadLineLoadSection);
-    if (name == ":KHARI")
-        return always([](FileChannel&) {});  // recognised; its lines are passed over
+    if (name == ":KHARI") return always([](DataRead&) {});  // recognised; its lines are passed over
     if (name == ":GAISYUU") return always(ReadFloorOutlineSection);
     if (name == ":VIEW") return always(ReadViewSection);
     if (name == ":SUBFILE") return always(ReadSubfileSection);
     if (name == ":ORYOKUDO") return always(ReadTimberStrengthSection);
-    if (name == ":COMMENT")
-        return [](FileChannel& ch) { return ReadGeneralSection(ch, ":COMMENT"); };
+    if (name == ":COMMENT") return [](DataRead& ch) { return ReadGeneralSection(ch, ":COMMENT"); };
     if (name == ":TMLRUN") return always(ReadTmlrunSection);
     return {};
 }
@@ -280,11 +277,11 @@ void WarnOfHeader(std::size_t line, const std::string& header, const std::string
 
 }  // namespace
 
-SectionEntry ReadSectionAt(FileChannel& ch, const std::string& header, std::size_t line) {
+SectionEntry ReadSectionAt(DataRead& ch, const std::string& header, std::size_t line) {
     std::string name;
     int32_t n = 0;
     SplitTrailingNumber(header, name, n);
-    const std::function<bool(FileChannel&)> read = SectionReader(name, n);
+    const std::function<bool(DataRead&)> read = SectionReader(name, n);
     if (read && read(ch)) {
         // Written back under the header its writer claims, so that its data are saved where
         // they stood; the designer is told when the file had another.
@@ -331,9 +328,9 @@ bool BeginsAnotherFile(const std::string& line) {
 
 // A line after a section its reader read whole that begins no section: more records than its
 // count, or the lines of something else.
-[[noreturn]] void RefuseLineAfterSection(const std::string& header, const std::string& line) {
+[[noreturn]] void RefuseLineAfterSection(const ReadWork& s, const std::string& header,
+                                         const std::string& line) {
     if (BeginsAnotherFile(line)) RefuseSecondFile(line);
-    const SectionState& s = sections();
     const std::string shown =
         line.empty() ? std::string("空の行") : "行「" + ShownLine(line) + "」";
     if (s.SectionCount >= 0)
@@ -355,15 +352,15 @@ void OwnHeadLines::Check(const std::string& line, std::size_t n, bool inSection)
     versionSeen_ = versionSeen_ || version;
 }
 
-void ReadDataSections(FileChannel& ch) {
+void ReadDataSections(DataRead& ch) {
     auto& s = sections();
     s.SectionOrder.clear();
     s.UnrecognisedSectionStore.clear();
-    s.FloorPanelPlaces.clear();
     s.ReadWarnings.clear();
-    s.StoreysRead = false;
-    s.PenthouseRead = false;
-    s.SectionCount = -1;
+    ch.Work.FloorPanelPlaces.clear();
+    ch.Work.StoreysRead = false;
+    ch.Work.PenthouseRead = false;
+    ch.Work.SectionCount = -1;
     try {
         // The header of the section just read when its reader read it whole: the next line is
         // a section header or the end of the file.
@@ -376,7 +373,7 @@ void ReadDataSections(FileChannel& ch) {
             if (line.empty() || line[0] != ':') {
                 if (!readWhole.empty()) {
                     if (core::Trim(line).empty() && OnlyBlankLinesFrom(ch.Text(), at)) break;
-                    RefuseLineAfterSection(readWhole, line);
+                    RefuseLineAfterSection(ch.Work, readWhole, line);
                 }
                 // Lines passed over: the file's own header lines before the first section, the
                 // lines of a section of no table. Another file's header is no line of either.
@@ -385,7 +382,7 @@ void ReadDataSections(FileChannel& ch) {
             }
             if (line.size() >= 2 && line[1] == ':') break;
             inSection = true;
-            s.SectionCount = -1;
+            ch.Work.SectionCount = -1;
             const std::size_t body = ch.Tell();
             const SectionEntry entry = ReadSectionAt(ch, line, ch.LastReadLine());
             AppendSectionEntry(entry.Text, entry.StoreIndex);
@@ -409,7 +406,7 @@ void ReadDataSections(FileChannel& ch) {
         throw SectionReadError(text, ch.LastReadLine());
     }
     OrderFloorPanelOutlines(ch);
-    s.FloorPanelPlaces.clear();
+    ch.Work.FloorPanelPlaces.clear();
 }
 
 void CompleteSectionsAfterRead() {

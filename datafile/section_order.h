@@ -10,6 +10,7 @@
 
 namespace datafile {
 
+class DataRead;
 class FileChannel;
 
 // ":GENERAL27" -> ":GENERAL", 27; ":TSUKA" -> ":TSUKA", 0; "123" or "" -> "", -1. A number too
@@ -41,7 +42,7 @@ void AppendSectionEntry(const std::string& header, int16_t storeIndex);
 // is the header as read with its store index. A header read under another one, and a known
 // name whose data are kept unread, go into the read warnings (SectionState::ReadWarnings) with
 // the line and the header as written. Does not touch SectionOrder.
-SectionEntry ReadSectionAt(FileChannel& ch, const std::string& header, std::size_t line);
+SectionEntry ReadSectionAt(DataRead& ch, const std::string& header, std::size_t line);
 // The sections of a file from the channel's position: lines that do not begin with ":" before
 // the first section and within a section of no table are passed over, "::" ends the data part.
 // The line after a section its reader read whole is a section header or the end of the file
@@ -49,7 +50,7 @@ SectionEntry ReadSectionAt(FileChannel& ch, const std::string& header, std::size
 // refused with its line. Every header goes into SectionOrder, which is emptied
 // first together with the unknown sections. Any error inside a section refuses the file: it is
 // raised again as the bad-format error.
-void ReadDataSections(FileChannel& ch);
+void ReadDataSections(DataRead& ch);
 
 // The lines of a data file that begin a data file (its header code "Z02…" or a version line):
 // the file's own, its first line and its version line on line 1 or 2 before any section, pass;

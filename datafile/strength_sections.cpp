@@ -37,7 +37,7 @@ int16_t DetailedCheckRead(FileChannel& ch) {
 constexpr CodeRule kOldNotchKind = RangeOf("旧形式の検定梁の切り欠き", 0, 3);
 constexpr CodeRule kOldBeamGrade = RangeOf("旧形式の検定梁の材種", 0, 12);
 
-void ReadOldCheckBeams(FileChannel& ch) {
+void ReadOldCheckBeams(DataRead& ch) {
     auto& plan = core::plan();
     auto& s = sections();
     int32_t count = ReadLong(ch);
@@ -104,7 +104,7 @@ constexpr CodeRule kNotchSpecified = CodesOf("検定梁の切り欠きの指定"
 // The beam hangers a file before 5.05 held with the entry: codes of the beams' end hardware.
 constexpr CodeRule kHangerHardware = RangeOf("検定梁の梁受け金物", -2, 29);
 
-std::vector<core::CheckBeamRecord> ReadCheckBeams(FileChannel& ch) {
+std::vector<core::CheckBeamRecord> ReadCheckBeams(DataRead& ch) {
     int32_t count = ReadLong(ch);
     if (count < 0) count = 0;
     if (count > 32767 - core::kCheckBeamStep)
@@ -231,7 +231,7 @@ void ConvertHangerHardware() {
 
 }  // namespace
 
-void ReadCheckBeamSection(FileChannel& ch) {
+void ReadCheckBeamSection(DataRead& ch) {
     auto& plan = core::plan();
     auto& s = sections();
     s.ConversionNotes.clear();
@@ -291,7 +291,7 @@ void WriteCheckBeamSection(FileChannel& ch) {
 
 // ---- timber strengths ----
 
-void ReadTimberStrengthSection(FileChannel& ch) {
+void ReadTimberStrengthSection(DataRead& ch) {
     core::GeneralItems& g = core::general();
     std::array<core::TimberKind, 13> table = g.TimberStrengthTable;
     const bool full = LoadedVersion() > kTwelveTimberKindsAfter;

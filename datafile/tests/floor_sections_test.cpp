@@ -46,7 +46,7 @@ TEST_F(FloorSections, CellsRoundTripInTheFileCode) {
                           "|| 9  9  128  2.25  0  0 |"));
     core::AllocateDataModel();
     ReadText(text.substr(text.find("\r\n") + 2),
-             [](FileChannel& ch) { ReadJoistDirectionSection(ch, 12); });
+             [](DataRead& ch) { ReadJoistDirectionSection(ch, 12); });
     EXPECT_EQ(plan.JoistPanelGrid(6, 2, 3).FloorCode,
               16465);  // file code until the whole file is read
     ConvertFloorCodesToNew();
@@ -85,8 +85,7 @@ TEST_F(FloorSections, OlderFormatsDropWhatTheyDidNotKnow) {
     EXPECT_EQ(Written([](FileChannel& ch) { WriteFloorPanelSection(ch); }, "Version 5.35"), "");
     const std::string text = Written([](FileChannel& ch) { WriteFloorPanelSection(ch); });
     core::AllocateDataModel();
-    ReadText(text.substr(text.find("\r\n") + 2),
-             [](FileChannel& ch) { ReadFloorPanelSection(ch); });
+    ReadText(text.substr(text.find("\r\n") + 2), [](DataRead& ch) { ReadFloorPanelSection(ch); });
     ASSERT_EQ(plan.FloorPanelCount, 2);
     EXPECT_EQ(plan.FloorPanelTable[0].FloorKind, core::floor_kind::Special(10));
     EXPECT_EQ(plan.FloorPanelTable[0].JoistDirection, 1);
@@ -99,23 +98,23 @@ TEST_F(FloorSections, OldCellsAreConvertedOnReading) {
     auto& plan = core::plan();
     // A roof level before 6.00 has no negative strengths; 5.35 holds multipliers of 1.96 kN/m.
     ReadText(
-        Lines(" 1 | 2  2  1024 -1  0  0 "),
-        [](FileChannel& ch) { ReadJoistDirectionSection(ch, 11); }, "Version 5.35");
+        Lines(" 1 | 2  2  1024 -1  0  0 "), [](DataRead& ch) { ReadJoistDirectionSection(ch, 11); },
+        "Version 5.35");
     EXPECT_FLOAT_EQ(plan.JoistPanelGrid(5, 2, 2).ShearStrength, 0);
     ReadText(
         Lines(" 2 | 2  2  1024 -1  0  0 | 3  2  1024  2  0  0 "),
-        [](FileChannel& ch) { ReadJoistDirectionSection(ch, 2); }, "Version 5.35");
+        [](DataRead& ch) { ReadJoistDirectionSection(ch, 2); }, "Version 5.35");
     EXPECT_FLOAT_EQ(plan.JoistPanelGrid(2, 2, 2).ShearStrength, -1);
     EXPECT_FLOAT_EQ(plan.JoistPanelGrid(2, 3, 2).ShearStrength, 3.92f);
     // Cells outside the used grid are not kept.
     ReadText(Lines(" 2 | 0  2  1024  1  0  0 |a| 2  180  1024  1  0  0 |b"),
-             [](FileChannel& ch) { ReadJoistDirectionSection(ch, 1); });
+             [](DataRead& ch) { ReadJoistDirectionSection(ch, 1); });
     EXPECT_EQ(plan.JoistPanelGrid(1, 0, 2).FloorCode, 0);
     EXPECT_EQ(plan.JoistPanelGrid(1, 2, 180).FloorCode, 0);
     // Before 4.851 the special floor 0x20 was today's 0x50.
     ReadText(
-        Lines(" 1 | 4  4  4129  1  0  0 "),
-        [](FileChannel& ch) { ReadJoistDirectionSection(ch, 3); }, "Version 4.85");
+        Lines(" 1 | 4  4  4129  1  0  0 "), [](DataRead& ch) { ReadJoistDirectionSection(ch, 3); },
+        "Version 4.85");
     EXPECT_EQ(plan.JoistPanelGrid(3, 4, 4).FloorCode, 0x1051);
     ConvertFloorCodesToNew();
     EXPECT_EQ(plan.JoistPanelGrid(3, 4, 4).FloorCode, 4137);
@@ -123,10 +122,10 @@ TEST_F(FloorSections, OldCellsAreConvertedOnReading) {
 
 TEST_F(FloorSections, DenseCellsOfVeryOldFiles) {
     auto& plan = core::plan();
-    state().HeaderGridCount = 2;  // 3 x 3 cells
+    // A header of 2 grid lines: 3 x 3 cells.
     ReadText(
         Lines(" 0  0  0 | 0  9  16 | 0  0  33 "),
-        [](FileChannel& ch) { ReadOldJoistDirectionSection(ch, 1); }, "Version 3.1");
+        [](DataRead& ch) { ReadOldJoistDirectionSection(ch, 1); }, "Version 3.1", 2);
     EXPECT_EQ(plan.JoistPanelGrid(1, 1, 1).FloorCode, 1025);
     EXPECT_FLOAT_EQ(plan.JoistPanelGrid(1, 1, 1).ShearStrength, -1);
     EXPECT_EQ(plan.JoistPanelGrid(1, 1, 2).FloorCode, 64);
@@ -134,7 +133,7 @@ TEST_F(FloorSections, DenseCellsOfVeryOldFiles) {
     EXPECT_FLOAT_EQ(plan.JoistPanelGrid(1, 0, 0).ShearStrength, 0);
     ReadText(
         Lines(" 0  0  0 | 0  9  0 | 0  0  0 "),
-        [](FileChannel& ch) { ReadOldJoistDirectionSection(ch, 12); }, "Version 3.5");
+        [](DataRead& ch) { ReadOldJoistDirectionSection(ch, 12); }, "Version 3.5", 2);
     EXPECT_EQ(plan.JoistPanelGrid(6, 1, 1).FloorCode, 9);
 }
 

@@ -44,7 +44,7 @@ TEST_F(MemberSections, BeamsOfLevelSixRoundTripUnderHari12) {
     EXPECT_EQ(LineOf(text, 3), "ref-1");
 
     core::AllocateDataModel();
-    ReadText(text.substr(text.find("\r\n") + 2), [](FileChannel& ch) { ReadBeamSection(ch, 12); });
+    ReadText(text.substr(text.find("\r\n") + 2), [](DataRead& ch) { ReadBeamSection(ch, 12); });
     ASSERT_EQ(plan.BeamCount[6], 2);
     const core::BeamRecord& b = plan.BeamTable[6][1];
     EXPECT_EQ(b.StartX, 4);
@@ -63,7 +63,7 @@ TEST_F(MemberSections, OlderBeamLinesGetTheDefaultsAndTheFreeTipRule) {
     // 12 numbers and no text line; a cantilever with its free tip at the start.
     ReadText(
         Lines(" 2 | 1  2  1  5  1  0  0  0  0  0  3  4 | 1  2  1  5  288  0  0  0  0  0  5  4 "),
-        [](FileChannel& ch) { ReadBeamSection(ch, 0); }, "Version 5.05");
+        [](DataRead& ch) { ReadBeamSection(ch, 0); }, "Version 5.05");
     ASSERT_EQ(plan.BeamCount[0], 2);
     const core::BeamRecord& a = plan.BeamTable[0][0];
     EXPECT_EQ(a.DeflectionKind, 0);
@@ -86,7 +86,7 @@ TEST_F(MemberSections, BeamWindFieldsAreReadFrom8005ButWrittenFrom810) {
               17);
     ReadText(
         Lines(" 1 | 2  3  2  9  1  0  0  0  0  0 -1 -1  0 -1  300  250  1.5 |x"),
-        [](FileChannel& ch) { ReadBeamSection(ch, 1); }, "Version 8.005");
+        [](DataRead& ch) { ReadBeamSection(ch, 1); }, "Version 8.005");
     EXPECT_EQ(plan.BeamTable[1][0].WindBeam, -1);
     EXPECT_FLOAT_EQ(plan.BeamTable[1][0].WindForceCoefficient, 1.5f);
     EXPECT_EQ(plan.BeamTable[1][0].ExchangeRef, "x");
@@ -145,7 +145,7 @@ TEST_F(MemberSections, ColumnsRoundTripWithTheirScaledFields) {
               " 3  4  10.5  2 -1 -1  9  1  1.5  0  1200.5  2.73 -1  0  2  110.25 -2  5  4  1  2  "
               "10  20  30  0  0 ");
     core::AllocateDataModel();
-    ReadText(text.substr(text.find("\r\n") + 2), [](FileChannel& ch) { ReadColumnSection(ch, 2); });
+    ReadText(text.substr(text.find("\r\n") + 2), [](DataRead& ch) { ReadColumnSection(ch, 2); });
     ASSERT_EQ(plan.ColumnCount[2], 1);
     const core::ColumnRecord& c = plan.ColumnTable[2][0];
     EXPECT_EQ(c.Size, 105);
@@ -193,18 +193,18 @@ TEST_F(MemberSections, ColumnHardwareIsReadFrom593) {
     const std::string body =
         Lines(" 1 | 3  4  10.5  2 -1  0  0  1  0  0  0  0  0  0  0  0  7  8 |name|ref");
     ReadText(
-        body, [](FileChannel& ch) { ReadColumnSection(ch, 3); }, "Version 5.92");
+        body, [](DataRead& ch) { ReadColumnSection(ch, 3); }, "Version 5.92");
     EXPECT_EQ(plan.ColumnTable[3][0].HeadHardware, -1);
     EXPECT_EQ(plan.ColumnTable[3][0].BaseHardware, -1);
     EXPECT_EQ(plan.ColumnTable[3][0].JointSide, 0);
     ReadText(
-        body, [](FileChannel& ch) { ReadColumnSection(ch, 3); }, "Version 5.93");
+        body, [](DataRead& ch) { ReadColumnSection(ch, 3); }, "Version 5.93");
     EXPECT_EQ(plan.ColumnTable[3][0].HeadHardware, 7);
     EXPECT_EQ(plan.ColumnTable[3][0].BaseHardware, 8);
     // Before 4.833i a tenon of 0 was "A"; the text lines came with 5.21 and 5.35.
     ReadText(
         Lines(" 1 | 3  4  10.5  2 -1  0  0  1  0  0 "),
-        [](FileChannel& ch) { ReadColumnSection(ch, 3); }, "Version 4.833e");
+        [](DataRead& ch) { ReadColumnSection(ch, 3); }, "Version 4.833e");
     EXPECT_EQ(plan.ColumnTable[3][0].TenonWidth, -10);
     EXPECT_EQ(plan.ColumnTable[3][0].TenonDepth, -10);
     EXPECT_EQ(plan.ColumnTable[3][0].LoadName, "");
@@ -213,7 +213,7 @@ TEST_F(MemberSections, ColumnHardwareIsReadFrom593) {
 TEST_F(MemberSections, StrutsOfOldFilesKeepTheirLoadsAtZero) {
     auto& plan = core::plan();
     ReadText(
-        Lines(" 1 | 5  6  300 -1 |s|"), [](FileChannel& ch) { ReadColumnSection(ch, 11); },
+        Lines(" 1 | 5  6  300 -1 |s|"), [](DataRead& ch) { ReadColumnSection(ch, 11); },
         "Version 6.65");
     ASSERT_EQ(plan.ColumnCount[5], 1);
     const core::ColumnRecord& s = plan.ColumnTable[5][0];
@@ -240,19 +240,19 @@ TEST_F(MemberSections, LoadNamesCannotShiftTheFieldsOfOtherReaders) {
 TEST_F(MemberSections, BearingWallsOfOldAndProprietaryFiles) {
     auto& plan = core::plan();
     ReadText(
-        Lines(" 1 | 1  1  1  5  2 -3 "), [](FileChannel& ch) { ReadBearingWallSection(ch, 1); },
+        Lines(" 1 | 1  1  1  5  2 -3 "), [](DataRead& ch) { ReadBearingWallSection(ch, 1); },
         "Version 4.831");
     EXPECT_EQ(plan.BearingWallTable[1][0].BracingCode, 768);
     // Later files hold the kind in the high byte: a negative code is no bracing code of theirs.
     EXPECT_THROW(ReadText(
                      Lines(" 1 | 1  1  1  5  2 -3 "),
-                     [](FileChannel& ch) { ReadBearingWallSection(ch, 1); }, "Version 4.84"),
+                     [](DataRead& ch) { ReadBearingWallSection(ch, 1); }, "Version 4.84"),
                  core::RunError);
 
     state().ProprietaryBraceFile = -1;
     ReadText(
         Lines(" 1 | 1  1  1  5  2  0  5  2.5  1.5 -1 "),
-        [](FileChannel& ch) { ReadBearingWallSection(ch, 2); }, "Version 5.35");
+        [](DataRead& ch) { ReadBearingWallSection(ch, 2); }, "Version 5.35");
     const core::BearingWallRecord& w = plan.BearingWallTable[2][0];
     EXPECT_EQ(w.ShinkabeFlag, -1);
     EXPECT_EQ(w.ProprietaryHighMultiplier, 25);
@@ -288,7 +288,7 @@ TEST_F(MemberSections, BearingWallsRoundTrip) {
         7);
     core::AllocateDataModel();
     ReadText(text.substr(text.find("\r\n") + 2),
-             [](FileChannel& ch) { ReadBearingWallSection(ch, 3); });
+             [](DataRead& ch) { ReadBearingWallSection(ch, 3); });
     EXPECT_EQ(plan.BearingWallTable[3][0].ProprietaryHighMultiplier, 25);
     EXPECT_EQ(plan.BearingWallTable[3][0].ProprietaryLowMultiplier, 7);
     EXPECT_EQ(plan.BearingWallTable[3][0].Note, "北面");
@@ -305,7 +305,7 @@ TEST_F(MemberSections, PartitionWallsAreLeftOutBefore650) {
     const std::string text = Written([](FileChannel& ch) { WriteWallSection(ch, 1); });
     EXPECT_EQ(text, Lines(":KABE1| 2 | 1  1  1  3  0  0  0  0 |a| 2  2  2  3  1  0  0  0 |b"));
     core::AllocateDataModel();
-    ReadText(text.substr(text.find("\r\n") + 2), [](FileChannel& ch) { ReadWallSection(ch, 1); });
+    ReadText(text.substr(text.find("\r\n") + 2), [](DataRead& ch) { ReadWallSection(ch, 1); });
     EXPECT_EQ(plan.WallCount[0], 2);
     EXPECT_EQ(plan.WallTable[1][1].PartitionFlag, 1);
     EXPECT_EQ(plan.WallTable[1][1].Note, "b");
@@ -331,7 +331,7 @@ TEST_F(MemberSections, LineLoadsAndOutlineCarryTheLevelNumber) {
     EXPECT_EQ(LineOf(text, 2 + 3 * 7), " 13  1  8  5  8  1500.5 ");
     EXPECT_EQ(LineOf(text, 3 + 3 * 7), "外壁''A'");
     core::AllocateDataModel();
-    ReadText(text.substr(text.find("\r\n") + 2), [](FileChannel& ch) { ReadLineLoadSection(ch); });
+    ReadText(text.substr(text.find("\r\n") + 2), [](DataRead& ch) { ReadLineLoadSection(ch); });
     ASSERT_EQ(plan.LineLoadCount, 35);
     EXPECT_GE(plan.LineLoadCapacity, 35);
     EXPECT_EQ(plan.LineLoadTable[7].Level, 7);
@@ -340,11 +340,11 @@ TEST_F(MemberSections, LineLoadsAndOutlineCarryTheLevelNumber) {
 
     // No text lines before 5.21; a negative count is an empty list.
     ReadText(
-        Lines(" 1 | 2  1  1  1  4  100 "), [](FileChannel& ch) { ReadLineLoadSection(ch); },
+        Lines(" 1 | 2  1  1  1  4  100 "), [](DataRead& ch) { ReadLineLoadSection(ch); },
         "Version 5.20");
     EXPECT_EQ(plan.LineLoadCount, 1);
     EXPECT_EQ(plan.LineLoadTable[0].Name, "");
-    ReadText(Lines("-4 "), [](FileChannel& ch) { ReadLineLoadSection(ch); });
+    ReadText(Lines("-4 "), [](DataRead& ch) { ReadLineLoadSection(ch); });
     EXPECT_EQ(plan.LineLoadCount, 0);
 
     plan.FloorSegmentTable[0] = {5, 1, 1, 1, 9};
@@ -353,7 +353,7 @@ TEST_F(MemberSections, LineLoadsAndOutlineCarryTheLevelNumber) {
     EXPECT_EQ(outline, Lines(":GAISYUU| 1 | 11  1  1  1  9 "));
     core::AllocateDataModel();
     ReadText(outline.substr(outline.find("\r\n") + 2),
-             [](FileChannel& ch) { ReadFloorOutlineSection(ch); });
+             [](DataRead& ch) { ReadFloorOutlineSection(ch); });
     EXPECT_EQ(plan.FloorSegmentTable[0].Level, 5);
     EXPECT_EQ(plan.FloorSegmentTable[0].Y2, 9);
 }

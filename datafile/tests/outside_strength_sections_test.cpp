@@ -17,9 +17,8 @@ using StrengthSections = SectionTest;
 TEST_F(OutsideSections, TmlrunLinesStopAtTheNextSectionAndGiveTheBraces) {
     auto& s = sections();
     {
-        const auto channel = FileChannel::ForReadingText(
-            Lines("  keep me |%Hiuchi3| 2 |5 7 1|6 7 2|%HIUCHI7| 1 |9 9 9|:VIEW| 1 "));
-        FileChannel& ch = *channel;
+        DataRead ch(FileChannel::ForReadingText(
+            Lines("  keep me |%Hiuchi3| 2 |5 7 1|6 7 2|%HIUCHI7| 1 |9 9 9|:VIEW| 1 ")));
         ReadTmlrunSection(ch);
         EXPECT_EQ(ch.ReadLine(), ":VIEW");
     }
@@ -76,8 +75,7 @@ TEST_F(OutsideSections, SubProgramFilesAreWrittenRelativeToTheProject) {
     const std::string text = Written([](FileChannel& ch) { WriteSubfileSection(ch); });
     EXPECT_EQ(text, Lines(":SUBFILE|SUB\\a.J2D|D:\\x\\b.J2D|*|Reserved."));
     sections().SubProgramFiles = {"x", "x", "x", "x"};
-    ReadText(Lines("SUB\\a.J2D| * |c.Jdt|Reserved."),
-             [](FileChannel& ch) { ReadSubfileSection(ch); });
+    ReadText(Lines("SUB\\a.J2D| * |c.Jdt|Reserved."), [](DataRead& ch) { ReadSubfileSection(ch); });
     EXPECT_EQ(sections().SubProgramFiles,
               (std::array<std::string, 4>{"SUB\\a.J2D", "", "c.Jdt", ""}));
 }
@@ -115,12 +113,11 @@ TEST_F(OutsideSections, ViewSettingsRoundTripAndOldDefaults) {
     core::AppState expected = v;
     expected.GridDisplayPitch[4] = 303;
     v = core::AppState{};
-    ReadText(text.substr(text.find("\r\n") + 2), [](FileChannel& ch) { ReadViewSection(ch); });
+    ReadText(text.substr(text.find("\r\n") + 2), [](DataRead& ch) { ReadViewSection(ch); });
     EXPECT_EQ(viewOf(v), viewOf(expected));
 
     ReadText(
-        Lines(" 1  910  455  303  1 "), [](FileChannel& ch) { ReadViewSection(ch); },
-        "Version 4.1");
+        Lines(" 1  910  455  303  1 "), [](DataRead& ch) { ReadViewSection(ch); }, "Version 4.1");
     EXPECT_EQ(v.PrinterFigureFontAuto, (std::array<int16_t, 3>{1, 1, 1}));
     EXPECT_EQ(v.PrinterFigureFontSize, (std::array<int16_t, 3>{3, 3, 3}));
     EXPECT_EQ(v.PrinterFigureLine, (std::array<int16_t, 2>{1, 2}));
@@ -128,7 +125,7 @@ TEST_F(OutsideSections, ViewSettingsRoundTripAndOldDefaults) {
     // The first figure line is always 1 after reading.
     ReadText(
         Lines(" 1  910  455  303  1 | 0  2  1  3  0  4 | 5  3 "),
-        [](FileChannel& ch) { ReadViewSection(ch); }, "Version 4.2");
+        [](DataRead& ch) { ReadViewSection(ch); }, "Version 4.2");
     EXPECT_EQ(v.PrinterFigureLine[0], 1);
 }
 
@@ -161,7 +158,7 @@ TEST_F(StrengthSections, CheckedBeamsRoundTrip) {
     EXPECT_EQ(text, Lines(":CHARI| 1 | 12  0  2  3  2  8  0  0  1  4.5  0  1500  2500.5  1  1  0  "
                           "0  2  12.5  1  0 "));
     core::AllocateDataModel();
-    ReadText(text.substr(text.find("\r\n") + 2), [](FileChannel& ch) { ReadCheckBeamSection(ch); });
+    ReadText(text.substr(text.find("\r\n") + 2), [](DataRead& ch) { ReadCheckBeamSection(ch); });
     ASSERT_EQ(plan.CheckBeamCount, 1);
     const core::CheckBeamRecord& r = plan.CheckBeamList[0];
     EXPECT_EQ(r.Level, 6);
@@ -176,7 +173,7 @@ TEST_F(StrengthSections, NotchesOfFilesBefore5322) {
     ReadText(
         Lines(" 2 | 1  0  2  3  2  8  0  0  0  0  0  0  0  0  0  0  0 | 1  0  4  3  4  8  0  0  1  "
               "3  0  0  0  0  0  0  0 "),
-        [](FileChannel& ch) { ReadCheckBeamSection(ch); }, "Version 5.30");
+        [](DataRead& ch) { ReadCheckBeamSection(ch); }, "Version 5.30");
     ASSERT_EQ(plan.CheckBeamCount, 2);
     EXPECT_EQ(plan.CheckBeamList[0].SpanNotchKind, 3);
     EXPECT_EQ(plan.CheckBeamList[0].EndNotchKind, 3);
@@ -203,7 +200,7 @@ TEST_F(StrengthSections, HangerHardwareMovesOntoTheBeamsOrIsNoted) {
     // Start hanger 3 finds the beam starting at Y3; end hanger 4 finds no beam ending at Y8.
     ReadText(
         Lines(" 1 | 1  0  2  3  2  8  0  0  3  0  0  0  0  1  0  3  4 "),
-        [](FileChannel& ch) { ReadCheckBeamSection(ch); }, "Version 5.00");
+        [](DataRead& ch) { ReadCheckBeamSection(ch); }, "Version 5.00");
     EXPECT_EQ(plan.BeamTable[1][0].StartHardware, 3);
     const std::string notes = sections().ConversionNotes;
     EXPECT_EQ(
@@ -223,7 +220,7 @@ TEST_F(StrengthSections, OldCheckedBeamListAndItsLimit) {
     // 3.9 holds the line load and the detailed-check flag but no point load; no kinds before 4.0.
     ReadText(
         Lines(" 1 | 2  1  1  2  1  5  10.5  24  1  3  2  800  1 "),
-        [](FileChannel& ch) { ReadCheckBeamSection(ch); }, "Version 3.9");
+        [](DataRead& ch) { ReadCheckBeamSection(ch); }, "Version 3.9");
     ASSERT_EQ(s.OldCheckBeamCount, 1);
     const core::OldCheckBeamRecord& r = s.OldCheckBeamList[0];
     EXPECT_EQ(r.Kind, 8);
@@ -237,7 +234,7 @@ TEST_F(StrengthSections, OldCheckedBeamListAndItsLimit) {
     EXPECT_EQ(plan.CheckBeamList[0].SpanNotchKind, 3);
     try {
         ReadText(
-            Lines(" 102 "), [](FileChannel& ch) { ReadCheckBeamSection(ch); }, "Version 4.0");
+            Lines(" 102 "), [](DataRead& ch) { ReadCheckBeamSection(ch); }, "Version 4.0");
         ADD_FAILURE();
     } catch (const core::RunError& e) {
         EXPECT_EQ(e.number, kBadFormatError);
@@ -259,7 +256,7 @@ TEST_F(StrengthSections, TimberStrengthsPerVersion) {
     const auto before = g.TimberStrengthTable;
     for (std::size_t k = 1; k <= 12; ++k) g.TimberStrengthTable[k].Name.assign(1, 'x');
     ReadText(current.substr(current.find("\r\n") + 2),
-             [](FileChannel& ch) { ReadTimberStrengthSection(ch); });
+             [](DataRead& ch) { ReadTimberStrengthSection(ch); });
     EXPECT_EQ(g.TimberStrengthTable, before);
     EXPECT_EQ(g.TimberKindLabels[3], "3=杉");
     EXPECT_TRUE(sections().TimberSectionRead);
@@ -268,7 +265,7 @@ TEST_F(StrengthSections, TimberStrengthsPerVersion) {
     std::string six;
     for (int k = 1; k <= 6; ++k) six += "k" + std::to_string(k) + "\r\n 1  2  3  4  5  6 \r\n";
     ReadText(
-        six, [](FileChannel& ch) { ReadTimberStrengthSection(ch); }, "Version 5.10");
+        six, [](DataRead& ch) { ReadTimberStrengthSection(ch); }, "Version 5.10");
     EXPECT_EQ(g.TimberStrengthTable[6].Name, "k6");
     EXPECT_FLOAT_EQ(g.TimberStrengthTable[6].Strengths[0], 3);
     EXPECT_FLOAT_EQ(g.TimberStrengthTable[6].Strengths[5], 6);

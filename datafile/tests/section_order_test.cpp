@@ -90,8 +90,7 @@ TEST_F(SectionOrderTest, NormaliseAppendsTheMissingSectionsBeforeTheTail) {
 TEST_F(SectionOrderTest, UnknownSectionsAreWrittenBackInPlace) {
     const std::string file = Lines(":HARI0| 0 |:MYSECTION|line 1||  line 3 |:GAISYUU| 0 ");
     {
-        const auto channel = FileChannel::ForReadingText(file);
-        FileChannel& ch = *channel;
+        DataRead ch(FileChannel::ForReadingText(file));
         ReadDataSections(ch);
     }
     EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":HARI0", ":MYSECTION", ":GAISYUU"}));
@@ -108,9 +107,8 @@ TEST_F(SectionOrderTest, UnknownSectionsAreWrittenBackInPlace) {
 // line after a section read whole is the next header.
 TEST_F(SectionOrderTest, DataPartEndsAtDoubleColonAndLinesOfNoTableArePassedOver) {
     {
-        const auto channel = FileChannel::ForReadingText(
-            Lines("stray|:GAISYUU| 1 | 1  1  1  1  2 |:KHARI|junk||::|:HARI0| 1 "));
-        FileChannel& ch = *channel;
+        DataRead ch(FileChannel::ForReadingText(
+            Lines("stray|:GAISYUU| 1 | 1  1  1  1  2 |:KHARI|junk||::|:HARI0| 1 ")));
         ReadDataSections(ch);
     }
     EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":GAISYUU", ":KHARI"}));
@@ -123,9 +121,8 @@ TEST_F(SectionOrderTest, DataPartEndsAtDoubleColonAndLinesOfNoTableArePassedOver
 // error, and the message log names the header as written.
 TEST_F(SectionOrderTest, BeamSectionWithoutNumberIsReadAsLevelZeroAndWrittenWhereItStood) {
     {
-        const auto channel = FileChannel::ForReadingText(
-            Lines(":HARI| 1 | 1  1  1  4  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |"));
-        FileChannel& ch = *channel;
+        DataRead ch(FileChannel::ForReadingText(
+            Lines(":HARI| 1 | 1  1  1  4  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |")));
         ReadDataSections(ch);
     }
     EXPECT_EQ(core::plan().BeamCount[0], 1);
@@ -274,8 +271,7 @@ TEST_F(SectionOrderTest, EverySectionRoundTrips) {
     sections().SubProgramFiles = {};
     core::app() = core::AppState{};
     {
-        const auto channel = FileChannel::ForReadingText(text);
-        FileChannel& ch = *channel;
+        DataRead ch(FileChannel::ForReadingText(text));
         ReadDataSections(ch);
     }
     ConvertFloorCodesToNew();
@@ -352,8 +348,7 @@ TEST_F(SectionOrderTest, BadSectionsRefuseTheFileAndChangeNothing) {
     for (const auto& c : BadCases()) {
         state().LoadedVersionText = c.version;
         {
-            const auto channel = FileChannel::ForReadingText(c.text);
-            FileChannel& ch = *channel;
+            DataRead ch(FileChannel::ForReadingText(c.text));
             try {
                 ReadDataSections(ch);
                 ADD_FAILURE() << c.what << ": read";
@@ -390,8 +385,7 @@ TEST_F(SectionOrderTest, ARefusalNamesItsLine) {
     };
     for (const auto& c : cases) {
         {
-            const auto channel = FileChannel::ForReadingText(c.text);
-            FileChannel& ch = *channel;
+            DataRead ch(FileChannel::ForReadingText(c.text));
             try {
                 ReadDataSections(ch);
                 ADD_FAILURE() << c.what << ": read";
@@ -431,15 +425,13 @@ TEST_F(SectionOrderTest, CountedLinesAreTextAndTheHeaderScanAgrees) {
     };
     for (const auto& c : cases) {
         {
-            const auto channel = FileChannel::ForReadingText(c.file);
-            FileChannel& ch = *channel;
+            DataRead ch(FileChannel::ForReadingText(c.file));
             ReadDataSections(ch);
         }
         EXPECT_EQ(*c.text, c.read) << c.what;
         std::vector<std::string> headers;
         {
-            const auto channel = FileChannel::ForReadingText(c.file);
-            FileChannel& ch = *channel;
+            DataRead ch(FileChannel::ForReadingText(c.file));
             SectionLineScanner scanner;
             while (!ch.AtEnd()) {
                 const std::string line = ch.ReadLine();
@@ -460,9 +452,8 @@ TEST_F(SectionOrderTest, CountedLinesAreTextAndTheHeaderScanAgrees) {
 // A line of a text that begins with ":" but names no section is text, as the count says.
 TEST_F(SectionOrderTest, ATextLineBeginningWithAColonIsText) {
     {
-        const auto channel =
-            FileChannel::ForReadingText(Lines(":GENERAL21| 2 |:note|: and more|:GAISYUU| 0 "));
-        FileChannel& ch = *channel;
+        DataRead ch(
+            FileChannel::ForReadingText(Lines(":GENERAL21| 2 |:note|: and more|:GAISYUU| 0 ")));
         ReadDataSections(ch);
     }
     EXPECT_EQ(core::general().ReferenceBookTexts[0], ":note\r\n: and more");
@@ -474,9 +465,8 @@ TEST_F(SectionOrderTest, ATextLineBeginningWithAColonIsText) {
 TEST_F(SectionOrderTest, PanelCornersAreReadInTheEditorsOrder) {
     const auto read = [](const std::string& corners) {
         {
-            const auto channel =
-                FileChannel::ForReadingText(Lines(":PNEDA| 1 | 1  1024  1  0  0 " + corners));
-            FileChannel& ch = *channel;
+            DataRead ch(
+                FileChannel::ForReadingText(Lines(":PNEDA| 1 | 1  1024  1  0  0 " + corners)));
             ReadDataSections(ch);
         }
         const core::FloorPanelRecord& p = core::plan().FloorPanelTable[0];
@@ -512,8 +502,7 @@ TEST_F(SectionOrderTest, TooManySectionsRefuseTheFile) {
     for (int k = 0; k < 202; ++k) many += ":KHARI\r\n";
     for (const std::string& text : {unknown, many}) {
         {
-            const auto channel = FileChannel::ForReadingText(text);
-            FileChannel& ch = *channel;
+            DataRead ch(FileChannel::ForReadingText(text));
             try {
                 ReadDataSections(ch);
                 ADD_FAILURE();
@@ -526,8 +515,9 @@ TEST_F(SectionOrderTest, TooManySectionsRefuseTheFile) {
 
 TEST_F(SectionOrderTest, CellsOutsideTheGridAreNotStored) {
     // Checked before they are stored: an index far beyond the tables is passed over.
-    ReadDataSections(*FileChannel::ForReadingText(
+    DataRead ch(FileChannel::ForReadingText(
         Lines(":NEDA_DIRECTION0| 2 | 999999  2  1024  1  0  0 |a|-5  3  1024  1  0  0 |b")));
+    ReadDataSections(ch);
     EXPECT_EQ(OwnSections().find(":NEDA_DIRECTION0\r\n 0 \r\n"),
               OwnSections().find(":NEDA_DIRECTION0"));
 }

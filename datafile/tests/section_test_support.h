@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/plan.h"
+#include "datafile/data_read.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/new_project.h"
@@ -37,11 +38,15 @@ class SectionTest : public ::testing::Test {
         state().DataVersionText = version;
         return WrittenText(write);
     }
-    // Runs `read` on `text` (CR LF lines) as a file of the given version.
-    static void ReadText(const std::string& text, const std::function<void(FileChannel&)>& read,
-                         const char* version = kCurrentVersion) {
+    // Runs `read` on `text` (CR LF lines) as a file of the given version, whose header gives
+    // `gridCount` grid lines.
+    static void ReadText(const std::string& text, const std::function<void(DataRead&)>& read,
+                         const char* version = kCurrentVersion, int16_t gridCount = kMaxGrid) {
         state().LoadedVersionText = version;
-        read(*FileChannel::ForReadingText(text));
+        ReadWork work;
+        work.HeaderGridCount = gridCount;
+        DataRead channel(FileChannel::ForReadingText(text), std::move(work));
+        read(channel);
     }
     static platform::HeadlessUi& Ui() { return *platform::headless(); }
 };

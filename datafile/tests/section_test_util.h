@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/general_items.h"
+#include "datafile/data_read.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/general_sections.h"
@@ -34,10 +35,12 @@ inline std::string WriteSections(const std::vector<std::string>& names,
 
 // Reads every section of the text the way the data-file reader walks a file: header lines
 // go to their readers, lines a reader leaves are passed over.
-inline void ReadSections(const std::string& text, const char* version = datafile::kCurrentVersion) {
+inline void ReadSections(const std::string& text, const char* version = datafile::kCurrentVersion,
+                         int16_t gridCount = datafile::kMaxGrid) {
     datafile::state().LoadedVersionText = version;
-    const auto channel = datafile::FileChannel::ForReadingText(text);
-    datafile::FileChannel& ch = *channel;
+    datafile::ReadWork work;
+    work.HeaderGridCount = gridCount;
+    datafile::DataRead ch(datafile::FileChannel::ForReadingText(text), std::move(work));
     while (!ch.AtEnd()) {
         std::string line = ch.ReadLine();
         if (!line.empty() && line[0] == ':') datafile::ReadGeneralSection(ch, line);
