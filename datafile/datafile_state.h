@@ -1,6 +1,7 @@
 #pragma once
 // State of the data-file routines: the version texts of the data being read and written and
-// the header fields of the file last read, kept for the section readers and writers.
+// the header fields of the file last read that the data in memory keep (the header's grid count
+// and format digit are the work of a read: datafile::ReadWork).
 #include <cstdint>
 #include <string>
 
@@ -12,9 +13,7 @@ constexpr int kMaxGrid = 181;
 struct DataFileState {
     std::string LoadedVersionText = kCurrentVersion;  // version of the data in memory
     std::string DataVersionText = kCurrentVersion;    // version being written
-    int16_t HeaderGridCount = kMaxGrid;               // grid lines of the file read
     int16_t WriteGridCount = kMaxGrid;                // grid lines of the file written
-    int16_t HeaderFormatDigit = 3;
     int16_t ProprietaryBraceFile = 0;
     int16_t TemplateLoaded = 1;
 };

@@ -22,10 +22,6 @@
 namespace datafile {
 
 namespace {
-std::unique_ptr<FileChannel>& Current() {
-    static std::unique_ptr<FileChannel> channel;
-    return channel;
-}
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -302,51 +298,10 @@ void FileChannel::Close() {
                              "ファイルに書き込めません（" + error + "）: " + path_);
 }
 
-FileChannel& Channel() {
-    if (!Current())
-        throw core::RunError(core::errors::kBadFileName, "データファイルが開かれていません。");
-    return *Current();
-}
-bool ChannelOpen() {
-    return Current() != nullptr;
-}
-void OpenReadChannel(const std::string& path) {
-    Current() = FileChannel::ForReading(path);
-}
-void OpenWriteChannel(const std::string& path) {
-    Current() = FileChannel::ForWriting(path);
-}
-void OpenReadChannelText(std::string utf8) {
-    Current() = FileChannel::ForReadingText(std::move(utf8));
-}
-void OpenReadChannelCp932(std::string bytes) {
-    Current() = FileChannel::ForReadingCp932(std::move(bytes));
-}
-void OpenWriteChannelText() {
-    Current() = FileChannel::ForWritingText();
-}
-void CloseChannel() {
-    if (!Current()) return;
-    std::unique_ptr<FileChannel> c = std::move(Current());
-    c->Close();
-}
-void AbandonChannel() {
-    Current().reset();
-}
-std::string ChannelText() {
-    return Channel().Text();
-}
-std::string WrittenText(const std::function<void()>& write) {
-    OpenWriteChannelText();
-    try {
-        write();
-    } catch (...) {
-        AbandonChannel();
-        throw;
-    }
-    std::string text = Channel().TakeText();
-    AbandonChannel();
-    return text;
+std::string WrittenText(const std::function<void(FileChannel&)>& write) {
+    const std::unique_ptr<FileChannel> channel = FileChannel::ForWritingText();
+    write(*channel);
+    return channel->TakeText();
 }
 
 }  // namespace datafile

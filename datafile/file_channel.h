@@ -1,5 +1,5 @@
 #pragma once
-// The one open file channel of the data-file routines.
+// A file channel of the data-file routines.
 //
 // It reads and writes the way sequential BASIC file statements did: numeric and text fields
 // separated by blanks, commas and line ends, text fields in double quotes, whole lines, and
@@ -9,8 +9,10 @@
 // numbers any CR or LF separates as a blank does. The file is CP932 on disk and UTF-8 in
 // memory; a character counts as one whatever its byte width.
 //
-// Section readers and writers take no file argument: they use Channel(), the channel that
-// the open or save routine opened with OpenReadChannel / OpenWriteChannel.
+// A channel is a value: the open, save or output routine that reads or writes a file makes it
+// (ForReading, ForWriting, ...) and hands it to each section reader and writer, and it goes
+// with its owner, also when a read or write throws. Two channels never share anything, so two
+// files can be read or written at once.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -137,23 +139,8 @@ class FileChannel {
     bool closed_ = false;
 };
 
-// The current channel. Throws a RunError when none is open.
-FileChannel& Channel();
-bool ChannelOpen();
-void OpenReadChannel(const std::string& path);
-void OpenWriteChannel(const std::string& path);
-// Memory channels, for the calculation output assembly and for tests.
-void OpenReadChannelText(std::string utf8);
-void OpenReadChannelCp932(std::string bytes);
-void OpenWriteChannelText();
-// Closes the current channel (writing a file channel out) and forgets it.
-void CloseChannel();
-// Forgets the current channel without writing anything; for error paths.
-void AbandonChannel();
-// What a memory write channel holds; the channel stays open.
-std::string ChannelText();
-// The text `write` leaves on a memory write channel of its own, which is then forgotten (also
-// when `write` throws).
-std::string WrittenText(const std::function<void()>& write);
+// The text `write` leaves on a memory write channel of its own, handed to it; the channel goes
+// with the call (also when `write` throws).
+std::string WrittenText(const std::function<void(FileChannel&)>& write);
 
 }  // namespace datafile

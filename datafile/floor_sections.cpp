@@ -93,16 +93,16 @@ void ConvertFloorCodesToNew() {
 
 // ---- cells ----
 
-void ReadJoistDirectionSection(int16_t number) {
+void ReadJoistDirectionSection(DataRead& ch, int16_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
-    const int32_t headerGrid = state().HeaderGridCount;
+    const int32_t headerGrid = ch.Work.HeaderGridCount;
     const int32_t cellCount = (plan.GridCapacity + 1) * (plan.GridCapacity + 1);
-    const int32_t count = ReadLong();
+    const int32_t count = ReadLong(ch);
     if (count < 0 || count > cellCount)
         BadFormat("床の区画の数 " + std::to_string(count) + " は範囲外です。");
-    sections().SectionCount = count;
-    TellLevelOutsideHouse(level, number, count, "床の区画");
+    ch.Work.SectionCount = count;
+    TellLevelOutsideHouse(ch, level, number, count, "床の区画");
 
     struct ReadCell {
         int32_t i, j;
@@ -114,13 +114,13 @@ void ReadJoistDirectionSection(int16_t number) {
     std::size_t outsideAt = 0;
     int32_t outsideI = 0, outsideJ = 0, outside = 0;
     for (int32_t k = 0; k < count; ++k) {
-        const int32_t i = ReadLong();
-        const std::size_t cellAt = Channel().LastReadAt();
-        const int32_t j = ReadLong();
-        int32_t code = ReadLong();
-        float shear = ReadSingle();
-        ReadSingle();
-        ReadSingle();
+        const int32_t i = ReadLong(ch);
+        const std::size_t cellAt = ch.LastReadAt();
+        const int32_t j = ReadLong(ch);
+        int32_t code = ReadLong(ch);
+        float shear = ReadSingle(ch);
+        ReadSingle(ch);
+        ReadSingle(ch);
         if (ReadBefore("Version 4.851") && (code & 0x20) != 0 && (code & 0x40) == 0)
             code = (code & ~0x20) | 0x50;  // the old 0x20 special floor is today's file code 0x50
         core::JoistPanelCell cell;
@@ -130,8 +130,8 @@ void ReadJoistDirectionSection(int16_t number) {
         if (ReadBefore("Version 5.90") && shear != -1) shear *= 1.96f;
         cell.ShearStrength = shear;
         if (ReadFrom(kMemberNotesFrom)) {
-            Channel().SkipRestOfLine();
-            cell.Note = Channel().ReadTextLine();
+            ch.SkipRestOfLine();
+            cell.Note = ch.ReadTextLine();
         }
         // Cells outside the used part of the grid are not kept; checked before anything is
         // stored, so an index beyond the grid tables never reaches them.
@@ -149,25 +149,25 @@ void ReadJoistDirectionSection(int16_t number) {
     }
     if (outside > 0)
         sections().ReadWarnings.push_back(
-            std::to_string(Channel().LineAt(outsideAt)) + " 行目の床の区画（" +
-            std::to_string(outsideI) + ", " + std::to_string(outsideJ) + "）" +
+            std::to_string(ch.LineAt(outsideAt)) + " 行目の床の区画（" + std::to_string(outsideI) +
+            ", " + std::to_string(outsideJ) + "）" +
             (outside > 1 ? "ほか " + std::to_string(outside - 1) + " 区画" : std::string()) +
             "は、この建物の通りの外（区画の番号は 1 から " + std::to_string(headerGrid - 2) +
             " まで）のため読み込みません。");
     for (auto& r : read) plan.JoistPanelGrid(level, r.i, r.j) = std::move(r.cell);
 }
 
-void ReadOldJoistDirectionSection(int32_t number) {
+void ReadOldJoistDirectionSection(DataRead& ch, int32_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
-    const int32_t g = state().HeaderGridCount;
+    const int32_t g = ch.Work.HeaderGridCount;
     if (g < 0 || g > plan.GridCapacity)
         BadFormat("旧形式の床の通りの数 " + std::to_string(g) + " は範囲外です。");
     const bool from35 = ReadFrom("Version 3.5");
     std::vector<int16_t> codes;
     codes.reserve(static_cast<std::size_t>((g + 1) * (g + 1)));
     for (int32_t n = 0; n < (g + 1) * (g + 1); ++n) {
-        int32_t v = ReadLong();
+        int32_t v = ReadLong(ch);
         switch (v) {
             case 16:
                 v = 64;
@@ -201,7 +201,7 @@ void ReadOldJoistDirectionSection(int32_t number) {
         }
 }
 
-void WriteJoistDirectionSection(int16_t level) {
+void WriteJoistDirectionSection(FileChannel& ch, int16_t level) {
     auto& plan = core::plan();
     const int32_t g = std::min<int32_t>(state().WriteGridCount, plan.GridCapacity);
     const bool dropLate = WriteBefore("Version 7.60");
@@ -236,57 +236,58 @@ void WriteJoistDirectionSection(int16_t level) {
             for (int32_t j = 0; j <= g; ++j)
                 if (writtenCode(grid(level, i, j)) != 0) cells.emplace_back(i, j);
     }
-    Channel().WriteLine(":NEDA_DIRECTION" + std::to_string(EncodeLevelNumber(level)));
-    Channel().WriteLong(static_cast<int32_t>(cells.size()));
-    EndLine();
+    ch.WriteLine(":NEDA_DIRECTION" + std::to_string(EncodeLevelNumber(level)));
+    ch.WriteLong(static_cast<int32_t>(cells.size()));
+    EndLine(ch);
     for (const auto& [i, j] : cells) {
         const core::JoistPanelCell& c = grid(level, i, j);
-        WriteShort(i);
-        WriteShort(j);
-        WriteShort(writtenCode(c));
-        WriteSingle(before600 && c.ShearStrength != -1 ? c.ShearStrength / 1.96f : c.ShearStrength);
-        WriteShort(0);
-        WriteShort(0);
-        EndLine();
-        if (!before600) Channel().WriteLine(core::StripLineBreaks(c.Note));
+        WriteShort(ch, i);
+        WriteShort(ch, j);
+        WriteShort(ch, writtenCode(c));
+        WriteSingle(ch,
+                    before600 && c.ShearStrength != -1 ? c.ShearStrength / 1.96f : c.ShearStrength);
+        WriteShort(ch, 0);
+        WriteShort(ch, 0);
+        EndLine(ch);
+        if (!before600) ch.WriteLine(core::StripLineBreaks(c.Note));
     }
 }
 
 // ---- polygon panels ----
 
-void ReadFloorPanelSection() {
+void ReadFloorPanelSection(DataRead& ch) {
     auto& plan = core::plan();
-    int32_t count = ReadLong();
+    int32_t count = ReadLong(ch);
     if (count < 0) count = 0;
     if (count > 32767 - core::kFloorPanelStep)
         BadFormat("多角形床の数 " + std::to_string(count) + " は範囲外です。");
-    sections().SectionCount = count;
-    LevelsOutsideHouse outside("多角形床");
+    ch.Work.SectionCount = count;
+    LevelsOutsideHouse outside(ch, "多角形床");
     std::vector<core::FloorPanelRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     std::vector<std::size_t> places;
     places.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::FloorPanelRecord p;
-        const int32_t levelNumber = ReadLong();
-        places.push_back(Channel().LastReadAt());
+        const int32_t levelNumber = ReadLong(ch);
+        places.push_back(ch.LastReadAt());
         p.Level = DecodeLevelNumber(levelNumber);
         outside.Note(p.Level, levelNumber);
-        const int16_t code = CheckedFileFloorCode(ReadLong());
+        const int16_t code = CheckedFileFloorCode(ReadLong(ch));
         p.JoistDirection = core::JoistDirectionOf(code);
         p.FloorKind = core::FloorKindOf(FloorCodeOldToNew(code));
-        float shear = ReadSingle();
+        float shear = ReadSingle(ch);
         if (ReadBefore("Version 5.90") && shear != -1) shear *= 1.96f;
         p.ShearStrength = shear;
-        ReadSingle();
-        ReadSingle();
-        const int32_t vertices = ReadLong();
+        ReadSingle(ch);
+        ReadSingle(ch);
+        const int32_t vertices = ReadLong(ch);
         if (vertices < 0 || vertices > static_cast<int32_t>(p.VertexX.size()))
             BadFormat("多角形床の頂点の数 " + std::to_string(vertices) + " は範囲外です。");
         p.VertexCount = static_cast<int16_t>(vertices);
         for (int32_t v = 0; v < vertices; ++v) {
-            p.VertexX[static_cast<std::size_t>(v)] = CheckedGridIndex(ReadLong());
-            p.VertexY[static_cast<std::size_t>(v)] = CheckedGridIndex(ReadLong());
+            p.VertexX[static_cast<std::size_t>(v)] = CheckedGridIndex(ch, ReadLong(ch));
+            p.VertexY[static_cast<std::size_t>(v)] = CheckedGridIndex(ch, ReadLong(ch));
         }
         read.push_back(p);
     }
@@ -294,15 +295,15 @@ void ReadFloorPanelSection() {
     for (int32_t k = 0; k < count; ++k) plan.FloorPanelTable[k] = read[static_cast<std::size_t>(k)];
     plan.FloorPanelCount = static_cast<int16_t>(count);
     outside.Tell();
-    sections().FloorPanelPlaces = std::move(places);
+    ch.Work.FloorPanelPlaces = std::move(places);
 }
 
-void OrderFloorPanelOutlines() {
+void OrderFloorPanelOutlines(DataRead& ch) {
     auto& plan = core::plan();
     // The editor's order is taken on the grid positions, which the spacings of the whole file
     // give: they are built here, as the end of the read builds them again.
     if (plan.FloorPanelCount > 0) geometry::BuildGridPositions();
-    const auto& places = sections().FloorPanelPlaces;
+    const auto& places = ch.Work.FloorPanelPlaces;
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         core::FloorPanelRecord& p = plan.FloorPanelTable[k];
         int16_t n = std::clamp<int16_t>(p.VertexCount, 0, 5);
@@ -317,11 +318,11 @@ void OrderFloorPanelOutlines() {
                                    (order == 0 ? " の辺が交差しています。"
                                                : " に面積がありません（頂点がすべて一直線上か"
                                                  "一点にあります）。"),
-                               Channel().LineAt(place));
+                               ch.LineAt(place));
     }
 }
 
-void WriteFloorPanelSection() {
+void WriteFloorPanelSection(FileChannel& ch) {
     auto& plan = core::plan();
     if (WriteBefore("Version 6.00")) return;
     const bool dropLate = WriteBefore("Version 7.60");
@@ -331,24 +332,24 @@ void WriteFloorPanelSection() {
     int32_t count = 0;
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k)
         if (written(plan.FloorPanelTable[k])) ++count;
-    Channel().WriteLine(":PNEDA");
-    WriteShort(count);
-    EndLine();
+    ch.WriteLine(":PNEDA");
+    WriteShort(ch, count);
+    EndLine(ch);
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         const core::FloorPanelRecord& p = plan.FloorPanelTable[k];
         if (!written(p)) continue;
-        WriteShort(EncodeLevelNumber(p.Level));
-        WriteShort(p.JoistDirection + FloorCodeNewToOld(p.FloorKind));
-        WriteSingle(p.ShearStrength);
-        WriteShort(0);
-        WriteShort(0);
+        WriteShort(ch, EncodeLevelNumber(p.Level));
+        WriteShort(ch, p.JoistDirection + FloorCodeNewToOld(p.FloorKind));
+        WriteSingle(ch, p.ShearStrength);
+        WriteShort(ch, 0);
+        WriteShort(ch, 0);
         const int16_t vertices = std::clamp<int16_t>(p.VertexCount, 0, 5);
-        WriteShort(vertices);
+        WriteShort(ch, vertices);
         for (int16_t v = 0; v < vertices; ++v) {
-            WriteShort(p.VertexX[static_cast<std::size_t>(v)]);
-            WriteShort(p.VertexY[static_cast<std::size_t>(v)]);
+            WriteShort(ch, p.VertexX[static_cast<std::size_t>(v)]);
+            WriteShort(ch, p.VertexY[static_cast<std::size_t>(v)]);
         }
-        EndLine();
+        EndLine(ch);
     }
 }
 

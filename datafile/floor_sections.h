@@ -13,6 +13,9 @@
 
 namespace datafile {
 
+class DataRead;
+class FileChannel;
+
 // File code -> memory code. Base kinds and 0 stay; a special-floor code gives its memory code
 // plus the joist direction. A code whose bits under 0x7070 match no special floor has no
 // memory code: the result is 0 (IsKnownFileFloorCode tells the readers beforehand).
@@ -24,15 +27,15 @@ bool IsKnownFileFloorCode(int32_t code);
 // Every cell of levels 0-8 from the file code to the memory code.
 void ConvertFloorCodesToNew();
 
-void ReadJoistDirectionSection(int16_t number);
-void ReadOldJoistDirectionSection(int32_t number);
-void WriteJoistDirectionSection(int16_t level);
-void ReadFloorPanelSection();
+void ReadJoistDirectionSection(DataRead& ch, int16_t number);
+void ReadOldJoistDirectionSection(DataRead& ch, int32_t number);
+void WriteJoistDirectionSection(FileChannel& ch, int16_t level);
+void ReadFloorPanelSection(DataRead& ch);
 // After the whole file is read: every floor panel's corners in the plan editor's order
 // (counter-clockwise from the lowest corner, geometry::OrderPanelOutline), whichever way the
 // file lists them, a corner given twice in a row once. A panel that crosses itself refuses the file
-// (SectionReadError naming its line; the read channel must still be open).
-void OrderFloorPanelOutlines();
-void WriteFloorPanelSection();
+// (SectionReadError naming its line on `ch`, the channel the file was read from).
+void OrderFloorPanelOutlines(DataRead& ch);
+void WriteFloorPanelSection(FileChannel& ch);
 
 }  // namespace datafile

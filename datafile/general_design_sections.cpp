@@ -29,54 +29,54 @@ int ReferenceEntryAt(int position) {
 }
 }  // namespace
 
-void ReadGeneral7() {
+void ReadGeneral7(DataRead& ch) {
     auto& g = core::general();
-    g.FloorRigidity = ReadShort();
+    g.FloorRigidity = ReadShort(ch);
     if (ReadFrom("Version 5.90")) {
-        for (int p = 0; p < 20; ++p) g.ReferenceFlags[ReferenceEntryAt(p)] = ReadShort();
+        for (int p = 0; p < 20; ++p) g.ReferenceFlags[ReferenceEntryAt(p)] = ReadShort(ch);
     } else if (ReadFrom("Version 4.6")) {
-        for (int p = 0; p <= 10; ++p) g.ReferenceFlags[p] = ReadShort();
+        for (int p = 0; p <= 10; ++p) g.ReferenceFlags[p] = ReadShort(ch);
     } else {
-        ReadTextLine();
+        ReadTextLine(ch);
     }
     if (ReadBefore("Version 6.65")) g.ReferenceFlags[8] = 0;
 }
 
-void WriteGeneral7() {
+void WriteGeneral7(FileChannel& ch) {
     auto& g = core::general();
-    Line(":GENERAL7");
-    WriteShort(g.FloorRigidity);
-    EndLine();
+    Line(ch, ":GENERAL7");
+    WriteShort(ch, g.FloorRigidity);
+    EndLine(ch);
     int n = WriteBefore("Version 6.00") ? 11 : 20;
     for (int p = 0; p < n; ++p) {
         int e = ReferenceEntryAt(p);
-        WriteShort(WriteBefore("Version 7.691") && e > 12 ? 0 : g.ReferenceFlags[e]);
+        WriteShort(ch, WriteBefore("Version 7.691") && e > 12 ? 0 : g.ReferenceFlags[e]);
     }
-    EndLine();
+    EndLine(ch);
 }
 
 // ---------------------------------------------------------------- :GENERAL8
 
-void ReadGeneral8() {
+void ReadGeneral8(DataRead& ch) {
     auto& g = core::general();
-    g.CheckInertiaFactor = ReadSingle();
-    g.CheckAreaFactor = ReadSingle();
+    g.CheckInertiaFactor = ReadSingle(ch);
+    g.CheckAreaFactor = ReadSingle(ch);
     g.LegacyCheckAreaFactor = g.CheckAreaFactor;
     g.CheckInertiaFactor = 1;
     g.CheckAreaFactor = 1;
     if (ReadFrom("Version 3.0")) {
-        g.SecondaryDesign = ReadShort();
+        g.SecondaryDesign = ReadShort(ch);
         if (ReadFrom("Version 3.8")) {
-            g.Route2[0] = ReadShort();
-            g.Route2[1] = ReadShort();
+            g.Route2[0] = ReadShort(ch);
+            g.Route2[1] = ReadShort(ch);
         } else {
             g.Route2 = {-1, -1};
         }
-        g.FirstStoreyHeight = ReadSingle();
-        g.SeismicDisplacement[0] = ReadSingle();
-        g.SeismicDisplacement[1] = ReadSingle();
-        g.AllowableDriftDenominators[0] = ReadShort();
-        g.AllowableDriftDenominators[1] = ReadFrom("Version 4.1") ? ReadShort() : int16_t{150};
+        g.FirstStoreyHeight = ReadSingle(ch);
+        g.SeismicDisplacement[0] = ReadSingle(ch);
+        g.SeismicDisplacement[1] = ReadSingle(ch);
+        g.AllowableDriftDenominators[0] = ReadShort(ch);
+        g.AllowableDriftDenominators[1] = ReadFrom("Version 4.1") ? ReadShort(ch) : int16_t{150};
     } else {
         g.SecondaryDesign = 0;
         g.Route2 = {-1, -1};
@@ -87,41 +87,41 @@ void ReadGeneral8() {
     for (auto& d : g.AllowableDriftDenominators)
         if (d <= 1) d = 150;
     if (After("Version 4.81")) {
-        g.EccentricityLimit = ReadSingle();
-        g.TorsionMethod = ReadShort();
-        ReadSingle();
-        ReadSingle();
-        ReadSingle();
+        g.EccentricityLimit = ReadSingle(ch);
+        g.TorsionMethod = ReadShort(ch);
+        ReadSingle(ch);
+        ReadSingle(ch);
+        ReadSingle(ch);
     } else {
         g.EccentricityLimit = 0.15f;
     }
 }
 
-void WriteGeneral8() {
+void WriteGeneral8(FileChannel& ch) {
     auto& g = core::general();
-    Line(":GENERAL8");
-    WriteSingle(g.CheckInertiaFactor);
-    WriteSingle(g.CheckAreaFactor);
-    EndLine();
+    Line(ch, ":GENERAL8");
+    WriteSingle(ch, g.CheckInertiaFactor);
+    WriteSingle(ch, g.CheckAreaFactor);
+    EndLine(ch);
     bool timber = core::plan().StructureKind == 1;
-    WriteShort(g.SecondaryDesign);
-    WriteShort(g.Route2[0]);
-    WriteShort(g.Route2[1]);
-    WriteSingle(g.FirstStoreyHeight);
-    WriteSingle(timber ? 0.0f : g.SeismicDisplacement[0]);
-    WriteSingle(timber ? 0.0f : g.SeismicDisplacement[1]);
-    WriteShort(g.AllowableDriftDenominators[0]);
-    WriteShort(g.AllowableDriftDenominators[1]);
-    EndLine();
+    WriteShort(ch, g.SecondaryDesign);
+    WriteShort(ch, g.Route2[0]);
+    WriteShort(ch, g.Route2[1]);
+    WriteSingle(ch, g.FirstStoreyHeight);
+    WriteSingle(ch, timber ? 0.0f : g.SeismicDisplacement[0]);
+    WriteSingle(ch, timber ? 0.0f : g.SeismicDisplacement[1]);
+    WriteShort(ch, g.AllowableDriftDenominators[0]);
+    WriteShort(ch, g.AllowableDriftDenominators[1]);
+    EndLine(ch);
     int16_t torsion = WriteFrom("Version 6.00") || g.Routes.AllowableStressRoute != 0
                           ? g.TorsionMethod
                           : int16_t{0};
-    WriteSingle(g.EccentricityLimit);
-    WriteShort(torsion);
-    WriteShort(0);
-    WriteShort(0);
-    WriteShort(0);
-    EndLine();
+    WriteSingle(ch, g.EccentricityLimit);
+    WriteShort(ch, torsion);
+    WriteShort(ch, 0);
+    WriteShort(ch, 0);
+    WriteShort(ch, 0);
+    EndLine(ch);
 }
 
 // ---------------------------------------------------------------- :GENERAL12
@@ -138,43 +138,43 @@ constexpr CodeRule kStoreySillGrades[] = {
     RangeOf("PH階柱土台の材種", 1, 12), RangeOf("１階柱土台の材種", 1, 12),
     RangeOf("２階柱土台の材種", 1, 12), RangeOf("３階柱土台の材種", 1, 12)};
 
-void ReadGeneral12() {
+void ReadGeneral12(DataRead& ch) {
     auto& g = core::general();
-    const int16_t kind = ReadShort();
+    const int16_t kind = ReadShort(ch);
     g.BeamTimberKinds[0] = kind < 1 ? int16_t{1} : CheckedCode(kBeamTimberKind, kind);
-    const int16_t change = ReadShort();
+    const int16_t change = ReadShort(ch);
     g.BeamTimberKinds[1] = change < 1 ? int16_t{0} : CheckedCode(kBeamTimberChange, change);
-    auto cm = [] { return core::ToShort(ReadDouble() * 10); };
+    auto cm = [&] { return core::ToShort(ReadDouble(ch) * 10); };
     g.BeamWidths[0] = cm();
     g.BeamWidths[1] = cm();
     g.MinBeamDepths[0] = cm();
     g.MaxBeamDepth = cm();
     g.BeamDepthStep = cm();
-    g.BeamModulusReduction = ReadShort();
-    g.BeamAreaReduction = ReadShort();
-    g.BeamInertiaReduction = ReadShort();
-    for (int s = 1, n = FormatDigit(3); s <= n; ++s) {
-        const int16_t grade = ReadShort();
+    g.BeamModulusReduction = ReadShort(ch);
+    g.BeamAreaReduction = ReadShort(ch);
+    g.BeamInertiaReduction = ReadShort(ch);
+    for (int s = 1, n = FormatDigit(ch, 3); s <= n; ++s) {
+        const int16_t grade = ReadShort(ch);
         g.ColumnSillGrades[s] = grade < 1 ? int16_t{1} : CheckedCode(kStoreySillGrades[s], grade);
     }
     // The penthouse's kind has no value for below the table: it is kept as read.
-    const int16_t penthouse = ReadShort();
+    const int16_t penthouse = ReadShort(ch);
     g.ColumnSillGrades[4] =
         penthouse < 1 ? penthouse : CheckedCode(kStoreySillGrades[0], penthouse);
     g.TenonSize[0] = cm();
     g.TenonSize[1] = cm();
     bool innerDepthRead = false;
     if (ReadFrom("Version 4.833e")) {
-        int16_t code = ReadShort();
+        int16_t code = ReadShort(ch);
         if (ReadFrom("Version 4.851")) g.LegacyRouteCode = code;
-        g.WallStiffnessFactor = ReadShort();
+        g.WallStiffnessFactor = ReadShort(ch);
         if (g.WallStiffnessFactor <= 1) g.WallStiffnessFactor = 150;
-        ReadShort();
-        g.FloorShearStrength = ReadSingle();
-        g.RoofShearStrength = ReadSingle();
-        g.WallMultiplierLimit = ReadShort();
+        ReadShort(ch);
+        g.FloorShearStrength = ReadSingle(ch);
+        g.RoofShearStrength = ReadSingle(ch);
+        g.WallMultiplierLimit = ReadShort(ch);
         if (g.WallMultiplierLimit < 1) g.WallMultiplierLimit = 7;
-        double inner = ReadDouble();
+        double inner = ReadDouble(ch);
         if (After("Version 6.501")) {
             g.MinBeamDepths[1] = core::ToShort(inner * 10);
             innerDepthRead = true;
@@ -196,71 +196,71 @@ void ReadGeneral12() {
     core::ApplyTorsionMethod();
 }
 
-void WriteGeneral12() {
+void WriteGeneral12(FileChannel& ch) {
     auto& g = core::general();
-    Line(":GENERAL12");
-    WriteShort(g.BeamTimberKinds[0]);
-    WriteShort(g.BeamTimberKinds[1]);
-    EndLine();
+    Line(ch, ":GENERAL12");
+    WriteShort(ch, g.BeamTimberKinds[0]);
+    WriteShort(ch, g.BeamTimberKinds[1]);
+    EndLine(ch);
     for (int16_t mm :
          {g.BeamWidths[0], g.BeamWidths[1], g.MinBeamDepths[0], g.MaxBeamDepth, g.BeamDepthStep})
-        WriteDouble(mm / 10.0);
-    EndLine();
-    WriteShort(g.BeamModulusReduction);
-    WriteShort(g.BeamAreaReduction);
-    WriteShort(g.BeamInertiaReduction);
-    EndLine();
-    for (int s = 1; s <= 4; ++s) WriteShort(g.ColumnSillGrades[s]);
-    EndLine();
-    WriteDouble(g.TenonSize[0] / 10.0);
-    WriteDouble(g.TenonSize[1] / 10.0);
-    EndLine();
+        WriteDouble(ch, mm / 10.0);
+    EndLine(ch);
+    WriteShort(ch, g.BeamModulusReduction);
+    WriteShort(ch, g.BeamAreaReduction);
+    WriteShort(ch, g.BeamInertiaReduction);
+    EndLine(ch);
+    for (int s = 1; s <= 4; ++s) WriteShort(ch, g.ColumnSillGrades[s]);
+    EndLine(ch);
+    WriteDouble(ch, g.TenonSize[0] / 10.0);
+    WriteDouble(ch, g.TenonSize[1] / 10.0);
+    EndLine(ch);
     const bool old = WriteBefore("Version 6.00");
-    WriteShort(old ? (g.Routes.AllowableStressRoute != 0 ? 273 : 0) : g.LegacyRouteCode);
-    WriteShort(g.WallStiffnessFactor);
-    WriteShort(0);
-    EndLine();
+    WriteShort(ch, old ? (g.Routes.AllowableStressRoute != 0 ? 273 : 0) : g.LegacyRouteCode);
+    WriteShort(ch, g.WallStiffnessFactor);
+    WriteShort(ch, 0);
+    EndLine(ch);
     if (old) {
-        WriteShort(core::ToLong(g.FloorShearStrength / 1.96));
-        WriteShort(core::ToLong(g.RoofShearStrength / 1.96));
+        WriteShort(ch, core::ToLong(g.FloorShearStrength / 1.96));
+        WriteShort(ch, core::ToLong(g.RoofShearStrength / 1.96));
     } else {
-        WriteSingle(g.FloorShearStrength);
-        WriteSingle(g.RoofShearStrength);
+        WriteSingle(ch, g.FloorShearStrength);
+        WriteSingle(ch, g.RoofShearStrength);
     }
-    WriteShort(g.WallMultiplierLimit);
+    WriteShort(ch, g.WallMultiplierLimit);
     if (state().DataVersionText <= "Version 6.50")
-        WriteShort(0);
+        WriteShort(ch, 0);
     else
-        WriteDouble(g.MinBeamDepths[1] / 10.0);
-    EndLine();
+        WriteDouble(ch, g.MinBeamDepths[1] / 10.0);
+    EndLine(ch);
 }
 
 // ---------------------------------------------------------------- :GENERAL14
 
-void ReadGeneral14() {
+void ReadGeneral14(DataRead& ch) {
     auto& g = core::general();
     for (int use = 1; use <= 4; ++use) {
-        g.UserLiveLoadNames[use - 1] = ReadTextLine();
-        for (int j = 0; j < 3; ++j) g.UserLiveLoads[j * 4 + use - 1] = ReadShort();
+        g.UserLiveLoadNames[use - 1] = ReadTextLine(ch);
+        for (int j = 0; j < 3; ++j) g.UserLiveLoads[j * 4 + use - 1] = ReadShort(ch);
     }
     for (int i = 0; i < 6; ++i) {
-        ReadTextLine();
-        ReadShort();
-        ReadShort();
-        ReadShort();
+        ReadTextLine(ch);
+        ReadShort(ch);
+        ReadShort(ch);
+        ReadShort(ch);
     }
-    g.FoundationTopHeight[0] = ReadSingle();
-    g.FoundationTopHeight[1] = ReadSingle();
-    g.DriftAngleCheck = ReadShort();
-    ReadShort();
-    ReadSingle();
-    for (int k = 1; k <= 5; ++k) g.BeamTopOffsets[k] = ReadSingle();
-    g.SummaryAreas[0] = ReadSingle();
-    g.SummaryAreas[1] = ReadSingle();
-    for (auto& s : g.SummaryStoreys) s = ReadShort();
-    g.ConcreteGrade = CheckedCode(SummaryConcreteGradeRule(), ReadShort());
-    for (auto& r : g.RebarKindsUsed) r = ReadShort();
-    ReadShort();
+    g.FoundationTopHeight[0] = ReadSingle(ch);
+    g.FoundationTopHeight[1] = ReadSingle(ch);
+    g.DriftAngleCheck = ReadShort(ch);
+    ReadShort(ch);
+    ReadSingle(ch);
+    for (int k = 1; k <= 5; ++k) g.BeamTopOffsets[k] = ReadSingle(ch);
+    g.SummaryAreas[0] = ReadSingle(ch);
+    g.SummaryAreas[1] = ReadSingle(ch);
+    for (auto& s : g.SummaryStoreys) s = ReadShort(ch);
+    g.ConcreteGrade = CheckedCode(SummaryConcreteGradeRule(), ReadShort(ch));
+    for (auto& r : g.RebarKindsUsed) r = ReadShort(ch);
+    ReadShort(ch);
     if (LoadedVersion() <= "Version 5.22") {
         g.DriftAngleCheck = 1;
         g.RebarKindsUsed[1] = 1;
@@ -270,36 +270,36 @@ void ReadGeneral14() {
             g.FoundationTopHeight[1] > 0 ? g.StoreyHeights[0] - g.FoundationTopHeight[1] : 0.0f;
 }
 
-void WriteGeneral14() {
+void WriteGeneral14(FileChannel& ch) {
     auto& g = core::general();
-    Line(":GENERAL14");
+    Line(ch, ":GENERAL14");
     for (int use = 1; use <= 4; ++use) {
-        Line(StripLineBreaks(g.UserLiveLoadNames[use - 1]));
-        for (int j = 0; j < 3; ++j) WriteShort(g.UserLiveLoads[j * 4 + use - 1]);
-        EndLine();
+        Line(ch, StripLineBreaks(g.UserLiveLoadNames[use - 1]));
+        for (int j = 0; j < 3; ++j) WriteShort(ch, g.UserLiveLoads[j * 4 + use - 1]);
+        EndLine(ch);
     }
     for (int i = 0; i < 6; ++i) {
-        Line("");
-        WriteShort(0);
-        WriteShort(0);
-        WriteShort(0);
-        EndLine();
+        Line(ch, "");
+        WriteShort(ch, 0);
+        WriteShort(ch, 0);
+        WriteShort(ch, 0);
+        EndLine(ch);
     }
     const bool old = state().DataVersionText <= "Version 6.50";
-    WriteSingle(g.FoundationTopHeight[0]);
-    WriteSingle(old ? g.StoreyHeights[0] - g.BeamTopOffsets[1] : 0.0f);
-    WriteShort(g.DriftAngleCheck);
-    WriteShort(0);
-    WriteSingle(0);
-    for (int k = 1; k <= 5; ++k) WriteSingle(old ? 0.0f : g.BeamTopOffsets[k]);
-    EndLine();
-    WriteSingle(g.SummaryAreas[0]);
-    WriteSingle(g.SummaryAreas[1]);
-    for (auto s : g.SummaryStoreys) WriteShort(s);
-    WriteShort(g.ConcreteGrade);
-    for (auto r : g.RebarKindsUsed) WriteShort(r);
-    WriteShort(0);
-    EndLine();
+    WriteSingle(ch, g.FoundationTopHeight[0]);
+    WriteSingle(ch, old ? g.StoreyHeights[0] - g.BeamTopOffsets[1] : 0.0f);
+    WriteShort(ch, g.DriftAngleCheck);
+    WriteShort(ch, 0);
+    WriteSingle(ch, 0);
+    for (int k = 1; k <= 5; ++k) WriteSingle(ch, old ? 0.0f : g.BeamTopOffsets[k]);
+    EndLine(ch);
+    WriteSingle(ch, g.SummaryAreas[0]);
+    WriteSingle(ch, g.SummaryAreas[1]);
+    for (auto s : g.SummaryStoreys) WriteShort(ch, s);
+    WriteShort(ch, g.ConcreteGrade);
+    for (auto r : g.RebarKindsUsed) WriteShort(ch, r);
+    WriteShort(ch, 0);
+    EndLine(ch);
 }
 
 // ---------------------------------------------------------------- :GENERAL18
@@ -336,10 +336,10 @@ void CheckGridCodes(int line) {
 }
 }  // namespace
 
-void ReadGeneral18() {
+void ReadGeneral18(DataRead& ch) {
     auto& g = core::general();
     for (int line = 0; line < 20; ++line) {
-        for (int column = 0; column < 20; ++column) Cell(line, column) = ReadSingle();
+        for (int column = 0; column < 20; ++column) Cell(line, column) = ReadSingle(ch);
         CheckGridCodes(line);
     }
     for (int d = 0; d < 2; ++d) {
@@ -363,7 +363,7 @@ void ReadGeneral18() {
     for (int k = 2; k <= 11; ++k) g.BeamTimberKinds[k] = core::ToShort(Cell(6, k));
 }
 
-void WriteGeneral18() {
+void WriteGeneral18(FileChannel& ch) {
     auto& g = core::general();
     g.SettingsGrid.fill(0);
     const bool v700 = WriteFrom("Version 7.00"), v810 = WriteFrom("Version 8.10");
@@ -392,10 +392,10 @@ void WriteGeneral18() {
         for (int k = 0; k < 3; ++k) Cell(5, 1 + k) = g.ColumnRatioLimits[k];
         for (int k = 2; k <= 11; ++k) Cell(6, k) = g.BeamTimberKinds[k];
     }
-    Line(":GENERAL18");
+    Line(ch, ":GENERAL18");
     for (int line = 0; line < 20; ++line) {
-        for (int column = 0; column < 20; ++column) WriteSingle(Cell(line, column));
-        EndLine();
+        for (int column = 0; column < 20; ++column) WriteSingle(ch, Cell(line, column));
+        EndLine(ch);
     }
 }
 
@@ -406,40 +406,40 @@ void WriteGeneral18() {
 constexpr CodeRule kSlabRebarGrade = RangeOf("スラブの鉄筋", 0, 2);
 constexpr CodeRule kSlabConcreteGrade = RangeOf("スラブのコンクリート", 0, 4);
 
-void ReadGeneral25() {
+void ReadGeneral25(DataRead& ch) {
     auto& g = core::general();
-    g.SlabRebarGrade = CheckedCode(kSlabRebarGrade, ReadShort());
+    g.SlabRebarGrade = CheckedCode(kSlabRebarGrade, ReadShort(ch));
     for (int i = 0; i < 3; ++i) {
-        g.RebarTensionLong[i] = ReadSingle();
-        g.RebarTensionShort[i] = ReadSingle();
+        g.RebarTensionLong[i] = ReadSingle(ch);
+        g.RebarTensionShort[i] = ReadSingle(ch);
     }
-    g.SlabConcreteGrade = CheckedCode(kSlabConcreteGrade, ReadShort());
+    g.SlabConcreteGrade = CheckedCode(kSlabConcreteGrade, ReadShort(ch));
     for (int i = 0; i < 5; ++i) {
-        g.ConcreteShearLong[i] = ReadSingle();
-        g.ConcreteShearShort[i] = ReadSingle();
+        g.ConcreteShearLong[i] = ReadSingle(ch);
+        g.ConcreteShearShort[i] = ReadSingle(ch);
     }
-    ReadSingle();
-    ReadSingle();
+    ReadSingle(ch);
+    ReadSingle(ch);
 }
 
-void WriteGeneral25() {
+void WriteGeneral25(FileChannel& ch) {
     if (!WriteFrom("Version 7.00")) return;
     auto& g = core::general();
-    Line(":GENERAL25");
-    WriteShort(g.SlabRebarGrade);
+    Line(ch, ":GENERAL25");
+    WriteShort(ch, g.SlabRebarGrade);
     for (int i = 0; i < 3; ++i) {
-        WriteSingle(g.RebarTensionLong[i]);
-        WriteSingle(g.RebarTensionShort[i]);
+        WriteSingle(ch, g.RebarTensionLong[i]);
+        WriteSingle(ch, g.RebarTensionShort[i]);
     }
-    EndLine();
-    WriteShort(g.SlabConcreteGrade);
+    EndLine(ch);
+    WriteShort(ch, g.SlabConcreteGrade);
     for (int i = 0; i < 5; ++i) {
-        WriteSingle(g.ConcreteShearLong[i]);
-        WriteSingle(g.ConcreteShearShort[i]);
+        WriteSingle(ch, g.ConcreteShearLong[i]);
+        WriteSingle(ch, g.ConcreteShearShort[i]);
     }
-    WriteSingle(0);
-    WriteSingle(0);
-    EndLine();
+    WriteSingle(ch, 0);
+    WriteSingle(ch, 0);
+    EndLine(ch);
 }
 
 }  // namespace datafile

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "core/general_items.h"
+#include "datafile/data_read.h"
 #include "datafile/section_layouts.h"
 #include "datafile/text_clean.h"
 
@@ -35,30 +36,30 @@ static_assert(std::tuple_size_v<decltype(core::GeneralItems::TieDownHardwareKind
 namespace {
 struct SectionHandlers {
     const char* name;
-    void (*read)();
-    void (*write)();
+    void (*read)(DataRead&);
+    void (*write)(FileChannel&);
 };
-void Nothing() {}
-void WriteGeneral19() {
-    WriteMaterialTable(0);
+void Nothing(DataRead&) {}
+void WriteGeneral19(FileChannel& ch) {
+    WriteMaterialTable(ch, 0);
 }
-void WriteGaiyou01120() {
-    WriteGaiyouSection(0);
+void WriteGaiyou01120(FileChannel& ch) {
+    WriteGaiyouSection(ch, 0);
 }
-void WriteGaiyou01080() {
-    WriteGaiyouSection(1);
+void WriteGaiyou01080(FileChannel& ch) {
+    WriteGaiyouSection(ch, 1);
 }
-void WriteGaiyou01081() {
-    WriteGaiyouSection(2);
+void WriteGaiyou01081(FileChannel& ch) {
+    WriteGaiyouSection(ch, 2);
 }
-void WriteGaiyou01160() {
-    WriteGaiyouSection(3);
+void WriteGaiyou01160(FileChannel& ch) {
+    WriteGaiyouSection(ch, 3);
 }
-void WriteGaiyou02070() {
-    WriteGaiyouSection(4);
+void WriteGaiyou02070(FileChannel& ch) {
+    WriteGaiyouSection(ch, 4);
 }
-void WriteGaiyou05000() {
-    WriteGaiyouSection(5);
+void WriteGaiyou05000(FileChannel& ch) {
+    WriteGaiyouSection(ch, 5);
 }
 
 const SectionHandlers kSections[] = {
@@ -100,11 +101,11 @@ const SectionHandlers kSections[] = {
 };
 }  // namespace
 
-bool ReadGeneralSection(const std::string& header) {
+bool ReadGeneralSection(DataRead& ch, const std::string& header) {
     std::string h = TrimBlanks(header);
     for (const auto& s : kSections)
         if (h == s.name) {
-            s.read();
+            s.read(ch);
             return true;
         }
     return false;
@@ -117,10 +118,10 @@ bool GeneralSectionPassedOver(const std::string& header) {
     return false;
 }
 
-bool WriteGeneralSection(const std::string& entry) {
+bool WriteGeneralSection(FileChannel& ch, const std::string& entry) {
     for (const auto& s : kSections)
         if (entry == s.name) {
-            s.write();
+            s.write(ch);
             return true;
         }
     return false;

@@ -29,96 +29,96 @@ using namespace general_io;
 
 // ---------------------------------------------------------------- :COMMENT
 
-void ReadComment() {
+void ReadComment(DataRead& ch) {
     auto& t = core::general().ProjectTexts;
     const int32_t n = CommentTextCount(state().LoadedVersionText);
-    for (int32_t k = 0; k < n; ++k) t[kCommentTexts[k]] = ReadTextLine();
+    for (int32_t k = 0; k < n; ++k) t[kCommentTexts[k]] = ReadTextLine(ch);
 }
 
-void WriteComment() {
-    Line(":COMMENT");
-    for (int i : kCommentTexts) Line(StripLineBreaks(core::general().ProjectTexts[i]));
+void WriteComment(FileChannel& ch) {
+    Line(ch, ":COMMENT");
+    for (int i : kCommentTexts) Line(ch, StripLineBreaks(core::general().ProjectTexts[i]));
 }
 
 // ---------------------------------------------------------------- :GENERAL1
 
-void ReadGeneral1() {
+void ReadGeneral1(DataRead& ch) {
     auto& g = core::general();
-    g.ProjectTexts[0] = ReadFrom(kProjectNameFrom) ? ReadTextLine() : std::string();
-    for (int i : {1, 2, 3}) g.ProjectTexts[i] = ReadTextLine();
+    g.ProjectTexts[0] = ReadFrom(kProjectNameFrom) ? ReadTextLine(ch) : std::string();
+    for (int i : {1, 2, 3}) g.ProjectTexts[i] = ReadTextLine(ch);
     g.ProjectTexts[3].clear();  // the designer is entered anew for every project
     if (ReadFrom("Version 2.0")) {
-        g.FoundationKind = ReadShort();
+        g.FoundationKind = ReadShort(ch);
         if (g.FoundationKind != 1 && g.FoundationKind != 2) g.FoundationKind = 1;
     } else {
-        ReadTextField();
+        ReadTextField(ch);
         g.FoundationKind = 1;
     }
     // The bearing stress and the snow depth are held by the calculation's check of the general
     // items, which names them: a file that holds one outside its box's range opens to be mended.
-    g.SoilBearingCapacity = ReadSingle(SoilBearingRule().field);
-    g.FootingEmbedment = ReadSingle();
-    g.WindRequiredWallPerArea = ReadSingle();
-    g.SeismicZoneFactor = ReadSingle();
-    g.BaseShearCoefficient = ReadSingle();
-    int16_t softGround = ReadShort();
-    g.HeavySnowArea = ReadShort() != 0 ? -1 : 0;  // every reader may test for -1
-    if (ReadFrom("Version 3.9")) ReadShort();
-    g.SnowDepth = ReadShort();
+    g.SoilBearingCapacity = ReadSingle(ch, SoilBearingRule().field);
+    g.FootingEmbedment = ReadSingle(ch);
+    g.WindRequiredWallPerArea = ReadSingle(ch);
+    g.SeismicZoneFactor = ReadSingle(ch);
+    g.BaseShearCoefficient = ReadSingle(ch);
+    int16_t softGround = ReadShort(ch);
+    g.HeavySnowArea = ReadShort(ch) != 0 ? -1 : 0;  // every reader may test for -1
+    if (ReadFrom("Version 3.9")) ReadShort(ch);
+    g.SnowDepth = ReadShort(ch);
     if (ReadFrom("Version 2.0")) {
-        g.SnowLongTermPercent = ReadShort();
-        g.SnowSeismicPercent = ReadShort();
-        ReadSingle();
+        g.SnowLongTermPercent = ReadShort(ch);
+        g.SnowSeismicPercent = ReadShort(ch);
+        ReadSingle(ch);
     } else {
         g.SnowLongTermPercent = 70;
         g.SnowSeismicPercent = 35;
     }
-    int16_t soil = ReadFrom("Version 4.2") ? ReadShort() : 0;
+    int16_t soil = ReadFrom("Version 4.2") ? ReadShort(ch) : 0;
     if (LoadedVersion() != "Version 4.831" && !After("Version 4.833i")) {
         g.SoilKind = softGround != 0 ? 3 : 1;
     } else {
         g.SoilKind = (soil == 1 || soil == 2 || soil == 3 || soil == 13) ? soil : 2;
     }
     if (ReadFrom("Version 4.831")) {
-        g.ShizuokaGuideline = ReadShort();
-        g.Notice1791Bracing = ReadShort();
-        g.SnowArt86Reduction = ReadShort();
-        ReadShort();
-        ReadShort();
-        ReadShort();
+        g.ShizuokaGuideline = ReadShort(ch);
+        g.Notice1791Bracing = ReadShort(ch);
+        g.SnowArt86Reduction = ReadShort(ch);
+        ReadShort(ch);
+        ReadShort(ch);
+        ReadShort(ch);
     }
 }
 
-void WriteGeneral1() {
+void WriteGeneral1(FileChannel& ch) {
     auto& g = core::general();
-    Line(":GENERAL1");
-    for (int i : {0, 1, 2, 3}) Line(StripLineBreaks(g.ProjectTexts[i]));
-    WriteShort(g.FoundationKind);
-    EndLine();
-    WriteSingle(g.SoilBearingCapacity);
-    WriteSingle(g.FootingEmbedment);
-    EndLine();
-    WriteSingle(g.WindRequiredWallPerArea);
-    WriteSingle(g.SeismicZoneFactor);
-    WriteSingle(g.BaseShearCoefficient);
-    EndLine();
-    WriteShort(0);
-    WriteShort(g.HeavySnowArea);
-    WriteShort(0);
-    WriteShort(g.SnowDepth);
-    EndLine();
-    WriteShort(g.SnowLongTermPercent);
-    WriteShort(g.SnowSeismicPercent);
-    WriteSingle(0);
-    WriteShort(g.SoilKind);
-    EndLine();
-    WriteShort(g.ShizuokaGuideline);
-    WriteShort(g.Notice1791Bracing);
-    WriteShort(g.SnowArt86Reduction);
-    WriteShort(0);
-    WriteShort(0);
-    WriteShort(0);
-    EndLine();
+    Line(ch, ":GENERAL1");
+    for (int i : {0, 1, 2, 3}) Line(ch, StripLineBreaks(g.ProjectTexts[i]));
+    WriteShort(ch, g.FoundationKind);
+    EndLine(ch);
+    WriteSingle(ch, g.SoilBearingCapacity);
+    WriteSingle(ch, g.FootingEmbedment);
+    EndLine(ch);
+    WriteSingle(ch, g.WindRequiredWallPerArea);
+    WriteSingle(ch, g.SeismicZoneFactor);
+    WriteSingle(ch, g.BaseShearCoefficient);
+    EndLine(ch);
+    WriteShort(ch, 0);
+    WriteShort(ch, g.HeavySnowArea);
+    WriteShort(ch, 0);
+    WriteShort(ch, g.SnowDepth);
+    EndLine(ch);
+    WriteShort(ch, g.SnowLongTermPercent);
+    WriteShort(ch, g.SnowSeismicPercent);
+    WriteSingle(ch, 0);
+    WriteShort(ch, g.SoilKind);
+    EndLine(ch);
+    WriteShort(ch, g.ShizuokaGuideline);
+    WriteShort(ch, g.Notice1791Bracing);
+    WriteShort(ch, g.SnowArt86Reduction);
+    WriteShort(ch, 0);
+    WriteShort(ch, 0);
+    WriteShort(ch, 0);
+    EndLine(ch);
 }
 
 // ---------------------------------------------------------------- :GENERAL2
@@ -132,25 +132,25 @@ int16_t FloorUse(int16_t use) {
 }
 }  // namespace
 
-void ReadGeneral2() {
+void ReadGeneral2(DataRead& ch) {
     auto& g = core::general();
-    core::plan().StoreyCount = ReadShort();
+    core::plan().StoreyCount = ReadShort(ch);
     if (core::plan().StoreyCount < 1 || core::plan().StoreyCount > 3) core::plan().StoreyCount = 3;
-    core::plan().StructureKind = ReadShort();
+    core::plan().StructureKind = ReadShort(ch);
     if (core::plan().StructureKind < 1 || core::plan().StructureKind > 3)
         core::plan().StructureKind = 1;
-    sections().StoreysRead = true;
-    g.LowerStructureWeight = ReadFrom("Version 2.0") ? ReadSingle() : 0.0f;
-    g.StoreyUses[0] = ReadFrom("Version 3.1") ? ReadShort() : int16_t{3};
-    for (int s = 1, n = FormatDigit(4); s <= n; ++s) g.StoreyUses[s] = ReadShort();
+    ch.Work.StoreysRead = true;
+    g.LowerStructureWeight = ReadFrom("Version 2.0") ? ReadSingle(ch) : 0.0f;
+    g.StoreyUses[0] = ReadFrom("Version 3.1") ? ReadShort(ch) : int16_t{3};
+    for (int s = 1, n = FormatDigit(ch, 4); s <= n; ++s) g.StoreyUses[s] = ReadShort(ch);
     for (auto& u : g.StoreyUses) u = FloorUse(u);
     int n = OtherCountRead();
-    for (int k = 1; k <= n; ++k) g.OtherFloorUses[k] = ReadShort();
-    for (int k = 1; k <= n; ++k) g.OtherFloorOutdoor[k] = ReadShort();
+    for (int k = 1; k <= n; ++k) g.OtherFloorUses[k] = ReadShort(ch);
+    for (int k = 1; k <= n; ++k) g.OtherFloorOutdoor[k] = ReadShort(ch);
     for (auto& u : g.OtherFloorUses) u = FloorUse(u);
-    core::plan().GridModule = core::ToLong(ReadDouble() * 100000);
+    core::plan().GridModule = core::ToLong(ReadDouble(ch) * 100000);
     if (ReadFrom("Version 3.6")) {
-        g.ColumnCutOut = ReadSingle();
+        g.ColumnCutOut = ReadSingle(ch);
     } else {
         g.ColumnCutOut = core::plan().GridModule > 50000
                              ? static_cast<float>(core::plan().GridModule / 200000.0)
@@ -160,13 +160,13 @@ void ReadGeneral2() {
         for (int k = 1; k <= kMaxGrid; ++k) SetGridSpacing(d, k, core::plan().GridModule);
     if (ReadFrom("Version 2.0")) {
         // The header check refuses a count beyond the tables before any section is read.
-        int gridCount = state().HeaderGridCount;
+        int gridCount = ch.Work.HeaderGridCount;
         if (gridCount > kMaxGrid) BadFormat("グリッド数が多すぎます。");
         for (int d = 0; d < 2; ++d) {
             for (int k = 1; k <= gridCount - 1; ++k) {
-                SetGridNameTyped(d, k, ReadTextField());
+                SetGridNameTyped(d, k, ReadTextField(ch));
                 if (ReadFrom(kGridSpacingsFrom)) {
-                    float spacing = ReadSingle() * 100000.0f;
+                    float spacing = ReadSingle(ch) * 100000.0f;
                     if (spacing < 1) spacing = 1;
                     SetGridSpacing(d, k, core::ToLong(spacing));
                 } else {
@@ -183,124 +183,124 @@ void ReadGeneral2() {
     core::GridNameText();
 }
 
-void WriteGeneral2() {
+void WriteGeneral2(FileChannel& ch) {
     auto& g = core::general();
-    Line(":GENERAL2");
-    WriteShort(core::plan().StoreyCount);
-    WriteShort(core::plan().StructureKind);
-    WriteSingle(g.LowerStructureWeight);
-    for (int s = 0; s <= 3; ++s) WriteShort(g.StoreyUses[s]);
-    EndLine();
+    Line(ch, ":GENERAL2");
+    WriteShort(ch, core::plan().StoreyCount);
+    WriteShort(ch, core::plan().StructureKind);
+    WriteSingle(ch, g.LowerStructureWeight);
+    for (int s = 0; s <= 3; ++s) WriteShort(ch, g.StoreyUses[s]);
+    EndLine(ch);
     int n = OtherCountWritten();
-    for (int k = 1; k <= n; ++k) WriteShort(g.OtherFloorUses[k]);
-    for (int k = 1; k <= n; ++k) WriteShort(g.OtherFloorOutdoor[k]);
-    EndLine();
-    WriteDouble(core::plan().GridModule / 100000.0);
-    EndLine();
-    WriteSingle(g.ColumnCutOut);
-    EndLine();
+    for (int k = 1; k <= n; ++k) WriteShort(ch, g.OtherFloorUses[k]);
+    for (int k = 1; k <= n; ++k) WriteShort(ch, g.OtherFloorOutdoor[k]);
+    EndLine(ch);
+    WriteDouble(ch, core::plan().GridModule / 100000.0);
+    EndLine(ch);
+    WriteSingle(ch, g.ColumnCutOut);
+    EndLine(ch);
     int gridCount = std::min<int>(state().WriteGridCount, kMaxGrid);
     for (int d = 0; d < 2; ++d)
         for (int k = 1; k <= gridCount - 1; ++k) {
             // The reader splits the line at the first comma: the name cannot hold one.
-            Channel().Write(QuoteForData(GridNameTyped(d, k)) + ",");
+            ch.Write(QuoteForData(GridNameTyped(d, k)) + ",");
             if (k == gridCount - 1)
-                WriteShort(0);
+                WriteShort(ch, 0);
             else
-                WriteSingle(static_cast<float>(GridSpacing(d, k) / 100000.0));
-            EndLine();
+                WriteSingle(ch, static_cast<float>(GridSpacing(d, k) / 100000.0));
+            EndLine(ch);
         }
 }
 
 // ---------------------------------------------------------------- :GENERAL3
 
-void ReadGeneral3() {
+void ReadGeneral3(DataRead& ch) {
     auto& g = core::general();
-    for (int i = 0, n = FormatDigit(3); i <= n; ++i) g.StoreyHeights[i] = ReadSingle();
-    g.EaveHeight = ReadSingle();
-    g.MaxHeight = ReadSingle();
-    g.StoreyHeightDifference = ReadFrom("Version 3.1") ? ReadSingle() : 0.3f;
-    g.HeavyRoof = ReadShort() != 0 ? -1 : 0;  // every reader may test for -1
-    g.RoofShape = ReadShort();
+    for (int i = 0, n = FormatDigit(ch, 3); i <= n; ++i) g.StoreyHeights[i] = ReadSingle(ch);
+    g.EaveHeight = ReadSingle(ch);
+    g.MaxHeight = ReadSingle(ch);
+    g.StoreyHeightDifference = ReadFrom("Version 3.1") ? ReadSingle(ch) : 0.3f;
+    g.HeavyRoof = ReadShort(ch) != 0 ? -1 : 0;  // every reader may test for -1
+    g.RoofShape = ReadShort(ch);
     if (g.RoofShape < 0) g.RoofShape = 0;
     // The wind coefficients and the roof profile are known for the five shapes of the list.
     g.RoofShape = CheckedCode(RangeOf("屋根の形状", 0, 4), g.RoofShape);
-    g.EaveOverhangs[0] = ReadSingle();
-    g.EaveOverhangs[1] = ReadFrom("Version 3.8") ? ReadSingle() : g.EaveOverhangs[0];
-    g.RoofSlopes[0] = ReadSingle();
-    g.RoofSlopes[1] = ReadSingle();
-    int n = FormatDigit(3);
-    for (int s = 1; s <= n; ++s) g.FloorAreas[s] = ReadSingle();
+    g.EaveOverhangs[0] = ReadSingle(ch);
+    g.EaveOverhangs[1] = ReadFrom("Version 3.8") ? ReadSingle(ch) : g.EaveOverhangs[0];
+    g.RoofSlopes[0] = ReadSingle(ch);
+    g.RoofSlopes[1] = ReadSingle(ch);
+    int n = FormatDigit(ch, 3);
+    for (int s = 1; s <= n; ++s) g.FloorAreas[s] = ReadSingle(ch);
     if (ReadFrom("Version 5.05")) {
-        for (int s = 1; s <= n; ++s) g.LoftAreas[s] = ReadSingle();
-        for (int s = 1; s <= n; ++s) g.LoftHeights[s] = ReadSingle();
+        for (int s = 1; s <= n; ++s) g.LoftAreas[s] = ReadSingle(ch);
+        for (int s = 1; s <= n; ++s) g.LoftHeights[s] = ReadSingle(ch);
     }
 }
 
-void WriteGeneral3() {
+void WriteGeneral3(FileChannel& ch) {
     auto& g = core::general();
-    Line(":GENERAL3");
-    for (int i = 0; i <= 3; ++i) WriteSingle(g.StoreyHeights[i]);
-    WriteSingle(g.EaveHeight);
-    WriteSingle(g.MaxHeight);
-    WriteSingle(g.StoreyHeightDifference);
-    EndLine();
-    WriteShort(g.HeavyRoof);
-    WriteShort(g.RoofShape);
-    WriteSingle(g.EaveOverhangs[0]);
-    WriteSingle(g.EaveOverhangs[1]);
-    EndLine();
-    WriteSingle(g.RoofSlopes[0]);
-    WriteSingle(g.RoofSlopes[1]);
-    EndLine();
-    for (int s = 1; s <= 3; ++s) WriteSingle(g.FloorAreas[s]);
-    EndLine();
-    for (int s = 1; s <= 3; ++s) WriteSingle(g.LoftAreas[s]);
-    EndLine();
-    for (int s = 1; s <= 3; ++s) WriteSingle(g.LoftHeights[s]);
-    EndLine();
+    Line(ch, ":GENERAL3");
+    for (int i = 0; i <= 3; ++i) WriteSingle(ch, g.StoreyHeights[i]);
+    WriteSingle(ch, g.EaveHeight);
+    WriteSingle(ch, g.MaxHeight);
+    WriteSingle(ch, g.StoreyHeightDifference);
+    EndLine(ch);
+    WriteShort(ch, g.HeavyRoof);
+    WriteShort(ch, g.RoofShape);
+    WriteSingle(ch, g.EaveOverhangs[0]);
+    WriteSingle(ch, g.EaveOverhangs[1]);
+    EndLine(ch);
+    WriteSingle(ch, g.RoofSlopes[0]);
+    WriteSingle(ch, g.RoofSlopes[1]);
+    EndLine(ch);
+    for (int s = 1; s <= 3; ++s) WriteSingle(ch, g.FloorAreas[s]);
+    EndLine(ch);
+    for (int s = 1; s <= 3; ++s) WriteSingle(ch, g.LoftAreas[s]);
+    EndLine(ch);
+    for (int s = 1; s <= 3; ++s) WriteSingle(ch, g.LoftHeights[s]);
+    EndLine(ch);
 }
 
 // ---------------------------------------------------------------- :GENERAL26, :GENERAL27
 
-void ReadGeneral26() {
+void ReadGeneral26(DataRead& ch) {
     if (ReadBefore(kExchangeOriginsFrom)) return;  // the caller passes over the lines
     for (auto& o : core::general().ExchangeOrigin) {
-        o.Label = ReadTextField();
-        o.Coordinate = ReadSingle();
+        o.Label = ReadTextField(ch);
+        o.Coordinate = ReadSingle(ch);
     }
 }
 
-void WriteGeneral26() {
+void WriteGeneral26(FileChannel& ch) {
     if (!WriteFrom("Version 7.00")) return;
-    Line(":GENERAL26");
+    Line(ch, ":GENERAL26");
     // A reader of a file before 7.60 passes over this section's lines up to the next line
     // beginning ":": a label must not begin one there.
     const bool passedOver = WriteBefore("Version 7.60");
     for (const auto& o : core::general().ExchangeOrigin) {
-        Line(QuoteForData(passedOver ? EscapeLeadingColon(o.Label) : o.Label));
-        WriteSingle(o.Coordinate);
-        EndLine();
+        Line(ch, QuoteForData(passedOver ? EscapeLeadingColon(o.Label) : o.Label));
+        WriteSingle(ch, o.Coordinate);
+        EndLine(ch);
     }
 }
 
-void ReadGeneral27() {
+void ReadGeneral27(DataRead& ch) {
     for (auto& z : core::general().ZoneFiles) {
-        z = ReadTextLine();
+        z = ReadTextLine(ch);
         if (TrimBlanks(z) == "*" || z == "Reserved.") z.clear();
     }
 }
 
-void WriteGeneral27() {
+void WriteGeneral27(FileChannel& ch) {
     if (!WriteFrom("Version 7.691")) return;
     auto& g = core::general();
-    Line(":GENERAL27");
+    Line(ch, ":GENERAL27");
     for (int i = 0; i < 2; ++i)
-        Line(g.ZoneFiles[i].empty()
-                 ? std::string("*")
-                 : StripLineBreaks(SubFilePath(2, g.ZoneFiles[i], ProjectFolder())));
-    Line("Reserved.");
-    Line("Reserved.");
+        Line(ch, g.ZoneFiles[i].empty()
+                     ? std::string("*")
+                     : StripLineBreaks(SubFilePath(2, g.ZoneFiles[i], ProjectFolder())));
+    Line(ch, "Reserved.");
+    Line(ch, "Reserved.");
 }
 
 }  // namespace datafile

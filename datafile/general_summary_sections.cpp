@@ -25,40 +25,40 @@ using namespace general_io;
 constexpr CodeRule kMaterialTableRows = RangeOf("使用材料の表の行数", 0, 15);
 constexpr CodeRule kMaterialTableColumns = RangeOf("使用材料の表の列数", 0, 6);
 
-void ReadGeneral19() {
+void ReadGeneral19(DataRead& ch) {
     auto& g = core::general();
     // The table has 15 rows and 6 columns: a file that claims more is broken.
-    const int16_t rows = CheckedCode(kMaterialTableRows, ReadShort());
-    const int16_t columns = CheckedCode(kMaterialTableColumns, ReadShort());
+    const int16_t rows = CheckedCode(kMaterialTableRows, ReadShort(ch));
+    const int16_t columns = CheckedCode(kMaterialTableColumns, ReadShort(ch));
     if (After(kMaterialFlagsAfter))
-        for (int r = 1; r <= rows; ++r) g.MaterialTableUsed[r] = ReadShort();
+        for (int r = 1; r <= rows; ++r) g.MaterialTableUsed[r] = ReadShort(ch);
     for (int r = 1; r <= rows; ++r)
-        for (int c = 0; c < columns; ++c) g.MaterialTable[r][c] = ReadTextLine();
+        for (int c = 0; c < columns; ++c) g.MaterialTable[r][c] = ReadTextLine(ch);
 }
 
-void WriteMaterialTable(int mode) {
+void WriteMaterialTable(FileChannel& ch, int mode) {
     auto& g = core::general();
-    auto cell = [&](int r, int c) { Line(StripLineBreaks(TrimBlanks(g.MaterialTable[r][c]))); };
+    auto cell = [&](int r, int c) { Line(ch, StripLineBreaks(TrimBlanks(g.MaterialTable[r][c]))); };
     if (mode == 0) {
         g.MaterialTableUsed[0] = 0;
-        Line(":GENERAL19");
-        WriteShort(15);
-        WriteShort(6);
-        EndLine();
-        for (int r = 1; r <= 15; ++r) WriteShort(g.MaterialTableUsed[r]);
-        EndLine();
+        Line(ch, ":GENERAL19");
+        WriteShort(ch, 15);
+        WriteShort(ch, 6);
+        EndLine(ch);
+        for (int r = 1; r <= 15; ++r) WriteShort(ch, g.MaterialTableUsed[r]);
+        EndLine(ch);
         for (int r = 1; r <= 15; ++r)
             for (int c = 0; c < 6; ++c) cell(r, c);
         return;
     }
     g.MaterialTableUsed[0] = 1;
-    Line(":GAIYOU01103");
+    Line(ch, ":GAIYOU01103");
     int used = 1;
     for (int r = 1; r <= 15; ++r)
         if (g.MaterialTableUsed[r] != 0) ++used;
-    WriteShort(used);
-    WriteShort(6);
-    EndLine();
+    WriteShort(ch, used);
+    WriteShort(ch, 6);
+    EndLine(ch);
     for (int r = 0; r <= 15; ++r)
         if (g.MaterialTableUsed[r] != 0)
             for (int c = 0; c < 6; ++c) cell(r, c);
@@ -77,96 +77,96 @@ constexpr CodeRule kSummaryPresence[] = {
     CodesOf("その他の荷重・外力（土圧）", {1, 2}), CodesOf("その他の荷重・外力（水圧）", {1, 2}),
     CodesOf("その他の荷重・外力（その他）", {1, 2}), CodesOf("基礎ぐい等の検討", {1, 2})};
 
-void ReadGeneral20() {
+void ReadGeneral20(DataRead& ch) {
     auto& g = core::general();
-    g.CalculationKind = CheckedCode(kCalculationKind, ReadShort());
-    g.SteelNotification593 = CheckedCode(kSteelNotification593, ReadShort());
-    g.MixedNotification593 = CheckedCode(kMixedNotification593, ReadShort());
-    for (int i = 0; i < 7; ++i) ReadShort();
+    g.CalculationKind = CheckedCode(kCalculationKind, ReadShort(ch));
+    g.SteelNotification593 = CheckedCode(kSteelNotification593, ReadShort(ch));
+    g.MixedNotification593 = CheckedCode(kMixedNotification593, ReadShort(ch));
+    for (int i = 0; i < 7; ++i) ReadShort(ch);
     for (std::size_t k = 0; k < g.SummaryPresenceOptions.size(); ++k)
-        g.SummaryPresenceOptions[k] = CheckedCode(kSummaryPresence[k], ReadShort());
-    for (int i = 0; i < 5; ++i) ReadShort();
+        g.SummaryPresenceOptions[k] = CheckedCode(kSummaryPresence[k], ReadShort(ch));
+    for (int i = 0; i < 5; ++i) ReadShort(ch);
 }
 
-void WriteGeneral20() {
+void WriteGeneral20(FileChannel& ch) {
     auto& g = core::general();
-    Line(":GENERAL20");
-    WriteShort(g.CalculationKind);
-    WriteShort(g.SteelNotification593);
-    WriteShort(g.MixedNotification593);
-    for (int i = 0; i < 7; ++i) WriteShort(0);
-    EndLine();
-    for (auto o : g.SummaryPresenceOptions) WriteShort(o);
-    for (int i = 0; i < 5; ++i) WriteShort(0);
-    EndLine();
+    Line(ch, ":GENERAL20");
+    WriteShort(ch, g.CalculationKind);
+    WriteShort(ch, g.SteelNotification593);
+    WriteShort(ch, g.MixedNotification593);
+    for (int i = 0; i < 7; ++i) WriteShort(ch, 0);
+    EndLine(ch);
+    for (auto o : g.SummaryPresenceOptions) WriteShort(ch, o);
+    for (int i = 0; i < 5; ++i) WriteShort(ch, 0);
+    EndLine(ch);
 }
 
-void ReadGeneral21() {
-    core::general().ReferenceBookTexts[0] = ReadTextBlock();
+void ReadGeneral21(DataRead& ch) {
+    core::general().ReferenceBookTexts[0] = ReadTextBlock(ch);
 }
-void WriteGeneral21() {
+void WriteGeneral21(FileChannel& ch) {
     if (WriteFrom("Version 6.00"))
-        WriteTextBlock(":GENERAL21", core::general().ReferenceBookTexts[0]);
+        WriteTextBlock(ch, ":GENERAL21", core::general().ReferenceBookTexts[0]);
 }
 
-void ReadGeneral23() {
-    core::general().ReferenceBookTexts[1] = ReadTextBlock();
+void ReadGeneral23(DataRead& ch) {
+    core::general().ReferenceBookTexts[1] = ReadTextBlock(ch);
 }
-void WriteGeneral23() {
+void WriteGeneral23(FileChannel& ch) {
     if (WriteFrom("Version 6.60"))
-        WriteTextBlock(":GENERAL23", core::general().ReferenceBookTexts[1]);
+        WriteTextBlock(ch, ":GENERAL23", core::general().ReferenceBookTexts[1]);
 }
 
 // ---------------------------------------------------------------- :GAIYOU
 
-void ReadGaiyou01060() {
-    core::general().StructuralFeaturesText = ReadTextBlock();
+void ReadGaiyou01060(DataRead& ch) {
+    core::general().StructuralFeaturesText = ReadTextBlock(ch);
 }
-void ReadGaiyou01070() {
-    core::general().CalculationPolicyText = ReadTextBlock();
+void ReadGaiyou01070(DataRead& ch) {
+    core::general().CalculationPolicyText = ReadTextBlock(ch);
 }
-void ReadGaiyou01120() {
-    core::general().FoundationText = ReadTextBlock();
+void ReadGaiyou01120(DataRead& ch) {
+    core::general().FoundationText = ReadTextBlock(ch);
 }
-void WriteGaiyou01060() {
-    WriteTextBlock(":GAIYOU01060", core::general().StructuralFeaturesText);
+void WriteGaiyou01060(FileChannel& ch) {
+    WriteTextBlock(ch, ":GAIYOU01060", core::general().StructuralFeaturesText);
 }
-void WriteGaiyou01070() {
-    WriteTextBlock(":GAIYOU01070", core::general().CalculationPolicyText);
+void WriteGaiyou01070(FileChannel& ch) {
+    WriteTextBlock(ch, ":GAIYOU01070", core::general().CalculationPolicyText);
 }
 
-void WriteGaiyouSection(int mode) {
+void WriteGaiyouSection(FileChannel& ch, int mode) {
     auto& g = core::general();
     switch (mode) {
         case 0:
-            WriteTextBlock(":GAIYOU01120", g.FoundationText);
+            WriteTextBlock(ch, ":GAIYOU01120", g.FoundationText);
             break;
         case 1:
-            Line(":GAIYOU01080");
-            WriteShort(g.CalculationKind);
-            EndLine();
+            Line(ch, ":GAIYOU01080");
+            WriteShort(ch, g.CalculationKind);
+            EndLine(ch);
             break;
         case 2:
-            Line(":GAIYOU01081");
-            WriteShort(g.SteelNotification593);
-            WriteShort(g.MixedNotification593);
-            WriteShort(g.Routes.Article46Clause2 == 1 ? 2 : 1);
-            EndLine();
+            Line(ch, ":GAIYOU01081");
+            WriteShort(ch, g.SteelNotification593);
+            WriteShort(ch, g.MixedNotification593);
+            WriteShort(ch, g.Routes.Article46Clause2 == 1 ? 2 : 1);
+            EndLine(ch);
             break;
         case 3:
-            Line(":GAIYOU01160");
-            WriteShort(g.SummaryPresenceOptions[0]);
-            EndLine();
+            Line(ch, ":GAIYOU01160");
+            WriteShort(ch, g.SummaryPresenceOptions[0]);
+            EndLine(ch);
             break;
         case 4:
-            Line(":GAIYOU02070");
-            for (int i = 1; i <= 3; ++i) WriteShort(g.SummaryPresenceOptions[i]);
-            EndLine();
+            Line(ch, ":GAIYOU02070");
+            for (int i = 1; i <= 3; ++i) WriteShort(ch, g.SummaryPresenceOptions[i]);
+            EndLine(ch);
             break;
         case 5:
-            Line(":GAIYOU05000");
-            WriteShort(g.SummaryPresenceOptions[4]);
-            EndLine();
+            Line(ch, ":GAIYOU05000");
+            WriteShort(ch, g.SummaryPresenceOptions[4]);
+            EndLine(ch);
             break;
         default:
             break;

@@ -26,33 +26,33 @@ namespace {
 using namespace io;
 
 // A text line of a record: the rest of the number line is passed over first.
-std::string ReadTextAfterNumbers() {
-    Channel().SkipRestOfLine();
-    return Channel().ReadTextLine();
+std::string ReadTextAfterNumbers(DataRead& ch) {
+    ch.SkipRestOfLine();
+    return ch.ReadTextLine();
 }
 
 // Names are read back by other programs as comma-separated fields: a comma or a double quote in
 // them would shift every later field, so they are written through QuoteForData. Other texts
 // only lose their line breaks, which would otherwise cut the record in two.
-void NameLine(const std::string& text) {
-    Channel().WriteLine(core::QuoteForData(text));
+void NameLine(FileChannel& ch, const std::string& text) {
+    ch.WriteLine(core::QuoteForData(text));
 }
-void TextLine(const std::string& text) {
-    Channel().WriteLine(core::StripLineBreaks(text));
+void TextLine(FileChannel& ch, const std::string& text) {
+    ch.WriteLine(core::StripLineBreaks(text));
 }
 
-void Header(const std::string& name, int32_t number) {
-    Channel().WriteLine(name + std::to_string(number));
+void Header(FileChannel& ch, const std::string& name, int32_t number) {
+    ch.WriteLine(name + std::to_string(number));
 }
 
 // A record count that must fit a member table of `entries` entries (0 to its capacity): a
 // negative count is a format fault, a count beyond the capacity, the number of members the
 // table holds and the editor places, names the table (`kind` of section `section`) and that
 // number.
-int32_t ReadCount(std::size_t entries, const char* kind, const std::string& section) {
-    const int32_t n = ReadLong();
+int32_t ReadCount(DataRead& ch, std::size_t entries, const char* kind, const std::string& section) {
+    const int32_t n = ReadLong(ch);
     if (n < 0) BadFormat(section + " の数 " + std::to_string(n) + " は範囲外です。");
-    sections().SectionCount = n;
+    ch.Work.SectionCount = n;
     const std::size_t capacity = entries == 0 ? 0 : entries - 1;
     if (static_cast<std::size_t>(n) > capacity)
         TableFull(kind, section, n, static_cast<long>(capacity));
@@ -61,11 +61,11 @@ int32_t ReadCount(std::size_t entries, const char* kind, const std::string& sect
 
 // A count of a list that grows in steps; a negative count is read as 0. The list's capacity is
 // a 16-bit value, so the count must leave room for the last step.
-int32_t ReadGrowCount(int16_t step, const char* kind, const std::string& section) {
-    int32_t n = ReadLong();
+int32_t ReadGrowCount(DataRead& ch, int16_t step, const char* kind, const std::string& section) {
+    int32_t n = ReadLong(ch);
     if (n < 0) n = 0;
     if (n > 32767 - step) TableFull(kind, section, n, 32767 - step);
-    sections().SectionCount = n;
+    ch.Work.SectionCount = n;
     return n;
 }
 
@@ -170,21 +170,21 @@ int16_t DecodeLevelNumber(int32_t number) {
     return static_cast<int16_t>(level);
 }
 
-int16_t GridIndexLimit() {
-    const int32_t header = state().HeaderGridCount;
+int16_t GridIndexLimit(const DataRead& read) {
+    const int32_t header = read.Work.HeaderGridCount;
     return static_cast<int16_t>(std::min<int32_t>(core::plan().MaxGrid, header) - 1);
 }
 
-int16_t CheckedGridIndex(int32_t value) {
-    const int16_t last = GridIndexLimit();
+int16_t CheckedGridIndex(const DataRead& read, int32_t value) {
+    const int16_t last = GridIndexLimit(read);
     if (value < 1 || value > last)
         BadFormat("通り番号 " + std::to_string(value) + " は範囲外です（この建物の通りは 1 から " +
                   std::to_string(last) + " までです）。");
     return static_cast<int16_t>(value);
 }
 
-bool HouseHasLevel(int16_t level) {
-    const SectionState& s = sections();
+bool HouseHasLevel(const DataRead& read, int16_t level) {
+    const ReadWork& s = read.Work;
     if (!s.StoreysRead) return true;
     const auto& plan = core::plan();
     // As the storeys mark their levels once the file is read: the storeys from the lowest
@@ -196,23 +196,23 @@ bool HouseHasLevel(int16_t level) {
            (level - 4 >= lowest && level - 4 <= top);
 }
 
-std::string HouseLevelsTaken() {
+std::string HouseLevelsTaken(const DataRead& read) {
     std::string numbers;
     for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
-        if (!HouseHasLevel(level)) continue;
+        if (!HouseHasLevel(read, level)) continue;
         if (!numbers.empty()) numbers += ", ";
         numbers += std::to_string(EncodeLevelNumber(level));
     }
     const auto& plan = core::plan();
     std::string house = std::to_string(plan.StoreyCount) + " 階建て";
-    if (sections().PenthouseRead && plan.PenthouseOn != 0) house += "塔屋付き";
+    if (read.Work.PenthouseRead && plan.PenthouseOn != 0) house += "塔屋付き";
     return house + "のこの建物の階の番号 " + numbers + " のどれか";
 }
 
 void LevelsOutsideHouse::Note(int16_t level, int32_t number) {
-    if (HouseHasLevel(level)) return;
+    if (HouseHasLevel(ch_, level)) return;
     if (count_++ == 0) {
-        at_ = Channel().LastReadAt();
+        at_ = ch_.LastReadAt();
         number_ = number;
     }
 }
@@ -221,61 +221,62 @@ void LevelsOutsideHouse::Tell(int32_t members) {
     if (count_ == 0) return;
     if (members <= 0) members = count_;
     sections().ReadWarnings.push_back(
-        std::to_string(Channel().LineAt(at_)) + " 行目の" + member_ + "（" +
-        std::to_string(members) + " 件）は、階の番号 " + std::to_string(number_) +
-        " がこの建物にない階のため、計算に使われません（" + HouseLevelsTaken() + "です）。");
+        std::to_string(ch_.LineAt(at_)) + " 行目の" + member_ + "（" + std::to_string(members) +
+        " 件）は、階の番号 " + std::to_string(number_) +
+        " がこの建物にない階のため、計算に使われません（" + HouseLevelsTaken(ch_) + "です）。");
 }
 
-void TellLevelOutsideHouse(int16_t level, int32_t number, int32_t count, const char* member) {
+void TellLevelOutsideHouse(const DataRead& ch, int16_t level, int32_t number, int32_t count,
+                           const char* member) {
     if (count <= 0) return;
-    LevelsOutsideHouse outside(member);
+    LevelsOutsideHouse outside(ch, member);
     outside.Note(level, number);
     outside.Tell(count);
 }
 
 // ---- beams ----
 
-void ReadBeamSection(int16_t number) {
+void ReadBeamSection(DataRead& ch, int16_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
     auto& table = plan.BeamTable[level];
-    const int32_t count = ReadCount(table.size(), "梁", ":HARI" + std::to_string(number));
-    TellLevelOutsideHouse(level, number, count, "梁");
+    const int32_t count = ReadCount(ch, table.size(), "梁", ":HARI" + std::to_string(number));
+    TellLevelOutsideHouse(ch, level, number, count, "梁");
     std::vector<core::BeamRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::BeamRecord b;
-        b.StartX = ReadGridIndex();
-        b.StartY = ReadGridIndex();
-        b.EndX = ReadGridIndex();
-        b.EndY = ReadGridIndex();
-        b.Kind = ReadCode(Channel(), kBeamKind);
+        b.StartX = ReadGridIndex(ch);
+        b.StartY = ReadGridIndex(ch);
+        b.EndX = ReadGridIndex(ch);
+        b.EndY = ReadGridIndex(ch);
+        b.Kind = ReadCode(ch, kBeamKind);
         if (ReadFrom("Version 4.833e")) {
-            b.Grade = ReadCode(Channel(), kBeamGrade);
+            b.Grade = ReadCode(ch, kBeamGrade);
             // In mm as stored; the field takes cm as its box does.
-            b.Width = ReadShort();
+            b.Width = ReadShort(ch);
             CheckedQuantity(BeamSizeRule(false), b.Width / 10.0);
-            b.Depth = ReadShort();
+            b.Depth = ReadShort(ch);
             CheckedQuantity(BeamSizeRule(true), b.Depth / 10.0);
-            ReadSingle();
-            ReadSingle();
+            ReadSingle(ch);
+            ReadSingle(ch);
         }
         b.StartHardware = -1;
         b.EndHardware = -1;
         if (ReadFrom("Version 5.05")) {
-            b.StartHardware = ReadCode(Channel(), kBeamHardware);
-            b.EndHardware = ReadCode(Channel(), kBeamHardware);
+            b.StartHardware = ReadCode(ch, kBeamHardware);
+            b.EndHardware = ReadCode(ch, kBeamHardware);
         }
-        if (ReadFrom("Version 5.115")) b.DeflectionKind = ReadCode(Channel(), kDeflectionKind);
+        if (ReadFrom("Version 5.115")) b.DeflectionKind = ReadCode(ch, kDeflectionKind);
         b.WindForceCoefficient = 1.0f;
         if (ReadFrom("Version 8.005")) {
-            b.WindBeam = ReadCode(Channel(), kWindBeam);
-            b.WindSpan = ReadSingle();
-            b.WindHeight = ReadSingle();
-            b.WindForceCoefficient = ReadSingle();
+            b.WindBeam = ReadCode(ch, kWindBeam);
+            b.WindSpan = ReadSingle(ch);
+            b.WindHeight = ReadSingle(ch);
+            b.WindForceCoefficient = ReadSingle(ch);
         }
-        if (ReadFrom("Version 8.12")) b.WindVerticalLoad = ReadSingle();
-        if (ReadFrom(kExchangeRefsFrom)) b.ExchangeRef = ReadTextAfterNumbers();
+        if (ReadFrom("Version 8.12")) b.WindVerticalLoad = ReadSingle(ch);
+        if (ReadFrom(kExchangeRefsFrom)) b.ExchangeRef = ReadTextAfterNumbers(ch);
         b.Deleted = 0;
         read.push_back(std::move(b));
     }
@@ -286,29 +287,29 @@ void ReadBeamSection(int16_t number) {
     plan.BeamCount[level] = static_cast<int16_t>(count);
 }
 
-void WriteBeamSection(int16_t level) {
+void WriteBeamSection(FileChannel& ch, int16_t level) {
     auto& plan = core::plan();
     const auto& table = plan.BeamTable[level];
     const int16_t n = plan.BeamCount[level];
     int32_t live = 0;
     for (int16_t k = 0; k < n; ++k)
         if (table[k].Deleted == 0) ++live;
-    Header(":HARI", EncodeLevelNumber(level));
-    WriteShort(live);
-    EndLine();
+    Header(ch, ":HARI", EncodeLevelNumber(level));
+    WriteShort(ch, live);
+    EndLine(ch);
     for (int16_t k = 0; k < n; ++k) {
         const core::BeamRecord& b = table[k];
         if (b.Deleted != 0) continue;
-        WriteShort(b.StartX);
-        WriteShort(b.StartY);
-        WriteShort(b.EndX);
-        WriteShort(b.EndY);
-        WriteShort(b.Kind);
-        WriteShort(b.Grade);
-        WriteShort(b.Width);
-        WriteShort(b.Depth);
-        WriteSingle(0);
-        WriteSingle(0);
+        WriteShort(ch, b.StartX);
+        WriteShort(ch, b.StartY);
+        WriteShort(ch, b.EndX);
+        WriteShort(ch, b.EndY);
+        WriteShort(ch, b.Kind);
+        WriteShort(ch, b.Grade);
+        WriteShort(ch, b.Width);
+        WriteShort(ch, b.Depth);
+        WriteSingle(ch, 0);
+        WriteSingle(ch, 0);
         int16_t start = b.StartHardware;
         int16_t end = b.EndHardware;
         if (WriteBefore("Version 6.00")) {
@@ -319,51 +320,51 @@ void WriteBeamSection(int16_t level) {
             if (start > 19) start = -1;
             if (end > 19) end = -1;
         }
-        WriteShort(start);
-        WriteShort(end);
-        WriteShort(b.DeflectionKind);
+        WriteShort(ch, start);
+        WriteShort(ch, end);
+        WriteShort(ch, b.DeflectionKind);
         if (WriteFrom("Version 8.10")) {
-            WriteShort(b.WindBeam);
-            WriteSingle(b.WindSpan);
-            WriteSingle(b.WindHeight);
-            WriteSingle(b.WindForceCoefficient);
+            WriteShort(ch, b.WindBeam);
+            WriteSingle(ch, b.WindSpan);
+            WriteSingle(ch, b.WindHeight);
+            WriteSingle(ch, b.WindForceCoefficient);
         }
-        if (WriteFrom("Version 8.12")) WriteSingle(b.WindVerticalLoad);
-        EndLine();
-        TextLine(b.ExchangeRef);
+        if (WriteFrom("Version 8.12")) WriteSingle(ch, b.WindVerticalLoad);
+        EndLine(ch);
+        TextLine(ch, b.ExchangeRef);
     }
 }
 
 // ---- columns and struts ----
 
-void ReadColumnSection(int16_t number) {
+void ReadColumnSection(DataRead& ch, int16_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
     const bool columns = level >= 1 && level <= 4;
     auto& table = plan.ColumnTable[level];
-    const int32_t count = ReadCount(table.size(), columns ? "柱" : "束",
+    const int32_t count = ReadCount(ch, table.size(), columns ? "柱" : "束",
                                     (columns ? ":HASHIRA" : ":TSUKA") + std::to_string(number));
-    TellLevelOutsideHouse(level, number, count, columns ? "柱" : "束");
-    Channel().SkipRestOfLine();
+    TellLevelOutsideHouse(ch, level, number, count, columns ? "柱" : "束");
+    ch.SkipRestOfLine();
     std::vector<core::ColumnRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
-        const std::string line = Channel().ReadLine();
-        const std::size_t lineAt = Channel().LastReadAt();
+        const std::string line = ch.ReadLine();
+        const std::size_t lineAt = ch.LastReadAt();
         // A strut record keeps the fields its layout does not hold; a column gets them all.
         core::ColumnRecord c = columns ? core::ColumnRecord{} : table[k];
         c.LoadName.clear();
         c.ExchangeRef.clear();
-        if (ReadFrom(kLoadNamesFrom)) c.LoadName = Channel().ReadTextLine();
-        if (ReadFrom(kExchangeRefsFrom)) c.ExchangeRef = Channel().ReadTextLine();
+        if (ReadFrom(kLoadNamesFrom)) c.LoadName = ch.ReadTextLine();
+        if (ReadFrom(kExchangeRefsFrom)) c.ExchangeRef = ch.ReadTextLine();
         // The number line is taken apart after the text lines: a refusal names it.
-        Channel().NameReadAt(lineAt);
+        ch.NameReadAt(lineAt);
         std::vector<float> v =
             SplitNumberLine(line, "柱", columns ? ColumnFieldRule : StrutFieldRule);
         v.resize(std::max<std::size_t>(v.size(), 26), 0.0f);
         auto at = [&](int field) { return v[static_cast<std::size_t>(field - 1)]; };
-        c.X = CheckedGridIndex(core::ToLong(at(1)));
-        c.Y = CheckedGridIndex(core::ToLong(at(2)));
+        c.X = CheckedGridIndex(ch, core::ToLong(at(1)));
+        c.Y = CheckedGridIndex(ch, core::ToLong(at(2)));
         if (columns) {
             c.Size = core::ToShort(Scaled(at(3), 10));
             c.Grade = ColumnCode(kColumnGrade, at(4));
@@ -412,7 +413,7 @@ void ReadColumnSection(int16_t number) {
     plan.ColumnCount[level] = static_cast<int16_t>(count);
 }
 
-void WriteColumnSection(int16_t level) {
+void WriteColumnSection(FileChannel& ch, int16_t level) {
     auto& plan = core::plan();
     if (level < 1 || level > 4) return;
     const auto& table = plan.ColumnTable[level];
@@ -420,75 +421,75 @@ void WriteColumnSection(int16_t level) {
     int32_t live = 0;
     for (int16_t k = 0; k < n; ++k)
         if (table[k].Deleted == 0) ++live;
-    Header(":HASHIRA", level);
-    WriteShort(live);
-    EndLine();
+    Header(ch, ":HASHIRA", level);
+    WriteShort(ch, live);
+    EndLine(ch);
     for (int16_t k = 0; k < n; ++k) {
         const core::ColumnRecord& c = table[k];
         if (c.Deleted != 0) continue;
-        WriteShort(c.X);
-        WriteShort(c.Y);
-        WriteDouble(c.Size / 10.0);
-        WriteShort(c.Grade);
-        WriteShort(c.OutputResult);
-        WriteDouble(c.TenonWidth / 10.0);
-        WriteDouble(c.TenonDepth / 10.0);
-        WriteShort(c.SillGrade);
-        WriteDouble(c.BetaX / 100.0);
-        WriteDouble(c.BetaY / 100.0);
-        WriteSingle(c.AddLoadG);
-        WriteDouble(c.BucklingLength / 1000.0);
-        WriteShort(c.Through);
-        WriteShort(0);
-        WriteShort(c.BearingKind);
-        WriteSingle(c.BearingArea);
+        WriteShort(ch, c.X);
+        WriteShort(ch, c.Y);
+        WriteDouble(ch, c.Size / 10.0);
+        WriteShort(ch, c.Grade);
+        WriteShort(ch, c.OutputResult);
+        WriteDouble(ch, c.TenonWidth / 10.0);
+        WriteDouble(ch, c.TenonDepth / 10.0);
+        WriteShort(ch, c.SillGrade);
+        WriteDouble(ch, c.BetaX / 100.0);
+        WriteDouble(ch, c.BetaY / 100.0);
+        WriteSingle(ch, c.AddLoadG);
+        WriteDouble(ch, c.BucklingLength / 1000.0);
+        WriteShort(ch, c.Through);
+        WriteShort(ch, 0);
+        WriteShort(ch, c.BearingKind);
+        WriteSingle(ch, c.BearingArea);
         if (WriteFrom("Version 6.00")) {
             // "None" (-2) came with 8.10; older programs knew only "A".
             const bool old = WriteBefore("Version 8.10");
-            WriteShort(old && c.HeadHardware < -1 ? -1 : c.HeadHardware);
-            WriteShort(old && c.BaseHardware < -1 ? -1 : c.BaseHardware);
+            WriteShort(ch, old && c.HeadHardware < -1 ? -1 : c.HeadHardware);
+            WriteShort(ch, old && c.BaseHardware < -1 ? -1 : c.BaseHardware);
         }
         if (state().DataVersionText > "Version 6.50") {
-            WriteShort(c.JointSide);
-            WriteShort(c.JointKind);
+            WriteShort(ch, c.JointSide);
+            WriteShort(ch, c.JointKind);
         }
         if (WriteFrom("Version 6.65")) {
-            WriteShort(c.ExternalCorner);
+            WriteShort(ch, c.ExternalCorner);
             const bool noLoads = state().DataVersionText == "Version 6.65";
-            WriteSingle(noLoads ? 0.0f : c.AddLoadP);
-            WriteSingle(noLoads ? 0.0f : c.AddLoadPe);
-            WriteSingle(noLoads ? 0.0f : c.AddLoadS);
-            WriteShort(0);
-            WriteShort(0);
+            WriteSingle(ch, noLoads ? 0.0f : c.AddLoadP);
+            WriteSingle(ch, noLoads ? 0.0f : c.AddLoadPe);
+            WriteSingle(ch, noLoads ? 0.0f : c.AddLoadS);
+            WriteShort(ch, 0);
+            WriteShort(ch, 0);
         }
-        EndLine();
-        NameLine(c.LoadName);
-        TextLine(c.ExchangeRef);
+        EndLine(ch);
+        NameLine(ch, c.LoadName);
+        TextLine(ch, c.ExchangeRef);
     }
 }
 
-void WriteStrutSection(int16_t level) {
+void WriteStrutSection(FileChannel& ch, int16_t level) {
     auto& plan = core::plan();
     if (level >= 1 && level <= 4) return;
     const auto& table = plan.ColumnTable[level];
     const int16_t n = plan.ColumnCount[level];
-    Header(":TSUKA", EncodeLevelNumber(level));
-    WriteShort(n);
-    EndLine();
+    Header(ch, ":TSUKA", EncodeLevelNumber(level));
+    WriteShort(ch, n);
+    EndLine(ch);
     for (int16_t k = 0; k < n; ++k) {
         const core::ColumnRecord& c = table[k];
-        WriteShort(c.X);
-        WriteShort(c.Y);
-        WriteSingle(c.AddLoadG);
-        WriteShort(c.Through);
+        WriteShort(ch, c.X);
+        WriteShort(ch, c.Y);
+        WriteSingle(ch, c.AddLoadG);
+        WriteShort(ch, c.Through);
         if (WriteFrom("Version 6.70")) {
-            WriteSingle(c.AddLoadP);
-            WriteSingle(c.AddLoadPe);
-            WriteSingle(c.AddLoadS);
+            WriteSingle(ch, c.AddLoadP);
+            WriteSingle(ch, c.AddLoadPe);
+            WriteSingle(ch, c.AddLoadS);
         }
-        EndLine();
-        NameLine(c.LoadName);
-        TextLine(c.ExchangeRef);
+        EndLine(ch);
+        NameLine(ch, c.LoadName);
+        TextLine(ch, c.ExchangeRef);
     }
 }
 
@@ -509,114 +510,114 @@ constexpr CodeRule kBracingSystem = CodesOf("耐力壁の筋かいの方式", {0
 constexpr CodeRule kProprietaryOrientation = RangeOf("耐力壁の高倍率の向き", -1, 1);
 constexpr CodeRule kPartitionFlag = CodesOf("壁の間仕切り", {0, 1});
 
-core::BearingWallRecord ReadBearingWallRecord() {
+core::BearingWallRecord ReadBearingWallRecord(DataRead& ch) {
     const bool proprietary = state().ProprietaryBraceFile != 0;
     const std::string& version = state().LoadedVersionText;
     core::BearingWallRecord w;
-    w.X1 = ReadGridIndex();
-    w.Y1 = ReadGridIndex();
-    w.X2 = ReadGridIndex();
-    w.Y2 = ReadGridIndex();
-    w.SheathingMultiplier = ReadSingle();
+    w.X1 = ReadGridIndex(ch);
+    w.Y1 = ReadGridIndex(ch);
+    w.X2 = ReadGridIndex(ch);
+    w.Y2 = ReadGridIndex(ch);
+    w.SheathingMultiplier = ReadSingle(ch);
     if (ReadFrom("Version 4.821")) {
-        int32_t code = ReadLong();
+        int32_t code = ReadLong(ch);
         // Up to 4.831 a Z brace of kind k was written as -k; it now lives in the high byte.
         if (version <= "Version 4.831" && code < 0) code = -code * 256;
         w.BracingCode = CheckedCode(kBracingCode, code);
     }
     const bool hasShinkabe = proprietary ? version > "Version 5.01" : version > "Version 4.86";
-    if (hasShinkabe) w.ShinkabeFlag = ReadLong() != 0 ? -1 : 0;
+    if (hasShinkabe) w.ShinkabeFlag = ReadLong(ch) != 0 ? -1 : 0;
     if (ReadFrom("Version 5.90") || proprietary) {
-        w.ProprietaryHighMultiplier = core::ToShort(ReadSingle() * 10.0f);
-        w.ProprietaryLowMultiplier = core::ToShort(ReadSingle() * 10.0f);
-        w.ProprietaryOrientation = ReadCode(Channel(), kProprietaryOrientation);
+        w.ProprietaryHighMultiplier = core::ToShort(ReadSingle(ch) * 10.0f);
+        w.ProprietaryLowMultiplier = core::ToShort(ReadSingle(ch) * 10.0f);
+        w.ProprietaryOrientation = ReadCode(ch, kProprietaryOrientation);
     }
     if (ReadFrom("Version 5.90")) {
-        w.StiffnessFactor = ReadShort();
+        w.StiffnessFactor = ReadShort(ch);
         CheckedQuantity(WallStiffnessRule(), w.StiffnessFactor);
-        w.WallHeight = ReadQuantity(Channel(), WallHeightRule());
+        w.WallHeight = ReadQuantity(ch, WallHeightRule());
         // A proprietary-brace file's walls are all of the proprietary brace, whatever was read.
-        w.BracingSystem = proprietary ? ReadShort() : ReadCode(Channel(), kBracingSystem);
-        ReadSingle();
-        ReadSingle();
+        w.BracingSystem = proprietary ? ReadShort(ch) : ReadCode(ch, kBracingSystem);
+        ReadSingle(ch);
+        ReadSingle(ch);
     }
     if (proprietary) w.BracingSystem = 1;
-    if (ReadFrom(kMemberNotesFrom)) w.Note = ReadTextAfterNumbers();
+    if (ReadFrom(kMemberNotesFrom)) w.Note = ReadTextAfterNumbers(ch);
     w.Deleted = 0;
     return w;
 }
 
 }  // namespace
 
-void ReadBearingWallSection(int16_t storey) {
+void ReadBearingWallSection(DataRead& ch, int16_t storey) {
     auto& plan = core::plan();
     auto& table = plan.BearingWallTable[storey];
     const int32_t count =
-        ReadCount(table.size(), "耐力壁", ":TAIRYOKU_KABE" + std::to_string(storey));
-    TellLevelOutsideHouse(storey, storey, count, "耐力壁");
+        ReadCount(ch, table.size(), "耐力壁", ":TAIRYOKU_KABE" + std::to_string(storey));
+    TellLevelOutsideHouse(ch, storey, storey, count, "耐力壁");
     std::vector<core::BearingWallRecord> read;
     read.reserve(static_cast<std::size_t>(count));
-    for (int32_t k = 0; k < count; ++k) read.push_back(ReadBearingWallRecord());
+    for (int32_t k = 0; k < count; ++k) read.push_back(ReadBearingWallRecord(ch));
     for (int32_t k = 0; k < count; ++k) table[k] = std::move(read[static_cast<std::size_t>(k)]);
     plan.BearingWallCount[storey - 1] = static_cast<int16_t>(count);
 }
 
-void WriteBearingWallSection(int16_t storey) {
+void WriteBearingWallSection(FileChannel& ch, int16_t storey) {
     auto& plan = core::plan();
     const auto& table = plan.BearingWallTable[storey];
     const int16_t n = plan.BearingWallCount[storey - 1];
     int32_t live = 0;
     for (int16_t k = 0; k < n; ++k)
         if (table[k].Deleted == 0) ++live;
-    Header(":TAIRYOKU_KABE", storey);
-    WriteShort(live);
-    EndLine();
+    Header(ch, ":TAIRYOKU_KABE", storey);
+    WriteShort(ch, live);
+    EndLine(ch);
     for (int16_t k = 0; k < n; ++k) {
         const core::BearingWallRecord& w = table[k];
         if (w.Deleted != 0) continue;
-        WriteShort(w.X1);
-        WriteShort(w.Y1);
-        WriteShort(w.X2);
-        WriteShort(w.Y2);
-        WriteSingle(w.SheathingMultiplier);
-        WriteShort(w.BracingCode);
-        WriteShort(w.ShinkabeFlag);
+        WriteShort(ch, w.X1);
+        WriteShort(ch, w.Y1);
+        WriteShort(ch, w.X2);
+        WriteShort(ch, w.Y2);
+        WriteSingle(ch, w.SheathingMultiplier);
+        WriteShort(ch, w.BracingCode);
+        WriteShort(ch, w.ShinkabeFlag);
         const bool from600 = WriteFrom("Version 6.00");
         if (from600) {
-            WriteSingle(static_cast<float>(w.ProprietaryHighMultiplier) / 10.0f);
-            WriteSingle(static_cast<float>(w.ProprietaryLowMultiplier) / 10.0f);
-            WriteShort(w.ProprietaryOrientation);
-            WriteShort(w.StiffnessFactor);
-            WriteSingle(w.WallHeight);
-            WriteShort(w.BracingSystem);
-            WriteShort(0);
-            WriteShort(0);
+            WriteSingle(ch, static_cast<float>(w.ProprietaryHighMultiplier) / 10.0f);
+            WriteSingle(ch, static_cast<float>(w.ProprietaryLowMultiplier) / 10.0f);
+            WriteShort(ch, w.ProprietaryOrientation);
+            WriteShort(ch, w.StiffnessFactor);
+            WriteSingle(ch, w.WallHeight);
+            WriteShort(ch, w.BracingSystem);
+            WriteShort(ch, 0);
+            WriteShort(ch, 0);
         }
-        EndLine();
-        if (from600) TextLine(w.Note);
+        EndLine(ch);
+        if (from600) TextLine(ch, w.Note);
     }
 }
 
-void ReadWallSection(int16_t storey) {
+void ReadWallSection(DataRead& ch, int16_t storey) {
     auto& plan = core::plan();
     auto& table = plan.WallTable[storey];
-    const int32_t count = ReadCount(table.size(), "壁", ":KABE" + std::to_string(storey));
-    TellLevelOutsideHouse(storey, storey, count, "壁");
+    const int32_t count = ReadCount(ch, table.size(), "壁", ":KABE" + std::to_string(storey));
+    TellLevelOutsideHouse(ch, storey, storey, count, "壁");
     std::vector<core::WallRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::WallRecord w;
-        w.X1 = ReadGridIndex();
-        w.Y1 = ReadGridIndex();
-        w.X2 = ReadGridIndex();
-        w.Y2 = ReadGridIndex();
+        w.X1 = ReadGridIndex(ch);
+        w.Y1 = ReadGridIndex(ch);
+        w.X2 = ReadGridIndex(ch);
+        w.Y2 = ReadGridIndex(ch);
         if (ReadFrom("Version 6.50")) {
-            w.PartitionFlag = ReadCode(Channel(), kPartitionFlag);
-            ReadSingle();
-            ReadSingle();
-            ReadSingle();
+            w.PartitionFlag = ReadCode(ch, kPartitionFlag);
+            ReadSingle(ch);
+            ReadSingle(ch);
+            ReadSingle(ch);
         }
-        if (ReadFrom(kMemberNotesFrom)) w.Note = ReadTextAfterNumbers();
+        if (ReadFrom(kMemberNotesFrom)) w.Note = ReadTextAfterNumbers(ch);
         w.Deleted = 0;
         read.push_back(std::move(w));
     }
@@ -624,7 +625,7 @@ void ReadWallSection(int16_t storey) {
     plan.WallCount[storey - 1] = static_cast<int16_t>(count);
 }
 
-void WriteWallSection(int16_t storey) {
+void WriteWallSection(FileChannel& ch, int16_t storey) {
     auto& plan = core::plan();
     const auto& table = plan.WallTable[storey];
     const int16_t n = plan.WallCount[storey - 1];
@@ -635,47 +636,47 @@ void WriteWallSection(int16_t storey) {
     int32_t live = 0;
     for (int16_t k = 0; k < n; ++k)
         if (written(table[k])) ++live;
-    Header(":KABE", storey);
-    WriteShort(live);
-    EndLine();
+    Header(ch, ":KABE", storey);
+    WriteShort(ch, live);
+    EndLine(ch);
     for (int16_t k = 0; k < n; ++k) {
         const core::WallRecord& w = table[k];
         if (!written(w)) continue;
-        WriteShort(w.X1);
-        WriteShort(w.Y1);
-        WriteShort(w.X2);
-        WriteShort(w.Y2);
+        WriteShort(ch, w.X1);
+        WriteShort(ch, w.Y1);
+        WriteShort(ch, w.X2);
+        WriteShort(ch, w.Y2);
         if (withPartitions) {
-            WriteShort(w.PartitionFlag);
-            WriteShort(0);
-            WriteShort(0);
-            WriteShort(0);
+            WriteShort(ch, w.PartitionFlag);
+            WriteShort(ch, 0);
+            WriteShort(ch, 0);
+            WriteShort(ch, 0);
         }
-        EndLine();
-        if (WriteFrom("Version 6.00")) TextLine(w.Note);
+        EndLine(ch);
+        if (WriteFrom("Version 6.00")) TextLine(ch, w.Note);
     }
 }
 
 // ---- line loads and floor outline ----
 
-void ReadLineLoadSection() {
+void ReadLineLoadSection(DataRead& ch) {
     auto& plan = core::plan();
-    const int32_t count = ReadGrowCount(core::kLineLoadStep, "線荷重", ":SHARI");
-    LevelsOutsideHouse outside("線荷重");
+    const int32_t count = ReadGrowCount(ch, core::kLineLoadStep, "線荷重", ":SHARI");
+    LevelsOutsideHouse outside(ch, "線荷重");
     std::vector<core::LineLoadRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::LineLoadRecord l;
-        const int32_t number = ReadLong();
+        const int32_t number = ReadLong(ch);
         l.Level = DecodeLevelNumber(number);
         outside.Note(l.Level, number);
-        l.X1 = ReadGridIndex();
-        l.Y1 = ReadGridIndex();
-        l.X2 = ReadGridIndex();
-        l.Y2 = ReadGridIndex();
-        l.Load = ReadSingle();
-        if (ReadFrom(kLoadNamesFrom)) l.Name = ReadTextAfterNumbers();
-        if (ReadFrom(kMemberNotesFrom)) l.Note = ReadTextAfterNumbers();
+        l.X1 = ReadGridIndex(ch);
+        l.Y1 = ReadGridIndex(ch);
+        l.X2 = ReadGridIndex(ch);
+        l.Y2 = ReadGridIndex(ch);
+        l.Load = ReadSingle(ch);
+        if (ReadFrom(kLoadNamesFrom)) l.Name = ReadTextAfterNumbers(ch);
+        if (ReadFrom(kMemberNotesFrom)) l.Note = ReadTextAfterNumbers(ch);
         read.push_back(std::move(l));
     }
     GrowListTo(plan.LineLoadTable, plan.LineLoadCapacity, count, core::kLineLoadStep);
@@ -685,40 +686,40 @@ void ReadLineLoadSection() {
     outside.Tell();
 }
 
-void WriteLineLoadSection() {
+void WriteLineLoadSection(FileChannel& ch) {
     auto& plan = core::plan();
-    Channel().WriteLine(":SHARI");
-    WriteShort(plan.LineLoadCount);
-    EndLine();
+    ch.WriteLine(":SHARI");
+    WriteShort(ch, plan.LineLoadCount);
+    EndLine(ch);
     for (int16_t k = 0; k < plan.LineLoadCount; ++k) {
         const core::LineLoadRecord& l = plan.LineLoadTable[k];
-        WriteShort(EncodeLevelNumber(l.Level));
-        WriteShort(l.X1);
-        WriteShort(l.Y1);
-        WriteShort(l.X2);
-        WriteShort(l.Y2);
-        WriteSingle(l.Load);
-        EndLine();
-        NameLine(l.Name);
-        if (WriteFrom("Version 6.00")) TextLine(l.Note);
+        WriteShort(ch, EncodeLevelNumber(l.Level));
+        WriteShort(ch, l.X1);
+        WriteShort(ch, l.Y1);
+        WriteShort(ch, l.X2);
+        WriteShort(ch, l.Y2);
+        WriteSingle(ch, l.Load);
+        EndLine(ch);
+        NameLine(ch, l.Name);
+        if (WriteFrom("Version 6.00")) TextLine(ch, l.Note);
     }
 }
 
-void ReadFloorOutlineSection() {
+void ReadFloorOutlineSection(DataRead& ch) {
     auto& plan = core::plan();
-    const int32_t count = ReadGrowCount(core::kFloorSegmentStep, "床面外周", ":GAISYUU");
-    LevelsOutsideHouse outside("床面外周");
+    const int32_t count = ReadGrowCount(ch, core::kFloorSegmentStep, "床面外周", ":GAISYUU");
+    LevelsOutsideHouse outside(ch, "床面外周");
     std::vector<core::FloorSegmentRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::FloorSegmentRecord s;
-        const int32_t number = ReadLong();
+        const int32_t number = ReadLong(ch);
         s.Level = DecodeLevelNumber(number);
         outside.Note(s.Level, number);
-        s.X1 = ReadGridIndex();
-        s.Y1 = ReadGridIndex();
-        s.X2 = ReadGridIndex();
-        s.Y2 = ReadGridIndex();
+        s.X1 = ReadGridIndex(ch);
+        s.Y1 = ReadGridIndex(ch);
+        s.X2 = ReadGridIndex(ch);
+        s.Y2 = ReadGridIndex(ch);
         read.push_back(s);
     }
     GrowListTo(plan.FloorSegmentTable, plan.FloorSegmentCapacity, count, core::kFloorSegmentStep);
@@ -728,19 +729,19 @@ void ReadFloorOutlineSection() {
     outside.Tell();
 }
 
-void WriteFloorOutlineSection() {
+void WriteFloorOutlineSection(FileChannel& ch) {
     auto& plan = core::plan();
-    Channel().WriteLine(":GAISYUU");
-    WriteShort(plan.FloorSegmentCount);
-    EndLine();
+    ch.WriteLine(":GAISYUU");
+    WriteShort(ch, plan.FloorSegmentCount);
+    EndLine(ch);
     for (int16_t k = 0; k < plan.FloorSegmentCount; ++k) {
         const core::FloorSegmentRecord& s = plan.FloorSegmentTable[k];
-        WriteShort(EncodeLevelNumber(s.Level));
-        WriteShort(s.X1);
-        WriteShort(s.Y1);
-        WriteShort(s.X2);
-        WriteShort(s.Y2);
-        EndLine();
+        WriteShort(ch, EncodeLevelNumber(s.Level));
+        WriteShort(ch, s.X1);
+        WriteShort(ch, s.Y1);
+        WriteShort(ch, s.X2);
+        WriteShort(ch, s.Y2);
+        EndLine(ch);
     }
 }
 

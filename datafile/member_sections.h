@@ -15,6 +15,9 @@
 
 namespace datafile {
 
+class DataRead;
+class FileChannel;
+
 // Level number of the file: levels 0-4 as themselves, 5-8 as 11-14.
 int32_t EncodeLevelNumber(int16_t level);
 // A number below 10 is the level, 10 and above the level plus 6; a result outside 0-8 refuses
@@ -22,53 +25,55 @@ int32_t EncodeLevelNumber(int16_t level);
 int16_t DecodeLevelNumber(int32_t number);
 // The last grid line of the house being read: the grid count of the file's header less one,
 // within the tables (MaxGrid - 1, 180).
-int16_t GridIndexLimit();
+int16_t GridIndexLimit(const DataRead& read);
 // A grid-line index read from a file: refused unless it names a line of the house, 1 to
 // GridIndexLimit. Index 0 and MaxGrid are the tables' sentinels before the first and after
 // the last line; no member or panel stands on them.
-int16_t CheckedGridIndex(int32_t value);
+int16_t CheckedGridIndex(const DataRead& read, int32_t value);
 // Whether the house read so far has the level (0-7): once the storeys are read, the levels of
 // its storeys, their roof framing and the foundation below the lowest (a penthouse not yet
 // read counted in); every level before.
-bool HouseHasLevel(int16_t level);
+bool HouseHasLevel(const DataRead& read, int16_t level);
 // The level numbers the house read so far takes, as a refusal says them.
-std::string HouseLevelsTaken();
+std::string HouseLevelsTaken(const DataRead& read);
 // The members of a section that stand on a level the house read so far does not have: the
 // reader keeps them as read (a save drops them, the calculation passes over them) and the
 // message log names them, once per section, with the line of the first, the level number as
 // written and the level numbers the house takes (SectionState::ReadWarnings).
 class LevelsOutsideHouse {
   public:
-    explicit LevelsOutsideHouse(const char* member) : member_(member) {}
+    LevelsOutsideHouse(const DataRead& ch, const char* member) : ch_(ch), member_(member) {}
     // The level of a member whose level number `number` was the channel's last read.
     void Note(int16_t level, int32_t number);
     // Names them, as `members` members (as many as were noted when 0).
     void Tell(int32_t members = 0);
 
   private:
+    const DataRead& ch_;
     const char* member_;
     int32_t count_ = 0;
     std::size_t at_ = 0;
     int32_t number_ = 0;
 };
 // A section of `count` members ("梁") all on the level of its header, numbered `number`.
-void TellLevelOutsideHouse(int16_t level, int32_t number, int32_t count, const char* member);
+void TellLevelOutsideHouse(const DataRead& ch, int16_t level, int32_t number, int32_t count,
+                           const char* member);
 
 // `number` is the section number as written (0-4, 11-13).
-void ReadBeamSection(int16_t number);
-void WriteBeamSection(int16_t level);
+void ReadBeamSection(DataRead& ch, int16_t number);
+void WriteBeamSection(FileChannel& ch, int16_t level);
 // ":HASHIRA" 1-4 reads columns, ":TSUKA" 0 and 11-13 struts; the number decides the layout.
-void ReadColumnSection(int16_t number);
-void WriteColumnSection(int16_t level);  // levels 1-4
-void WriteStrutSection(int16_t level);   // levels 0 and 5-8; nothing for 1-4
+void ReadColumnSection(DataRead& ch, int16_t number);
+void WriteColumnSection(FileChannel& ch, int16_t level);  // levels 1-4
+void WriteStrutSection(FileChannel& ch, int16_t level);   // levels 0 and 5-8; nothing for 1-4
 
-void ReadBearingWallSection(int16_t storey);
-void WriteBearingWallSection(int16_t storey);
-void ReadWallSection(int16_t storey);
-void WriteWallSection(int16_t storey);
-void ReadLineLoadSection();
-void WriteLineLoadSection();
-void ReadFloorOutlineSection();
-void WriteFloorOutlineSection();
+void ReadBearingWallSection(DataRead& ch, int16_t storey);
+void WriteBearingWallSection(FileChannel& ch, int16_t storey);
+void ReadWallSection(DataRead& ch, int16_t storey);
+void WriteWallSection(FileChannel& ch, int16_t storey);
+void ReadLineLoadSection(DataRead& ch);
+void WriteLineLoadSection(FileChannel& ch);
+void ReadFloorOutlineSection(DataRead& ch);
+void WriteFloorOutlineSection(FileChannel& ch);
 
 }  // namespace datafile

@@ -216,9 +216,7 @@ void ResetGeneralDefaults() {
     core::ApplyTorsionMethod();
     st.LoadedVersionText = kCurrentVersion;
     st.DataVersionText = kCurrentVersion;
-    st.HeaderGridCount = kMaxGrid;
     st.WriteGridCount = kMaxGrid;
-    st.HeaderFormatDigit = 3;
     st.ProprietaryBraceFile = 0;
 }
 

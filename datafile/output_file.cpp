@@ -62,9 +62,8 @@ int16_t HardwareCodeFor(int16_t storey, int16_t x, int16_t y, int16_t routeCase,
     return code == -3 ? 999 : code;
 }
 
-void WriteHardwareSection() {
+void WriteHardwareSection(FileChannel& ch) {
     auto& plan = core::plan();
-    FileChannel& ch = Channel();
     const OutputResults& r = outputResults();
     const int16_t routeCase = core::general().Routes.AllowableStressRoute != 0 ? 1 : 0;
     for (int16_t s = 1; s <= 4; ++s) {
@@ -96,8 +95,7 @@ void WriteHardwareSection() {
     }
 }
 
-void WriteBeamSpanSection(const MemberResultRows& members) {
-    FileChannel& ch = Channel();
+void WriteBeamSpanSection(FileChannel& ch, const MemberResultRows& members) {
     for (int16_t level = 0; level <= 7; ++level) {
         const auto& spans = members.Spans[static_cast<std::size_t>(level)];
         ch.WriteLine(":OHARI" + LevelSuffix(level));
@@ -130,8 +128,7 @@ void WriteBeamSpanSection(const MemberResultRows& members) {
 
 }  // namespace
 
-void WriteSnowLoadSection(const SnowLoadValues& snow) {
-    FileChannel& ch = Channel();
+void WriteSnowLoadSection(FileChannel& ch, const SnowLoadValues& snow) {
     const OutputResults& r = outputResults();
     const bool timber = core::plan().StructureKind == 1;
     ch.WriteLine(":EXT1");
@@ -148,8 +145,7 @@ void WriteSnowLoadSection(const SnowLoadValues& snow) {
 
 namespace {
 
-void WriteDesignBeamSection(const MemberResultRows& members) {
-    FileChannel& ch = Channel();
+void WriteDesignBeamSection(FileChannel& ch, const MemberResultRows& members) {
     // Case 3 (the plain horizontal set) is not written, as in the beam work file.
     static const int kCases[] = {0, 1, 2, 4, 5, 6};
     for (int16_t level = 0; level <= 7; ++level) {
@@ -180,9 +176,8 @@ void WriteDesignBeamSection(const MemberResultRows& members) {
     }
 }
 
-void WriteColumnResultSection(int16_t lowest) {
+void WriteColumnResultSection(FileChannel& ch, int16_t lowest) {
     auto& plan = core::plan();
-    FileChannel& ch = Channel();
     // Counted for the levels of the calculation: from its lowest level up to TopStorey and the
     // roof-framing levels of its storeys; only levels 0-4 are written.
     std::array<int16_t, 9> counts{};
@@ -218,7 +213,7 @@ void WriteColumnResultSection(int16_t lowest) {
 // Lines of a report work file, copied unchanged; nothing when the file does not exist. Any
 // other file that cannot be read (not a regular file, beyond the bound of a work file) stops
 // the output with the reason rather than leave its part out.
-void CopyWorkFile(const std::string& path) {
+void CopyWorkFile(FileChannel& ch, const std::string& path) {
     if (path.empty()) return;
     const platform::WholeFile file = core::ReadWholeFile(path, platform::kMaxWorkFileBytes);
     if (file.fault == platform::FileReadFault::Missing) return;
@@ -226,7 +221,6 @@ void CopyWorkFile(const std::string& path) {
         throw core::RunError(core::errors::kPathFileAccess,
                              core::FileRefusalText(file.fault, path));
     const std::string text = core::Cp932ToUtf8(file.bytes);
-    FileChannel& ch = Channel();
     std::size_t pos = 0;
     // Line by line as the file's line ends have them: a CR or LF alone in a line of the work
     // file stays a character of that line.
@@ -238,8 +232,7 @@ void CopyWorkFile(const std::string& path) {
     }
 }
 
-void WriteJointSection() {
-    FileChannel& ch = Channel();
+void WriteJointSection(FileChannel& ch) {
     const OutputResults& r = outputResults();
     const bool route = core::general().Routes.AllowableStressRoute != 0;
     const std::size_t n = route ? std::min(r.Joints.size(), kJointResultLimit) : 0;
@@ -258,8 +251,7 @@ void WriteJointSection() {
     }
 }
 
-void WriteZoneSection(const ZoneRatioRows& zone) {
-    FileChannel& ch = Channel();
+void WriteZoneSection(FileChannel& ch, const ZoneRatioRows& zone) {
     ch.WriteLine(":ZONE");
     for (const auto& storey : zone) {
         for (float v : storey) ch.WriteSingle(v);
@@ -278,18 +270,18 @@ std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow
     // whole grid.
     state().DataVersionText = kCurrentVersion;
     state().WriteGridCount = kMaxGrid;
-    const std::string results = WrittenText([&] {
-        WriteHardwareSection();
-        WriteBeamSpanSection(members);
-        WriteSnowLoadSection(snow);
-        if (auto& f = outputFileHooks().writeSummarySheet) f();
-        WriteDesignBeamSection(members);
-        WriteColumnResultSection(members.LowestLevel);
-        CopyWorkFile(outputResults().ReportFileT);
-        CopyWorkFile(outputResults().ReportFileU);
-        WriteJointSection();
-        WriteZoneSection(zone);
-        if (!sections().TmlrunLines.empty()) WriteTmlrunSection();
+    const std::string results = WrittenText([&](FileChannel& ch) {
+        WriteHardwareSection(ch);
+        WriteBeamSpanSection(ch, members);
+        WriteSnowLoadSection(ch, snow);
+        if (auto& f = outputFileHooks().writeSummarySheet) f(ch);
+        WriteDesignBeamSection(ch, members);
+        WriteColumnResultSection(ch, members.LowestLevel);
+        CopyWorkFile(ch, outputResults().ReportFileT);
+        CopyWorkFile(ch, outputResults().ReportFileU);
+        WriteJointSection(ch);
+        WriteZoneSection(ch, zone);
+        if (!sections().TmlrunLines.empty()) WriteTmlrunSection(ch);
     });
     const std::string data = WrittenText(WriteOutputDataPart);
     return data + results;
@@ -303,19 +295,19 @@ std::optional<std::string>& keptDataPart() {
     return kept;
 }
 
-void WriteCurrentDataPart() {
-    WriteDataSections(kDataKind, kCurrentVersion, 0);
-    Channel().WriteLine("::");
+void WriteCurrentDataPart(FileChannel& ch) {
+    WriteDataSections(ch, kDataKind, kCurrentVersion, 0);
+    ch.WriteLine("::");
 }
 
 }  // namespace
 
-void WriteOutputDataPart() {
+void WriteOutputDataPart(FileChannel& ch) {
     if (keptDataPart()) {
-        Channel().Write(*keptDataPart());
+        ch.Write(*keptDataPart());
         return;
     }
-    WriteCurrentDataPart();
+    WriteCurrentDataPart(ch);
 }
 
 UnsavedRunDataPart::UnsavedRunDataPart(bool unsaved) {

@@ -17,6 +17,8 @@
 
 namespace datafile {
 
+class FileChannel;
+
 // A beam span of the beam design as ":OHARI" lists it; lengths in mm.
 struct SpanResult {
     int16_t StartX = 0, StartY = 0, EndX = 0, EndY = 0;  // ends of the member the span belongs to
@@ -93,21 +95,20 @@ void ClearOutputResults();
 // ":PAGEREF" block, after ":EXT1". Nothing is written there until it is installed. A new
 // project keeps it (only the data-file layer's reset clears it).
 struct OutputFileHooks {
-    std::function<void()> writeSummarySheet;
+    std::function<void(FileChannel&)> writeSummarySheet;
 };
 OutputFileHooks& outputFileHooks();
 
-// Writes ":EXT1" (foundation weights, the snow loads handed over, four zeros) into the open
-// write channel.
-void WriteSnowLoadSection(const SnowLoadValues& snow);
+// Writes ":EXT1" (foundation weights, the snow loads handed over, four zeros) onto `ch`.
+void WriteSnowLoadSection(FileChannel& ch, const SnowLoadValues& snow);
 
 // <data path without its extension>.JDO
 std::string ResultDataPath(const std::string& dataPath);
 
 // The data part of the calculation's output files: the data part of the current version
-// (WriteDataSections) and the "::" line after it, onto the open write channel. Within an
+// (WriteDataSections) and the "::" line after it, onto `ch`. Within an
 // UnsavedRunDataPart it is the data as they stood when the run began.
-void WriteOutputDataPart();
+void WriteOutputDataPart(FileChannel& ch);
 
 // For the length of a calculation whose project is never saved after it (a run from the
 // command line, the test menu's batch): what the calculation changes in the data (a

@@ -109,10 +109,9 @@ BraceTable BuildAngleBraces(const std::vector<std::string>& lines, std::size_t* 
 
 // ---- outside detail program ----
 
-void ReadTmlrunSection() {
+void ReadTmlrunSection(DataRead& ch) {
     auto& s = sections();
     std::vector<std::string> lines;
-    FileChannel& ch = Channel();
     std::string line;
     std::vector<std::size_t> starts;
     while (true) {
@@ -136,11 +135,11 @@ void ReadTmlrunSection() {
     s.AngleBraceCount = braces.counts;
 }
 
-void WriteTmlrunSection() {
+void WriteTmlrunSection(FileChannel& ch) {
     auto& s = sections();
     if (s.TmlrunLines.empty()) return;
-    Channel().WriteLine(":TMLRUN");
-    for (const auto& line : s.TmlrunLines) Channel().WriteLine(line);
+    ch.WriteLine(":TMLRUN");
+    for (const auto& line : s.TmlrunLines) ch.WriteLine(line);
 }
 
 void ParseAngleBraces() {
@@ -185,10 +184,10 @@ void RereadTmlrunSection() {
 
 // ---- sub-program files ----
 
-void ReadSubfileSection() {
+void ReadSubfileSection(DataRead& ch) {
     std::array<std::string, kSubfileLines> files;
     for (auto& entry : files) {
-        std::string line = Channel().ReadTextLine();
+        std::string line = ch.ReadTextLine();
         if (core::Trim(line) == "*" || line == "Reserved.") line.clear();
         entry = std::move(line);
     }
@@ -214,19 +213,19 @@ std::string SubfileText(const std::string& entry) {
 
 }  // namespace
 
-void WriteSubfileSection() {
+void WriteSubfileSection(FileChannel& ch) {
     auto& s = sections();
-    Channel().WriteLine(":SUBFILE");
+    ch.WriteLine(":SUBFILE");
     for (int k = 0; k < 3; ++k) {
         const std::string& entry = s.SubProgramFiles[static_cast<std::size_t>(k)];
-        Channel().WriteLine(entry.empty() ? std::string("*") : SubfileText(entry));
+        ch.WriteLine(entry.empty() ? std::string("*") : SubfileText(entry));
     }
-    Channel().WriteLine("Reserved.");
+    ch.WriteLine("Reserved.");
 }
 
 // ---- view ----
 
-void ReadViewSection() {
+void ReadViewSection(DataRead& ch) {
     auto& plan = core::plan();
     auto& app = core::app();
     // Read into copies so that a short section leaves the preferences as they were.
@@ -235,7 +234,6 @@ void ReadViewSection() {
     auto fontSize = app.PrinterFigureFontSize;
     auto figureLine = app.PrinterFigureLine;
     int16_t drawJoists = 0;
-    FileChannel& ch = Channel();
     const int16_t gridMode = ch.ReadShort();
     for (std::size_t k = 0; k < 4; ++k) pitch[k] = ch.ReadLong();
     pitch[4] = pitch[2];
@@ -261,23 +259,23 @@ void ReadViewSection() {
     app.PrinterDrawJoists = drawJoists;
 }
 
-void WriteViewSection() {
+void WriteViewSection(FileChannel& ch) {
     auto& plan = core::plan();
     const auto& v = core::app();
-    Channel().WriteLine(":VIEW");
-    WriteShort(plan.GridMode);
-    for (std::size_t k = 0; k < 4; ++k) Channel().WriteLong(v.GridDisplayPitch[k]);
-    EndLine();
+    ch.WriteLine(":VIEW");
+    WriteShort(ch, plan.GridMode);
+    for (std::size_t k = 0; k < 4; ++k) ch.WriteLong(v.GridDisplayPitch[k]);
+    EndLine(ch);
     for (std::size_t k = 0; k < 3; ++k) {
-        WriteShort(v.PrinterFigureFontAuto[k]);
-        WriteShort(v.PrinterFigureFontSize[k]);
+        WriteShort(ch, v.PrinterFigureFontAuto[k]);
+        WriteShort(ch, v.PrinterFigureFontSize[k]);
     }
-    EndLine();
-    WriteShort(v.PrinterFigureLine[0]);
-    WriteShort(v.PrinterFigureLine[1]);
-    EndLine();
-    WriteShort(v.PrinterDrawJoists);
-    EndLine();
+    EndLine(ch);
+    WriteShort(ch, v.PrinterFigureLine[0]);
+    WriteShort(ch, v.PrinterFigureLine[1]);
+    EndLine(ch);
+    WriteShort(ch, v.PrinterDrawJoists);
+    EndLine(ch);
 }
 
 }  // namespace datafile

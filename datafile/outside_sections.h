@@ -8,8 +8,11 @@
 
 namespace datafile {
 
-void ReadTmlrunSection();
-void WriteTmlrunSection();
+class DataRead;
+class FileChannel;
+
+void ReadTmlrunSection(DataRead& ch);
+void WriteTmlrunSection(FileChannel& ch);
 // Rebuilds AngleBraceTable and AngleBraceCount from TmlrunLines. A brace count that is negative
 // or beyond 16 bits, or a brace outside the grid, refuses the file.
 void ParseAngleBraces();
@@ -17,9 +20,9 @@ void ParseAngleBraces();
 // with what was read so far.
 void RereadTmlrunSection();
 
-void ReadSubfileSection();
-void WriteSubfileSection();
-void ReadViewSection();
-void WriteViewSection();
+void ReadSubfileSection(DataRead& ch);
+void WriteSubfileSection(FileChannel& ch);
+void ReadViewSection(DataRead& ch);
+void WriteViewSection(FileChannel& ch);
 
 }  // namespace datafile

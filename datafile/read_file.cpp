@@ -21,6 +21,7 @@
 #include "core/run_error.h"
 #include "core/sorting.h"
 #include "core/text.h"
+#include "datafile/data_read.h"
 #include "datafile/datafile_state.h"
 #include "datafile/field_rules.h"
 #include "datafile/file_channel.h"
@@ -196,20 +197,17 @@ void ConvertOldCheckBeams() {
 
 // Everything after the header checks; an error refuses the file. The channel takes the file's
 // bytes over and converts each text as it is read, so that the file is held once, in its own
-// form, while the sections are read.
-void ReadBody(std::string bytes, const std::string& path, bool siFile) {
+// form, while the sections are read; `work` holds the header's fields the section readers
+// consult.
+void ReadBody(std::string bytes, const std::string& path, bool siFile, ReadWork work) {
     auto& st = state();
     auto& sec = sections();
     sec.ConversionNotes.clear();
-    OpenReadChannelCp932(std::move(bytes));
-    try {
+    {
         // Past the header lines: the sections begin with the first line that begins with ":".
-        ReadDataSections();
-    } catch (...) {
-        AbandonChannel();
-        throw;
+        DataRead read(FileChannel::ForReadingCp932(std::move(bytes)), std::move(work));
+        ReadDataSections(read);
     }
-    AbandonChannel();
 
     const std::string& v = st.LoadedVersionText;
     ConvertUnits(siFile, v == "Version 4.8" || v <= "Version 4.6");
@@ -355,11 +353,17 @@ int16_t CheckHeader(const std::string& bytes, const std::string& path, bool oldF
 // The header's fields into the model about to receive the body.
 void TakeHeader(const HeaderReading& r) {
     auto& st = state();
-    st.HeaderGridCount = r.header.gridCount;
     st.TemplateLoaded = r.header.templateFlag;
     st.ProprietaryBraceFile = r.header.braceFlag;
     st.LoadedVersionText = r.header.versionText;
-    st.HeaderFormatDigit = r.formatDigit;
+}
+
+// The header's fields the section readers consult while the body is read.
+ReadWork HeaderWork(const HeaderReading& r) {
+    ReadWork work;
+    work.HeaderGridCount = r.header.gridCount;
+    work.HeaderFormatDigit = r.formatDigit;
+    return work;
 }
 
 // The notice of an older format is left out of one read when the switch says so; every read
@@ -552,9 +556,9 @@ namespace {
 
 // Reads `bytes` as an open reads a project into the model of `aside`, the header checked and
 // taken and then the body by `body`: the refusal, as the box of an open says it, or nothing.
-std::optional<std::string> ReadAside(std::string bytes, const std::string& path,
-                                     const ProjectAside& aside,
-                                     const std::function<void(std::string, bool)>& body) {
+std::optional<std::string> ReadAside(
+    std::string bytes, const std::string& path, const ProjectAside& aside,
+    const std::function<void(std::string, const HeaderReading&)>& body) {
     try {
         // Dimensioned as a project's model is at start-up, so that the grid count of the file's
         // header is checked against the same capacity as an open checks it.
@@ -565,9 +569,8 @@ std::optional<std::string> ReadAside(std::string bytes, const std::string& path,
             return aside.Shown().empty() ? BadFormatText(path) : aside.Shown().back().text;
         ResetModel();
         TakeHeader(r);
-        body(std::move(bytes), r.siFile);
+        body(std::move(bytes), r);
     } catch (const std::exception& e) {
-        AbandonChannel();
         return BodyRefusalText(e, path);
     }
     return std::nullopt;
@@ -575,13 +578,14 @@ std::optional<std::string> ReadAside(std::string bytes, const std::string& path,
 
 // Reads `bytes` as an open reads a project, into a model of their own with the open project set
 // aside (ProjectAside), and lets `look` see the model they gave. False, without calling `look`,
-// when the reader refuses them or a file is being read or written at the time.
+// when the reader refuses them. The read has a channel of its own: a file being read or written
+// at the time on another channel is not disturbed.
 bool ReadBytesAside(std::string bytes, const std::string& path, const std::function<void()>& look) {
-    if (ChannelOpen()) return false;
     ProjectAside aside;
     // A file an open refuses.
-    if (ReadAside(std::move(bytes), path, aside,
-                  [&](std::string b, bool siFile) { ReadBody(std::move(b), path, siFile); }))
+    if (ReadAside(std::move(bytes), path, aside, [&](std::string b, const HeaderReading& r) {
+            ReadBody(std::move(b), path, r.siFile, HeaderWork(r));
+        }))
         return false;
     if (look) look();
     return true;
@@ -590,14 +594,11 @@ bool ReadBytesAside(std::string bytes, const std::string& path, const std::funct
 }  // namespace
 
 std::optional<std::string> ReadWithFileAside(const std::string& bytes, const std::string& path,
-                                             const std::function<void(FileChannel&)>& read) {
-    if (ChannelOpen())
-        return "(" + path + ")" + kCrLf + "他のファイルを読み書き中のため、読み込めません。";
+                                             const std::function<void(DataRead&)>& read) {
     ProjectAside aside;
-    return ReadAside(bytes, path, aside, [&](std::string b, bool) {
-        OpenReadChannelCp932(std::move(b));
-        read(Channel());
-        AbandonChannel();
+    return ReadAside(bytes, path, aside, [&](std::string b, const HeaderReading& r) {
+        DataRead channel(FileChannel::ForReadingCp932(std::move(b)), HeaderWork(r));
+        read(channel);
     });
 }
 
@@ -702,7 +703,7 @@ int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
     if (CheckHeader(bytes, path, oldFormatNotice, r) != 0) return -1;
     TakeHeader(r);
     try {
-        ReadBody(bytes, path, r.siFile);
+        ReadBody(bytes, path, r.siFile, HeaderWork(r));
     } catch (const std::exception& e) {
         // A section that does not hold what its version promises, or a value out of range.
         ShowBodyRefusal(e, path);
@@ -741,7 +742,7 @@ int16_t ResetAndReadDataFile(const std::string& path) {
     ResetModel();
     TakeHeader(r);
     try {
-        ReadBody(std::move(bytes), path, r.siFile);
+        ReadBody(std::move(bytes), path, r.siFile, HeaderWork(r));
     } catch (const std::exception& e) {
         // The project is back before the box: its windows may draw while the box is up.
         PutProjectBack(std::move(kept));

@@ -12,6 +12,7 @@
 
 namespace datafile {
 
+class DataRead;
 class FileChannel;
 
 // The line end of the data files, also between the lines of a message text.
@@ -86,14 +87,14 @@ int16_t ResetAndReadDataFile(const std::string& path);
 // `look`, for a file an open would refuse.
 bool ReadProjectAside(const std::string& path, const std::function<void()>& look);
 
-// Runs `read` on the project file `bytes` (CP932; `path` names it) open on the read channel
-// (Channel(), at its first line), with a model of their own as an open reads a file into (the
-// header checked and taken), the open project set aside and put back whatever happens and no
-// box shown. The refusal as the box of an open says it, naming the file: the header's, or that
-// of what `read` threw (a section's, SectionReadError, with its line and why); nothing when
-// `read` returned.
+// Runs `read` on the project file `bytes` (CP932; `path` names it) on a read of its own (a
+// channel past the header lines, with the header's work), with a model of their own as an open
+// reads a file into (the header checked and taken), the open project set aside and put back
+// whatever happens and no box shown. The refusal as the box of an open says it, naming the file:
+// the header's, or that of what `read` threw (a section's, SectionReadError, with its line and
+// why); nothing when `read` returned.
 std::optional<std::string> ReadWithFileAside(const std::string& bytes, const std::string& path,
-                                             const std::function<void(FileChannel&)>& read);
+                                             const std::function<void(DataRead&)>& read);
 
 // The data a project file holds, as this program writes them: the file's bytes (CP932; `path`
 // names the file, and its folder is the project's for the paths the file links to) read as an
@@ -104,7 +105,7 @@ std::optional<std::string> ReadWithFileAside(const std::string& bytes, const std
 // another release, other number forms or spacing). The open project is set aside meanwhile and
 // put back as it was whatever happens: its model, the data file's state and sections, the
 // program's state; no box is shown and no window is touched. False when the reader refuses
-// the bytes (or a file is being read or written at the time).
+// the bytes.
 bool ProjectDataAsWritten(const std::string& bytes, const std::string& path, std::string& text);
 
 // What reading needs of the beam design, which sits above the data file: the conversion of

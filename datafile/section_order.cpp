@@ -9,6 +9,7 @@
 #include "core/levels.h"
 #include "core/plan.h"
 #include "core/text.h"
+#include "datafile/data_read.h"
 #include "datafile/datafile_state.h"
 #include "datafile/field_rules.h"
 #include "datafile/file_channel.h"
@@ -67,7 +68,6 @@ void ClearSectionState() {
     s.OldCheckBeamCount = 0;
     s.ConversionNotes.clear();
     s.TimberSectionRead = false;
-    s.FloorPanelPlaces.clear();
     s.ReadWarnings.clear();
 }
 
@@ -123,11 +123,10 @@ void NormaliseSectionOrder() {
     }
 }
 
-int16_t StoreUnrecognisedSection() {
+int16_t StoreUnrecognisedSection(FileChannel& ch) {
     auto& store = sections().UnrecognisedSectionStore;
     if (store.size() >= static_cast<std::size_t>(kUnrecognisedCapacity))
         BadFormat("不明なセクションが 31 を超えています。");
-    FileChannel& ch = Channel();
     // Measured first and then taken at its size: a section of many megabytes grown line by line
     // would hold its old and new copies at once.
     const std::size_t start = ch.Tell();
@@ -142,7 +141,7 @@ int16_t StoreUnrecognisedSection() {
     return static_cast<int16_t>(store.size() - 1);
 }
 
-void WriteUnrecognisedSection(int16_t index) {
+void WriteUnrecognisedSection(FileChannel& ch, int16_t index) {
     auto& s = sections();
     if (index < 0 || static_cast<std::size_t>(index) >= s.SectionOrder.size()) {
         core::ShowFatalError(9999);
@@ -154,8 +153,8 @@ void WriteUnrecognisedSection(int16_t index) {
         core::ShowFatalError(9999);
         return;
     }
-    Channel().WriteLine(e.Text);
-    Channel().Write(s.UnrecognisedSectionStore[static_cast<std::size_t>(e.StoreIndex)]);
+    ch.WriteLine(e.Text);
+    ch.Write(s.UnrecognisedSectionStore[static_cast<std::size_t>(e.StoreIndex)]);
 }
 
 void AppendSectionEntry(const std::string& header, int16_t storeIndex) {
@@ -179,11 +178,15 @@ std::string GaiyouHeader(int32_t n) {
 
 // The reader of a known section (it returns false when it does not claim the section after
 // all); empty when the header names none.
-std::function<bool()> SectionReader(const std::string& name, int32_t n) {
-    auto always = [](auto read) { return std::function<bool()>([read] { return read(), true; }); };
+std::function<bool(DataRead&)> SectionReader(const std::string& name, int32_t n) {
+    auto always = [](auto read) {
+        return std::function<bool(DataRead&)>([read](DataRead& ch) { return read(ch), true; });
+    };
     if (name == ":GENERAL") {
         if (n >= 1 && n <= 27 && n != 24)
-            return [n] { return ReadGeneralSection(":GENERAL" + std::to_string(n)); };
+            return [n](DataRead& ch) {
+                return ReadGeneralSection(ch, ":GENERAL" + std::to_string(n));
+            };
         return {};
     }
     if (name == ":GAIYOU") {
@@ -196,33 +199,36 @@ std::function<bool()> SectionReader(const std::string& name, int32_t n) {
             case 1160:
             case 2070:
             case 5000:
-                return [n] { return ReadGeneralSection(GaiyouHeader(n)); };
+                return [n](DataRead& ch) { return ReadGeneralSection(ch, GaiyouHeader(n)); };
             default:
                 return {};
         }
     }
     const auto level = static_cast<int16_t>(n);
     if (name == ":TAIRYOKU_KABE" && n >= 1 && n <= 4)
-        return always([level] { ReadBearingWallSection(level); });
-    if (name == ":KABE" && n >= 1 && n <= 4) return always([level] { ReadWallSection(level); });
+        return always([level](DataRead& ch) { ReadBearingWallSection(ch, level); });
+    if (name == ":KABE" && n >= 1 && n <= 4)
+        return always([level](DataRead& ch) { ReadWallSection(ch, level); });
     if (name == ":HASHIRA" && n >= 1 && n <= 4)
-        return always([level] { ReadColumnSection(level); });
+        return always([level](DataRead& ch) { ReadColumnSection(ch, level); });
     if (name == ":TSUKA" && (n == 0 || (n >= 11 && n <= 13)))
-        return always([level] { ReadColumnSection(level); });
-    if (name == ":HARI" && IsLevelNumber(n)) return always([level] { ReadBeamSection(level); });
-    if (name == ":NETA_DIRECTION") return always([n] { ReadOldJoistDirectionSection(n); });
+        return always([level](DataRead& ch) { ReadColumnSection(ch, level); });
+    if (name == ":HARI" && IsLevelNumber(n))
+        return always([level](DataRead& ch) { ReadBeamSection(ch, level); });
+    if (name == ":NETA_DIRECTION")
+        return always([n](DataRead& ch) { ReadOldJoistDirectionSection(ch, n); });
     if (name == ":NEDA_DIRECTION" && IsLevelNumber(n))
-        return always([level] { ReadJoistDirectionSection(level); });
+        return always([level](DataRead& ch) { ReadJoistDirectionSection(ch, level); });
     if (name == ":PNEDA") return always(ReadFloorPanelSection);
-    if (name == ":JIKUBEND") return always(core::ReadGridBendSection);
+    if (name == ":JIKUBEND") return always([](DataRead&) { core::ReadGridBendSection(); });
     if (name == ":CHARI") return always(ReadCheckBeamSection);
     if (name == ":SHARI") return always(ReadLineLoadSection);
-    if (name == ":KHARI") return always([] {});  // recognised; its lines are passed over
+    if (name == ":KHARI") return always([](DataRead&) {});  // recognised; its lines are passed over
     if (name == ":GAISYUU") return always(ReadFloorOutlineSection);
     if (name == ":VIEW") return always(ReadViewSection);
     if (name == ":SUBFILE") return always(ReadSubfileSection);
     if (name == ":ORYOKUDO") return always(ReadTimberStrengthSection);
-    if (name == ":COMMENT") return [] { return ReadGeneralSection(":COMMENT"); };
+    if (name == ":COMMENT") return [](DataRead& ch) { return ReadGeneralSection(ch, ":COMMENT"); };
     if (name == ":TMLRUN") return always(ReadTmlrunSection);
     return {};
 }
@@ -271,12 +277,12 @@ void WarnOfHeader(std::size_t line, const std::string& header, const std::string
 
 }  // namespace
 
-SectionEntry ReadSectionAt(const std::string& header, std::size_t line) {
+SectionEntry ReadSectionAt(DataRead& ch, const std::string& header, std::size_t line) {
     std::string name;
     int32_t n = 0;
     SplitTrailingNumber(header, name, n);
-    const std::function<bool()> read = SectionReader(name, n);
-    if (read && read()) {
+    const std::function<bool(DataRead&)> read = SectionReader(name, n);
+    if (read && read(ch)) {
         // Written back under the header its writer claims, so that its data are saved where
         // they stood; the designer is told when the file had another.
         const std::string canonical = CanonicalHeader(header, name, n);
@@ -288,7 +294,7 @@ SectionEntry ReadSectionAt(const std::string& header, std::size_t line) {
     // as it stands, but its data are in no table of the calculation.
     if (HasKnownName(header))
         WarnOfHeader(line, header, "は読み込めない番号のため、計算に使われません。");
-    return {header, StoreUnrecognisedSection()};
+    return {header, StoreUnrecognisedSection(ch)};
 }
 
 namespace {
@@ -322,9 +328,9 @@ bool BeginsAnotherFile(const std::string& line) {
 
 // A line after a section its reader read whole that begins no section: more records than its
 // count, or the lines of something else.
-[[noreturn]] void RefuseLineAfterSection(const std::string& header, const std::string& line) {
+[[noreturn]] void RefuseLineAfterSection(const ReadWork& s, const std::string& header,
+                                         const std::string& line) {
     if (BeginsAnotherFile(line)) RefuseSecondFile(line);
-    const SectionState& s = sections();
     const std::string shown =
         line.empty() ? std::string("空の行") : "行「" + ShownLine(line) + "」";
     if (s.SectionCount >= 0)
@@ -357,16 +363,15 @@ void OwnHeadLines::Check(const std::string& line, std::size_t n, bool inSection)
     versionSeen_ = versionSeen_ || version;
 }
 
-void ReadDataSections() {
+void ReadDataSections(DataRead& ch) {
     auto& s = sections();
     s.SectionOrder.clear();
     s.UnrecognisedSectionStore.clear();
-    s.FloorPanelPlaces.clear();
     s.ReadWarnings.clear();
-    s.StoreysRead = false;
-    s.PenthouseRead = false;
-    s.SectionCount = -1;
-    FileChannel& ch = Channel();
+    ch.Work.FloorPanelPlaces.clear();
+    ch.Work.StoreysRead = false;
+    ch.Work.PenthouseRead = false;
+    ch.Work.SectionCount = -1;
     try {
         // The header of the section just read when its reader read it whole: the next line is
         // a section header or the end of the file.
@@ -379,7 +384,7 @@ void ReadDataSections() {
             if (line.empty() || line[0] != ':') {
                 if (!readWhole.empty()) {
                     if (core::Trim(line).empty() && OnlyBlankLinesFrom(ch.Text(), at)) break;
-                    RefuseLineAfterSection(readWhole, line);
+                    RefuseLineAfterSection(ch.Work, readWhole, line);
                 }
                 // Lines passed over: the file's own header lines before the first section, the
                 // lines of a section of no table. Another file's header is no line of either.
@@ -388,9 +393,9 @@ void ReadDataSections() {
             }
             if (line.size() >= 2 && line[1] == ':') break;
             inSection = true;
-            s.SectionCount = -1;
+            ch.Work.SectionCount = -1;
             const std::size_t body = ch.Tell();
-            const SectionEntry entry = ReadSectionAt(line, ch.LastReadLine());
+            const SectionEntry entry = ReadSectionAt(ch, line, ch.LastReadLine());
             AppendSectionEntry(entry.Text, entry.StoreIndex);
             // A reader that took nothing (a section of no table, one an older version's file
             // holds in a form no longer read) leaves its lines to be passed over.
@@ -405,11 +410,11 @@ void ReadDataSections() {
     } catch (const core::RunError& e) {
         RethrowWithLine(e, ch);
     }
-    OrderFloorPanelOutlines();
-    s.FloorPanelPlaces.clear();
+    OrderFloorPanelOutlines(ch);
+    ch.Work.FloorPanelPlaces.clear();
 }
 
-bool ReadCountedSection(const std::string& header, std::size_t line) {
+bool ReadCountedSection(DataRead& ch, const std::string& header, std::size_t line) {
     std::string name;
     int32_t n = 0;
     SplitTrailingNumber(header, name, n);
@@ -419,11 +424,10 @@ bool ReadCountedSection(const std::string& header, std::size_t line) {
           ":NEDA_DIRECTION", ":PNEDA", ":CHARI", ":SHARI", ":GAISYUU"})
         counted = counted || name == table;
     if (!counted) return false;
-    FileChannel& ch = Channel();
     try {
-        sections().SectionCount = -1;
+        ch.Work.SectionCount = -1;
         const std::size_t body = ch.Tell();
-        const SectionEntry entry = ReadSectionAt(header, line);
+        const SectionEntry entry = ReadSectionAt(ch, header, line);
         // A section kept unread (a number its reader does not take) is passed over as an open
         // passes over it.
         if (entry.StoreIndex >= 0 || ch.Tell() == body) return true;
@@ -433,7 +437,7 @@ bool ReadCountedSection(const std::string& header, std::size_t line) {
         const std::string next = ch.ReadLine();
         if (next.empty() || next[0] != ':') {
             if (!(core::Trim(next).empty() && OnlyBlankLinesFrom(ch.Text(), after)))
-                RefuseLineAfterSection(header, next);
+                RefuseLineAfterSection(ch.Work, header, next);
         }
         ch.Seek(after);
     } catch (const SectionReadError&) {
@@ -464,7 +468,7 @@ namespace {
 
 // Writers of the sections this frame and the member files own: 1 written, 0 not claimed,
 // -1 claimed but written into data files only.
-int DispatchWrite(const std::string& entry, bool templateFile) {
+int DispatchWrite(FileChannel& ch, const std::string& entry, bool templateFile) {
     auto dataOnly = [&](auto write) {
         if (!templateFile) write();
         return 1;
@@ -476,58 +480,58 @@ int DispatchWrite(const std::string& entry, bool templateFile) {
                    {"4", 4}, {"11", 5}, {"12", 6}, {"13", 7}};
     for (const auto& l : kLevels) {
         if (entry == std::string(":HARI") + l.text)
-            return dataOnly([&] { WriteBeamSection(l.level); });
+            return dataOnly([&] { WriteBeamSection(ch, l.level); });
         if (entry == std::string(":NEDA_DIRECTION") + l.text)
-            return dataOnly([&] { WriteJoistDirectionSection(l.level); });
+            return dataOnly([&] { WriteJoistDirectionSection(ch, l.level); });
         if (l.level == 0 || l.level >= 5)
             if (entry == std::string(":TSUKA") + l.text)
-                return dataOnly([&] { WriteStrutSection(l.level); });
+                return dataOnly([&] { WriteStrutSection(ch, l.level); });
     }
     for (int16_t storey = 1; storey <= 4; ++storey) {
         const std::string n = std::to_string(storey);
         if (entry == ":TAIRYOKU_KABE" + n)
-            return dataOnly([&] { WriteBearingWallSection(storey); });
-        if (entry == ":KABE" + n) return dataOnly([&] { WriteWallSection(storey); });
-        if (entry == ":HASHIRA" + n) return dataOnly([&] { WriteColumnSection(storey); });
+            return dataOnly([&] { WriteBearingWallSection(ch, storey); });
+        if (entry == ":KABE" + n) return dataOnly([&] { WriteWallSection(ch, storey); });
+        if (entry == ":HASHIRA" + n) return dataOnly([&] { WriteColumnSection(ch, storey); });
     }
     if (entry == ":KHARI") return 1;
-    if (entry == ":PNEDA") return dataOnly([] { WriteFloorPanelSection(); });
-    if (entry == ":CHARI") return dataOnly([] { WriteCheckBeamSection(); });
-    if (entry == ":SHARI") return dataOnly([] { WriteLineLoadSection(); });
-    if (entry == ":GAISYUU") return dataOnly([] { WriteFloorOutlineSection(); });
+    if (entry == ":PNEDA") return dataOnly([&] { WriteFloorPanelSection(ch); });
+    if (entry == ":CHARI") return dataOnly([&] { WriteCheckBeamSection(ch); });
+    if (entry == ":SHARI") return dataOnly([&] { WriteLineLoadSection(ch); });
+    if (entry == ":GAISYUU") return dataOnly([&] { WriteFloorOutlineSection(ch); });
     if (entry == ":JIKUBEND") {
         std::string out;
         core::WriteGridBendSection(out, state().DataVersionText, templateFile);
-        Channel().Write(out);
+        ch.Write(out);
         return 1;
     }
-    if (entry == ":ORYOKUDO") return WriteTimberStrengthSection(), 1;
-    if (entry == ":SUBFILE") return WriteSubfileSection(), 1;
-    if (entry == ":VIEW") return WriteViewSection(), 1;
+    if (entry == ":ORYOKUDO") return WriteTimberStrengthSection(ch), 1;
+    if (entry == ":SUBFILE") return WriteSubfileSection(ch), 1;
+    if (entry == ":VIEW") return WriteViewSection(ch), 1;
     if (entry == ":TMLRUN") return 1;  // written by the save routine after the data part
     return 0;
 }
 
 }  // namespace
 
-void WriteSectionEntry(int16_t index, bool templateFile) {
+void WriteSectionEntry(FileChannel& ch, int16_t index, bool templateFile) {
     auto& order = sections().SectionOrder;
     if (index < 0 || static_cast<std::size_t>(index) >= order.size()) {
         core::ShowFatalError(9999);
         return;
     }
     const std::string entry = order[static_cast<std::size_t>(index)].Text;
-    if (WriteGeneralSection(entry)) return;
-    if (DispatchWrite(entry, templateFile) != 0) return;
-    WriteUnrecognisedSection(index);
+    if (WriteGeneralSection(ch, entry)) return;
+    if (DispatchWrite(ch, entry, templateFile) != 0) return;
+    WriteUnrecognisedSection(ch, index);
 }
 
-void WriteDataSectionsInOrder(bool templateFile) {
+void WriteDataSectionsInOrder(FileChannel& ch, bool templateFile) {
     // A template always carries the canonical order and no unknown section.
     if (templateFile) ResetSectionOrder();
     const std::size_t count = sections().SectionOrder.size();
     for (std::size_t k = 0; k < count; ++k)
-        WriteSectionEntry(static_cast<int16_t>(k), templateFile);
+        WriteSectionEntry(ch, static_cast<int16_t>(k), templateFile);
 }
 
 }  // namespace datafile

@@ -10,6 +10,9 @@
 
 namespace datafile {
 
+class DataRead;
+class FileChannel;
+
 // ":GENERAL27" -> ":GENERAL", 27; ":TSUKA" -> ":TSUKA", 0; "123" or "" -> "", -1. A number too
 // large for 32 bits gives 2147483647, which no section uses.
 void SplitTrailingNumber(const std::string& text, std::string& name, int32_t& number);
@@ -25,10 +28,10 @@ void ResetSectionOrder();
 void NormaliseSectionOrder();
 // Called just after an unknown section's header line: keeps the section's lines up to the next
 // header line (or the end of the file) and returns the index of the kept text.
-int16_t StoreUnrecognisedSection();
+int16_t StoreUnrecognisedSection(FileChannel& ch);
 // Writes SectionOrder entry `index` with its kept lines; an entry without kept lines shows the
 // internal-error box 9999 and writes nothing.
-void WriteUnrecognisedSection(int16_t index);
+void WriteUnrecognisedSection(FileChannel& ch, int16_t index);
 
 // Appends a header line to SectionOrder; more than 201 sections refuse the file.
 void AppendSectionEntry(const std::string& header, int16_t storeIndex);
@@ -39,7 +42,7 @@ void AppendSectionEntry(const std::string& header, int16_t storeIndex);
 // is the header as read with its store index. A header read under another one, and a known
 // name whose data are kept unread, go into the read warnings (SectionState::ReadWarnings) with
 // the line and the header as written. Does not touch SectionOrder.
-SectionEntry ReadSectionAt(const std::string& header, std::size_t line);
+SectionEntry ReadSectionAt(DataRead& ch, const std::string& header, std::size_t line);
 // The sections of a file from the channel's position: lines that do not begin with ":" before
 // the first section and within a section of no table are passed over, "::" ends the data part.
 // The line after a section its reader read whole is a section header or the end of the file
@@ -47,7 +50,7 @@ SectionEntry ReadSectionAt(const std::string& header, std::size_t line);
 // refused with its line. Every header goes into SectionOrder, which is emptied
 // first together with the unknown sections. Any error inside a section refuses the file: it is
 // raised again as the bad-format error.
-void ReadDataSections();
+void ReadDataSections(DataRead& ch);
 
 // For a reader that takes a few sections of a project file itself (the sub program's import):
 // when `header` (line `line`, just read from the channel) opens a member or floor section, a
@@ -55,7 +58,7 @@ void ReadDataSections();
 // exactly its count and the line after them a section header or the end of the file (that line
 // left to be read), and true is returned; false, reading nothing, for any other section. A
 // fault refuses the file as ReadDataSections refuses it (SectionReadError naming the line).
-bool ReadCountedSection(const std::string& header, std::size_t line);
+bool ReadCountedSection(DataRead& ch, const std::string& header, std::size_t line);
 
 // The lines of a data file that begin a data file (its header code "Z02…" or a version line):
 // the file's own, its first line and its version line on line 1 or 2 before any section, pass;
@@ -80,10 +83,10 @@ void ResetSectionStateForNewProject();
 
 // Writes SectionOrder entry `index` through its writer; `templateFile` leaves out the sections
 // written into data files only. An entry no writer claims goes to WriteUnrecognisedSection.
-void WriteSectionEntry(int16_t index, bool templateFile);
+void WriteSectionEntry(FileChannel& ch, int16_t index, bool templateFile);
 // Every entry of SectionOrder in order. For a template the order is first reset to the canonical
 // one, so a template holds no unknown section. ":TMLRUN" is not written here: the save routine
 // writes it after the data part.
-void WriteDataSectionsInOrder(bool templateFile);
+void WriteDataSectionsInOrder(FileChannel& ch, bool templateFile);
 
 }  // namespace datafile

@@ -83,15 +83,6 @@ struct SectionState {
     // another header, or one of a known name whose data no table takes (each names its line
     // and the header as written). Logged once the file is read and at each calculation.
     std::vector<std::string> ReadWarnings;
-    // Work of a read: where in the file each floor panel's record begins (the channel's byte
-    // position), so that a panel refused once the whole file is read is named by its line.
-    std::vector<std::size_t> FloorPanelPlaces;
-    // Work of a read: what the file has told of its house so far, for the members of the
-    // sections that follow: whether the storeys (":GENERAL2") and the penthouse (":GENERAL9")
-    // were read, and the count line of the section being read (-1 when it has none).
-    bool StoreysRead = false;
-    bool PenthouseRead = false;
-    int32_t SectionCount = -1;
 };
 
 SectionState& sections();

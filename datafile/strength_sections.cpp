@@ -26,8 +26,8 @@ using namespace io;
 // The detailed-check option of a check beam is a check box: the window ticks it for any value
 // but 0 and writes 1, and the beam design asks for the detailed check on 1 alone, so any other
 // value is read as the 1 the window shows.
-int16_t DetailedCheckRead() {
-    return ReadShort() != 0 ? int16_t{1} : int16_t{0};
+int16_t DetailedCheckRead(FileChannel& ch) {
+    return ReadShort(ch) != 0 ? int16_t{1} : int16_t{0};
 }
 
 // ---- old layout (files before "Version 4.833e") ----
@@ -37,34 +37,34 @@ int16_t DetailedCheckRead() {
 constexpr CodeRule kOldNotchKind = RangeOf("旧形式の検定梁の切り欠き", 0, 3);
 constexpr CodeRule kOldBeamGrade = RangeOf("旧形式の検定梁の材種", 0, 12);
 
-void ReadOldCheckBeams() {
+void ReadOldCheckBeams(DataRead& ch) {
     auto& plan = core::plan();
     auto& s = sections();
-    int32_t count = ReadLong();
+    int32_t count = ReadLong(ch);
     if (count < 0) count = 0;
     if (count > kOldCheckBeamCapacity)
         BadFormat("旧形式の検定梁の数 " + std::to_string(count) + " は範囲外です。");
-    LevelsOutsideHouse outside("検定梁");
+    LevelsOutsideHouse outside(ch, "検定梁");
     std::vector<core::OldCheckBeamRecord> read;
     for (int32_t k = 0; k < count; ++k) {
         core::OldCheckBeamRecord r;
-        r.Level = ReadShort();
+        r.Level = ReadShort(ch);
         if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
             BadFormat("旧形式の検定梁の階 " + std::to_string(r.Level) + " は範囲外です。");
         outside.Note(r.Level, r.Level);
-        r.Kind = ReadShort();
-        r.StartX = ReadGridIndex();
-        r.StartY = ReadGridIndex();
-        r.EndX = ReadGridIndex();
-        r.EndY = ReadGridIndex();
-        r.Width = core::ToShort(ReadSingle() * 10.0f);
-        r.Depth = core::ToShort(ReadSingle() * 10.0f);
-        r.NotchKind = ReadCode(Channel(), kOldNotchKind);
-        r.NotchHeight = core::ToShort(ReadSingle() * 10.0f);
-        r.Grade = ReadCode(Channel(), kOldBeamGrade);
-        if (ReadFrom("Version 3.0")) r.AddedLineLoad = ReadSingle();
-        if (ReadFrom("Version 4.0")) r.AddedPointLoad = ReadSingle();
-        if (ReadFrom("Version 3.9")) r.DetailedCheck = DetailedCheckRead();
+        r.Kind = ReadShort(ch);
+        r.StartX = ReadGridIndex(ch);
+        r.StartY = ReadGridIndex(ch);
+        r.EndX = ReadGridIndex(ch);
+        r.EndY = ReadGridIndex(ch);
+        r.Width = core::ToShort(ReadSingle(ch) * 10.0f);
+        r.Depth = core::ToShort(ReadSingle(ch) * 10.0f);
+        r.NotchKind = ReadCode(ch, kOldNotchKind);
+        r.NotchHeight = core::ToShort(ReadSingle(ch) * 10.0f);
+        r.Grade = ReadCode(ch, kOldBeamGrade);
+        if (ReadFrom("Version 3.0")) r.AddedLineLoad = ReadSingle(ch);
+        if (ReadFrom("Version 4.0")) r.AddedPointLoad = ReadSingle(ch);
+        if (ReadFrom("Version 3.9")) r.DetailedCheck = DetailedCheckRead(ch);
         read.push_back(r);
     }
     if (ReadBefore("Version 4.0")) {
@@ -104,17 +104,17 @@ constexpr CodeRule kNotchSpecified = CodesOf("検定梁の切り欠きの指定"
 // The beam hangers a file before 5.05 held with the entry: codes of the beams' end hardware.
 constexpr CodeRule kHangerHardware = RangeOf("検定梁の梁受け金物", -2, 29);
 
-std::vector<core::CheckBeamRecord> ReadCheckBeams() {
-    int32_t count = ReadLong();
+std::vector<core::CheckBeamRecord> ReadCheckBeams(DataRead& ch) {
+    int32_t count = ReadLong(ch);
     if (count < 0) count = 0;
     if (count > 32767 - core::kCheckBeamStep)
         BadFormat("検定梁の数 " + std::to_string(count) + " は範囲外です。");
-    LevelsOutsideHouse outside("検定梁");
+    LevelsOutsideHouse outside(ch, "検定梁");
     std::vector<core::CheckBeamRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::CheckBeamRecord r;
-        const int16_t number = ReadShort();
+        const int16_t number = ReadShort(ch);
         r.Level = number;
         // 11-13 stand for levels 5-7 from 5.11 on; older files hold 5-7 themselves.
         if (LoadedVersion() > "Version 5.11" && r.Level >= 10)
@@ -122,33 +122,33 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams() {
         if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
             BadFormat("検定梁の階 " + std::to_string(number) + " は範囲外です。");
         outside.Note(r.Level, number);
-        ReadSingle();
-        r.StartX = ReadGridIndex();
-        r.StartY = ReadGridIndex();
-        r.EndX = ReadGridIndex();
-        r.EndY = ReadGridIndex();
-        ReadSingle();
-        ReadSingle();
-        r.SpanNotchKind = ReadCode(Channel(), kSpanNotchKind);
-        r.SpanNotchHeight = core::ToShort(ReadSingle() * 10.0f);
-        ReadSingle();
-        r.AddedLineLoad = ReadSingle();
-        r.AddedPointLoad = ReadSingle();
-        r.DetailedCheck = DetailedCheckRead();
-        r.OutputResults = ReadShort();
+        ReadSingle(ch);
+        r.StartX = ReadGridIndex(ch);
+        r.StartY = ReadGridIndex(ch);
+        r.EndX = ReadGridIndex(ch);
+        r.EndY = ReadGridIndex(ch);
+        ReadSingle(ch);
+        ReadSingle(ch);
+        r.SpanNotchKind = ReadCode(ch, kSpanNotchKind);
+        r.SpanNotchHeight = core::ToShort(ReadSingle(ch) * 10.0f);
+        ReadSingle(ch);
+        r.AddedLineLoad = ReadSingle(ch);
+        r.AddedPointLoad = ReadSingle(ch);
+        r.DetailedCheck = DetailedCheckRead(ch);
+        r.OutputResults = ReadShort(ch);
         if (ReadFrom("Version 4.862c")) {
             // Files before 5.05 hand these to the beams' end hardware; later files hold 0 here.
             const bool handed = ReadBefore("Version 5.05");
-            r.StartHangerHardware = handed ? ReadCode(Channel(), kHangerHardware) : ReadShort();
-            r.EndHangerHardware = handed ? ReadCode(Channel(), kHangerHardware) : ReadShort();
+            r.StartHangerHardware = handed ? ReadCode(ch, kHangerHardware) : ReadShort(ch);
+            r.EndHangerHardware = handed ? ReadCode(ch, kHangerHardware) : ReadShort(ch);
         }
         if (LoadedVersion() > "Version 5.31") {
-            r.EndNotchKind = ReadCode(Channel(), kEndNotchKind);
-            r.EndNotchNetArea = ReadSingle();
+            r.EndNotchKind = ReadCode(ch, kEndNotchKind);
+            r.EndNotchNetArea = ReadSingle(ch);
         }
         if (LoadedVersion() > "Version 5.321") {
-            r.NotchSpecified = ReadCode(Channel(), kNotchSpecified);
-            ReadSingle();
+            r.NotchSpecified = ReadCode(ch, kNotchSpecified);
+            ReadSingle(ch);
         }
         read.push_back(r);
     }
@@ -231,14 +231,14 @@ void ConvertHangerHardware() {
 
 }  // namespace
 
-void ReadCheckBeamSection() {
+void ReadCheckBeamSection(DataRead& ch) {
     auto& plan = core::plan();
     auto& s = sections();
     s.ConversionNotes.clear();
     if (ReadBefore("Version 4.833e")) {
-        ReadOldCheckBeams();
+        ReadOldCheckBeams(ch);
     } else {
-        std::vector<core::CheckBeamRecord> read = ReadCheckBeams();
+        std::vector<core::CheckBeamRecord> read = ReadCheckBeams(ch);
         const int32_t count = static_cast<int32_t>(read.size());
         GrowListTo(plan.CheckBeamList, plan.CheckBeamCapacity, count, core::kCheckBeamStep);
         for (int32_t k = 0; k < count; ++k)
@@ -257,55 +257,55 @@ void ReadCheckBeamSection() {
     if (ReadFrom("Version 4.862c") && ReadBefore("Version 5.05")) ConvertHangerHardware();
 }
 
-void WriteCheckBeamSection() {
+void WriteCheckBeamSection(FileChannel& ch) {
     auto& plan = core::plan();
-    Channel().WriteLine(":CHARI");
-    WriteShort(plan.CheckBeamCount);
-    EndLine();
+    ch.WriteLine(":CHARI");
+    WriteShort(ch, plan.CheckBeamCount);
+    EndLine(ch);
     for (int16_t k = 0; k < plan.CheckBeamCount; ++k) {
         const core::CheckBeamRecord& r = plan.CheckBeamList[k];
-        WriteShort(EncodeLevelNumber(r.Level));
-        WriteShort(0);
-        WriteShort(r.StartX);
-        WriteShort(r.StartY);
-        WriteShort(r.EndX);
-        WriteShort(r.EndY);
-        WriteShort(0);
-        WriteShort(0);
-        WriteShort(r.SpanNotchKind);
-        Channel().WriteDouble(r.SpanNotchHeight / 10.0);
-        WriteShort(0);
-        WriteSingle(r.AddedLineLoad);
-        WriteSingle(r.AddedPointLoad);
-        WriteShort(r.DetailedCheck);
-        WriteShort(r.OutputResults);
-        WriteShort(0);  // the hanger hardware lives in the beams now
-        WriteShort(0);
-        WriteShort(r.EndNotchKind);
-        WriteSingle(r.EndNotchNetArea);
-        WriteShort(r.NotchSpecified);
-        WriteShort(0);
-        EndLine();
+        WriteShort(ch, EncodeLevelNumber(r.Level));
+        WriteShort(ch, 0);
+        WriteShort(ch, r.StartX);
+        WriteShort(ch, r.StartY);
+        WriteShort(ch, r.EndX);
+        WriteShort(ch, r.EndY);
+        WriteShort(ch, 0);
+        WriteShort(ch, 0);
+        WriteShort(ch, r.SpanNotchKind);
+        ch.WriteDouble(r.SpanNotchHeight / 10.0);
+        WriteShort(ch, 0);
+        WriteSingle(ch, r.AddedLineLoad);
+        WriteSingle(ch, r.AddedPointLoad);
+        WriteShort(ch, r.DetailedCheck);
+        WriteShort(ch, r.OutputResults);
+        WriteShort(ch, 0);  // the hanger hardware lives in the beams now
+        WriteShort(ch, 0);
+        WriteShort(ch, r.EndNotchKind);
+        WriteSingle(ch, r.EndNotchNetArea);
+        WriteShort(ch, r.NotchSpecified);
+        WriteShort(ch, 0);
+        EndLine(ch);
     }
 }
 
 // ---- timber strengths ----
 
-void ReadTimberStrengthSection() {
+void ReadTimberStrengthSection(DataRead& ch) {
     core::GeneralItems& g = core::general();
     std::array<core::TimberKind, 13> table = g.TimberStrengthTable;
     const bool full = LoadedVersion() > kTwelveTimberKindsAfter;
     const int kinds = full ? 12 : 6;
     for (int k = 1; k <= kinds; ++k) {
         core::TimberKind& kind = table[static_cast<std::size_t>(k)];
-        Channel().SkipRestOfLine();
-        kind.Name = Channel().ReadTextLine();
-        for (std::size_t c = 0; c <= 5; ++c) kind.Strengths[c] = ReadSingle();
+        ch.SkipRestOfLine();
+        kind.Name = ch.ReadTextLine();
+        for (std::size_t c = 0; c <= 5; ++c) kind.Strengths[c] = ReadSingle(ch);
         if (full && ReadFrom("Version 5.94"))
-            for (std::size_t c = 6; c <= 8; ++c) kind.Strengths[c] = ReadSingle();
+            for (std::size_t c = 6; c <= 8; ++c) kind.Strengths[c] = ReadSingle(ch);
         if (full && ReadFrom("Version 8.10")) {
-            kind.DepthLimits[0] = ReadShort();
-            kind.DepthLimits[1] = ReadShort();
+            kind.DepthLimits[0] = ReadShort(ch);
+            kind.DepthLimits[1] = ReadShort(ch);
         }
         // Up to 5.221 the file held one third of the base strengths.
         if (LoadedVersion() <= "Version 5.221")
@@ -323,19 +323,19 @@ void ReadTimberStrengthSection() {
     sections().TimberSectionRead = true;
 }
 
-void WriteTimberStrengthSection() {
+void WriteTimberStrengthSection(FileChannel& ch) {
     const core::GeneralItems& g = core::general();
-    Channel().WriteLine(":ORYOKUDO");
+    ch.WriteLine(":ORYOKUDO");
     const std::size_t last = WriteBefore("Version 6.00") ? 5 : 8;
     for (std::size_t k = 1; k <= 12; ++k) {
         const core::TimberKind& kind = g.TimberStrengthTable[k];
-        Channel().WriteLine(core::StripLineBreaks(kind.Name));
-        for (std::size_t c = 0; c <= last; ++c) WriteSingle(kind.Strengths[c]);
+        ch.WriteLine(core::StripLineBreaks(kind.Name));
+        for (std::size_t c = 0; c <= last; ++c) WriteSingle(ch, kind.Strengths[c]);
         if (WriteFrom("Version 8.10")) {
-            WriteShort(kind.DepthLimits[0]);
-            WriteShort(kind.DepthLimits[1]);
+            WriteShort(ch, kind.DepthLimits[0]);
+            WriteShort(ch, kind.DepthLimits[1]);
         }
-        EndLine();
+        EndLine(ch);
     }
 }
 

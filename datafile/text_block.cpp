@@ -40,8 +40,7 @@ bool IsBlankChar(char c) {
 
 }  // namespace
 
-void WriteTextBlock(const std::string& key, const std::string& text) {
-    FileChannel& ch = Channel();
+void WriteTextBlock(FileChannel& ch, const std::string& key, const std::string& text) {
     int32_t n = 0;
     const std::string lines = WithCrLfLines(TrimTextEnd(text), n);
     // A text of blanks alone is no text.
@@ -51,8 +50,7 @@ void WriteTextBlock(const std::string& key, const std::string& text) {
     if (n > 0) ch.WriteLine(lines);
 }
 
-std::string ReadTextBlock() {
-    FileChannel& ch = Channel();
+std::string ReadTextBlock(FileChannel& ch) {
     int32_t n = ch.ReadLong();
     std::string text;
     // The counted lines are text whatever they hold, a section's name or "::" too.

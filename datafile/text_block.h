@@ -12,16 +12,18 @@
 
 namespace datafile {
 
-// Writes the key line and the block of the text onto the current channel. Trailing CR, LF,
+class FileChannel;
+
+// Writes the key line and the block of the text onto `ch`. Trailing CR, LF,
 // blanks and full-width blanks are left out; the caller's text is not changed. Every line end
 // of the text is written as CR LF, a lone CR or LF too, as a reader splits lines; the count is
 // the number of lines so written, so that the block always reads back whole.
-void WriteTextBlock(const std::string& key, const std::string& text);
+void WriteTextBlock(FileChannel& ch, const std::string& key, const std::string& text);
 // Reads the count and exactly that many lines (after the key line), whatever they hold, and
 // joins them with CR LF, without a line end after the last. A count of 0 or less gives the
 // empty text. A count smaller than its text refuses the file: a line other than a blank one
 // between the block and the next line beginning ":". The channel is left at that line.
-std::string ReadTextBlock();
+std::string ReadTextBlock(FileChannel& ch);
 
 // Tells the section headers of a project file (and the "::" line after its data part) from the
 // lines of its texts, fed the file's lines one by one in order from the file's head, split as

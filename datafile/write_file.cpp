@@ -133,7 +133,8 @@ bool RemoveMembersBeyondGrid(int16_t limit) {
     return removed;
 }
 
-void WriteDataSections(int16_t kind, const std::string& versionText, int16_t gridLimit) {
+void WriteDataSections(FileChannel& ch, int16_t kind, const std::string& versionText,
+                       int16_t gridLimit) {
     auto& st = state();
     if (gridLimit != 0) {
         st.WriteGridCount = gridLimit;
@@ -141,18 +142,17 @@ void WriteDataSections(int16_t kind, const std::string& versionText, int16_t gri
     } else {
         st.WriteGridCount = kMaxGrid;
     }
-    FileChannel& ch = Channel();
     ch.WriteLine(BuildHeaderLine(st.WriteGridCount, kind));
     st.DataVersionText = versionText;
     ch.WriteLine(versionText);
     ch.WriteLine(checkMode() ? kCheckModeLine : kProgramLine);
-    WriteDataSectionsInOrder(kind == kTemplateKind);
+    WriteDataSectionsInOrder(ch, kind == kTemplateKind);
 }
 
 std::string DataFileText(int16_t kind, const std::string& versionText, int16_t gridLimit) {
-    return WrittenText([&] {
-        WriteDataSections(kind, versionText, gridLimit);
-        if (kind != kTemplateKind) WriteTmlrunSection();
+    return WrittenText([&](FileChannel& ch) {
+        WriteDataSections(ch, kind, versionText, gridLimit);
+        if (kind != kTemplateKind) WriteTmlrunSection(ch);
     });
 }
 

@@ -7,6 +7,8 @@
 
 namespace datafile {
 
+class FileChannel;
+
 constexpr int16_t kDataKind = 0;
 constexpr int16_t kTemplateKind = 1;
 constexpr const char* kProgramLine = "ProgVer 8.14 r01";
@@ -19,10 +21,11 @@ bool& checkMode();
 // letter ("T" template, "D" data) and the format digit "3".
 std::string BuildHeaderLine(int16_t gridCount, int16_t kind);
 
-// Writes the header lines and the sections onto the open channel. `gridLimit` 0 writes the
+// Writes the header lines and the sections onto `ch`. `gridLimit` 0 writes the
 // current grid; otherwise the members beyond that many grid lines are removed from the model
 // first. Sets DataVersionText and WriteGridCount. ":TMLRUN" is left to the caller.
-void WriteDataSections(int16_t kind, const std::string& versionText, int16_t gridLimit);
+void WriteDataSections(FileChannel& ch, int16_t kind, const std::string& versionText,
+                       int16_t gridLimit);
 
 // Removes from the model every member that uses a grid line at or beyond `limit`, together with
 // the floor cells, floor panels, outline segments, axis bends and member-check entries that

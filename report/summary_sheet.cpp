@@ -60,23 +60,20 @@ constexpr std::array<SummaryRebar, 3> kSummaryRebars{
     {{"SR235", 155, 235}, {"SD295", 195, 295}, {"SD345", 215, 345}}};
 
 // Field writers: I, R and G forms; a text ends its line.
-datafile::FileChannel& Out() {
-    return datafile::Channel();
+void I(datafile::FileChannel& ch, int32_t v) {
+    ch.WriteShort(v);
 }
-void I(int32_t v) {
-    Out().WriteShort(v);
+void R(datafile::FileChannel& ch, float v) {
+    ch.Write(geometry::FormatSingleSpaced(v));
 }
-void R(float v) {
-    Out().Write(geometry::FormatSingleSpaced(v));
+void G(datafile::FileChannel& ch, float v) {
+    ch.Write(datafile::PrintFormSingle(v));
 }
-void G(float v) {
-    Out().Write(datafile::PrintFormSingle(v));
+void T(datafile::FileChannel& ch, const std::string& text) {
+    ch.WriteLine(text);
 }
-void T(const std::string& text) {
-    Out().WriteLine(text);
-}
-void EndLine() {
-    Out().WriteLine();
+void EndLine(datafile::FileChannel& ch) {
+    ch.WriteLine();
 }
 float Kilo(float v) {
     return core::DivideBy1000(v);
@@ -90,33 +87,34 @@ struct SummarySenses {
     int16_t First = 0, Last = 1;
 };
 
-void WriteProjectSections() {
+void WriteProjectSections(datafile::FileChannel& ch) {
     core::GeneralItems& g = core::general();
     const core::Plan& plan = core::plan();
-    T(":GAIYOU01010");
-    for (int entry : datafile::kSummaryProjectTexts) T(g.ProjectTexts[static_cast<size_t>(entry)]);
+    T(ch, ":GAIYOU01010");
+    for (int entry : datafile::kSummaryProjectTexts)
+        T(ch, g.ProjectTexts[static_cast<size_t>(entry)]);
 
-    T(":GAIYOU01050");
-    R(g.SummaryAreas[0]);
-    R(g.SummaryAreas[1]);
-    I(plan.StructureKind);
-    EndLine();
+    T(ch, ":GAIYOU01050");
+    R(ch, g.SummaryAreas[0]);
+    R(ch, g.SummaryAreas[1]);
+    I(ch, plan.StructureKind);
+    EndLine(ch);
     g.SummaryStoreys[0] = 0;
     g.SummaryStoreys[2] = 0;
-    for (int16_t n : g.SummaryStoreys) I(n);
-    EndLine();
-    R(g.MaxHeight);
-    R(g.EaveHeight);
-    R(g.FootingEmbedment);
-    EndLine();
+    for (int16_t n : g.SummaryStoreys) I(ch, n);
+    EndLine(ch);
+    R(ch, g.MaxHeight);
+    R(ch, g.EaveHeight);
+    R(ch, g.FootingEmbedment);
+    EndLine(ch);
 
-    T(":GAIYOU01090");
-    T(core::app().ProductName + "  " + VersionTextForReport() +
-      subProgramHooks().SubProgramVersion());
-    I(3);
-    EndLine();
-    EndLine();
-    EndLine();
+    T(ch, ":GAIYOU01090");
+    T(ch, core::app().ProductName + "  " + VersionTextForReport() +
+              subProgramHooks().SubProgramVersion());
+    I(ch, 3);
+    EndLine(ch);
+    EndLine(ch);
+    EndLine(ch);
 }
 
 const SummaryConcrete& ConcreteOfGrade() {
@@ -128,50 +126,50 @@ const SummaryConcrete& ConcreteOfGrade() {
     return kSummaryConcrete[1];
 }
 
-void WriteMaterialSections() {
+void WriteMaterialSections(datafile::FileChannel& ch) {
     const core::GeneralItems& g = core::general();
-    datafile::WriteMaterialTable(1);
+    datafile::WriteMaterialTable(ch, 1);
 
-    T(":GAIYOU01110");
-    I(1);
-    EndLine();
+    T(ch, ":GAIYOU01110");
+    I(ch, 1);
+    EndLine(ch);
     const SummaryConcrete& c = ConcreteOfGrade();
-    T(c.Name);
+    T(ch, c.Name);
     for (float v : {c.Compression, c.Shear, c.BondTop, c.BondOther, 2 * c.Compression,
                     1.5f * c.Shear, 1.5f * c.BondTop})
-        R(v);
-    EndLine();
+        R(ch, v);
+    EndLine(ch);
 
-    T(":GAIYOU01111");
-    I(static_cast<int32_t>(std::count_if(g.RebarKindsUsed.begin(), g.RebarKindsUsed.end(),
-                                         [](int16_t f) { return f != 0; })));
-    EndLine();
+    T(ch, ":GAIYOU01111");
+    I(ch, static_cast<int32_t>(std::count_if(g.RebarKindsUsed.begin(), g.RebarKindsUsed.end(),
+                                             [](int16_t f) { return f != 0; })));
+    EndLine(ch);
     for (size_t k = 0; k < kSummaryRebars.size(); ++k) {
         if (g.RebarKindsUsed[k] == 0) continue;
-        T(kSummaryRebars[k].Name);
-        for (int n = 0; n < 3; ++n) I(kSummaryRebars[k].LongTerm);
-        for (int n = 0; n < 4; ++n) I(kSummaryRebars[k].ShortTerm);
-        EndLine();
+        T(ch, kSummaryRebars[k].Name);
+        for (int n = 0; n < 3; ++n) I(ch, kSummaryRebars[k].LongTerm);
+        for (int n = 0; n < 4; ++n) I(ch, kSummaryRebars[k].ShortTerm);
+        EndLine(ch);
     }
 
-    T(":GAIYOU01112");
+    T(ch, ":GAIYOU01112");
     const auto& used = reportRun().UsedTimberKinds;
     int32_t count = 0;
     for (int k = 1; k <= 12; ++k)
         if (used[k] != 0) ++count;
-    I(count);
-    EndLine();
+    I(ch, count);
+    EndLine(ch);
     for (int k = 1; k <= 12; ++k) {
         if (used[k] == 0) continue;
         const core::TimberKind& kind = g.TimberStrengthTable[static_cast<size_t>(k)];
-        T(kind.Name);
+        T(ch, kind.Name);
         // Compression, bending, shear and embedment; tension is not written.
         const std::array<float, 4> f{kind.Strengths[0], kind.Strengths[2], kind.Strengths[3],
                                      kind.Strengths[4]};
-        for (float v : f) R(static_cast<float>(v * 1.1 / 300));
-        for (float v : f) R(static_cast<float>(v * 2.0 / 300));
-        for (float v : f) R(static_cast<float>(v * 0.01));
-        EndLine();
+        for (float v : f) R(ch, static_cast<float>(v * 1.1 / 300));
+        for (float v : f) R(ch, static_cast<float>(v * 2.0 / 300));
+        for (float v : f) R(ch, static_cast<float>(v * 0.01));
+        EndLine(ch);
     }
 }
 
@@ -180,114 +178,118 @@ void WriteMaterialSections() {
 static_assert(calc::kLoadPurposes == datafile::kSummaryLoadRowLines);
 
 // The three values of a design-load row as integers.
-void WriteDesignLoadRow(const core::Indexed<float, 0, 144>& table, int level, int row) {
-    for (int c = 0; c <= 2; ++c) I(core::ToLong(table[calc::DesignLoadIndex(level, row, c)]));
-    EndLine();
+void WriteDesignLoadRow(datafile::FileChannel& ch, const core::Indexed<float, 0, 144>& table,
+                        int level, int row) {
+    for (int c = 0; c <= 2; ++c) I(ch, core::ToLong(table[calc::DesignLoadIndex(level, row, c)]));
+    EndLine(ch);
 }
 
-void WriteLoadSections() {
+void WriteLoadSections(datafile::FileChannel& ch) {
     const core::GeneralItems& g = core::general();
     const core::GeneralPrep& prep = core::generalPrep();
     const core::Plan& plan = core::plan();
     const calc::LoadsState& l = calc::loads();
     const calc::DriverState& d = calc::driver();
 
-    T(":GAIYOU02010");
+    T(ch, ":GAIYOU02010");
     const auto& lines = reportRun().SummaryTextLines;
     const int32_t lineCount = static_cast<int32_t>(lines.size());
-    I(std::max(0, lineCount - 3));
-    EndLine();
-    for (int32_t i = 3; i < lineCount; ++i) T(lines[static_cast<size_t>(i)]);
+    I(ch, std::max(0, lineCount - 3));
+    EndLine(ch);
+    for (int32_t i = 3; i < lineCount; ++i) T(ch, lines[static_cast<size_t>(i)]);
 
-    T(":GAIYOU02020");
+    T(ch, ":GAIYOU02020");
     std::vector<int> others;
     for (int i = 1; i <= 14; ++i)
         if (d.UsedOtherLoadKinds[i] != 0 &&
             prep.OtherDeadLoads[static_cast<size_t>(i)].Total > 0.0001f)
             others.push_back(i);
-    I(plan.TopStorey - plan.LowestStorey + 2 + static_cast<int32_t>(others.size()));
+    I(ch, plan.TopStorey - plan.LowestStorey + 2 + static_cast<int32_t>(others.size()));
     const bool polygon = g.Routes.PolygonFloorDivision != 0;
-    I(polygon ? 2 : (g.HeavySnowArea != 0 ? 1 : 0) + (g.Routes.AllowableStressRoute == 0 ? 10 : 0));
-    EndLine();
+    I(ch,
+      polygon ? 2 : (g.HeavySnowArea != 0 ? 1 : 0) + (g.Routes.AllowableStressRoute == 0 ? 10 : 0));
+    EndLine(ch);
     for (int k = plan.TopStorey + 1; k >= plan.LowestStorey; --k) {
-        T(k == plan.TopStorey + 1 ? "屋      根" : plan.StoreyMarks[k] + "  階  床");
-        for (int j = 0; j < calc::kLoadPurposes; ++j) WriteDesignLoadRow(l.DesignUnitLoads, k, j);
+        T(ch, k == plan.TopStorey + 1 ? "屋      根" : plan.StoreyMarks[k] + "  階  床");
+        for (int j = 0; j < calc::kLoadPurposes; ++j)
+            WriteDesignLoadRow(ch, l.DesignUnitLoads, k, j);
     }
     for (int i : others) {
-        T(prep.OtherDeadLoads[static_cast<size_t>(i)].Name);
+        T(ch, prep.OtherDeadLoads[static_cast<size_t>(i)].Name);
         for (int j = 0; j < calc::kLoadPurposes; ++j) {
             for (int c = 0; c <= 2; ++c)
-                I(core::ToLong(l.OtherDesignUnitLoads[calc::OtherDesignLoadIndex(i - 1, j, c)]));
-            EndLine();
+                I(ch,
+                  core::ToLong(l.OtherDesignUnitLoads[calc::OtherDesignLoadIndex(i - 1, j, c)]));
+            EndLine(ch);
         }
     }
 
-    T(":GAIYOU02030");
-    I(g.SnowDepth);
-    G(l.SnowUnitLoad);
-    I(g.SnowArt86Reduction != 0 ? 1 : 0);
-    EndLine();
+    T(ch, ":GAIYOU02030");
+    I(ch, g.SnowDepth);
+    G(ch, l.SnowUnitLoad);
+    I(ch, g.SnowArt86Reduction != 0 ? 1 : 0);
+    EndLine(ch);
 
-    T(":GAIYOU02040");
-    I(g.TerrainRoughness);
-    I(g.BaseWindSpeed);
-    R(l.WindE);
-    R(l.VelocityPressure);
-    I(0);
-    EndLine();
+    T(ch, ":GAIYOU02040");
+    I(ch, g.TerrainRoughness);
+    I(ch, g.BaseWindSpeed);
+    R(ch, l.WindE);
+    R(ch, l.VelocityPressure);
+    I(ch, 0);
+    EndLine(ch);
 
-    T(":GAIYOU02041");
+    T(ch, ":GAIYOU02041");
     const int sc = plan.StoreyCount;
     const int low = plan.LowestStorey;
-    I((sc - low + 2) * 2 + (plan.PenthouseOn != 0 ? 4 : 0));
-    EndLine();
+    I(ch, (sc - low + 2) * 2 + (plan.PenthouseOn != 0 ? 4 : 0));
+    EndLine(ch);
     for (int dir = 0; dir <= 1; ++dir) {
         if (plan.PenthouseOn != 0) {
             for (int n = 1; n >= 0; --n) {
-                I(dir);
-                I(sc + 2 + n);
-                R(l.PenthouseWindSumC[n + 2 * dir]);
-                EndLine();
+                I(ch, dir);
+                I(ch, sc + 2 + n);
+                R(ch, l.PenthouseWindSumC[n + 2 * dir]);
+                EndLine(ch);
             }
         }
         for (int s = sc + 1; s >= low; --s) {
-            I(dir);
-            I(s);
-            R(l.WindForceCoefficients[s + 6 * dir]);
-            EndLine();
+            I(ch, dir);
+            I(ch, s);
+            R(ch, l.WindForceCoefficients[s + 6 * dir]);
+            EndLine(ch);
         }
     }
 
-    T(":GAIYOU02050");
-    R(g.SeismicZoneFactor);
-    I(g.SoilKind % 10);
-    R(l.NaturalPeriod);
-    I(0);
-    R(1.0f);
-    R(l.EffectiveShearCoefficient);
-    R(kSummaryNoValue);
-    EndLine();
+    T(ch, ":GAIYOU02050");
+    R(ch, g.SeismicZoneFactor);
+    I(ch, g.SoilKind % 10);
+    R(ch, l.NaturalPeriod);
+    I(ch, 0);
+    R(ch, 1.0f);
+    R(ch, l.EffectiveShearCoefficient);
+    R(ch, kSummaryNoValue);
+    EndLine(ch);
 
-    T(":GAIYOU02051");
-    I((plan.TopStorey - low + 1) * 2);
-    EndLine();
+    T(ch, ":GAIYOU02051");
+    I(ch, (plan.TopStorey - low + 1) * 2);
+    EndLine(ch);
     for (int dir = 0; dir <= 1; ++dir) {
         for (int s = plan.TopStorey; s >= low; --s) {
             const int e = calc::StoreyDir4(s, dir);
-            I(dir);
-            I(s);
-            R(Kilo(l.StoreyWeights[s + 10]));
-            R(Kilo(l.StoreyWeightSums[s + 10]));
-            R(l.WeightRatioAlpha[s]);
-            R(l.AiValues[e]);
-            R(l.SeismicShearCoefficient[e]);
-            R(Kilo(l.SeismicDesignShear[e]));
-            EndLine();
+            I(ch, dir);
+            I(ch, s);
+            R(ch, Kilo(l.StoreyWeights[s + 10]));
+            R(ch, Kilo(l.StoreyWeightSums[s + 10]));
+            R(ch, l.WeightRatioAlpha[s]);
+            R(ch, l.AiValues[e]);
+            R(ch, l.SeismicShearCoefficient[e]);
+            R(ch, Kilo(l.SeismicDesignShear[e]));
+            EndLine(ch);
         }
     }
 }
 
-void WriteWallLineSections(const SummarySenses& senses) {
+void WriteWallLineSections(datafile::FileChannel& ch, const SummarySenses& senses) {
     const core::GeneralItems& g = core::general();
     const core::Plan& plan = core::plan();
     const calc::LoadsState& l = calc::loads();
@@ -304,80 +306,80 @@ void WriteWallLineSections(const SummarySenses& senses) {
         for (int s = plan.TopStorey; s >= plan.LowestStorey; --s)
             for (int j = 1; j <= d.UsedGridExtentMax; ++j)
                 if (l.PointLoadTable(s, dir, j).HasWalls == -1) loaded.push_back({dir, s, j});
-    T(":GAIYOU03043");
-    I(static_cast<int32_t>(loaded.size()) * (senses.Last - senses.First + 1));
-    EndLine();
+    T(ch, ":GAIYOU03043");
+    I(ch, static_cast<int32_t>(loaded.size()) * (senses.Last - senses.First + 1));
+    EndLine(ch);
     for (const WallLine& w : loaded) {
         const int s = w.Storey, dir = w.Direction, j = w.Line;
         for (int k = senses.First; k <= senses.Last; ++k) {
-            I(dir);
-            I(s);
-            I(k);
-            I(j);
+            I(ch, dir);
+            I(ch, s);
+            I(ch, k);
+            I(ch, j);
             if (route) {
                 const float quake = h.LineCheckRatio(s, dir, j, kQuake, k);
                 const float wind = h.LineCheckRatio(s, dir, j, kWind, k);
-                R(Kilo(h.LineShearForces(s, dir, j, kQuake, k)));
-                R(Kilo(h.LineShearForces(s, dir, j, kWind, k)));
-                R(Kilo(d.LineAllowableStrengths(s, dir, j, k)));
-                R(quake);
-                R(wind);
-                R(Inverse(quake));
-                R(Inverse(wind));
+                R(ch, Kilo(h.LineShearForces(s, dir, j, kQuake, k)));
+                R(ch, Kilo(h.LineShearForces(s, dir, j, kWind, k)));
+                R(ch, Kilo(d.LineAllowableStrengths(s, dir, j, k)));
+                R(ch, quake);
+                R(ch, wind);
+                R(ch, Inverse(quake));
+                R(ch, Inverse(wind));
             } else {
                 const float seismic = l.SeismicShearRatio[calc::StoreyDir4(s, dir) + 8 * k];
                 const float wind = l.WindShearRatio[calc::StoreyDir4(s, dir) + 8 * k];
-                R(Kilo(l.LineSeismicShares(s, dir, j, k)));
-                R(Kilo(l.LineWindShares(s, dir, j, k)));
-                R(Kilo(l.LineWallStrengths(s, dir, j, k)));
-                R(seismic);
-                R(wind);
-                R(Inverse(seismic));
-                R(Inverse(wind));
+                R(ch, Kilo(l.LineSeismicShares(s, dir, j, k)));
+                R(ch, Kilo(l.LineWindShares(s, dir, j, k)));
+                R(ch, Kilo(l.LineWallStrengths(s, dir, j, k)));
+                R(ch, seismic);
+                R(ch, wind);
+                R(ch, Inverse(seismic));
+                R(ch, Inverse(wind));
             }
-            EndLine();
+            EndLine(ch);
         }
     }
 
-    T(":GAIYOU03044");
-    I((plan.StoreyCount - plan.LowestStorey + 1) * 2);
-    EndLine();
+    T(ch, ":GAIYOU03044");
+    I(ch, (plan.StoreyCount - plan.LowestStorey + 1) * 2);
+    EndLine(ch);
     for (int dir = 0; dir <= 1; ++dir) {
         for (int s = plan.StoreyCount; s >= plan.LowestStorey; --s) {
             const bool held = s <= kSummaryLastRatioStorey;
             const int e3 = calc::StoreyDir3(s, dir);
             const float seismicRatio = held ? l.SeismicWallRatio[e3] : kSummaryNoValue;
             const float windRatio = held ? l.WindWallRatio[e3] : kSummaryNoValue;
-            I(dir);
-            I(s);
-            R(l.FloorAreasWithLofts[s]);
-            R(l.CumulativeSideAreas[calc::StoreyDir4(s, dir)]);
-            R(l.SeismicRequiredWallLength[s]);
-            R(held ? l.WindRequiredWallLength[e3] : kSummaryNoValue);
-            R(l.StoreyWallLengths(s, dir, 2));
-            R(held ? Inverse(seismicRatio) : kSummaryNoValue);
-            R(held ? Inverse(windRatio) : kSummaryNoValue);
-            R(seismicRatio);
-            R(windRatio);
-            EndLine();
+            I(ch, dir);
+            I(ch, s);
+            R(ch, l.FloorAreasWithLofts[s]);
+            R(ch, l.CumulativeSideAreas[calc::StoreyDir4(s, dir)]);
+            R(ch, l.SeismicRequiredWallLength[s]);
+            R(ch, held ? l.WindRequiredWallLength[e3] : kSummaryNoValue);
+            R(ch, l.StoreyWallLengths(s, dir, 2));
+            R(ch, held ? Inverse(seismicRatio) : kSummaryNoValue);
+            R(ch, held ? Inverse(windRatio) : kSummaryNoValue);
+            R(ch, seismicRatio);
+            R(ch, windRatio);
+            EndLine(ch);
         }
     }
 }
 
-void WriteSillLoadSection() {
+void WriteSillLoadSection(datafile::FileChannel& ch) {
     const core::GeneralItems& g = core::general();
     const core::Plan& plan = core::plan();
     const calc::TakedownTables& t = calc::takedown();
-    T(":GAIYOU03052");
+    T(ch, ":GAIYOU03052");
     if (plan.StructureKind != 1 || g.FoundationKind != 1 || t.SillLoadCount <= 0) {
-        I(0);
-        I(0);
-        EndLine();
+        I(ch, 0);
+        I(ch, 0);
+        EndLine(ch);
         return;
     }
-    I(t.SillLoadCount);
-    I(plan.ColumnCount[0]);
-    EndLine();
+    I(ch, t.SillLoadCount);
+    I(ch, plan.ColumnCount[0]);
+    EndLine(ch);
     auto sillLength = [&](const calc::SillLoadRecord& r) {
         const core::BeamRecord& b = plan.BeamTable[0][r.BeamEntry];
         return core::GridPointDistance(b.StartX, b.StartY, b.EndX, b.EndY);
@@ -390,29 +392,29 @@ void WriteSillLoadSection() {
         const core::BeamRecord& b = plan.BeamTable[0][r.BeamEntry];
         const float length = sillLength(r);
         const float load = Kilo(static_cast<float>(w * length + r.Loads[0]));
-        I(0);
-        I(b.StartX);
-        I(b.StartY);
-        I(b.EndX);
-        I(b.EndY);
-        R(load);
-        R(static_cast<float>(core::SafeDivideDouble(load, length)));
-        EndLine();
+        I(ch, 0);
+        I(ch, b.StartX);
+        I(ch, b.StartY);
+        I(ch, b.EndX);
+        I(ch, b.EndY);
+        R(ch, load);
+        R(ch, static_cast<float>(core::SafeDivideDouble(load, length)));
+        EndLine(ch);
     }
     for (int16_t i = 0; i < plan.ColumnCount[0]; ++i) {
         const core::ColumnRecord& c = plan.ColumnTable[0][i];
-        I(1);
-        I(c.X);
-        I(c.Y);
-        I(0);
-        I(0);
-        R(Kilo(t.NodeLoadTable(0, 0, c.X, c.Y)));
-        I(0);
-        EndLine();
+        I(ch, 1);
+        I(ch, c.X);
+        I(ch, c.Y);
+        I(ch, 0);
+        I(ch, 0);
+        R(ch, Kilo(t.NodeLoadTable(0, 0, c.X, c.Y)));
+        I(ch, 0);
+        EndLine(ch);
     }
 }
 
-void WriteDriftSections(const SummarySenses& senses) {
+void WriteDriftSections(datafile::FileChannel& ch, const SummarySenses& senses) {
     const core::GeneralItems& g = core::general();
     const core::Plan& plan = core::plan();
     const calc::LoadsState& l = calc::loads();
@@ -422,10 +424,10 @@ void WriteDriftSections(const SummarySenses& senses) {
     const int sc = plan.StoreyCount;
     float rmin = 3e38f;
 
-    T(":GAIYOU07010");
-    I(kind != 0 ? (sc - bottom + 1) * 4 : 0);
-    I(kind);
-    EndLine();
+    T(ch, ":GAIYOU07010");
+    I(ch, kind != 0 ? (sc - bottom + 1) * 4 : 0);
+    I(ch, kind);
+    EndLine(ch);
     if (kind != 0) {
         for (int dir = 0; dir <= 1; ++dir) {
             const int e = 1 - dir;
@@ -455,48 +457,48 @@ void WriteDriftSections(const SummarySenses& senses) {
                         v[5] = 1.0f;
                         rmin = std::min(rmin, v[4]);
                     }
-                    I(dir);
-                    I(s);
-                    I(k);
-                    R(l.DriftStoreyHeights[s]);
-                    for (float x : v) R(x);
-                    EndLine();
+                    I(ch, dir);
+                    I(ch, s);
+                    I(ch, k);
+                    R(ch, l.DriftStoreyHeights[s]);
+                    for (float x : v) R(ch, x);
+                    EndLine(ch);
                 }
             }
         }
     }
-    T(":GAIYOU07011");
-    R(kind == 2 ? rmin : kSummaryNoValue);
-    EndLine();
+    T(ch, ":GAIYOU07011");
+    R(ch, kind == 2 ? rmin : kSummaryNoValue);
+    EndLine(ch);
 
     const calc::HorizontalState& h = calc::horizontal();
     float rmax = -1.0f;
-    T(":GAIYOU07030");
+    T(ch, ":GAIYOU07030");
     const int low = plan.LowestStorey;
     if (!route) {
-        I((sc - low + 1) * 2);
-        EndLine();
+        I(ch, (sc - low + 1) * 2);
+        EndLine(ch);
         for (int dir = 0; dir <= 1; ++dir) {
             const int e = 1 - dir;
             for (int s = sc; s >= low; --s) {
-                I(dir);
-                I(s);
-                I(2);
-                R(h.CentreOfGravity[s][static_cast<size_t>(e)]);
-                R(h.CentreOfRigidity[s][static_cast<size_t>(e)]);
-                R(h.ElasticRadius[s][static_cast<size_t>(dir)]);
-                R(std::fabs(h.EccentricDistance[s][static_cast<size_t>(e)]));
+                I(ch, dir);
+                I(ch, s);
+                I(ch, 2);
+                R(ch, h.CentreOfGravity[s][static_cast<size_t>(e)]);
+                R(ch, h.CentreOfRigidity[s][static_cast<size_t>(e)]);
+                R(ch, h.ElasticRadius[s][static_cast<size_t>(dir)]);
+                R(ch, std::fabs(h.EccentricDistance[s][static_cast<size_t>(e)]));
                 const float ratio = h.EccentricityRatio[s][static_cast<size_t>(dir)];
-                R(ratio);
-                R(h.EccentricityFactor[static_cast<size_t>(dir)]);
-                EndLine();
+                R(ch, ratio);
+                R(ch, h.EccentricityFactor[static_cast<size_t>(dir)]);
+                EndLine(ch);
                 rmax = std::max(rmax, ratio);
             }
         }
     } else {
         constexpr int kQuake = 1;
-        I((sc - low + 1) * 4);
-        EndLine();
+        I(ch, (sc - low + 1) * 4);
+        EndLine(ch);
         for (int dir = 0; dir <= 1; ++dir) {
             const int e = 1 - dir;
             for (int s = sc; s >= low; --s) {
@@ -504,42 +506,42 @@ void WriteDriftSections(const SummarySenses& senses) {
                     const auto sum = static_cast<size_t>(calc::TorsionSumIndex(s, e, e, kQuake, k));
                     const auto storey =
                         static_cast<size_t>(calc::TorsionStoreyIndex(s, e, kQuake, k));
-                    I(dir);
-                    I(s);
-                    I(k);
-                    R(h.TorsionLoadCentre[static_cast<size_t>(
-                        calc::TorsionCentreIndex(kQuake, e, s))]);
-                    R(h.TorsionRigidityCentre[sum]);
-                    R(h.TorsionElasticRadius[storey]);
-                    R(std::fabs(h.TorsionEccentricDistance[sum]));
+                    I(ch, dir);
+                    I(ch, s);
+                    I(ch, k);
+                    R(ch, h.TorsionLoadCentre[static_cast<size_t>(
+                              calc::TorsionCentreIndex(kQuake, e, s))]);
+                    R(ch, h.TorsionRigidityCentre[sum]);
+                    R(ch, h.TorsionElasticRadius[storey]);
+                    R(ch, std::fabs(h.TorsionEccentricDistance[sum]));
                     const float ratio = h.TorsionEccentricityRatio[storey];
-                    R(ratio);
-                    R(h.EccentricityFactor[static_cast<size_t>(dir)]);
-                    EndLine();
+                    R(ch, ratio);
+                    R(ch, h.EccentricityFactor[static_cast<size_t>(dir)]);
+                    EndLine(ch);
                     rmax = std::max(rmax, ratio);
                 }
             }
         }
     }
-    T(":GAIYOU07031");
-    R(rmax);
-    EndLine();
+    T(ch, ":GAIYOU07031");
+    R(ch, rmax);
+    EndLine(ch);
 }
 
 }  // namespace
 
-void WriteSummarySheet() {
+void WriteSummarySheet(datafile::FileChannel& ch) {
     const SummarySenses senses;  // both senses, 0 and 1
-    T(":PAGEREF");
-    I(0);
-    EndLine();
-    WriteProjectSections();
-    WriteMaterialSections();
-    WriteLoadSections();
-    WriteWallLineSections(senses);
-    calc::WriteSummaryWallData(1);
-    WriteSillLoadSection();
-    WriteDriftSections(senses);
+    T(ch, ":PAGEREF");
+    I(ch, 0);
+    EndLine(ch);
+    WriteProjectSections(ch);
+    WriteMaterialSections(ch);
+    WriteLoadSections(ch);
+    WriteWallLineSections(ch, senses);
+    calc::WriteSummaryWallData(1, &ch);
+    WriteSillLoadSection(ch);
+    WriteDriftSections(ch, senses);
 }
 
 void InstallSummarySheetHooks() {

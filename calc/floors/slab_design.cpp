@@ -187,7 +187,7 @@ bool FirstFloorOnFoundation() {
     return d.LevelPanelsUsed[0] != 0 || d.LevelPolygonPanelsUsed[0] != 0;
 }
 
-void ComputeSlabWeight(int16_t writeSection) {
+void ComputeSlabWeight(int16_t writeSection, datafile::FileChannel* channel) {
     SlabDesignState& st = slabDesign();
     const LoadsState& l = loads();
     const float buildingSum = l.StoreyWeightSums[WeightIndex(0, 1, 1)];
@@ -212,7 +212,8 @@ void ComputeSlabWeight(int16_t writeSection) {
     datafile::OutputResults& out = datafile::outputResults();
     out.WeightAboveFirstFloor = st.FoundationBuildingWeight;
     out.FirstFloorWeight = st.FoundationFloorWeight;
-    if (writeSection != 0) datafile::WriteSnowLoadSection(OutputSnowLoads());
+    if (writeSection != 0 && channel != nullptr)
+        datafile::WriteSnowLoadSection(*channel, OutputSnowLoads());
 }
 
 void MeasureSlabPanel(SlabPanel& panel, const geometry::Ring& outline) {

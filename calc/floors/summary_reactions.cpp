@@ -65,7 +65,7 @@ float ColumnLoadWithWallForce(const core::ColumnRecord& c, int j, int d, int k) 
 
 }  // namespace
 
-void WriteSummaryWallData(int16_t writeSections) {
+void WriteSummaryWallData(int16_t writeSections, datafile::FileChannel* out) {
     const core::Plan& plan = core::plan();
     const core::GeneralItems& g = core::general();
     core::FoundationReactionData& r = core::foundationReactions();
@@ -132,7 +132,7 @@ void WriteSummaryWallData(int16_t writeSections) {
         }
     }
 
-    datafile::FileChannel* ch = writeSections != 0 ? &datafile::Channel() : nullptr;
+    datafile::FileChannel* ch = writeSections != 0 ? out : nullptr;
     if (ch != nullptr) {
         ch->WriteLine(":GAIYOU03050");
         ch->WriteShort(n);

@@ -340,19 +340,17 @@ bool WriteNValueFile() {
     core::UpdateUsedStoreys(false);
     const std::string path = driver().NValueResultPath;
     std::string text;
-    datafile::OpenWriteChannelText();
     try {
-        datafile::WriteOutputDataPart();
-        if (!datafile::sections().TmlrunLines.empty()) datafile::WriteTmlrunSection();
-        WriteNValueRecordSections();
-        WriteNValueTableSections();
-        text = datafile::Channel().TakeText();
+        text = datafile::WrittenText([](datafile::FileChannel& ch) {
+            datafile::WriteOutputDataPart(ch);
+            if (!datafile::sections().TmlrunLines.empty()) datafile::WriteTmlrunSection(ch);
+            WriteNValueRecordSections(ch);
+            WriteNValueTableSections(ch);
+        });
     } catch (const core::RunError& err) {
-        datafile::AbandonChannel();
         LogNValueFileFailure(path, err.text);
         return false;
     }
-    datafile::AbandonChannel();
     std::string error;
     if (datafile::WriteFileReplacing(platform::ResolvePath(path).string(), core::Utf8ToCp932(text),
                                      error))
@@ -363,13 +361,12 @@ bool WriteNValueFile() {
     return false;
 }
 
-void WriteNValueRecordSections() {
+void WriteNValueRecordSections(datafile::FileChannel& ch) {
     const auto& t = nvalue();
     if (t.NValueDirections == 0) return;
     const auto& plan = core::plan();
     const auto& d = driver();
     const auto& g = core::general();
-    datafile::FileChannel& ch = datafile::Channel();
     std::array<std::array<float, 10>, 3> rows{};
     rows[0] = {static_cast<float>(plan.GridCount[0]),
                static_cast<float>(plan.GridCount[1]),
@@ -408,11 +405,10 @@ void WriteNValueRecordSections() {
     });
 }
 
-void WriteNValueTableSections() {
+void WriteNValueTableSections(datafile::FileChannel& ch) {
     if (nvalue().NValueDirections == 0) return;
     // Read first: a work file that cannot be read fails the whole file, never half of it.
     const std::vector<std::string> report = ReportTextLines();
-    datafile::FileChannel& ch = datafile::Channel();
     for (int16_t table = 0; table < kNValueTableCount; ++table) {
         std::vector<std::string> lines;
         int16_t count = 0, first = 0, headerEnd = 0, separator = 0, last = 0;

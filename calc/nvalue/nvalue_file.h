@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace datafile {
+class FileChannel;
+}  // namespace datafile
+
 namespace calc {
 
 // Format number of the files written now.
@@ -20,9 +24,9 @@ constexpr int16_t kNValueFileFormat = 100;
 // previous file is replaced only once the new one is complete. False, with a message box,
 // when it could not be written.
 bool WriteNValueFile();
-// Its two writers of the N-value sections, onto the open write channel (datafile::Channel()).
-void WriteNValueRecordSections();
-void WriteNValueTableSections();
+// Its two writers of the N-value sections, onto the write channel they are handed.
+void WriteNValueRecordSections(datafile::FileChannel& ch);
+void WriteNValueTableSections(datafile::FileChannel& ch);
 
 // Prints the N-value report held in the .JDN of the third sub-program file inside a printed
 // report; `chapter` is the packed section number its chapter head prints (0 none).

@@ -241,10 +241,8 @@ TEST(DesignSections, MaterialTableOfFifteenRowsAndSixColumns) {
     EXPECT_EQ(g.MaterialTable[0][0], "材料");
 
     // The output copy: the heading row and the used rows only, no flag line.
-    datafile::OpenWriteChannelText();
-    datafile::WriteMaterialTable(1);
-    std::string out = datafile::ChannelText();
-    datafile::AbandonChannel();
+    std::string out = datafile::WrittenText(
+        [&](datafile::FileChannel& ch) { datafile::WriteMaterialTable(ch, 1); });
     EXPECT_EQ(g.MaterialTableUsed[0], 1);
     EXPECT_EQ(out.substr(0, 30), ":GAIYOU01103\r\n 3  6 \r\n材料\r\n");
 
@@ -261,7 +259,6 @@ TEST(DesignSections, MaterialTableBeyondItsSizeFailsTheRead) {
         datafile::ResetGeneralDefaults();
         EXPECT_THROW(ReadSections(std::string(":GENERAL19\r\n") + counts + "\r\n"), core::RunError)
             << counts;
-        datafile::AbandonChannel();
     }
 }
 

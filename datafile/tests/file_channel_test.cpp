@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "core/cp932.h"
 #include "core/run_error.h"
@@ -110,36 +113,33 @@ TEST(FileChannel, CharactersCountOnceWhateverTheirWidth) {
 
 TEST(FileChannel, FileIsCp932WithCrLfLines) {
     std::string path = ::testing::TempDir() + "channel_test.jdt";
-    datafile::OpenWriteChannel(path);
-    datafile::Channel().WriteLine("梁");
-    datafile::Channel().WriteShort(2);
-    datafile::Channel().WriteSingle(0.5f);
-    datafile::Channel().WriteLine();
-    datafile::CloseChannel();
-    EXPECT_FALSE(datafile::ChannelOpen());
+    {
+        const auto out = datafile::FileChannel::ForWriting(path);
+        out->WriteLine("梁");
+        out->WriteShort(2);
+        out->WriteSingle(0.5f);
+        out->WriteLine();
+        out->Close();
+    }
 
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, "\x97\xC0\r\n 2  .5 \r\n");  // 梁 is 97 C0 in CP932
 
-    datafile::OpenReadChannel(path);
-    EXPECT_EQ(datafile::Channel().ReadLine(), "梁");
-    EXPECT_EQ(datafile::Channel().ReadShort(), 2);
-    EXPECT_FLOAT_EQ(datafile::Channel().ReadSingle(), 0.5f);
-    datafile::CloseChannel();
+    const auto in2 = datafile::FileChannel::ForReading(path);
+    EXPECT_EQ(in2->ReadLine(), "梁");
+    EXPECT_EQ(in2->ReadShort(), 2);
+    EXPECT_FLOAT_EQ(in2->ReadSingle(), 0.5f);
     std::remove(path.c_str());
 }
 
-TEST(FileChannel, NoOpenChannelAndMissingFileAreErrors) {
-    datafile::AbandonChannel();
-    EXPECT_THROW(datafile::Channel(), core::RunError);
-    EXPECT_THROW(datafile::OpenReadChannel("/nonexistent/folder/x.jdt"), core::RunError);
+TEST(FileChannel, MissingFileIsAnError) {
+    EXPECT_THROW(datafile::FileChannel::ForReading("/nonexistent/folder/x.jdt"), core::RunError);
 }
 
 // A file read through a channel (result and work files, the outside program's answers) is
 // read only when it is a regular file: a FIFO or /dev/zero is refused at once, with the reason.
 TEST(FileChannel, OnlyARegularFileIsRead) {
-    datafile::AbandonChannel();
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("tml_channel_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -149,13 +149,12 @@ TEST(FileChannel, OnlyARegularFileIsRead) {
     for (const char* name : {"pipe.JDN", "zero.JDN"}) {
         const std::string path = (dir / name).string();
         try {
-            datafile::OpenReadChannel(path);
+            datafile::FileChannel::ForReading(path);
             ADD_FAILURE() << name << " was read";
         } catch (const core::RunError& e) {
             EXPECT_EQ(e.text,
                       "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。: " + path);
         }
-        EXPECT_FALSE(datafile::ChannelOpen());
     }
     std::filesystem::remove_all(dir);
 }
@@ -191,6 +190,76 @@ TEST(FileChannel, AWriteThatFailsKeepsThePreviousFileAndSaysWhy) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "previous report");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.out"));
     std::filesystem::remove_all(dir);
+}
+
+// What a read of `path` through a channel of its own gives, line by line: each section header
+// as it stands, and each other line taken apart into its numbers (as read, in their print form)
+// and its text fields, with the line each field began on.
+std::string ReadThroughChannel(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto file = FileChannel::ForReadingCp932(std::move(bytes));
+    std::string out;
+    while (!file->AtEnd()) {
+        const std::string line = file->ReadLine();
+        const std::size_t lineNumber = file->LastReadLine();
+        if (!line.empty() && line[0] == ':') {
+            out += "H " + line + "\n";
+            continue;
+        }
+        out += std::to_string(lineNumber) + ":";
+        const auto fields = FileChannel::ForReadingLine(line);
+        while (!fields->AtEnd()) {
+            const std::size_t at = fields->Tell();
+            try {
+                out += " N" + std::to_string(fields->ReadDouble());
+            } catch (const core::RunError&) {
+                fields->Seek(at);
+                out += " T[" + fields->ReadField() + "]";
+            }
+            if (fields->Tell() == at) {
+                out += " R[" + fields->ReadLine() + "]";
+                break;
+            }
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+// Two different project files read at once in two threads, each through its own channel, give
+// what each gives read alone: a read keeps nothing of its own outside its channel.
+TEST(FileChannel, TwoFilesReadAtOnceInTwoThreadsGiveWhatEachGivesAlone) {
+    const std::string dir = std::string(TML_SOURCE_DIR) + "/samples/";
+    const std::string paths[2] = {dir + "two_storey_house.Jdt", dir + "three_storey_penthouse.Jdt"};
+    const std::string alone[2] = {ReadThroughChannel(paths[0]), ReadThroughChannel(paths[1])};
+    for (const std::string& a : alone) {
+        // The read took the files apart: their version line, a header and the project's texts.
+        EXPECT_NE(a.find("T[Version 8.12]"), std::string::npos);
+        EXPECT_NE(a.find("H :GENERAL1\n"), std::string::npos);
+    }
+    EXPECT_NE(alone[0].find("T[山田邸新築工事]"), std::string::npos);
+    EXPECT_NE(alone[0], alone[1]);
+    for (int round = 0; round < 10; ++round) {
+        std::string together[2];
+        std::thread first([&] { together[0] = ReadThroughChannel(paths[0]); });
+        std::thread second([&] { together[1] = ReadThroughChannel(paths[1]); });
+        first.join();
+        second.join();
+        EXPECT_EQ(together[0], alone[0]) << "round " << round;
+        EXPECT_EQ(together[1], alone[1]) << "round " << round;
+    }
+}
+
+// A write that throws midway drops its channel with it: the next write starts on a channel of
+// its own and holds nothing of the one before.
+TEST(FileChannel, AWriteThatThrowsLeavesNothingForTheNext) {
+    EXPECT_THROW(datafile::WrittenText([](FileChannel& ch) {
+                     ch.WriteLine("half");
+                     throw core::RunError(1, "stopped");
+                 }),
+                 core::RunError);
+    EXPECT_EQ(datafile::WrittenText([](FileChannel& ch) { ch.WriteShort(2); }), " 2 ");
 }
 
 }  // namespace

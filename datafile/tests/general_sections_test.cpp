@@ -458,19 +458,15 @@ TEST(GeneralSections, GridOfThirtyOneLines) {
     EXPECT_NE(text.find("X30, 0 \r\n"), std::string::npos);
     EXPECT_EQ(text.find("X31,"), std::string::npos);
     datafile::ResetGeneralDefaults();
-    datafile::state().HeaderGridCount = 31;
-    ReadSections(text);
+    ReadSections(text, datafile::kCurrentVersion, 31);
     EXPECT_EQ(datafile::GridSpacing(0, 5), 1);
     EXPECT_EQ(datafile::GridSpacing(0, 30), 91000);
-    datafile::state().HeaderGridCount = datafile::kMaxGrid;
 
     // A spacing smaller than one unit is raised to one.
-    datafile::state().HeaderGridCount = 3;
     ReadSections(
         ":GENERAL2\r\n 3  1  0  3  0  0  0 \r\n 0  0 -1 -1 \r\n .91 \r\n 0 \r\n"
         "X1, .000001 \r\nX2, 0 \r\nY1, .91 \r\nY2, 0 \r\n",
-        "Version 4.8");
-    datafile::state().HeaderGridCount = datafile::kMaxGrid;
+        "Version 4.8", 3);
     EXPECT_EQ(datafile::GridSpacing(0, 1), 1);
     EXPECT_EQ(datafile::GridSpacing(1, 1), 91000);
 }

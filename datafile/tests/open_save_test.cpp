@@ -603,16 +603,18 @@ TEST_F(OpenSave, TypedTextsComeBackAsTyped) {
         filetest::ResetModel();
         ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(output), p), 0) << c.what;
         for (std::string* t : texts) EXPECT_EQ(*t, expected) << c.what;
-        datafile::OpenReadChannelText(output);
-        datafile::SectionLineScanner scanner;
         std::size_t ends = 0;
         std::string after;
-        while (!datafile::Channel().AtEnd()) {
-            const std::string line = datafile::Channel().ReadLine();
-            if (ends == 1 && after.empty()) after = line;
-            if (scanner.EndsDataPart(line)) ++ends;
+        {
+            const auto channel = datafile::FileChannel::ForReadingText(output);
+            datafile::FileChannel& ch = *channel;
+            datafile::SectionLineScanner scanner;
+            while (!ch.AtEnd()) {
+                const std::string line = ch.ReadLine();
+                if (ends == 1 && after.empty()) after = line;
+                if (scanner.EndsDataPart(line)) ++ends;
+            }
         }
-        datafile::AbandonChannel();
         EXPECT_EQ(ends, 1u) << c.what;
         EXPECT_EQ(after, ":KANAMONO1") << c.what;
     }
@@ -630,18 +632,20 @@ TEST_F(OpenSave, OneLineTextsThatLookLikeHeadersMisleadNoHeaderScan) {
     // The headers a scan of a file's lines finds, and the line after the first "::".
     auto scan = [](const std::string& text, std::string& afterEnd) {
         std::vector<std::string> headers;
-        datafile::OpenReadChannelText(text);
-        datafile::SectionLineScanner scanner;
-        bool ended = false;
-        afterEnd.clear();
-        while (!datafile::Channel().AtEnd()) {
-            const std::string line = datafile::Channel().ReadLine();
-            if (ended && afterEnd.empty()) afterEnd = line;
-            if (!scanner.IsHeader(line)) continue;
-            headers.push_back(line);
-            ended = ended || line.compare(0, 2, "::") == 0;
+        {
+            const auto channel = datafile::FileChannel::ForReadingText(text);
+            datafile::FileChannel& ch = *channel;
+            datafile::SectionLineScanner scanner;
+            bool ended = false;
+            afterEnd.clear();
+            while (!ch.AtEnd()) {
+                const std::string line = ch.ReadLine();
+                if (ended && afterEnd.empty()) afterEnd = line;
+                if (!scanner.IsHeader(line)) continue;
+                headers.push_back(line);
+                ended = ended || line.compare(0, 2, "::") == 0;
+            }
         }
-        datafile::AbandonChannel();
         return headers;
     };
     auto saveWith = [&](const std::string& text, std::string& output) {
@@ -835,13 +839,15 @@ const std::string kHeaderLikeTexts[] = {"::", ":WHARI1", ":GENERAL2", ":TMLRUN",
 // The headers a scan of a file's lines finds.
 std::vector<std::string> HeaderLines(const std::string& text) {
     std::vector<std::string> found;
-    datafile::OpenReadChannelText(text);
-    datafile::SectionLineScanner scanner;
-    while (!datafile::Channel().AtEnd()) {
-        const std::string line = datafile::Channel().ReadLine();
-        if (scanner.IsHeader(line)) found.push_back(line);
+    {
+        const auto channel = datafile::FileChannel::ForReadingText(text);
+        datafile::FileChannel& ch = *channel;
+        datafile::SectionLineScanner scanner;
+        while (!ch.AtEnd()) {
+            const std::string line = ch.ReadLine();
+            if (scanner.IsHeader(line)) found.push_back(line);
+        }
     }
-    datafile::AbandonChannel();
     return found;
 }
 
@@ -1022,12 +1028,14 @@ TEST_F(OpenSave, HeaderScanTakesTheTextsAnOlderFileHolds) {
         expected.insert(expected.end(), 4 - c.general1Texts, ":GENERAL2");
         datafile::SectionLineScanner scanner;
         std::vector<std::string> headers;
-        datafile::OpenReadChannelText(c.head + body);
-        while (!datafile::Channel().AtEnd()) {
-            const std::string line = datafile::Channel().ReadLine();
-            if (scanner.IsHeader(line)) headers.push_back(line);
+        {
+            const auto channel = datafile::FileChannel::ForReadingText(c.head + body);
+            datafile::FileChannel& ch = *channel;
+            while (!ch.AtEnd()) {
+                const std::string line = ch.ReadLine();
+                if (scanner.IsHeader(line)) headers.push_back(line);
+            }
         }
-        datafile::AbandonChannel();
         EXPECT_EQ(headers, expected);
     }
 }

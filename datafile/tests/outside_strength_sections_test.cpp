@@ -16,20 +16,22 @@ using StrengthSections = SectionTest;
 
 TEST_F(OutsideSections, TmlrunLinesStopAtTheNextSectionAndGiveTheBraces) {
     auto& s = sections();
-    OpenReadChannelText(Lines("  keep me |%Hiuchi3| 2 |5 7 1|6 7 2|%HIUCHI7| 1 |9 9 9|:VIEW| 1 "));
-    ReadTmlrunSection();
-    EXPECT_EQ(Channel().ReadLine(), ":VIEW");
-    AbandonChannel();
+    {
+        DataRead ch(FileChannel::ForReadingText(
+            Lines("  keep me |%Hiuchi3| 2 |5 7 1|6 7 2|%HIUCHI7| 1 |9 9 9|:VIEW| 1 ")));
+        ReadTmlrunSection(ch);
+        EXPECT_EQ(ch.ReadLine(), ":VIEW");
+    }
     ASSERT_EQ(s.TmlrunLines.size(), 8u);
     EXPECT_EQ(s.TmlrunLines[0], "  keep me ");
     EXPECT_EQ(s.AngleBraceCount[3], 2);
     EXPECT_EQ(s.AngleBraceTable[3][0], (AngleBrace{5, 7, 1}));
     EXPECT_EQ(s.AngleBraceTable[3][1], (AngleBrace{6, 7, 2}));
     for (int level : {0, 1, 2, 4}) EXPECT_EQ(s.AngleBraceCount[static_cast<std::size_t>(level)], 0);
-    EXPECT_EQ(Written([] { WriteTmlrunSection(); }),
+    EXPECT_EQ(Written([](FileChannel& ch) { WriteTmlrunSection(ch); }),
               ":TMLRUN\r\n" + Lines("  keep me |%Hiuchi3| 2 |5 7 1|6 7 2|%HIUCHI7| 1 |9 9 9"));
     s.TmlrunLines.clear();
-    EXPECT_EQ(Written([] { WriteTmlrunSection(); }), "");
+    EXPECT_EQ(Written([](FileChannel& ch) { WriteTmlrunSection(ch); }), "");
 }
 
 TEST_F(OutsideSections, BraceCountsThatCannotSizeTheTableRefuseTheFile) {
@@ -70,10 +72,10 @@ TEST_F(OutsideSections, TmlrunIsReadAgainFromTheProjectFile) {
 TEST_F(OutsideSections, SubProgramFilesAreWrittenRelativeToTheProject) {
     core::app().CurrentDataPath = "C:\\p\\house.Jdt";
     sections().SubProgramFiles = {"C:\\P\\SUB\\a.J2O", "D:\\x\\b.J2D", "", "r"};
-    const std::string text = Written([] { WriteSubfileSection(); });
+    const std::string text = Written([](FileChannel& ch) { WriteSubfileSection(ch); });
     EXPECT_EQ(text, Lines(":SUBFILE|SUB\\a.J2D|D:\\x\\b.J2D|*|Reserved."));
     sections().SubProgramFiles = {"x", "x", "x", "x"};
-    ReadText(Lines("SUB\\a.J2D| * |c.Jdt|Reserved."), [] { ReadSubfileSection(); });
+    ReadText(Lines("SUB\\a.J2D| * |c.Jdt|Reserved."), [](DataRead& ch) { ReadSubfileSection(ch); });
     EXPECT_EQ(sections().SubProgramFiles,
               (std::array<std::string, 4>{"SUB\\a.J2D", "", "c.Jdt", ""}));
 }
@@ -89,7 +91,7 @@ TEST_F(OutsideSections, ASubProgramResultIsWrittenAsItsDataFileIsNamed) {
     core::app().CurrentDataPath = (dir / "house.Jdt").string();
     sections().SubProgramFiles = {(dir / "sub" / "house.J2O").string(), (dir / "none.J2O").string(),
                                   (dir / "other.JDN").string(), ""};
-    EXPECT_EQ(Written([] { WriteSubfileSection(); }),
+    EXPECT_EQ(Written([](FileChannel& ch) { WriteSubfileSection(ch); }),
               Lines(":SUBFILE|sub/house.J2d|none.J2D|other.jdt|Reserved."));
     std::filesystem::remove_all(dir);
 }
@@ -106,24 +108,24 @@ TEST_F(OutsideSections, ViewSettingsRoundTripAndOldDefaults) {
     v.PrinterFigureFontSize = {2, 3, 4};
     v.PrinterFigureLine = {1, 3};
     v.PrinterDrawJoists = -1;
-    const std::string text = Written([] { WriteViewSection(); });
+    const std::string text = Written([](FileChannel& ch) { WriteViewSection(ch); });
     EXPECT_EQ(text, Lines(":VIEW| 2  910  455  303  100000 | 0  2  1  3  0  4 | 1  3 |-1 "));
     core::AppState expected = v;
     expected.GridDisplayPitch[4] = 303;
     v = core::AppState{};
-    ReadText(text.substr(text.find("\r\n") + 2), [] { ReadViewSection(); });
+    ReadText(text.substr(text.find("\r\n") + 2), [](DataRead& ch) { ReadViewSection(ch); });
     EXPECT_EQ(viewOf(v), viewOf(expected));
 
     ReadText(
-        Lines(" 1  910  455  303  1 "), [] { ReadViewSection(); }, "Version 4.1");
+        Lines(" 1  910  455  303  1 "), [](DataRead& ch) { ReadViewSection(ch); }, "Version 4.1");
     EXPECT_EQ(v.PrinterFigureFontAuto, (std::array<int16_t, 3>{1, 1, 1}));
     EXPECT_EQ(v.PrinterFigureFontSize, (std::array<int16_t, 3>{3, 3, 3}));
     EXPECT_EQ(v.PrinterFigureLine, (std::array<int16_t, 2>{1, 2}));
     EXPECT_EQ(v.PrinterDrawJoists, 0);
     // The first figure line is always 1 after reading.
     ReadText(
-        Lines(" 1  910  455  303  1 | 0  2  1  3  0  4 | 5  3 "), [] { ReadViewSection(); },
-        "Version 4.2");
+        Lines(" 1  910  455  303  1 | 0  2  1  3  0  4 | 5  3 "),
+        [](DataRead& ch) { ReadViewSection(ch); }, "Version 4.2");
     EXPECT_EQ(v.PrinterFigureLine[0], 1);
 }
 
@@ -151,18 +153,19 @@ TEST_F(StrengthSections, CheckedBeamsRoundTrip) {
     auto& plan = core::plan();
     plan.CheckBeamList[0] = Registered();
     plan.CheckBeamCount = 1;
-    const std::string text = Written([] { WriteCheckBeamSection(); }, "Version 5.35");
+    const std::string text =
+        Written([](FileChannel& ch) { WriteCheckBeamSection(ch); }, "Version 5.35");
     EXPECT_EQ(text, Lines(":CHARI| 1 | 12  0  2  3  2  8  0  0  1  4.5  0  1500  2500.5  1  1  0  "
                           "0  2  12.5  1  0 "));
     core::AllocateDataModel();
-    ReadText(text.substr(text.find("\r\n") + 2), [] { ReadCheckBeamSection(); });
+    ReadText(text.substr(text.find("\r\n") + 2), [](DataRead& ch) { ReadCheckBeamSection(ch); });
     ASSERT_EQ(plan.CheckBeamCount, 1);
     const core::CheckBeamRecord& r = plan.CheckBeamList[0];
     EXPECT_EQ(r.Level, 6);
     EXPECT_EQ(r.SpanNotchHeight, 45);
     EXPECT_EQ(r.StartHangerHardware, 0);
     EXPECT_FLOAT_EQ(r.EndNotchNetArea, 12.5f);
-    EXPECT_EQ(Written([] { WriteCheckBeamSection(); }), text);
+    EXPECT_EQ(Written([](FileChannel& ch) { WriteCheckBeamSection(ch); }), text);
 }
 
 TEST_F(StrengthSections, NotchesOfFilesBefore5322) {
@@ -170,7 +173,7 @@ TEST_F(StrengthSections, NotchesOfFilesBefore5322) {
     ReadText(
         Lines(" 2 | 1  0  2  3  2  8  0  0  0  0  0  0  0  0  0  0  0 | 1  0  4  3  4  8  0  0  1  "
               "3  0  0  0  0  0  0  0 "),
-        [] { ReadCheckBeamSection(); }, "Version 5.30");
+        [](DataRead& ch) { ReadCheckBeamSection(ch); }, "Version 5.30");
     ASSERT_EQ(plan.CheckBeamCount, 2);
     EXPECT_EQ(plan.CheckBeamList[0].SpanNotchKind, 3);
     EXPECT_EQ(plan.CheckBeamList[0].EndNotchKind, 3);
@@ -197,7 +200,7 @@ TEST_F(StrengthSections, HangerHardwareMovesOntoTheBeamsOrIsNoted) {
     // Start hanger 3 finds the beam starting at Y3; end hanger 4 finds no beam ending at Y8.
     ReadText(
         Lines(" 1 | 1  0  2  3  2  8  0  0  3  0  0  0  0  1  0  3  4 "),
-        [] { ReadCheckBeamSection(); }, "Version 5.00");
+        [](DataRead& ch) { ReadCheckBeamSection(ch); }, "Version 5.00");
     EXPECT_EQ(plan.BeamTable[1][0].StartHardware, 3);
     const std::string notes = sections().ConversionNotes;
     EXPECT_EQ(
@@ -216,8 +219,8 @@ TEST_F(StrengthSections, OldCheckedBeamListAndItsLimit) {
     plan.BeamCount[2] = 1;
     // 3.9 holds the line load and the detailed-check flag but no point load; no kinds before 4.0.
     ReadText(
-        Lines(" 1 | 2  1  1  2  1  5  10.5  24  1  3  2  800  1 "), [] { ReadCheckBeamSection(); },
-        "Version 3.9");
+        Lines(" 1 | 2  1  1  2  1  5  10.5  24  1  3  2  800  1 "),
+        [](DataRead& ch) { ReadCheckBeamSection(ch); }, "Version 3.9");
     ASSERT_EQ(s.OldCheckBeamCount, 1);
     const core::OldCheckBeamRecord& r = s.OldCheckBeamList[0];
     EXPECT_EQ(r.Kind, 8);
@@ -231,7 +234,7 @@ TEST_F(StrengthSections, OldCheckedBeamListAndItsLimit) {
     EXPECT_EQ(plan.CheckBeamList[0].SpanNotchKind, 3);
     try {
         ReadText(
-            Lines(" 102 "), [] { ReadCheckBeamSection(); }, "Version 4.0");
+            Lines(" 102 "), [](DataRead& ch) { ReadCheckBeamSection(ch); }, "Version 4.0");
         ADD_FAILURE();
     } catch (const core::RunError& e) {
         EXPECT_EQ(e.number, kBadFormatError);
@@ -243,15 +246,17 @@ TEST_F(StrengthSections, TimberStrengthsPerVersion) {
     g.TimberStrengthTable[3].Name = "杉";
     g.TimberStrengthTable[3].Strengths = {1770, 1350, 2220, 180, 600, 700000, 1, 2, 3};
     g.TimberStrengthTable[3].DepthLimits = {150, 450};
-    const std::string current = Written([] { WriteTimberStrengthSection(); });
+    const std::string current = Written([](FileChannel& ch) { WriteTimberStrengthSection(ch); });
     EXPECT_EQ(LineOf(current, 5), "杉");
     EXPECT_EQ(LineOf(current, 6), " 1770  1350  2220  180  600  700000  1  2  3  150  450 ");
-    const std::string v535 = Written([] { WriteTimberStrengthSection(); }, "Version 5.35");
+    const std::string v535 =
+        Written([](FileChannel& ch) { WriteTimberStrengthSection(ch); }, "Version 5.35");
     EXPECT_EQ(LineOf(v535, 6), " 1770  1350  2220  180  600  700000 ");
 
     const auto before = g.TimberStrengthTable;
     for (std::size_t k = 1; k <= 12; ++k) g.TimberStrengthTable[k].Name.assign(1, 'x');
-    ReadText(current.substr(current.find("\r\n") + 2), [] { ReadTimberStrengthSection(); });
+    ReadText(current.substr(current.find("\r\n") + 2),
+             [](DataRead& ch) { ReadTimberStrengthSection(ch); });
     EXPECT_EQ(g.TimberStrengthTable, before);
     EXPECT_EQ(g.TimberKindLabels[3], "3=杉");
     EXPECT_TRUE(sections().TimberSectionRead);
@@ -260,7 +265,7 @@ TEST_F(StrengthSections, TimberStrengthsPerVersion) {
     std::string six;
     for (int k = 1; k <= 6; ++k) six += "k" + std::to_string(k) + "\r\n 1  2  3  4  5  6 \r\n";
     ReadText(
-        six, [] { ReadTimberStrengthSection(); }, "Version 5.10");
+        six, [](DataRead& ch) { ReadTimberStrengthSection(ch); }, "Version 5.10");
     EXPECT_EQ(g.TimberStrengthTable[6].Name, "k6");
     EXPECT_FLOAT_EQ(g.TimberStrengthTable[6].Strengths[0], 3);
     EXPECT_FLOAT_EQ(g.TimberStrengthTable[6].Strengths[5], 6);

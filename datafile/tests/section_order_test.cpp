@@ -89,24 +89,28 @@ TEST_F(SectionOrderTest, NormaliseAppendsTheMissingSectionsBeforeTheTail) {
 
 TEST_F(SectionOrderTest, UnknownSectionsAreWrittenBackInPlace) {
     const std::string file = Lines(":HARI0| 0 |:MYSECTION|line 1||  line 3 |:GAISYUU| 0 ");
-    OpenReadChannelText(file);
-    ReadDataSections();
-    AbandonChannel();
+    {
+        DataRead ch(FileChannel::ForReadingText(file));
+        ReadDataSections(ch);
+    }
     EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":HARI0", ":MYSECTION", ":GAISYUU"}));
     EXPECT_EQ(sections().SectionOrder[1].StoreIndex, 0);
-    EXPECT_EQ(Written([] { WriteDataSectionsInOrder(false); }), file);
+    EXPECT_EQ(Written([](FileChannel& ch) { WriteDataSectionsInOrder(ch, false); }), file);
     // A file older than 7.00 is saved in canonical order: the unknown section is dropped.
     ResetSectionOrder();
-    EXPECT_EQ(Written([] { WriteDataSectionsInOrder(false); }).find(":MYSECTION"),
-              std::string::npos);
+    EXPECT_EQ(
+        Written([](FileChannel& ch) { WriteDataSectionsInOrder(ch, false); }).find(":MYSECTION"),
+        std::string::npos);
 }
 
 // Lines before the first section and those of a section of no table are passed over; the
 // line after a section read whole is the next header.
 TEST_F(SectionOrderTest, DataPartEndsAtDoubleColonAndLinesOfNoTableArePassedOver) {
-    OpenReadChannelText(Lines("stray|:GAISYUU| 1 | 1  1  1  1  2 |:KHARI|junk||::|:HARI0| 1 "));
-    ReadDataSections();
-    AbandonChannel();
+    {
+        DataRead ch(FileChannel::ForReadingText(
+            Lines("stray|:GAISYUU| 1 | 1  1  1  1  2 |:KHARI|junk||::|:HARI0| 1 ")));
+        ReadDataSections(ch);
+    }
     EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":GAISYUU", ":KHARI"}));
     EXPECT_EQ(core::plan().FloorSegmentCount, 1);
     EXPECT_EQ(core::plan().BeamCount[0], 0);
@@ -116,9 +120,11 @@ TEST_F(SectionOrderTest, DataPartEndsAtDoubleColonAndLinesOfNoTableArePassedOver
 // header its writer claims, so that a save writes its data where they stood, with no internal
 // error, and the message log names the header as written.
 TEST_F(SectionOrderTest, BeamSectionWithoutNumberIsReadAsLevelZeroAndWrittenWhereItStood) {
-    OpenReadChannelText(Lines(":HARI| 1 | 1  1  1  4  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |"));
-    ReadDataSections();
-    AbandonChannel();
+    {
+        DataRead ch(FileChannel::ForReadingText(
+            Lines(":HARI| 1 | 1  1  1  4  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |")));
+        ReadDataSections(ch);
+    }
     EXPECT_EQ(core::plan().BeamCount[0], 1);
     EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":HARI0"}));
     EXPECT_EQ(
@@ -126,7 +132,7 @@ TEST_F(SectionOrderTest, BeamSectionWithoutNumberIsReadAsLevelZeroAndWrittenWher
         (std::vector<std::string>{"1 行目のセクション「:HARI」を「:HARI0」として読みました。"}));
     NormaliseSectionOrder();
     Ui().Clear();
-    const std::string text = Written([] { WriteSectionEntry(0, false); });
+    const std::string text = Written([](FileChannel& ch) { WriteSectionEntry(ch, 0, false); });
     EXPECT_EQ(text.rfind(":HARI0\r\n 1 \r\n", 0), 0u) << text;
     EXPECT_TRUE(Ui().Shown().empty());
     const auto texts = OrderTexts();
@@ -154,7 +160,7 @@ TEST_F(SectionOrderTest, OlderFilesAreSavedInCanonicalOrder) {
 
 TEST_F(SectionOrderTest, TemplatesHoldNoMemberSection) {
     SetOrder({":HARI0", ":UNKNOWN"});
-    const std::string text = Written([] { WriteDataSectionsInOrder(true); });
+    const std::string text = Written([](FileChannel& ch) { WriteDataSectionsInOrder(ch, true); });
     EXPECT_EQ(text.find(":HARI0"), std::string::npos);
     EXPECT_EQ(text.find(":UNKNOWN"), std::string::npos);
     EXPECT_NE(text.find(":ORYOKUDO\r\n"), std::string::npos);
@@ -243,15 +249,9 @@ std::string OwnSections() {
             name == ":JIKUBEND")
             continue;
         sections().SectionOrder = {{name, -1}};
-        OpenWriteChannelText();
-        WriteSectionEntry(0, false);
-        out += ChannelText();
-        AbandonChannel();
+        out += WrittenText([&](FileChannel& ch) { WriteSectionEntry(ch, 0, false); });
     }
-    OpenWriteChannelText();
-    WriteTmlrunSection();
-    out += ChannelText();
-    AbandonChannel();
+    out += WrittenText([&](FileChannel& ch) { WriteTmlrunSection(ch); });
     return out;
 }
 
@@ -270,9 +270,10 @@ TEST_F(SectionOrderTest, EverySectionRoundTrips) {
     ClearSectionState();
     sections().SubProgramFiles = {};
     core::app() = core::AppState{};
-    OpenReadChannelText(text);
-    ReadDataSections();
-    AbandonChannel();
+    {
+        DataRead ch(FileChannel::ForReadingText(text));
+        ReadDataSections(ch);
+    }
     ConvertFloorCodesToNew();
     EXPECT_EQ(sections().AngleBraceTable, angleBraces);
     EXPECT_EQ(core::plan().JoistPanelGrid(7, 3, 3).FloorCode, core::floor_kind::Special(12) + 1);
@@ -346,14 +347,15 @@ TEST_F(SectionOrderTest, BadSectionsRefuseTheFileAndChangeNothing) {
     const std::string fresh = OwnSections();
     for (const auto& c : BadCases()) {
         state().LoadedVersionText = c.version;
-        OpenReadChannelText(c.text);
-        try {
-            ReadDataSections();
-            ADD_FAILURE() << c.what << ": read";
-        } catch (const core::RunError& e) {
-            EXPECT_EQ(e.number, c.error) << c.what << ": " << e.text;
+        {
+            DataRead ch(FileChannel::ForReadingText(c.text));
+            try {
+                ReadDataSections(ch);
+                ADD_FAILURE() << c.what << ": read";
+            } catch (const core::RunError& e) {
+                EXPECT_EQ(e.number, c.error) << c.what << ": " << e.text;
+            }
         }
-        AbandonChannel();
         state().LoadedVersionText = kCurrentVersion;
         EXPECT_EQ(OwnSections(), fresh) << c.what;
     }
@@ -382,16 +384,17 @@ TEST_F(SectionOrderTest, ARefusalNamesItsLine) {
          4},
     };
     for (const auto& c : cases) {
-        OpenReadChannelText(c.text);
-        try {
-            ReadDataSections();
-            ADD_FAILURE() << c.what << ": read";
-        } catch (const SectionReadError& e) {
-            EXPECT_EQ(e.line, c.line) << c.what << ": " << e.text;
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << c.what << ": " << e.what();
+        {
+            DataRead ch(FileChannel::ForReadingText(c.text));
+            try {
+                ReadDataSections(ch);
+                ADD_FAILURE() << c.what << ": read";
+            } catch (const SectionReadError& e) {
+                EXPECT_EQ(e.line, c.line) << c.what << ": " << e.text;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << c.what << ": " << e.what();
+            }
         }
-        AbandonChannel();
     }
 }
 
@@ -421,20 +424,22 @@ TEST_F(SectionOrderTest, CountedLinesAreTextAndTheHeaderScanAgrees) {
          &g.StructuralFeaturesText, ":VIEW"},
     };
     for (const auto& c : cases) {
-        OpenReadChannelText(c.file);
-        ReadDataSections();
-        AbandonChannel();
+        {
+            DataRead ch(FileChannel::ForReadingText(c.file));
+            ReadDataSections(ch);
+        }
         EXPECT_EQ(*c.text, c.read) << c.what;
         std::vector<std::string> headers;
-        OpenReadChannelText(c.file);
-        SectionLineScanner scanner;
-        while (!Channel().AtEnd()) {
-            const std::string line = Channel().ReadLine();
-            if (!scanner.IsHeader(line)) continue;
-            if (line.rfind("::", 0) == 0) break;
-            headers.push_back(line);
+        {
+            DataRead ch(FileChannel::ForReadingText(c.file));
+            SectionLineScanner scanner;
+            while (!ch.AtEnd()) {
+                const std::string line = ch.ReadLine();
+                if (!scanner.IsHeader(line)) continue;
+                if (line.rfind("::", 0) == 0) break;
+                headers.push_back(line);
+            }
         }
-        AbandonChannel();
         // A header read under another is kept under the one its writer claims.
         std::vector<std::string> order = OrderTexts();
         std::replace(order.begin(), order.end(), std::string(":GAIYOU01060"),
@@ -446,9 +451,11 @@ TEST_F(SectionOrderTest, CountedLinesAreTextAndTheHeaderScanAgrees) {
 
 // A line of a text that begins with ":" but names no section is text, as the count says.
 TEST_F(SectionOrderTest, ATextLineBeginningWithAColonIsText) {
-    OpenReadChannelText(Lines(":GENERAL21| 2 |:note|: and more|:GAISYUU| 0 "));
-    ReadDataSections();
-    AbandonChannel();
+    {
+        DataRead ch(
+            FileChannel::ForReadingText(Lines(":GENERAL21| 2 |:note|: and more|:GAISYUU| 0 ")));
+        ReadDataSections(ch);
+    }
     EXPECT_EQ(core::general().ReferenceBookTexts[0], ":note\r\n: and more");
     EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":GENERAL21", ":GAISYUU"}));
 }
@@ -457,9 +464,11 @@ TEST_F(SectionOrderTest, ATextLineBeginningWithAColonIsText) {
 // them in any order and direction, and the panel is read as the editor would have it.
 TEST_F(SectionOrderTest, PanelCornersAreReadInTheEditorsOrder) {
     const auto read = [](const std::string& corners) {
-        OpenReadChannelText(Lines(":PNEDA| 1 | 1  1024  1  0  0 " + corners));
-        ReadDataSections();
-        AbandonChannel();
+        {
+            DataRead ch(
+                FileChannel::ForReadingText(Lines(":PNEDA| 1 | 1  1024  1  0  0 " + corners)));
+            ReadDataSections(ch);
+        }
         const core::FloorPanelRecord& p = core::plan().FloorPanelTable[0];
         std::string out;
         for (int k = 0; k < p.VertexCount; ++k)
@@ -492,23 +501,23 @@ TEST_F(SectionOrderTest, TooManySectionsRefuseTheFile) {
     std::string many;
     for (int k = 0; k < 202; ++k) many += ":KHARI\r\n";
     for (const std::string& text : {unknown, many}) {
-        OpenReadChannelText(text);
-        try {
-            ReadDataSections();
-            ADD_FAILURE();
-        } catch (const core::RunError& e) {
-            EXPECT_EQ(e.number, kBadFormatError) << e.text;
+        {
+            DataRead ch(FileChannel::ForReadingText(text));
+            try {
+                ReadDataSections(ch);
+                ADD_FAILURE();
+            } catch (const core::RunError& e) {
+                EXPECT_EQ(e.number, kBadFormatError) << e.text;
+            }
         }
-        AbandonChannel();
     }
 }
 
 TEST_F(SectionOrderTest, CellsOutsideTheGridAreNotStored) {
     // Checked before they are stored: an index far beyond the tables is passed over.
-    OpenReadChannelText(
-        Lines(":NEDA_DIRECTION0| 2 | 999999  2  1024  1  0  0 |a|-5  3  1024  1  0  0 |b"));
-    ReadDataSections();
-    AbandonChannel();
+    DataRead ch(FileChannel::ForReadingText(
+        Lines(":NEDA_DIRECTION0| 2 | 999999  2  1024  1  0  0 |a|-5  3  1024  1  0  0 |b")));
+    ReadDataSections(ch);
     EXPECT_EQ(OwnSections().find(":NEDA_DIRECTION0\r\n 0 \r\n"),
               OwnSections().find(":NEDA_DIRECTION0"));
 }

@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/plan.h"
+#include "datafile/data_read.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/new_project.h"
@@ -31,25 +32,21 @@ class SectionTest : public ::testing::Test {
         core::AllocateDataModel();
         ResetGeneralDefaults();
     }
-    void TearDown() override { AbandonChannel(); }
-
     // What `write` puts on a memory channel, in the given version.
-    static std::string Written(const std::function<void()>& write,
+    static std::string Written(const std::function<void(FileChannel&)>& write,
                                const char* version = kCurrentVersion) {
         state().DataVersionText = version;
-        OpenWriteChannelText();
-        write();
-        std::string text = ChannelText();
-        AbandonChannel();
-        return text;
+        return WrittenText(write);
     }
-    // Runs `read` on `text` (CR LF lines) as a file of the given version.
-    static void ReadText(const std::string& text, const std::function<void()>& read,
-                         const char* version = kCurrentVersion) {
+    // Runs `read` on `text` (CR LF lines) as a file of the given version, whose header gives
+    // `gridCount` grid lines.
+    static void ReadText(const std::string& text, const std::function<void(DataRead&)>& read,
+                         const char* version = kCurrentVersion, int16_t gridCount = kMaxGrid) {
         state().LoadedVersionText = version;
-        OpenReadChannelText(text);
-        read();
-        AbandonChannel();
+        ReadWork work;
+        work.HeaderGridCount = gridCount;
+        DataRead channel(FileChannel::ForReadingText(text), std::move(work));
+        read(channel);
     }
     static platform::HeadlessUi& Ui() { return *platform::headless(); }
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/general_items.h"
+#include "datafile/data_read.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/general_sections.h"
@@ -25,25 +26,25 @@ inline const std::vector<std::string>& AllGeneralSections() {
 inline std::string WriteSections(const std::vector<std::string>& names,
                                  const char* version = datafile::kCurrentVersion) {
     datafile::state().DataVersionText = version;
-    datafile::OpenWriteChannelText();
-    for (const auto& n : names) datafile::WriteGeneralSection(n);
-    std::string text = datafile::ChannelText();
-    datafile::AbandonChannel();
+    std::string text = datafile::WrittenText([&](datafile::FileChannel& ch) {
+        for (const auto& n : names) datafile::WriteGeneralSection(ch, n);
+    });
     datafile::state().DataVersionText = datafile::kCurrentVersion;
     return text;
 }
 
 // Reads every section of the text the way the data-file reader walks a file: header lines
 // go to their readers, lines a reader leaves are passed over.
-inline void ReadSections(const std::string& text, const char* version = datafile::kCurrentVersion) {
+inline void ReadSections(const std::string& text, const char* version = datafile::kCurrentVersion,
+                         int16_t gridCount = datafile::kMaxGrid) {
     datafile::state().LoadedVersionText = version;
-    datafile::OpenReadChannelText(text);
-    datafile::FileChannel& ch = datafile::Channel();
+    datafile::ReadWork work;
+    work.HeaderGridCount = gridCount;
+    datafile::DataRead ch(datafile::FileChannel::ForReadingText(text), std::move(work));
     while (!ch.AtEnd()) {
         std::string line = ch.ReadLine();
-        if (!line.empty() && line[0] == ':') datafile::ReadGeneralSection(line);
+        if (!line.empty() && line[0] == ':') datafile::ReadGeneralSection(ch, line);
     }
-    datafile::AbandonChannel();
 }
 
 }  // namespace testutil

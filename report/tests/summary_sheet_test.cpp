@@ -156,10 +156,8 @@ class SummarySheet : public ChapterOneFixture {
     }
 
     static std::string Block() {
-        datafile::OpenWriteChannelText();
-        report::WriteSummarySheet();
-        std::string text = datafile::ChannelText();
-        datafile::AbandonChannel();
+        std::string text = datafile::WrittenText(
+            [&](datafile::FileChannel& ch) { report::WriteSummarySheet(ch); });
         return text;
     }
     static Lines SplitLines(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "datafile/data_read.h"
 #include "datafile/field_rules.h"
 #include "datafile/file_channel.h"
 #include "datafile/read_file.h"
@@ -195,7 +196,7 @@ void ReadImportSpecies(datafile::FileChannel& in, MainProjectValues& v) {
 // `holdCounts`: the member and floor sections are read through the main program's readers, so
 // that their records are their counts as an open holds them (datafile::ReadCountedSection), on
 // the read channel of a model set aside.
-void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::string& section,
+void ReadImportSections(datafile::DataRead& in, MainProjectValues& v, std::string& section,
                         bool holdCounts) {
     // A counted text of the project may hold a section's name as a line of its own.
     datafile::SectionLineScanner scanner;
@@ -218,7 +219,7 @@ void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v, std::st
         }
         if (line.size() >= 2 && line[1] == ':') dataPart = false;
         section = line;
-        if (holdCounts && dataPart && datafile::ReadCountedSection(line, in.LastReadLine())) {
+        if (holdCounts && dataPart && datafile::ReadCountedSection(in, line, in.LastReadLine())) {
             scanner.BodyReadByCaller();
             continue;
         }
@@ -357,7 +358,7 @@ int16_t ReadMainDataFile(const std::string& path, bool showNotice) {
     // main program did not write (a newer one), whose sections' layouts this program does not
     // know, is read for the sections the import takes alone.
     std::string section, stopped;
-    auto read = [&](datafile::FileChannel& channel, bool holdCounts) {
+    auto read = [&](datafile::DataRead& channel, bool holdCounts) {
         try {
             ReadImportSections(channel, v, section, holdCounts);
         } catch (const datafile::SectionReadError&) {
@@ -371,7 +372,7 @@ int16_t ReadMainDataFile(const std::string& path, bool showNotice) {
     const datafile::VersionClass written = datafile::ClassOfVersion(version);
     if (written != datafile::VersionClass::Newer && written != datafile::VersionClass::Unknown) {
         const std::optional<std::string> refusal = datafile::ReadWithFileAside(
-            bytes, path, [&](datafile::FileChannel& channel) { read(channel, true); });
+            bytes, path, [&](datafile::DataRead& channel) { read(channel, true); });
         if (refusal) {
             const std::string versionText = v.VersionText;
             v = MainProjectValues{};
@@ -380,8 +381,8 @@ int16_t ReadMainDataFile(const std::string& path, bool showNotice) {
             return -1;
         }
     } else {
-        in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
-        read(*in, false);
+        datafile::DataRead channel(datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes)));
+        read(channel, false);
     }
     if (!stopped.empty()) {
         // A file that ends inside a section or holds a field that is no number: nothing of it

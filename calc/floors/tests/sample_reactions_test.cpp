@@ -81,10 +81,8 @@ TEST_P(SampleReactions, ReactionsAddUpToTheWeightsAndTheColumnLoads) {
         calc::WriteSummaryWallData(0);
         const core::FoundationReactionData first = core::foundationReactions();
 
-        datafile::OpenWriteChannelText();
-        calc::WriteSummaryWallData(1);
-        const std::string text = datafile::ChannelText();
-        datafile::AbandonChannel();
+        const std::string text = datafile::WrittenText(
+            [&](datafile::FileChannel& ch) { calc::WriteSummaryWallData(1, &ch); });
         const core::FoundationReactionData& second = core::foundationReactions();
 
         // Wb: the long-term loads of the live storey-1 columns.

@@ -76,10 +76,8 @@ class SummaryReactions : public floorstest::FloorsFixture {
     }
     // The sections as written, line by line.
     static std::vector<std::string> WrittenLines() {
-        datafile::OpenWriteChannelText();
-        calc::WriteSummaryWallData(1);
-        const std::string text = datafile::ChannelText();
-        datafile::AbandonChannel();
+        const std::string text = datafile::WrittenText(
+            [&](datafile::FileChannel& ch) { calc::WriteSummaryWallData(1, &ch); });
         std::vector<std::string> lines;
         size_t pos = 0;
         while (pos < text.size()) {

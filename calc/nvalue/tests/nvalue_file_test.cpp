@@ -133,10 +133,8 @@ class NValueFile : public NValueReportFixture {
         ASSERT_EQ(d.NValueErrorCount, 0);
     }
     static std::string WrittenRecordSections() {
-        datafile::OpenWriteChannelText();
-        calc::WriteNValueRecordSections();
-        std::string text = datafile::ChannelText();
-        datafile::AbandonChannel();
+        std::string text = datafile::WrittenText(
+            [&](datafile::FileChannel& ch) { calc::WriteNValueRecordSections(ch); });
         return text;
     }
     bool Logged(const std::string& line) const {
