@@ -423,6 +423,9 @@ bool ReadCountedSection(DataRead& ch, const std::string& header, std::size_t lin
          {":TAIRYOKU_KABE", ":KABE", ":HASHIRA", ":TSUKA", ":HARI", ":NETA_DIRECTION",
           ":NEDA_DIRECTION", ":PNEDA", ":CHARI", ":SHARI", ":GAISYUU"})
         counted = counted || name == table;
+    // The storeys and the penthouse, against which the levels of the members after them are
+    // held (HouseHasLevel).
+    counted = counted || (name == ":GENERAL" && (n == 2 || n == 9));
     if (!counted) return false;
     try {
         ch.Work.SectionCount = -1;

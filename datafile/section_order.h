@@ -54,10 +54,13 @@ void ReadDataSections(DataRead& ch);
 
 // For a reader that takes a few sections of a project file itself (the sub program's import):
 // when `header` (line `line`, just read from the channel) opens a member or floor section, a
-// table with a count, it is read through its reader as ReadDataSections reads it, its records
-// exactly its count and the line after them a section header or the end of the file (that line
-// left to be read), and true is returned; false, reading nothing, for any other section. A
-// fault refuses the file as ReadDataSections refuses it (SectionReadError naming the line).
+// table with a count, or one that gives the house's storeys (":GENERAL2", ":GENERAL9"), against
+// which the levels of the members after it are held, it is read through its reader as
+// ReadDataSections reads it, its records exactly its count and the line after them a section
+// header or the end of the file (that line left to be read), and true is returned; false,
+// reading nothing, for any other section. A fault refuses the file as ReadDataSections refuses
+// it (SectionReadError naming the line). What the readers keep with a word goes into the read
+// warnings (SectionState::ReadWarnings).
 bool ReadCountedSection(DataRead& ch, const std::string& header, std::size_t line);
 
 // The lines of a data file that begin a data file (its header code "Z02…" or a version line):

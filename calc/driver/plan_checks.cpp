@@ -346,23 +346,38 @@ void CheckMemberValues() {
         }
     }
     const auto& cells = plan.JoistPanelGrid;
-    for (size_t level = 0; level < cells.Extent(0); ++level)
+    auto passes = [](const core::JoistPanelCell& c) {
+        return c.FloorCode == 0 || ShearStrengthUsable(c.ShearStrength);
+    };
+    auto check = [&](size_t level, size_t i, size_t j, const core::JoistPanelCell& c) {
+        if (passes(c)) return;
+        const auto l = static_cast<int16_t>(level), x = static_cast<int16_t>(i),
+                   y = static_cast<int16_t>(j);
+        if (GridLineNamed(0, static_cast<int16_t>(x + 1)) &&
+            GridLineNamed(1, static_cast<int16_t>(y + 1)))
+            RefuseMemberValue(CellRangeMessage(kErrorPrefix, l, x, y, static_cast<int16_t>(x + 1),
+                                               static_cast<int16_t>(y + 1),
+                                               ShearStrengthText(c.ShearStrength)));
+        else
+            RefuseMemberValue(std::string(kErrorPrefix) + "床 x：" + std::to_string(i) + " y：" +
+                              std::to_string(j) + " の" + ShearStrengthText(c.ShearStrength));
+    };
+    // Only the cells a write or a change stored can differ from the blank cell; the rest read
+    // as it. While the blank cell passes, the stored ones alone are visited, in the same order.
+    const size_t rowCells = cells.Extent(2);
+    for (size_t level = 0; level < cells.Extent(0); ++level) {
+        if (passes(cells.Blank())) {
+            cells.VisitStoredWithFirst(
+                static_cast<long>(level),
+                [&](size_t k, const core::JoistPanelCell& c) {
+                    check(level, k / rowCells, k % rowCells, c);
+                },
+                passes);
+            continue;
+        }
         for (size_t i = 0; i < cells.Extent(1); ++i)
-            for (size_t j = 0; j < cells.Extent(2); ++j) {
-                const core::JoistPanelCell& c = cells(level, i, j);
-                if (c.FloorCode == 0 || ShearStrengthUsable(c.ShearStrength)) continue;
-                const auto l = static_cast<int16_t>(level), x = static_cast<int16_t>(i),
-                           y = static_cast<int16_t>(j);
-                if (GridLineNamed(0, static_cast<int16_t>(x + 1)) &&
-                    GridLineNamed(1, static_cast<int16_t>(y + 1)))
-                    RefuseMemberValue(CellRangeMessage(
-                        kErrorPrefix, l, x, y, static_cast<int16_t>(x + 1),
-                        static_cast<int16_t>(y + 1), ShearStrengthText(c.ShearStrength)));
-                else
-                    RefuseMemberValue(std::string(kErrorPrefix) + "床 x：" + std::to_string(i) +
-                                      " y：" + std::to_string(j) + " の" +
-                                      ShearStrengthText(c.ShearStrength));
-            }
+            for (size_t j = 0; j < rowCells; ++j) check(level, i, j, cells(level, i, j));
+    }
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         const core::FloorPanelRecord& r = plan.FloorPanelTable[k];
         if (ShearStrengthUsable(r.ShearStrength)) continue;

@@ -3,6 +3,8 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
@@ -358,6 +360,10 @@ int16_t ReadMainDataFile(const std::string& path, bool showNotice) {
     // main program did not write (a newer one), whose sections' layouts this program does not
     // know, is read for the sections the import takes alone.
     std::string section, stopped;
+    // What the main program's readers kept with a word (a member on a level the house does not
+    // have, a floor cell outside the grid), each naming its line, as an open of the main
+    // program logs it.
+    std::vector<std::string> warnings;
     auto read = [&](datafile::DataRead& channel, bool holdCounts) {
         try {
             ReadImportSections(channel, v, section, holdCounts);
@@ -371,8 +377,11 @@ int16_t ReadMainDataFile(const std::string& path, bool showNotice) {
     };
     const datafile::VersionClass written = datafile::ClassOfVersion(version);
     if (written != datafile::VersionClass::Newer && written != datafile::VersionClass::Unknown) {
-        const std::optional<std::string> refusal = datafile::ReadWithFileAside(
-            bytes, path, [&](datafile::DataRead& channel) { read(channel, true); });
+        const std::optional<std::string> refusal =
+            datafile::ReadWithFileAside(bytes, path, [&](datafile::DataRead& channel) {
+                read(channel, true);
+                warnings = datafile::sections().ReadWarnings;
+            });
         if (refusal) {
             const std::string versionText = v.VersionText;
             v = MainProjectValues{};
@@ -394,6 +403,8 @@ int16_t ReadMainDataFile(const std::string& path, bool showNotice) {
                             "セクション " + ShownFileText(section) + "：" + ShownFileText(stopped));
         return -1;
     }
+    for (const std::string& warning : warnings)
+        v.Notice += (v.Notice.empty() ? "" : "\r\n") + warning;
     if (!v.Notice.empty()) {
         v.Notice = path + "\r\n" + v.Notice;
         if (showNotice) ImportBox(v.Notice, platform::BoxIcon::Warning);

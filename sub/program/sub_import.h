@@ -62,7 +62,9 @@ struct MainProjectValues {
     std::array<std::string, kSpeciesCount + 1> SpeciesNames{};
     std::array<std::array<float, kSpeciesColumns>, kSpeciesCount + 1> SpeciesValues{};
     // What the read found to tell, beginning with the file's path (a foundation kind the main
-    // program does not know, read as a strip footing); empty when nothing.
+    // program does not know, read as a strip footing; what the main program's readers keep with
+    // a word, a member on a level the house does not have or a floor cell outside the grid,
+    // each naming its line); empty when nothing.
     std::string Notice;
 };
 

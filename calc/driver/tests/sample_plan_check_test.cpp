@@ -136,6 +136,16 @@ TEST_F(SamplePlanCheck, MembersNoHouseHasStopTheCheckNamed) {
          "の床のせん断耐力 nan kN/m は使えません（0 以上、床の種類から求めるときは -1）。"},
         {"a floor cell of shear strength 0",
          [] { core::plan().JoistPanelGrid(1, 2, 2).ShearStrength = 0; }, ""},
+        // Far from the cells the house uses: on a level of no storey, at the last grid place.
+        {"a floor cell of shear strength -0.5 at the grid's last place",
+         [] {
+             auto& plan = core::plan();
+             auto& c = plan.JoistPanelGrid(8, plan.JoistPanelGrid.Extent(1) - 1,
+                                           plan.JoistPanelGrid.Extent(2) - 1);
+             c.FloorCode = core::floor_kind::kFloor;
+             c.ShearStrength = -0.5f;
+         },
+         "の床のせん断耐力 -0.5 kN/m は使えません（0 以上、床の種類から求めるときは -1）。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

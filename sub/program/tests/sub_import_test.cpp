@@ -160,6 +160,13 @@ class SubImport : public subtest::SubFixture {
         dialog.Accept();
         return Boxes();
     }
+    // The main program's own open of the file at `path`, with no box shown before it.
+    int16_t OpenInMainProgram(const std::string& path) {
+        datafile::ResetDataFileState();
+        if (core::plan().MaxGrid == 0) core::AllocateDataModel();
+        ClearBoxes();
+        return datafile::ResetAndReadDataFile(path);
+    }
     subtest::TempDir folder{"sub_import"};
 };
 
@@ -1090,10 +1097,7 @@ TEST_F(SubImport, SectionsAreHeldToTheirCountsAsTheMainProgramHoldsThem) {
         ASSERT_FALSE(c.text.empty());
         const std::string path = Put("slip.Jdt", c.text);
         // The main program's own open of the file: its box.
-        datafile::ResetDataFileState();
-        if (core::plan().MaxGrid == 0) core::AllocateDataModel();
-        ClearBoxes();
-        ASSERT_EQ(datafile::ResetAndReadDataFile(path), -1);
+        ASSERT_EQ(OpenInMainProgram(path), -1);
         const std::vector<std::string> opened = Boxes();
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_NE(opened[0].find(" 行目を読み込めません。"), std::string::npos) << opened[0];
@@ -1128,6 +1132,107 @@ TEST_F(SubImport, SectionsAreHeldToTheirCountsAsTheMainProgramHoldsThem) {
     EXPECT_EQ(sub::ReadMainDataFile(folder / "slip.Jdt"), 0);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(sub::importedMainValues().General1Read);
+}
+
+// What the main program's readers keep with a word (a member on a level the house does not
+// have, a floor cell outside the grid) the import tells in its closing box, each with its line,
+// as the main program's open logs it; the sound parts of the file are taken as from the sample
+// itself. The shipped samples import with nothing to tell.
+TEST_F(SubImport, MembersTheMainProgramKeepsWithAWordAreToldWithTheirLines) {
+    const std::string sample = core::Cp932ToUtf8(
+        subtest::ReadAll(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt"));
+    // The sample with the first `from` replaced by `to`, as the main program writes it (CP932).
+    auto slipped = [&](const std::string& from, const std::string& to) {
+        std::string text = sample;
+        const std::size_t at = text.find(from);
+        return at == std::string::npos ? std::string()
+                                       : core::Utf8ToCp932(text.replace(at, from.size(), to));
+    };
+    // The line (from 1) on which `header` stands in the sample.
+    auto lineOf = [&](const std::string& header) {
+        const std::size_t at = sample.find("\r\n" + header + "\r\n");
+        return at == std::string::npos
+                   ? 0L
+                   : 2 + std::count(sample.begin(), sample.begin() + static_cast<long>(at), '\n');
+    };
+    const std::string takes = "（2 階建てのこの建物の階の番号 0, 1, 2, 11, 12 のどれかです）。";
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"a line load on level 4",
+         slipped(" 1  3  1  7  1  1200 ", " 4  3  1  7  1  1200 "),
+         {std::to_string(lineOf(":SHARI") + 2) + " 行目の線荷重（1 件）は、階の番号 4 がこの建物" +
+          "にない階のため、計算に使われません" + takes}},
+        {"outline segments on level number 10",
+         slipped(" 2  1  1  11  1 \r\n 2  11  1  11  9 ",
+                 " 10  1  1  11  1 \r\n 10  11  1  11  9 "),
+         {std::to_string(lineOf(":GAISYUU") + 6) + " 行目の床面外周（2 件）は、階の番号 10 が" +
+          "この建物にない階のため、計算に使われません" + takes}},
+        {"a beam on the third floor",
+         slipped(":HARI3\r\n 0 \r\n",
+                 ":HARI3\r\n 1 \r\n 1  1  1  4  1  0  0  0  0  0 "
+                 "-1 -1  0  0  0  0  1  0 \r\n\r\n"),
+         {std::to_string(lineOf(":HARI3") + 1) + " 行目の梁（1 件）は、階の番号 3 がこの建物" +
+          "にない階のため、計算に使われません" + takes}},
+        {"a floor cell index past the grid",
+         slipped(":NEDA_DIRECTION0\r\n 80 \r\n 1  1  1024 ",
+                 ":NEDA_DIRECTION0\r\n 80 \r\n 181  1  1024 "),
+         {std::to_string(lineOf(":NEDA_DIRECTION0") + 2) + " 行目の床の区画（181, 1）は、" +
+          "この建物の通りの外（区画の番号は 1 から 179 まで）のため読み込みません。"}},
+    };
+
+    // The sample itself: nothing to tell; what it gives is what each slipped file must give.
+    const std::string samplePath = Put("sample.Jdt", core::Utf8ToCp932(sample));
+    sub::ResetSubData();
+    EXPECT_EQ(Import(samplePath), (std::vector<std::string>{"インポートに成功しました。(入力)"}));
+    EXPECT_TRUE(sub::importedMainValues().Notice.empty()) << sub::importedMainValues().Notice;
+    const sub::SubData taken = sub::subData();
+    ASSERT_GT(taken.EavesHeight, 0);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.text.empty());
+        const std::string path = Put("slip.Jdt", c.text);
+        // The main program's own open of the file keeps the member and says so.
+        ASSERT_EQ(OpenInMainProgram(path), 0);
+        EXPECT_EQ(datafile::sections().ReadWarnings, c.told);
+
+        sub::ResetSubData();
+        std::string notice = path;
+        for (const std::string& line : c.told) notice += "\r\n" + line;
+        EXPECT_EQ(Import(path),
+                  (std::vector<std::string>{"インポートに成功しました。(入力)\r\n\r\n" + notice}));
+        EXPECT_EQ(sub::importedMainValues().Notice, notice);
+        const sub::SubData& d = sub::subData();
+        EXPECT_EQ(d.EavesHeight, taken.EavesHeight);
+        EXPECT_EQ(d.SoilBearingCapacity, taken.SoilBearingCapacity);
+        EXPECT_EQ(d.MatRiserWeight, taken.MatRiserWeight);
+        EXPECT_EQ(d.DeflectionLimitLong, taken.DeflectionLimitLong);
+        EXPECT_EQ(d.SpeciesNames, taken.SpeciesNames);
+        EXPECT_EQ(d.SpeciesValues, taken.SpeciesValues);
+    }
+
+    // Read without the closing box, the findings come in a box of their own.
+    ClearBoxes();
+    ASSERT_EQ(sub::ReadMainDataFile(folder / "slip.Jdt"), 0);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{sub::importedMainValues().Notice}));
+
+    // The other shipped sample and the test houses have nothing to tell.
+    for (const char* file :
+         {"samples/three_storey_penthouse.Jdt", "testdata/houses/l_shaped.Jdt",
+          "testdata/houses/one_storey.Jdt", "testdata/houses/stepped.Jdt",
+          "testdata/houses/three_storey_heavy_snow.Jdt", "testdata/houses/two_storey_lofts.Jdt",
+          "testdata/houses/two_storey_penthouse.Jdt", "testdata/houses/wide.Jdt"}) {
+        SCOPED_TRACE(file);
+        const std::string path =
+            Put("house.Jdt", subtest::ReadAll(std::string(TML_SOURCE_DIR) + "/" + file));
+        ClearBoxes();
+        EXPECT_EQ(sub::ReadMainDataFile(path), 0);
+        EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+        EXPECT_TRUE(sub::importedMainValues().Notice.empty());
+    }
 }
 
 }  // namespace
