@@ -308,28 +308,17 @@ TEST_F(ProjectFileMenuQt, ASaveTakesItsModesFromTheUmaskOrTheRunnersOwnFiles) {
         ASSERT_TRUE(Boxes().empty()) << Boxes().front();
         const std::string saved = ReadAll(sample_);
         for (const fs::path& file : {sample_, backup}) {
-            if (c.others) {
-                ASSERT_TRUE(platformtest::AsOtherUser([&] {
-                    const fs::path put = group / "put";
-                    std::ofstream(put) << "the other user's";
-                    return ::chmod(put.c_str(), c.before) == 0 &&
-                           ::rename(put.c_str(), file.c_str()) == 0;
-                }));
-            } else {
+            if (c.others)
+                ASSERT_TRUE(platformtest::PutOtherUsersFile(file, "the other user's", c.before));
+            else
                 ASSERT_EQ(::chmod(file.c_str(), c.before), 0);
-            }
         }
         core::app().DataModified = -1;
         Trigger({"SaveItem", -1});
         EXPECT_TRUE(Boxes().empty()) << Boxes().front();
-        for (const fs::path& file : {sample_, backup}) {
-            SCOPED_TRACE(file.filename().string());
-            struct stat st {};
-            ASSERT_EQ(::lstat(file.c_str(), &st), 0);
-            EXPECT_TRUE(S_ISREG(st.st_mode));
-            EXPECT_EQ(st.st_uid, ::geteuid());
-            EXPECT_EQ(st.st_mode & 07777, c.after);
-        }
+        for (const fs::path& file : {sample_, backup})
+            EXPECT_EQ(platformtest::FileKept(file), platformtest::RunnersFile(c.after))
+                << file.filename().string();
         EXPECT_EQ(ReadAll(sample_), saved);
         EXPECT_EQ(ReadAll(backup), c.others ? "the other user's" : saved);
     }

@@ -2,8 +2,8 @@
 // in this process, the sample opened with the open dialog and saved under another name, F5 with
 // the message window and the result viewer, Ctrl+P into a PDF file, a second start handing a
 // file over, the options dialog and the about box, a member left out of a run, printing after a
-// stopped run, a print dialog closed with a wrong value, where the first save starts, and the end
-// removing the temporary files.
+// stopped run, a print dialog closed with a wrong value, where the first save starts, the modes
+// of a save and a run's report in a group folder, and the end removing the temporary files.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -47,6 +47,7 @@
 
 #include "shell/message_form_qt.h"
 #include "platform/single_instance_qt.h"
+#include "platform/tests/other_user.h"
 #include "shell/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "core/typed_numbers.h"
@@ -887,6 +888,82 @@ TEST_F(SubWindowTest, TheFirstSaveStartsWhereTheDesignersFilesAre) {
         ::setenv("XDG_DOCUMENTS_DIR", oldDocs->c_str(), 1);
     else
         ::unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+// Between two rounds of File > Save and F5 in a group folder the files at the data file's, its
+// backup's and the report's names are swapped: the other user's own of mode 6777, or the
+// runner's own with a mode he chose. The next round leaves all three the runner's, with the mode
+// of his own earlier file or else what the umask gives; never the other user's mode, never a
+// set-ID or sticky bit. The window's run writes no other file beside the data (its messages stay
+// in the program's own work folder).
+TEST_F(SubWindowTest, ASaveAndARunTakeTheirModesFromTheUmaskOrTheRunnersOwnFiles) {
+    if (!platformtest::OtherUserAvailable()) GTEST_SKIP() << platformtest::kNoOtherUser;
+    const fs::path group = work_ / "group";
+    fs::create_directories(group);
+    ASSERT_EQ(::chmod(work_.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(group.c_str(), 0, platformtest::kOtherUser), 0);
+    ASSERT_EQ(::chmod(group.c_str(), 02770), 0);
+    const fs::path data = group / "house.J2d";
+    const fs::path backup = group / "house.J2d.BAK";
+    const fs::path report = group / "house.J2O";
+    sub::SubMainWindow& w = Start();
+    struct Umask {
+        mode_t before = ::umask(077);
+        ~Umask() { ::umask(before); }
+    } umask077;
+    // One round as a user makes it: the data changed, File > Save, F5 to its end, no box.
+    const auto saveAndRun = [&] {
+        core::app().DataModified = -1;
+        w.Action({"SaveItem", -1})->trigger();
+        ASSERT_EQ(core::app().DataModified, 0);
+        QTest::keyClick(&w, Qt::Key_F5);
+        ASSERT_TRUE(apptest::WaitFor([&] { return w.MessageWindow() != nullptr; }));
+        const std::string messages = w.MessageWindow()->TextBox()->toPlainText().toStdString();
+        EXPECT_NE(messages.find("終了しました。"), std::string::npos) << messages;
+        EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+    };
+    struct Case {
+        const char* what;
+        bool others;  // the other user's files stand at the three names before the second round
+        mode_t before, after;
+    };
+    for (const Case& c :
+         {Case{"the other user's", true, 06777, 0600}, Case{"the runner's own", false, 0640, 0640},
+          Case{"the runner's own set-ID", false, 06750, 0750}}) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& file : {data, backup, report}) fs::remove(file);
+        fs::copy_file(sample_, data);
+        {
+            apptest::DialogAnswer answer(data.string());
+            w.Action({"LoadItem", -1})->trigger();
+            ASSERT_TRUE(answer.answered);
+        }
+        ASSERT_EQ(core::app().CurrentDataPath, data.string());
+        ASSERT_NO_FATAL_FAILURE(saveAndRun());
+        const std::string saved = WindowTestBytes(data);
+        const std::string calculated = WindowTestBytes(report);
+        ASSERT_NE(calculated.find("\r\n::\r\n"), std::string::npos);
+        for (const fs::path& file : {data, backup, report}) {
+            SCOPED_TRACE(file.filename().string());
+            if (c.others)
+                ASSERT_TRUE(platformtest::PutOtherUsersFile(file, "the other user's", c.before));
+            else
+                ASSERT_EQ(::chmod(file.c_str(), c.before), 0);
+        }
+        ASSERT_NO_FATAL_FAILURE(saveAndRun());
+        for (const fs::path& file : {data, backup, report})
+            EXPECT_EQ(platformtest::FileKept(file), platformtest::RunnersFile(c.after))
+                << file.filename().string();
+        EXPECT_EQ(WindowTestBytes(data), saved);
+        EXPECT_EQ(WindowTestBytes(backup), c.others ? "the other user's" : saved);
+        // The same data calculated again: the same report, whole.
+        EXPECT_EQ(WindowTestBytes(report), calculated);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(group))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"house.J2O", "house.J2d", "house.J2d.BAK"}));
+    }
 }
 
 }  // namespace
