@@ -5,7 +5,7 @@
 #include "core/fatal_error.h"
 #include "core/message_log.h"
 #include "edit/occupancy.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 #include "plan_geometry/storey_outlines.h"
 #include "platform/ui.h"
 

@@ -7,7 +7,7 @@
 #include "geometry/arithmetic.h"
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace geometry {
 

@@ -117,6 +117,23 @@ Ring SimplifiedWithItsBox(const Ring& ring) {
     return simple;
 }
 
+Ring WithoutCollinearVertices(const Ring& ring) {
+    if (ring.empty()) return ring;
+    return MakeRing(Simplified(ring).points);
+}
+
+std::vector<Point> VerticesFromLast(const Ring& ring) {
+    std::vector<Point> vertices;
+    if (ring.empty()) return vertices;
+    const Point last = ring.points.back();
+    vertices.push_back(last);
+    for (const Point& p : ring.points) {
+        if (p == last) break;
+        vertices.push_back(p);
+    }
+    return vertices;
+}
+
 Ring Scaled(const Ring& ring, int16_t factor) {
     Ring scaled;
     scaled.points.reserve(ring.points.size());

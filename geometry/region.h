@@ -113,6 +113,14 @@ Ring Simplified(const Ring& ring);
 // The same with the box of the vertices it keeps, as a ring simplified on its own takes it
 // (a vertex the simplification drops may reach beyond the others: a spike along an edge).
 Ring SimplifiedWithItsBox(const Ring& ring);
+// The ring without its collinear vertices as a ring made of the vertices kept: P1 stays first
+// and the box is the box of the vertices kept, the zero box when none is kept (a vertex folded
+// back onto a line goes, and the box with it). An empty ring stays as it is.
+Ring WithoutCollinearVertices(const Ring& ring);
+// The vertices in the order a listing of the closed ring from its last vertex takes them: Pn,
+// then P1, P2, ... until Pn comes round again (a vertex equal to Pn ends the list early). Empty
+// for an empty ring.
+std::vector<Point> VerticesFromLast(const Ring& ring);
 // Every coordinate and the boxes times `factor`; a product beyond 32 bits is a
 // CoordinateOverflow and gives nothing.
 Ring Scaled(const Ring& ring, int16_t factor);

@@ -4,8 +4,8 @@
 
 #include "core/plan.h"
 #include "geometry/outlines.h"
-#include "geometry/polygon_set.h"
-#include "plan_geometry/region_values.h"
+#include "geometry/region.h"
+#include "geometry/faces.h"
 #include "plan_geometry/storey_outlines.h"
 
 namespace geometry {
@@ -123,7 +123,7 @@ NetworkSegments CollectBeamSegments(int16_t level, int16_t slab, const BeamNetwo
 
 std::vector<Ring> BuildOutline(int16_t level, NetworkSegments& network) {
     network = CollectBeamSegments(level, 1, BeamNetworkInput{});
-    std::vector<Ring> rings = FaceRings(network);
+    std::vector<Ring> rings = NetworkFaceRings(network);
     for (Ring& ring : rings) ring = WithoutCollinearVertices(ring);
     DropNestedRings(rings);
     return rings;
@@ -133,15 +133,7 @@ std::vector<Region> OutlineRegions(int16_t level, const BeamNetworkInput& input,
                                    NetworkSegments& network) {
     network = CollectBeamSegments(level, 0, input);
     NodeNetworkCrossings(network);
-    return GroupRingsIntoRegions(FaceRings(network));
-}
-
-std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInput& input,
-                                             NetworkSegments& network) {
-    std::vector<PolygonHead> sets;
-    for (const Region& region : OutlineRegions(level, input, network))
-        sets.push_back(PolygonSetOf(region));
-    return sets;
+    return GroupRingsIntoRegions(NetworkFaceRings(network));
 }
 
 }  // namespace geometry

@@ -51,9 +51,5 @@ std::vector<Ring> BuildOutline(int16_t level, NetworkSegments& network);
 // members, its scale and its crossings.
 std::vector<Region> OutlineRegions(int16_t level, const BeamNetworkInput& input,
                                    NetworkSegments& network);
-// The same regions as new polygon sets owned by the caller, for callers that still hold
-// pooled polygons.
-std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInput& input,
-                                             NetworkSegments& network);
 
 }  // namespace geometry

@@ -9,8 +9,7 @@
 #include "core/plan.h"
 #include "geometry/arithmetic.h"
 #include "geometry/boolean.h"
-#include "geometry/polygon_set.h"
-#include "plan_geometry/region_values.h"
+#include "geometry/region.h"
 
 namespace geometry {
 
@@ -106,19 +105,6 @@ Ring PolygonJoistPolygon(int16_t panel, int16_t simplify) {
         if (Area(ring) > 0) return simplify != 0 ? WithoutCollinearVertices(ring) : std::move(ring);
     }
     return {};
-}
-
-void PolygonSetFromGrid(PolygonHead& destination, const PolygonHead& source) {
-    const Region mapped = PolygonSetFromGrid(RegionOf(source));
-    if (!mapped.empty()) destination = PolygonSetOf(mapped);
-}
-
-void FloorPanelLinePolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) {
-    polygon = PolygonOf(FloorPanelLinePolygon(panel, simplify));
-}
-
-void PolygonJoistPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) {
-    polygon = PolygonOf(PolygonJoistPolygon(panel, simplify));
 }
 
 namespace {

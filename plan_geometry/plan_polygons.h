@@ -34,13 +34,6 @@ Ring FloorPanelLinePolygon(int16_t panel, int16_t simplify);
 // none (a panel listed clockwise).
 Ring PolygonJoistPolygon(int16_t panel, int16_t simplify);
 
-// The pooled forms of the three above, for callers that still hold pooled polygons: the
-// destination becomes a new set or polygon of the value (left as it is where the value form
-// reports an error), owned by the caller.
-void PolygonSetFromGrid(PolygonHead& destination, const PolygonHead& source);
-void FloorPanelLinePolygon(int16_t panel, PolygonHead& polygon, int16_t simplify);
-void PolygonJoistPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify);
-
 // Checks a panel outline of 3 or 4 grid points drawn in the plan editor. -1 when it is a
 // proper polygon: the lists are then rewritten counter-clockwise starting at the lowest
 // vertex. 0 for crossing or missing diagonals (4 points), too small an area, or collinear

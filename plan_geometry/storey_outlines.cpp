@@ -1,7 +1,7 @@
 #include "plan_geometry/storey_outlines.h"
 
 #include "core/plan.h"
-#include "plan_geometry/region_values.h"
+#include "geometry/outlines.h"
 
 namespace geometry {
 
@@ -88,7 +88,7 @@ void BuildStoreyOutlines(int16_t oblique) {
         // Only storeys 1-4 have walls and an outline slot.
         if (storey < core::kFirstStorey || storey > core::kLastStorey) continue;
         CollectWallSegments(storey, list, oblique);
-        outlines[storey - 1] = TracedContour(list, ScaledGridPoint);
+        outlines[storey - 1] = TraceContourRegion(list, ScaledGridPoint);
         ClassifyColumnsByOutline(storey);
         NoOpHook(storey);
     }

@@ -21,7 +21,7 @@
 #include "datafile/open_save.h"
 #include "datafile/project_file_state.h"
 #include "datafile/read_file.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -92,10 +92,7 @@ DataFileServiceHooks DefaultDataFileServiceHooks() {
 
 ProgramHooks DefaultProgramHooks() {
     ProgramHooks h;
-    h.initApplicationTables = [] {
-        core::InitProductNameAndFonts();
-        geometry::ResetGeometryPools();
-    };
+    h.initApplicationTables = [] { core::InitProductNameAndFonts(); };
     h.checkRequiredFiles = [](const std::string& appFolder) {
         return CheckRequiredFiles(appFolder);
     };

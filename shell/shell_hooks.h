@@ -48,7 +48,7 @@ DataFileServiceHooks& dataFileServiceHooks();
 
 // The program as a whole: start-up tables and checks, and its end.
 struct ProgramHooks {
-    std::function<void()> initApplicationTables;  // product name, fonts, polygon pools
+    std::function<void()> initApplicationTables;                           // product name, fonts
     std::function<bool(const std::string& appFolder)> checkRequiredFiles;  // false: end
     std::function<void()> resetLoadPathTables;
     // Closes the main window, which ends the program through its shutdown.

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "geometry/boolean.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 #include "geometry/tests/near_coincident_pairs.h"
 #include "platform/ui.h"
 
@@ -24,10 +24,10 @@ int main(int argc, char** argv) {
     geometry::ResetGeometryState();
     uint64_t checked = 0, faults = 0;
     for (uint64_t index = 0; index < count; ++index) {
-        // The pools are emptied now and then, as every calculation empties them.
+        // The kept results are emptied now and then, as every calculation empties them.
         if (index % 4096 == 0) geometry::ResetGeometryState();
         const auto outcome = geometry_test::near_pairs::CheckNearPair(
-            seed, index, tolerant ? -1 : 0, geometry_test::near_pairs::Via::kPooled);
+            seed, index, tolerant ? -1 : 0, geometry_test::near_pairs::Via::kValues);
         if (outcome.checked) ++checked;
         if (!outcome.fault.empty()) {
             ++faults;

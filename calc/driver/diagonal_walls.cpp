@@ -17,7 +17,6 @@
 #include "geometry/lines.h"
 #include "geometry/outlines.h"
 #include "plan_geometry/storey_outlines.h"
-#include "plan_geometry/region_values.h"
 #include "report_engine/line_engine.h"
 
 namespace calc {
@@ -211,7 +210,7 @@ int16_t TransformDiagonalWalls() {
         if (!DiagonalStoreyInTables(s)) continue;
         geometry::CollectWallSegments(s, segments, core::kYes);
         outlines[static_cast<size_t>(s - 1)] =
-            geometry::TracedContour(segments, geometry::ScaledGridPoint);
+            geometry::TraceContourRegion(segments, geometry::ScaledGridPoint);
     }
     const ColumnExtents extents = ComputeColumnExtents();
 

@@ -19,7 +19,7 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/sorting.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 #include "plan_geometry/storey_outlines.h"
 #include "report_engine/line_engine.h"
 
@@ -229,7 +229,6 @@ void PrepareCalculation() {
     d.WallLoadHeightMode =
         g.Routes.AllowableStressRoute != 0 || g.Routes.PolygonFloorDivision != 0 ? 3 : 1;
     SetReductionFactors();
-    geometry::ResetGeometryPools();
     geometry::ClearStoreyOutlines();
     horizontal().EccentricityFactor = {1, 1};
     horizontal().MaxEccentricityRatio = {0, 0};

@@ -21,7 +21,7 @@
 #include "datafile/output_file.h"
 #include "plan_geometry/beam_network.h"
 #include "plan_geometry/plan_polygons.h"
-#include "plan_geometry/region_values.h"
+#include "geometry/region.h"
 #include "report_engine/diagram_pages.h"
 #include "report_engine/line_engine.h"
 

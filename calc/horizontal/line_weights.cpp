@@ -15,7 +15,6 @@
 #include "core/plan.h"
 #include "core/text.h"
 #include "geometry/boolean.h"
-#include "geometry/polygon_set.h"
 #include "geometry/region.h"
 
 namespace calc {

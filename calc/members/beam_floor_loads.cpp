@@ -18,7 +18,7 @@
 #include "core/plan.h"
 #include "geometry/constructions.h"
 #include "geometry/polygon.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 

@@ -15,7 +15,7 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "geometry/lines.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace calc {
 

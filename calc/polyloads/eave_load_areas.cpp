@@ -459,10 +459,4 @@ void BuildEaveLoadAreas(int16_t level, int16_t storey, const Region& outline,
         AddLoadArea(level, p.Carrier, std::move(p.Polygon), kSideFromGeometry, kind, p.Direction);
 }
 
-void BuildEaveLoadAreas(int16_t level, int16_t storey, const geometry::PolygonHead& outline,
-                        const std::vector<Segment>& segments, const std::vector<int16_t>& carriers,
-                        int32_t count) {
-    BuildEaveLoadAreas(level, storey, geometry::RegionOf(outline), segments, carriers, count);
-}
-
 }  // namespace calc

@@ -73,9 +73,5 @@ std::vector<EavePiece> CutEavePieces(int16_t level, const geometry::Region& outl
 void BuildEaveLoadAreas(int16_t level, int16_t storey, const geometry::Region& outline,
                         const std::vector<geometry::Segment>& segments,
                         const std::vector<int16_t>& carriers, int32_t count);
-// The same for a pooled outline (a polygon set, read only).
-void BuildEaveLoadAreas(int16_t level, int16_t storey, const geometry::PolygonHead& outline,
-                        const std::vector<geometry::Segment>& segments,
-                        const std::vector<int16_t>& carriers, int32_t count);
 
 }  // namespace calc

@@ -14,7 +14,6 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "geometry/boolean.h"
-#include "geometry/polygon_set.h"
 #include "geometry/region.h"
 
 namespace calc {
@@ -181,25 +180,12 @@ void AddLoadArea(int16_t level, int16_t member, geometry::Ring polygon, int16_t 
     IndexNewLoadAreas();
 }
 
-void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, int16_t side,
-                 int16_t floorKind, int16_t divisionCode) {
-    geometry::Ring ring = geometry::RingOf(polygon);
-    if (polygon.First != -1) geometry::FreePolygon(polygon);
-    AddLoadArea(level, member, std::move(ring), side, floorKind, divisionCode);
-}
-
 void AddLoadAreaSet(int16_t level, int16_t member, geometry::Region region, int16_t side,
                     int16_t floorKind, int16_t divisionCode) {
     for (geometry::Ring& ring : region.rings) {
         if (ring.empty()) break;
         AddLoadArea(level, member, std::move(ring), side, floorKind, divisionCode);
     }
-}
-
-void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& set, int16_t side,
-                    int16_t floorKind, int16_t divisionCode) {
-    for (const auto& polygon : geometry::SetMembers(set))
-        AddLoadArea(level, member, polygon, side, floorKind, divisionCode);
 }
 
 void ClearLoadAreaList() {

@@ -39,15 +39,9 @@ constexpr int32_t kLoadAreaSpare = 20;
 // nowhere: it is named in an Error line and counted in FloorDivisionAbort.
 void AddLoadArea(int16_t level, int16_t member, geometry::Ring polygon, int16_t side,
                  int16_t floorKind, int16_t divisionCode);
-// The same for a pooled polygon, which is freed.
-void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, int16_t side,
-                 int16_t floorKind, int16_t divisionCode);
 // AddLoadArea for each ring of the region in order (up to its first empty one), however many
 // it holds.
 void AddLoadAreaSet(int16_t level, int16_t member, geometry::Region region, int16_t side,
-                    int16_t floorKind, int16_t divisionCode);
-// The same for a pooled set, whose members are freed.
-void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& set, int16_t side,
                     int16_t floorKind, int16_t divisionCode);
 
 // The records of the list that `member` carries on `level`, in list order; none when it
@@ -56,7 +50,7 @@ void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& 
 const std::vector<int32_t>& LoadAreasOfMember(int16_t level, int16_t member);
 
 // Empties the list for a new floor division: count 0 and every allocated record's side sets
-// marked empty (the polygons themselves go with the pools).
+// marked empty (their regions dropped).
 void ClearLoadAreaList();
 
 // Recomputes the bounding box of every side set of every record in use. The whole list is

@@ -19,7 +19,6 @@
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/polyloads/support_matrix.h"
 #include "calc/polyloads/tributary_polygons.h"
-#include "calc/polyloads/value_calls.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"
 #include "geometry/boolean.h"
@@ -27,6 +26,7 @@
 #include "geometry/predicates.h"
 #include "geometry/region.h"
 #include "plan_geometry/beam_network.h"
+#include "plan_geometry/plan_polygons.h"
 #include "plan_geometry/storey_outlines.h"
 
 namespace calc {
@@ -96,7 +96,7 @@ Region PartitionOnAxes(const PartitionEdges& edges, const Region& regionGrid,
 
 // The region (network points) in polygon units.
 Region RegionInPolygonUnits(const Region& regionGrid, const NetworkLattice& lattice) {
-    if (lattice.Scale == 1) return RegionFromGrid(regionGrid);
+    if (lattice.Scale == 1) return geometry::PolygonSetFromGrid(regionGrid);
     std::vector<Ring> rings;
     for (const Ring& ring : regionGrid.rings) {
         if (ring.empty()) break;
@@ -286,7 +286,7 @@ std::vector<geometry::Region> LevelOutlineRegions(int16_t level,
     // A dummy roof beam's pieces are named by the member the support matrix holds under them.
     input.joistSpan = [level](int32_t hx, int32_t hy) { return SupportAt(level, hx, hy); };
     geometry::NetworkSegments network;
-    std::vector<geometry::Region> regions = OutlineRegionValues(level, input, network);
+    std::vector<geometry::Region> regions = geometry::OutlineRegions(level, input, network);
     segments = std::move(network.segments);
     refs = std::move(network.sources);
     // The base level has no dummy roof beams: every piece names its place in the list.
@@ -325,7 +325,7 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
         if (plan.FloorPanelTable[k].Level != level) continue;
         LevelPanel panel;
         panel.index = k;
-        panel.polygon = FloorPanelLineRing(k);
+        panel.polygon = geometry::FloorPanelLinePolygon(k, 1);
         if (!panel.polygon.empty()) panels.push_back(std::move(panel));
     }
 

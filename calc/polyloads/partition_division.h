@@ -36,10 +36,6 @@ struct LineSplit {
 // tolerant crossing test when `options` asks for it.
 LineSplit SplitPolygonByLine(const geometry::Ring& polygon, geometry::Segment& line, int16_t side,
                              const geometry::BooleanOptions& options = {});
-// The same for a pooled polygon (consumed: it is freed) under the crossing test the shared
-// switch sets, the parts as new sets that belong to the caller.
-void SplitPolygonByLine(geometry::PolygonHead polygon, geometry::Segment& line,
-                        geometry::PolygonHead& first, geometry::PolygonHead& second, int16_t side);
 
 // Gives every point of the partition to its nearest support (boundary edges, interior member
 // segments and the members at reflex corners) and adds the areas, division code 2, to the
@@ -47,15 +43,5 @@ void SplitPolygonByLine(geometry::PolygonHead polygon, geometry::Segment& line,
 void DivideTwoWayPartition(int16_t level, const PartitionEdges& edges,
                            const geometry::Region& partition, int16_t floorKind,
                            const geometry::BooleanOptions& options);
-// The same for a pooled partition (a polygon set, read only) under the crossing test the
-// shared switch sets.
-void DivideTwoWayPartition(int16_t level, const PartitionEdges& edges,
-                           const geometry::PolygonHead& partition, int16_t floorKind);
-
-// Cuts the partition into tributary polygons of its supporting members for joists along X
-// (joistDirection 0) or Y (1); any other direction goes to DivideTwoWayPartition. `region` is
-// the partition as a polygon set, read only.
-void BuildTributaryPolygons(int16_t level, const PartitionEdges& edges, int16_t joistDirection,
-                            const geometry::PolygonHead& region, int16_t floorKind);
 
 }  // namespace calc

@@ -17,7 +17,6 @@
 #include "calc/polyloads/member_loads.h"
 #include "calc/polyloads/panel_partitions.h"
 #include "calc/polyloads/support_matrix.h"
-#include "calc/polyloads/value_calls.h"
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "geometry/region.h"
@@ -71,8 +70,8 @@ void DivideLevelEaves(int16_t level, const RoofSegmentLists& roof) {
     const geometry::Region& area =
         polyLoads().StoreyFootprints[static_cast<std::size_t>(storey - 1)];
     if (area.empty()) return;
-    BuildEaveLoadAreasAlong(level, storey, geometry::Scaled(area, kEaveOutlineScale), roof.Segments,
-                            roof.Carriers, roof.Count);
+    BuildEaveLoadAreas(level, storey, geometry::Scaled(area, kEaveOutlineScale), roof.Segments,
+                       roof.Carriers, roof.Count);
 }
 
 // One level: its joist partitions divided, the roof partitions' boundaries gathered, the

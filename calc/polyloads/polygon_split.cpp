@@ -10,7 +10,6 @@
 #include "geometry/boolean.h"
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
 #include "geometry/region.h"
 
 namespace calc {
@@ -133,23 +132,6 @@ LineSplit SplitPolygonByLine(const Ring& polygon, Segment& line, int16_t side,
         split.second = std::move(sides.left);
     }
     return split;
-}
-
-void SplitPolygonByLine(geometry::PolygonHead polygon, Segment& line, geometry::PolygonHead& first,
-                        geometry::PolygonHead& second, int16_t side) {
-    first = geometry::PolygonHead{};
-    second = geometry::PolygonHead{};
-    const Ring ring = geometry::RingOf(polygon);
-    if (ring.empty()) {
-        if (side == 0) geometry::ReportInternalError(geometry::geometry_errors::kClipSideZero);
-        return;
-    }
-    geometry::FreePolygon(polygon);
-    // The pooled callers divide under the crossing test the shared switch sets.
-    const geometry::BooleanOptions options{.tolerant = geometry::pools().TolerantIntersection != 0};
-    const LineSplit split = SplitPolygonByLine(ring, line, side, options);
-    first = geometry::PolygonSetOf(split.first);
-    second = geometry::PolygonSetOf(split.second);
 }
 
 }  // namespace calc

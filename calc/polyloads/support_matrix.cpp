@@ -11,9 +11,9 @@
 #include "calc/polyloads/polyload_messages.h"
 #include "core/message_log.h"
 #include "core/plan.h"
-#include "calc/polyloads/value_calls.h"
 #include "geometry/boolean.h"
 #include "geometry/region.h"
+#include "plan_geometry/plan_polygons.h"
 #include "plan_geometry/storey_outlines.h"
 
 namespace calc {
@@ -201,7 +201,7 @@ geometry::Region PolygonJoistRegion(int16_t level, const geometry::Region& panel
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         const auto& r = plan.FloorPanelTable[k];
         if (r.Level != level) continue;
-        geometry::Ring polygon = PolygonJoistRing(k);
+        geometry::Ring polygon = geometry::PolygonJoistPolygon(k, 1);
         if (polygon.empty()) continue;
         if (d.LevelPanelsUsed[level] != 0 && !panels.empty() &&
             !geometry::Boolean(panels, polygon, geometry::kBooleanIntersection).empty()) {

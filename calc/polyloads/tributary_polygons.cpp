@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "calc/polyloads/load_areas.h"
-#include "calc/polyloads/ring_values.h"
-#include "calc/polyloads/value_calls.h"
+#include "calc/polyloads/partition_division.h"
 #include "core/checked_table.h"
 #include "core/general_items.h"
 #include "core/member_kinds.h"
@@ -202,7 +201,7 @@ class OneWayDivision {
 
     void HandOverStrip(int32_t i, const std::vector<Point>& points, int32_t width, int16_t side) {
         if (width <= 0) return;  // no strip on this side: nothing to hand over or cut away
-        const Ring strip = SimplifiedRing(points);
+        const Ring strip = geometry::WithoutCollinearVertices(geometry::MakeRing(points));
         AddLoadAreaSet(
             level_, Ref(i),
             geometry::Boolean(remaining_, strip, geometry::kBooleanIntersection, options_), side,
@@ -262,7 +261,7 @@ class OneWayDivision {
             if (bHi != aHi) q.push_back(P(bHi, hi));
             if (bLo != aLo) q.push_back(P(bLo, lo));
         }
-        const Ring quad = SimplifiedRing(std::move(q));
+        const Ring quad = geometry::WithoutCollinearVertices(geometry::MakeRing(std::move(q)));
         // A slab a unit wide (from a crossing rounded a unit off a grid line to the line) can
         // have its two edges at one point on both its sides: the piece between them has fewer
         // than three vertices and holds nothing, so it is no region and is not cut away from
@@ -289,11 +288,10 @@ class OneWayDivision {
 
         // The first output is the part on a's side: left of the upward line across X slabs,
         // below the rightward line across Y slabs.
-        Region first, second;
-        SplitRingByLine(quad, line, first, second, static_cast<int16_t>(dir_ == 0 ? 1 : -1),
-                        options_);
-        HandOverSlabPart(first, a, aSide);
-        HandOverSlabPart(second, b, bSide);
+        const LineSplit split =
+            SplitPolygonByLine(quad, line, static_cast<int16_t>(dir_ == 0 ? 1 : -1), options_);
+        HandOverSlabPart(split.first, a, aSide);
+        HandOverSlabPart(split.second, b, bSide);
         CutFromRemaining(quad);
     }
 
@@ -351,7 +349,7 @@ void BuildTributaryPolygons(int16_t level, const PartitionEdges& edges, int16_t 
     if (edges.OuterCount < 3) return;
     CheckPartitionEdges(edges);
     if (joistDirection != 0 && joistDirection != 1) {
-        DivideTwoWayRegion(level, edges, region, floorKind, options);
+        DivideTwoWayPartition(level, edges, region, floorKind, options);
         return;
     }
     OneWayDivision(level, edges, joistDirection, region, floorKind, TributaryHalfSpacing(floorKind),

@@ -656,11 +656,4 @@ void DivideTwoWayPartition(int16_t level, const PartitionEdges& edges, const Reg
     CornerRegions(level, floorKind, partition, box, edges, corners, insideRegions, options);
 }
 
-void DivideTwoWayPartition(int16_t level, const PartitionEdges& edges,
-                           const geometry::PolygonHead& partition, int16_t floorKind) {
-    // The pooled callers divide under the crossing test the shared switch sets.
-    const BooleanOptions options{.tolerant = geometry::pools().TolerantIntersection != 0};
-    DivideTwoWayPartition(level, edges, geometry::RegionOf(partition), floorKind, options);
-}
-
 }  // namespace calc

@@ -22,7 +22,7 @@ class NetworkFacesTest : public GeometryTest {
     void SetUp() override {
         GeometryTest::SetUp();
         markers_.clear();
-        geometry::pools().HookObserver = [this](int32_t marker) { markers_.push_back(marker); };
+        geometry::HookObserver() = [this](int32_t marker) { markers_.push_back(marker); };
     }
     std::vector<int32_t> markers_;
 

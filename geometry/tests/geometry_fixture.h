@@ -12,7 +12,7 @@
 
 #include "geometry/polygon.h"
 #include "geometry/predicates.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 #include "platform/ui.h"
 
 namespace geometry_test {

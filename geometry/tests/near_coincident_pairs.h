@@ -29,7 +29,6 @@
 
 #include "geometry/boolean.h"
 #include "geometry/polygon.h"
-#include "geometry/polygon_set.h"
 #include "geometry/region.h"
 
 namespace geometry_test::near_pairs {

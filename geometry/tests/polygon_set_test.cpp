@@ -1,4 +1,4 @@
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 #include <gtest/gtest.h>
 

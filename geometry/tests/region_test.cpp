@@ -8,7 +8,6 @@
 
 #include "geometry/arithmetic.h"
 #include "geometry/boolean.h"
-#include "geometry/polygon_set.h"
 #include "geometry/region.h"
 #include "geometry/tests/geometry_fixture.h"
 #include "geometry/tests/near_coincident_pairs.h"

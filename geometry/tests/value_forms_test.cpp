@@ -175,6 +175,54 @@ TEST_F(ValueForms, SimplifiedRingsAndTheirBoxes) {
     }
 }
 
+// A closed ring of the points without its collinear vertices: P1 first, the box that of the
+// vertices kept.
+TEST_F(ValueForms, RingsWithoutCollinearVertices) {
+    const struct {
+        const char* what;
+        Vertices points;
+        Vertices kept;  // the vertices the ring keeps, P1 first
+    } cases[] = {
+        {"a square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {"collinear vertices on a side and at P1",
+         {{5, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}, {0, 0}},
+         {{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+        {"a repeated vertex",
+         {{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}},
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {"an oblique run", {{0, 0}, {10, 10}, {20, 20}, {0, 20}}, {{0, 0}, {20, 20}, {0, 20}}},
+        // The spike's tip goes, and the box shrinks to the vertices kept.
+        {"a spike out of a side",
+         {{0, 0}, {10, 0}, {10, 10}, {10, 15}, {10, 5}, {0, 10}},
+         {{0, 0}, {10, 0}, {10, 5}, {0, 10}}},
+        {"a triangle", {{0, 0}, {7, 1}, {2, 9}}, {{0, 0}, {7, 1}, {2, 9}}},
+        {"no points", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const geometry::Ring ring =
+            geometry::WithoutCollinearVertices(geometry::MakeRing(c.points));
+        EXPECT_EQ(ring.points, c.kept);
+        EXPECT_EQ(ring.box, geometry::BoxOf(c.kept));
+    }
+}
+
+// The order the slab report and the joist-panel drawing list a ring's vertices in: the last
+// vertex, then the others from P1 until that point comes round again.
+TEST_F(ValueForms, VerticesListedFromTheLast) {
+    const struct {
+        Vertices ring, listed;
+    } cases[] = {
+        {{}, {}},
+        {{{1, 1}}, {{1, 1}}},
+        {{{1, 1}, {2, 1}, {2, 2}}, {{2, 2}, {1, 1}, {2, 1}}},
+        // A vertex equal to the last ends the list there.
+        {{{1, 1}, {2, 2}, {2, 1}, {2, 2}}, {{2, 2}, {1, 1}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(geometry::VerticesFromLast(geometry::MakeRing(c.ring)), c.listed);
+}
+
 TEST_F(ValueForms, ChainingIntoOneRing) {
     struct Case {
         const char* what;

@@ -20,7 +20,7 @@ class BeamFaces : public PlanGeometryTest {
     void SetUp() override {
         PlanGeometryTest::SetUp();
         markers_.clear();
-        geometry::pools().HookObserver = [this](int32_t marker) { markers_.push_back(marker); };
+        geometry::HookObserver() = [this](int32_t marker) { markers_.push_back(marker); };
     }
     std::vector<int32_t> markers_;
 
@@ -269,14 +269,6 @@ TEST_F(BeamFaces, RegionsAreTheFacesOfTheNetwork) {
         const auto regions = geometry::OutlineRegions(1, input, network);
         EXPECT_EQ(network.scale, 1);
         double total = 0;
-        // The pooled form gives the same regions.
-        {
-            geometry::NetworkSegments again;
-            const std::vector<PolygonHead> pooled = geometry::BuildOutlineRegions(1, input, again);
-            ASSERT_EQ(pooled.size(), regions.size());
-            for (size_t k = 0; k < pooled.size(); ++k)
-                EXPECT_EQ(geometry::RegionOf(pooled[k]), regions[k]) << "region " << k;
-        }
         for (const geometry::Region& region : regions) {
             const double area = geometry::Area(region) * 1e12;
             EXPECT_GT(area, 0);

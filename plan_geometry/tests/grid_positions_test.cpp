@@ -6,7 +6,7 @@
 
 #include "core/plan.h"
 #include "core/run_error.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 #include "platform/ui.h"
 
 namespace {

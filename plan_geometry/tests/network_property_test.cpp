@@ -7,7 +7,7 @@
 
 #include "plan_geometry/beam_network.h"
 #include "geometry/lines.h"
-#include "plan_geometry/region_values.h"
+#include "geometry/region.h"
 #include "plan_geometry/storey_outlines.h"
 #include "geometry/point_tests.h"
 #include "plan_geometry/tests/plan_fixture.h"

@@ -6,7 +6,6 @@
 
 #include "core/run_error.h"
 #include "geometry/point_tests.h"
-#include "plan_geometry/region_values.h"
 #include "plan_geometry/tests/plan_fixture.h"
 
 namespace geometry_test {
@@ -58,11 +57,6 @@ TEST_F(PlanPolygons, GridIndexPolygonsMapToPositions) {
     ASSERT_EQ(mappedSet.rings.size(), 2u);
     EXPECT_EQ(mappedSet.rings[1].points, (std::vector<Point>{M(5, 5), M(6, 5), M(6, 6)}));
     EXPECT_EQ(mappedSet.box, (geometry::Box{kMetre, kMetre, 6 * kMetre, 6 * kMetre}));
-
-    // The pooled form gives the same set.
-    PolygonHead pooledSet;
-    geometry::PolygonSetFromGrid(pooledSet, geometry::PolygonSetOf(set));
-    EXPECT_EQ(geometry::RegionOf(pooledSet), mappedSet);
 }
 
 TEST_F(PlanPolygons, EmptySourcesReport) {
@@ -73,12 +67,7 @@ TEST_F(PlanPolygons, EmptySourcesReport) {
         geometry::PolygonSetFromGrid(
             geometry::Region{{geometry::Ring{}, geometry::MakeRing({{1, 1}, {2, 1}, {2, 2}})}})
             .empty());
-    // The pooled form leaves its destination as it was.
-    PolygonHead destination = Square(0, 0, 10);
-    const PolygonHead before = destination;
-    geometry::PolygonSetFromGrid(destination, PolygonHead{});
-    EXPECT_EQ(destination.First, before.First);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>(4, Fatal(10483))));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>(3, Fatal(10483))));
 }
 
 TEST_F(PlanPolygons, PanelOutlines) {
@@ -87,12 +76,8 @@ TEST_F(PlanPolygons, PanelOutlines) {
     EXPECT_EQ(geometry::FloorPanelIndexPolygon(panel, 1).points.size(), 4u);
     const geometry::Ring lines = geometry::FloorPanelLinePolygon(panel, 1);
     EXPECT_EQ(lines.points, (std::vector<Point>{M(1, 1), M(3, 1), M(3, 3), M(1, 3)}));
-    PolygonHead pooled;
-    geometry::FloorPanelLinePolygon(panel, pooled, 1);
-    EXPECT_EQ(geometry::RingOf(pooled), lines);
 
-    // A corner folded back onto a side goes when simplified, and the box shrinks with it, as
-    // the pooled simplification leaves it.
+    // A corner folded back onto a side goes when simplified, and the box shrinks with it.
     const int16_t spike = AddPanel({{1, 1}, {4, 1}, {3, 1}, {3, 3}, {1, 3}});
     const geometry::Ring folded = geometry::FloorPanelIndexPolygon(spike, 1);
     EXPECT_EQ(folded.points, (std::vector<Point>{{1, 1}, {3, 1}, {3, 3}, {1, 3}}));
@@ -113,16 +98,10 @@ TEST_F(PlanPolygons, JoistPolygonOfBowTieClockwiseAndSkewedPanels) {
     EXPECT_GT(geometry::Area(bowTie), 0);
     EXPECT_NEAR(geometry::Area(bowTie), 1.0, 1e-9);
     EXPECT_EQ(geometry::PointIn(Point{3 * kMetre / 2, 2 * kMetre}, bowTie), 1);
-    PolygonHead pooled;
-    geometry::PolygonJoistPolygon(bowTiePanel, pooled, 1);
-    EXPECT_EQ(geometry::RingOf(pooled), bowTie);
 
     // Listed clockwise: no counter-clockwise ring, nothing comes back.
     const int16_t clockwise = AddPanel({{1, 1}, {1, 3}, {3, 3}, {3, 1}});
     EXPECT_TRUE(geometry::PolygonJoistPolygon(clockwise, 1).empty());
-    PolygonHead none;
-    geometry::PolygonJoistPolygon(clockwise, none, 1);
-    EXPECT_EQ(none.First, -1);
 
     // Bent grid intersections are used as they stand.
     core::plan().GridPointsScaled(3, 3) = {3 * kMetre + 500000, 3 * kMetre};
@@ -130,33 +109,6 @@ TEST_F(PlanPolygons, JoistPolygonOfBowTieClockwiseAndSkewedPanels) {
         geometry::PolygonJoistPolygon(AddPanel({{1, 1}, {3, 1}, {3, 3}, {1, 3}}), 1);
     EXPECT_EQ(skewed.points.size(), 4u);
     EXPECT_NEAR(geometry::Area(skewed), 4.5, 1e-9);
-}
-
-// The order the slab report and the joist-panel drawing list vertices in: the pooled chain's
-// nodes from its first until that point comes round again.
-TEST_F(PlanPolygons, VerticesFromLastListTheChainFromItsFirstNode) {
-    struct Case {
-        std::vector<Point> ring, listed;
-    } const cases[] = {
-        {{}, {}},
-        {{{1, 1}}, {{1, 1}}},
-        {{{1, 1}, {2, 1}, {2, 2}}, {{2, 2}, {1, 1}, {2, 1}}},
-        // A vertex equal to the last ends the list there.
-        {{{1, 1}, {2, 2}, {2, 1}, {2, 2}}, {{2, 2}, {1, 1}}},
-    };
-    for (const Case& c : cases) {
-        const geometry::Ring ring = geometry::MakeRing(c.ring);
-        EXPECT_EQ(geometry::VerticesFromLast(ring), c.listed);
-        PolygonHead pooled = geometry::PolygonOf(ring);
-        const std::vector<Point> nodes = geometry::NodePoints(pooled);
-        std::vector<Point> walked;
-        for (size_t k = 0; k < nodes.size(); ++k) {
-            if (k > 0 && nodes[k] == nodes.front()) break;
-            walked.push_back(nodes[k]);
-        }
-        EXPECT_EQ(walked, c.listed);
-        if (pooled.First != -1) geometry::FreePolygon(pooled);
-    }
 }
 
 TEST_F(PlanPolygons, OutlineCheckOfTheEditor) {

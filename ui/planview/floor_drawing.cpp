@@ -9,7 +9,7 @@
 #include "core/plan.h"
 #include "geometry/constructions.h"
 #include "plan_geometry/plan_polygons.h"
-#include "plan_geometry/region_values.h"
+#include "geometry/region.h"
 #include "ui/planview/member_drawing.h"
 #include "ui/planview/plan_coords.h"
 #include "ui/planview/plan_surface.h"

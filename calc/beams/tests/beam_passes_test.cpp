@@ -15,7 +15,7 @@
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "geometry/polygon.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace {
 

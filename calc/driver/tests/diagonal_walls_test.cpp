@@ -18,16 +18,13 @@
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "plan_geometry/grid_positions.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace {
 
 class DiagonalWalls : public plantest::PlanFixture {
   protected:
-    void SetUp() override {
-        plantest::PlanFixture::SetUp();
-        geometry::ResetGeometryPools();
-    }
+    void SetUp() override { plantest::PlanFixture::SetUp(); }
 
     static int16_t Transform() {
         calc::UpdateStoreyExtents();

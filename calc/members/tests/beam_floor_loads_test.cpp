@@ -10,7 +10,6 @@
 #include "calc/polyloads/load_areas.h"
 #include "core/general_prep.h"
 #include "geometry/polygon.h"
-#include "geometry/polygon_set.h"
 #include "geometry/region.h"
 
 namespace {

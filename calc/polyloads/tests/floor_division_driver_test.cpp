@@ -13,7 +13,7 @@
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "core/general_items.h"
-#include "geometry/polygon_set.h"
+#include "geometry/region.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ TEST_F(FloorDivisionDriverTest, AreasOfOneMemberOnOneLevelAreListedAsOneOutline)
     BuildMatrix();
     calc::ClearLoadAreaEdges();
     const int16_t column = calc::support_ref::kColumnBase;
-    auto square = [](int32_t x0) { return geometry::NewRectangle(x0, 0, x0 + 1000000, 1000000); };
+    auto square = [](int32_t x0) { return geometry::Rectangle(x0, 0, x0 + 1000000, 1000000); };
     calc::AddLoadArea(1, column, square(0), 0, core::floor_kind::kFloor, 0);
     calc::AddLoadArea(2, column, square(5000000), 0, core::floor_kind::kFloor, 0);
     calc::AddLoadArea(1, column, square(1000000), 0, core::floor_kind::kRoofCeiling, 0);

@@ -101,8 +101,7 @@ TEST_F(LoadAreasTest, AreaWithoutAMemberStopsTheDivisionAndIsNamed) {
                                              "床 (0.83m2) を支える部材が有りません。"));
 }
 
-// A region of many more rings than a member's usual areas gives the member every one of them,
-// handed over as a region or as a pooled set.
+// A region of many more rings than a member's usual areas gives the member every one of them.
 TEST_F(LoadAreasTest, EveryPolygonOfALargeSetReachesTheMember) {
     constexpr int kPieces = 250;
     constexpr int32_t kSide = 10000, kPitch = 20000;  // 10 mm squares, 20 mm apart
@@ -117,11 +116,6 @@ TEST_F(LoadAreasTest, EveryPolygonOfALargeSetReachesTheMember) {
         void (*add)(const geometry::Region&);
     } cases[] = {
         {"region", [](const geometry::Region& r) { calc::AddLoadAreaSet(1, 5000, r, 0, 1024, 2); }},
-        {"pooled set",
-         [](const geometry::Region& r) {
-             // Its members pass to the list and are freed there; its nodes go with the pools.
-             calc::AddLoadAreaSet(1, 5000, geometry::PolygonSetOf(r), 0, 1024, 2);
-         }},
     };
     AddColumn(1, 2, 2);
     BuildMatrix();

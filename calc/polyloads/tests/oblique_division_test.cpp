@@ -32,7 +32,6 @@
 
 namespace {
 
-using geometry::PolygonHead;
 using geometry::Segment;
 
 constexpr double kGrid = 0.91;  // m between grid lines
@@ -418,10 +417,7 @@ TEST_F(ObliqueCrossingTest, EveryCrossedPanelIsDividedWholeAndOnce) {
             SetUp();
             const std::vector<int16_t> refs = FrameCrossing(c, direction);
             int16_t errors = 0;
-            uint64_t vertices = 0;
-            const uint64_t routed = polytest::PiecesRoutedBy(
-                [&] { vertices = polytest::VerticesTakenBy([&errors] { errors = Divide(); }); });
-            EXPECT_LT(vertices, polytest::kPanelDivisionWork);
+            const uint64_t routed = polytest::PiecesRoutedBy([&errors] { errors = Divide(); });
             EXPECT_LT(routed, kCrossedPanelPiecesRouted);
             EXPECT_EQ(errors, 0);
             EXPECT_TRUE(plantest::LogLines().empty())
@@ -895,11 +891,7 @@ TEST_F(ObliqueHouseTest, EveryLevelsLoadAreasAddUpToItsPanelsCellsAndEaves) {
             calc::ResetFloorCellAreas();
             calc::ResetLoadPathTables();
             core::ClearCalcMessages();
-            uint64_t vertices = 0;
-            const uint64_t routed = polytest::PiecesRoutedBy([&vertices] {
-                vertices = polytest::VerticesTakenBy([] { calc::DistributeFloorLoads(); });
-            });
-            EXPECT_LT(vertices, polytest::kHouseDivisionWork);
+            const uint64_t routed = polytest::PiecesRoutedBy([] { calc::DistributeFloorLoads(); });
             EXPECT_LT(routed, kCrossedHousePiecesRouted);
             EXPECT_EQ(calc::driver().FloorDivisionAbort, 0);
             for (const auto& l : plantest::LogLines()) ADD_FAILURE() << l;

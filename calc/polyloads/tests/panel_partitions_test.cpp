@@ -11,6 +11,8 @@
 #include "calc/polyloads/load_areas.h"
 #include "calc/polyloads/panel_partitions.h"
 #include "calc/polyloads/tests/poly_fixture.h"
+#include "geometry/boolean.h"
+#include "geometry/region.h"
 #include "plan_geometry/grid_positions.h"
 #include "plan_geometry/plan_polygons.h"
 #include "platform/ui.h"
@@ -148,6 +150,13 @@ void ExpectOneNonUniformLine() {
 }
 
 TEST_F(PanelPartitionsTest, APartitionCoveredByPanelsOfOneKindIsDividedOnce) {
+    // A square and a triangle whose corner lies 0.28 mm off the square's: their union differs
+    // between the exact crossing test and the tolerant one the division of panels takes.
+    const geometry::Ring square = geometry::Rectangle(0, 0, 10000, 10000);
+    const geometry::Ring near = geometry::MakeRing({{10200, 10200}, {20000, 5000}, {20000, 20000}});
+    const geometry::Region exact = geometry::Boolean(square, near, geometry::kBooleanUnion);
+    ASSERT_NE(exact, geometry::Boolean(square, near, geometry::kBooleanUnion,
+                                       geometry::BooleanOptions{.tolerant = true}));
     BeamRing(1, 1, 1, 4, 3);
     BuildMatrix();
     Panel(1, 1, 1, 3, 3, 1024, 0);
@@ -157,7 +166,9 @@ TEST_F(PanelPartitionsTest, APartitionCoveredByPanelsOfOneKindIsDividedOnce) {
     EXPECT_NEAR(FloorArea(1), 6 * kPanelCell, 1e-5);
     EXPECT_EQ(roofCount, 0);
     EXPECT_TRUE(plantest::LogLines().empty());
-    EXPECT_EQ(geometry::pools().TolerantIntersection, 0);
+    // The tolerant test was the division's alone: an operation asked for nothing after it is
+    // exact.
+    EXPECT_EQ(geometry::Boolean(square, near, geometry::kBooleanUnion), exact);
 }
 
 TEST_F(PanelPartitionsTest, MixedOrMissingPanelsAreReportedAndNotDivided) {

@@ -41,7 +41,6 @@
 #include "plan_geometry/grid_positions.h"
 #include "plan_geometry/storey_outlines.h"
 #include "geometry/polygon.h"
-#include "geometry/polygon_set.h"
 #include "geometry/region.h"
 
 namespace {
@@ -252,7 +251,6 @@ Weighing Weigh(const filetest::TempFolder& folder) {
     Weighing w;
     calc::ResetCalcState();
     calc::driver() = calc::DriverState{};
-    geometry::ResetGeometryPools();
     filetest::ResetModel();
     platform::headless()->Clear();
     if (datafile::ReadDataFile(path) != 0) {
@@ -456,12 +454,8 @@ TEST(PanelTwin, APanelWithAMemberOverAnothersStretchIsDividedAsItsGridCellTwin) 
             BuildHouse(twin, true, direction);
             const uint64_t before = geometry::InternalErrorsReported();
             Division panels;
-            uint64_t vertices = 0;
-            const uint64_t routed = polytest::PiecesRoutedBy([&] {
-                vertices =
-                    polytest::VerticesTakenBy([&] { panels = Divide(folder, overlap.members); });
-            });
-            EXPECT_LT(vertices, polytest::kHouseDivisionWork);
+            const uint64_t routed =
+                polytest::PiecesRoutedBy([&] { panels = Divide(folder, overlap.members); });
             EXPECT_LT(routed, kOverlapHousePiecesRouted);
             EXPECT_EQ(panels.aborts, 0) << Lines(panels.log);
             EXPECT_EQ(geometry::InternalErrorsReported(), before);

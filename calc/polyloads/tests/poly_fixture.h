@@ -32,7 +32,6 @@
 #include "datafile/tests/file_test_util.h"
 #include "plan_geometry/plan_polygons.h"
 #include "plan_geometry/storey_outlines.h"
-#include "geometry/polygon_set.h"
 #include "geometry/region.h"
 
 namespace polytest {
@@ -55,23 +54,9 @@ std::pair<double, double> LoadAreasOf(Take take) {
     return {sum, unionArea};
 }
 
-// Bounds on the vertex nodes one division takes: of one level's panels, and of every level of
-// a house. The framings of these tests take up to about 17,000 and 23,000.
-constexpr uint64_t kPanelDivisionWork = 100000;
-constexpr uint64_t kHouseDivisionWork = 200000;
-
-// The vertex nodes the polygon code takes while `work` runs: the work of a division, which a
-// test bounds (a cutting that does not settle, or one piece cut again and again, takes nodes
+// The pieces the edge splitting routes while `work` runs: the work of a division, which a test
+// bounds (a cutting that does not settle, or one piece cut again and again, routes pieces
 // without end).
-template <typename Work>
-uint64_t VerticesTakenBy(Work work) {
-    const uint64_t before = geometry::pools().VerticesTaken;
-    work();
-    return geometry::pools().VerticesTaken - before;
-}
-
-// The pieces the edge splitting routes while `work` runs: the work of the boolean operations on
-// values too, which take no vertex nodes.
 template <typename Work>
 uint64_t PiecesRoutedBy(Work work) {
     const uint64_t before = geometry::SplitPiecesRouted();
@@ -96,7 +81,6 @@ inline bool ReadAndCheckPlan(const std::string& path) {
     calc::ResetBeamDesign();
     calc::ResetPlanCheckState();
     calc::ResetPolygonLoads();
-    geometry::ResetGeometryPools();
     geometry::ClearStoreyOutlines();
     if (datafile::ReadDataFile(path) != 0) return false;
     calc::PrepareCalculation();
@@ -125,11 +109,9 @@ inline std::map<int16_t, double> GivenFloorAreas(int16_t level) {
         }
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         if (plan.FloorPanelTable[k].Level != level) continue;
-        geometry::PolygonHead panel;
-        geometry::PolygonJoistPolygon(k, panel, 1);
-        if (panel.First == -1) continue;
-        given[plan.FloorPanelTable[k].FloorKind] += std::fabs(geometry::PolygonArea(panel));
-        geometry::FreePolygon(panel);
+        const geometry::Ring panel = geometry::PolygonJoistPolygon(k, 1);
+        if (panel.empty()) continue;
+        given[plan.FloorPanelTable[k].FloorKind] += std::fabs(geometry::Area(panel));
     }
     return given;
 }
@@ -152,7 +134,6 @@ class PolyFixture : public plantest::PlanFixture {
   protected:
     void SetUp() override {
         plantest::PlanFixture::SetUp();
-        geometry::ResetGeometryPools();
         geometry::ClearStoreyOutlines();
         calc::ResetPolygonLoads();
         core::generalPrep() = core::GeneralPrep{};

@@ -7,14 +7,12 @@
 #include "calc/polyloads/polygon_split.h"
 #include "geometry/boolean.h"
 #include "geometry/point_tests.h"
-#include "geometry/polygon_set.h"
 #include "geometry/region.h"
 #include "geometry/tests/geometry_fixture.h"
 
 namespace {
 
 using geometry::Point;
-using geometry::PolygonHead;
 using geometry::Region;
 using geometry::Segment;
 using geometry_test::m;
@@ -273,47 +271,6 @@ TEST_F(PolygonSplitTest, NothingToSplitOrNoLineToSplitBy) {
     EXPECT_TRUE(point.first.empty());
     ASSERT_EQ(Rings(point.second), 1);
     EXPECT_EQ(point.second.rings[0], square);
-    EXPECT_TRUE(Boxes().empty());
-}
-
-TEST_F(PolygonSplitTest, ThePooledFormGivesThePartsOfTheValueForm) {
-    // The pooled callers take the crossing test from the shared switch: under either, the
-    // parts (vertices, their order, the boxes) and the lengthened line are those of the value
-    // form asked for the same test.
-    const geometry::Ring sliver =
-        Polygon({{2647273, 4053636}, {2730000, 4094999}, {2730000, 4095001}, {2647273, 4136364}});
-    struct Case {
-        const char* what;
-        geometry::Ring polygon;
-        Segment line;
-        int16_t side;
-    } const cases[] = {
-        {"square cut in two", Square4(), {{2 * m, -1 * m}, {2 * m, 5 * m}}, -1},
-        {"square uncut", Square4(), {{-1 * m, -1 * m}, {-1 * m, 5 * m}}, 1},
-        {"an L along its inner edge", LShape(), {{2 * m, 5 * m}, {2 * m, -1 * m}}, 1},
-        {"a slab a unit off the line", sliver, {{2647273, 4095000}, {2730000, 4095000}}, -1},
-        {"a line of no length", Square4(), {{2 * m, 2 * m}, {2 * m, 2 * m}}, 1},
-    };
-    for (const bool tolerant : {false, true}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (tolerant ? ", tolerant" : ", exact"));
-            Segment valueLine = c.line;
-            const calc::LineSplit value = calc::SplitPolygonByLine(
-                c.polygon, valueLine, c.side, geometry::BooleanOptions{.tolerant = tolerant});
-            Segment pooledLine = c.line;
-            PolygonHead first, second;
-            {
-                const geometry::IntersectionTestScope test(tolerant ? -1 : 0);
-                calc::SplitPolygonByLine(geometry::PolygonOf(c.polygon), pooledLine, first, second,
-                                         c.side);
-            }
-            EXPECT_EQ(pooledLine, valueLine);
-            EXPECT_EQ(geometry::RegionOf(first), value.first);
-            EXPECT_EQ(geometry::RegionOf(second), value.second);
-            for (PolygonHead* set : {&first, &second})
-                if (set->First != -1) geometry::FreePolygonSet(*set);
-        }
-    }
     EXPECT_TRUE(Boxes().empty());
 }
 

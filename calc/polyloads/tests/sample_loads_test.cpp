@@ -24,7 +24,7 @@
 #include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/polyloads/support_matrix.h"
-#include "calc/polyloads/value_calls.h"
+#include "plan_geometry/plan_polygons.h"
 #include "core/general_prep.h"
 #include "core/message_log.h"
 #include "datafile/read_file.h"
@@ -202,7 +202,7 @@ TEST_F(SampleLoads, LoadAreasOfEveryLevelTileItsPanelsAndEaves) {
             double panels = PanelCellArea(level);
             for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
                 if (plan.FloorPanelTable[k].Level != level) continue;
-                const geometry::Ring panel = calc::PolygonJoistRing(k);
+                const geometry::Ring panel = geometry::PolygonJoistPolygon(k, 1);
                 if (panel.empty()) continue;
                 panels += std::fabs(geometry::Area(panel));
             }

@@ -261,7 +261,6 @@ TEST_F(TributaryTest, OneWayPolygonsTileRandomPanelsSupportedOnAllSides) {
     const float spacings[] = {0.303f, 0.455f, 0.91f, 1.5f};
     for (int round = 0; round < 40; ++round) {
         calc::ResetPolygonLoads();
-        geometry::ResetGeometryPools();
         const int32_t w = length(random), h = length(random);
         std::vector<std::pair<double, double>> ring;
         const double W = w / double(kTributaryMetre), H = h / double(kTributaryMetre);

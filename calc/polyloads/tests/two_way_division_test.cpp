@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <map>
 #include <string>
 #include <random>
@@ -201,54 +200,6 @@ TEST_F(TwoWayDivisionTest, TheColumnAtTheInnerCornerOfAnLTakesTheAreaBeyondIt) {
     EXPECT_LT(corner, Cells(1.0));
     EXPECT_NEAR(Total(areas), Cells(12), Cells(12) * 0.01);
     EXPECT_TRUE(plantest::LogLines().empty());
-}
-
-TEST_F(TwoWayDivisionTest, ThePooledFormDividesAsTheValueFormUnderTheSwitch) {
-    // The pooled callers take the crossing test from the shared switch: under either, the
-    // load areas are those the value form gives when asked for the same test.
-    struct Case {
-        const char* what;
-        std::vector<GridPt> ring;
-        std::vector<std::pair<GridPt, GridPt>> inside;
-        std::vector<GridPt> columns;
-    } const cases[] = {
-        {"an L with a column at its inner corner", LShape(1, 1, 5, 5, 3, 3), {}, {{3, 3}}},
-        {"a rectangle with a beam inside", Rect(1, 1, 7, 5), {{{3, 3}, {5, 3}}}, {{3, 3}, {5, 3}}},
-    };
-    struct Area {
-        int16_t member, code, kind;
-        std::array<geometry::Region, 3> sides;
-        bool operator==(const Area&) const = default;
-    };
-    auto areas = [] {
-        std::vector<Area> list;
-        const auto& t = calc::polyLoads();
-        for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
-            const auto& r = t.LoadAreaList[k];
-            list.push_back({r.MemberRef, r.DivisionCode, r.FloorKind, r.SideAreas});
-        }
-        return list;
-    };
-    for (const bool tolerant : {false, true}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (tolerant ? ", tolerant" : ", exact"));
-            SetUp();
-            for (const GridPt& g : c.columns) AddColumn(kLevel, g.i, g.j);
-            BuildMatrix();
-            const Partition p = Build(kLevel, c.ring, c.inside);
-            calc::DivideTwoWayPartition(kLevel, p.edges, p.set, kFloorKind,
-                                        geometry::BooleanOptions{.tolerant = tolerant});
-            const std::vector<Area> value = areas();
-            ASSERT_FALSE(value.empty());
-            calc::ClearLoadAreaList();
-            {
-                const geometry::PooledCopy pooled(p.set);
-                const geometry::IntersectionTestScope test(tolerant ? -1 : 0);
-                calc::DivideTwoWayPartition(kLevel, p.edges, pooled.set(), kFloorKind);
-            }
-            EXPECT_TRUE(areas() == value);
-        }
-    }
 }
 
 TEST_F(TwoWayDivisionTest, DirectionCodesAndCornersOfAManyNotchedBoundary) {
