@@ -325,11 +325,6 @@ PolygonHead CopyMembers(const PolygonHead& source, CopyFn copy) {
 
 }  // namespace
 
-void ResetPolygonSetPool() {
-    auto& g = pools();
-    ResetPool(g.PolygonSetPool, g.SetFree);
-}
-
 int32_t AllocPolygonSetNode() {
     auto& g = pools();
     return AllocNode(g.PolygonSetPool, g.SetFree);
@@ -439,13 +434,9 @@ void ResetPooledState() {
     g.PolygonSetPool = {};
     g.SetFree = -1;
     g.VerticesTaken = 0;
-    ResetGeometryPools();
-}
-
-void ResetGeometryPools() {
     ResetVertexPool();
-    ResetPolygonSetPool();
-    pools().TolerantIntersection = 0;
+    ResetPool(g.PolygonSetPool, g.SetFree);
+    g.TolerantIntersection = 0;
 }
 
 namespace {

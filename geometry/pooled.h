@@ -111,7 +111,6 @@ std::vector<Point> RingVertices(const PolygonHead& polygon);
 // holding the heads of its member polygons. A set is addressed by a PolygonHead whose First
 // is a set-node index; its box covers the members once UpdateSetBounds has run. The set
 // owns its members.
-void ResetPolygonSetPool();
 int32_t AllocPolygonSetNode();
 
 PolygonHead NewPolygonSet(const PolygonHead& polygon);
@@ -129,9 +128,7 @@ void CopyPolygonSet(PolygonHead& destination, const PolygonHead& source);
 void ScalePolygonSet(PolygonHead& destination, const PolygonHead& source, int16_t factor);
 void SimplifyPolygonSet(const PolygonHead& set);
 
-// Both pools emptied together and the switch cleared, as at the start of a calculation run.
-void ResetGeometryPools();
-// The pools as at program start (no vertex taken yet), then set up as ResetGeometryPools does.
+// The pools as at program start (no vertex taken yet): both empty, the switch cleared.
 void ResetPooledState();
 
 // The crossing test of the pooled operations set to `value` (-1 tolerant, 0 exact) while the
