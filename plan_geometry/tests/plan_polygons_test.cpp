@@ -65,7 +65,7 @@ TEST_F(PlanPolygons, EmptySourcesReport) {
     // A region is read up to its first empty ring: one that starts with it is empty.
     EXPECT_TRUE(
         geometry::PolygonSetFromGrid(
-            geometry::Region{{geometry::Ring{}, geometry::MakeRing({{1, 1}, {2, 1}, {2, 2}})}})
+            geometry::MakeRegion({geometry::Ring{}, geometry::MakeRing({{1, 1}, {2, 1}, {2, 2}})}))
             .empty());
     EXPECT_EQ(Boxes(), (std::vector<std::string>(3, Fatal(10483))));
 }
