@@ -122,11 +122,11 @@ struct TenfoldBox {
     Box box;
 };
 
-// The pieces of one operand chained into rings and scaled by ten, as ScalePolygonSet makes a
-// copy of the chained set: the set's box first, then each ring's points and box, every
-// product checked. No rings: the copy of an empty set is reported and nothing is kept, unless
-// every piece is met by its reverse: an operand thinner than the grid, snapped onto lines,
-// which bounds nothing and is rightly empty. Returns the scaled set's box.
+// The pieces of one operand chained into rings and scaled by ten: the rings' box first, then
+// each ring's points and box, every product checked. No rings: the copy of an empty region is
+// reported and nothing is kept, unless every piece is met by its reverse: an operand thinner
+// than the grid, snapped onto lines, which bounds nothing and is rightly empty. Returns the
+// scaled rings' box.
 TenfoldBox ChainScaledTen(const std::vector<Segment>& pieces, ChainedRings& rings) {
     detail::ChainRings(pieces, rings);
     if (rings.ends.empty()) {
@@ -559,14 +559,14 @@ struct ChainedRingsWork {
     ChainedRings rings;
 };
 
-// A region's rings up to the first empty one, as a set's members are read.
+// A region's rings up to the first empty one (an empty ring ends the list).
 std::span<const Ring> RingsOf(const Region& region) {
     size_t k = 0;
     while (k < region.rings.size() && !region.rings[k].empty()) ++k;
     return {region.rings.data(), k};
 }
 
-// The copy of one ring as a region, as a set of a copy of it.
+// The copy of one ring as a region of that ring alone.
 Region RegionOfCopy(const Ring& ring) {
     Region region;
     region.rings.push_back(ring);

@@ -42,6 +42,3 @@ void SplitEdgesAtIntersections(const std::vector<Segment>& edges, int32_t n, int
 uint64_t SplitPiecesRouted();
 
 }  // namespace geometry
-
-// The pooled forms, while callers move to values.
-#include "geometry/pooled.h"

@@ -87,7 +87,7 @@ Region Rotated(int16_t mode, const Point& q, const Point& r, const Region& regio
     if (mode == kAcrossSegment) angle += kHalfPi;
     Region result;
     for (const Ring& ring : region.rings) {
-        if (ring.empty()) break;  // as a set's members are read
+        if (ring.empty()) break;  // an empty ring ends the list
         std::vector<Point> turned;
         turned.reserve(ring.points.size());
         for (const Point& p : ring.points) {

@@ -75,6 +75,3 @@ void NodeNetworkCrossings(NetworkSegments& network);
 std::vector<Ring> NetworkFaceRings(const NetworkSegments& network);
 
 }  // namespace geometry
-
-// The pooled forms, while callers move to values.
-#include "geometry/pooled.h"

@@ -1,8 +1,7 @@
 #pragma once
 // Internals shared by the sources of the polygon library: kept work vectors, the vertex
 // simplification and ring form, boxes, the point test on a ring form and the area sums, and
-// the boolean classification with the chaining of its pieces (which the pooled layer,
-// geometry/pooled.cpp, reaches too).
+// the boolean classification with the chaining of its pieces.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -53,22 +52,15 @@ struct PointList {
     std::vector<Point> points;
 };
 
-// The vertices a simplification keeps, from a list of the same kind (kept apart from a
-// PointList, as both are in use at once).
-struct KeptList {
-    std::vector<Point> points;
-};
-
 // The vertices Simplified keeps of a ring read in ring form (Pn, P1, ..., Pn,
 // P1, P2; at least four points), in order from P1; `kept` is emptied first.
 void KeptVertices(const std::vector<Point>& ring, std::vector<Point>& kept);
 
-// Appends the ring form ClosePolygon makes of a chain of the given vertices (at least one):
-// the last, all of them, the first and the second.
+// Appends the ring form of the given vertices (at least one): the last, all of them, the first
+// and the second (a single vertex stands in for the second too).
 void AppendRingForm(const std::vector<Point>& vertices, std::vector<Point>& out);
 
-// A box grown point by point or box by box from the empty box ClosePolygon and
-// UpdateSetBounds start from.
+// A box grown point by point or box by box from the empty box (every bound past the other).
 struct Bounds {
     int32_t xMin = 2147483647, yMin = 2147483647, xMax = -2147483647, yMax = -2147483647;
     void Add(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -101,9 +93,6 @@ struct AreaSums {
     double cy = 0;
 };
 
-// Adds the edges of one chain of ring nodes: positions (j, j + 1) for j = 1 ... nodes - 3,
-// that is P1->P2, ..., Pn->P1, skipping the leading Pn and the trailing P2.
-void AddRing(const std::vector<Point>& nodes, AreaSums& sums);
 // Adds the one edge p->q.
 void AddEdge(const Point& p, const Point& q, AreaSums& sums);
 
@@ -112,7 +101,7 @@ Point CentroidFromSums(const AreaSums& sums);
 
 // Rings of a chaining as flat lists: each ring's simplified ring form (Pn, P1, ..., Pn, P1, P2)
 // one after another, where each ends, and each ring's box (that of its vertices before the
-// simplification, as a set of the rings keeps it).
+// simplification, as a region of the rings keeps it).
 struct ChainedRings {
     std::vector<Point> points;
     std::vector<uint32_t> ends;

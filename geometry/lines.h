@@ -91,6 +91,3 @@ Ring ClipToSegmentStrip(const Segment& segment, const Ring& ring,
 Ring ChainedRing(const std::vector<Segment>& edges);
 
 }  // namespace geometry
-
-// The pooled forms, while callers move to values.
-#include "geometry/pooled.h"

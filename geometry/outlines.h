@@ -68,6 +68,3 @@ using GridPlacer = std::function<Point(const Point&)>;
 Region TraceContourRegion(std::vector<Segment>& list, const GridPlacer& place = {});
 
 }  // namespace geometry
-
-// The pooled forms, while callers move to values.
-#include "geometry/pooled.h"

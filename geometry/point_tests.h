@@ -22,6 +22,3 @@ Segment ExtendSegmentBeyondBox(const Segment& s, int32_t xMin, int32_t yMin, int
                                int32_t yMax);
 
 }  // namespace geometry
-
-// The pooled forms, while callers move to values.
-#include "geometry/pooled.h"

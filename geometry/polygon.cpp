@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "geometry/arithmetic.h"
 #include "geometry/internal.h"
+#include "geometry/outlines.h"
 
 namespace geometry {
 
@@ -86,8 +87,7 @@ void detail::KeptVertices(const std::vector<Point>& ring, std::vector<Point>& ke
 }
 
 void detail::AppendRingForm(const std::vector<Point>& vertices, std::vector<Point>& out) {
-    // As ClosePolygon on a chain of the vertices: a one-vertex chain's only point stands in
-    // for the second.
+    // A one-vertex ring's only point stands in for the second.
     out.push_back(vertices.back());
     out.insert(out.end(), vertices.begin(), vertices.end());
     out.push_back(vertices.front());
@@ -101,10 +101,6 @@ float FromMicroUnitsWide(int64_t value) {
     return static_cast<float>(static_cast<double>(value) / 1000000.0);
 }
 }  // namespace
-
-void AddRing(const std::vector<Point>& nodes, AreaSums& sums) {
-    for (size_t j = 1; j + 3 <= nodes.size(); ++j) AddEdge(nodes[j], nodes[j + 1], sums);
-}
 
 void AddEdge(const Point& p, const Point& q, AreaSums& sums) {
     const double x0 = FromMicroUnits(p.x), y0 = FromMicroUnits(p.y);
@@ -135,7 +131,6 @@ int32_t ToMicroUnits(float metres) {
 void ResetGeometryState() {
     core::ResetCoreState();
     HookObserver() = {};
-    ResetPooledState();
     detail::ForgetKeptClassifications();
 }
 

@@ -13,7 +13,6 @@ namespace geometry {
 // Internal-error numbers shown by the polygon library.
 namespace geometry_errors {
 constexpr int16_t kCopyOfEmpty = 10483;       // copy or scale of a polygon/set without vertices
-constexpr int16_t kFreeOfEmpty = 10935;       // free of an empty polygon
 constexpr int16_t kAllVerticesOnRay = 10839;  // point test: no vertex off the test ray
 constexpr int16_t kBadPieceTag = 1102;        // boolean: piece from neither operand
 }  // namespace geometry_errors
@@ -52,12 +51,9 @@ bool InternalErrorPending();
 float FromMicroUnits(int32_t value);
 int32_t ToMicroUnits(float metres);
 
-// The geometry's whole state as at program start (fresh pools, no hook observer, no kept
+// The geometry's whole state as at program start (no hook observer, no kept
 // results); core's state first (core::ResetCoreState), as every layer's reset starts with the
 // one of the layer below.
 void ResetGeometryState();
 
 }  // namespace geometry
-
-// The pooled forms, while callers move to values.
-#include "geometry/pooled.h"

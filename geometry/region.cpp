@@ -7,7 +7,7 @@ namespace geometry {
 
 namespace {
 
-// The rings of a region up to the first empty one, as a set's members are walked.
+// The rings of a region up to the first empty one (an empty ring ends the list).
 size_t RingsToRead(const Region& region) {
     size_t k = 0;
     while (k < region.rings.size() && !region.rings[k].empty()) ++k;

@@ -127,6 +127,3 @@ Ring Scaled(const Ring& ring, int16_t factor);
 Region Scaled(const Region& region, int16_t factor);
 
 }  // namespace geometry
-
-// The pooled forms and the converters to and from them, while callers move to values.
-#include "geometry/pooled.h"

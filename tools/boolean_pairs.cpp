@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     for (uint64_t index = 0; index < count; ++index) {
         // The kept results are emptied now and then, as every calculation empties them.
         if (index % 4096 == 0) geometry::ResetGeometryState();
-        const auto outcome = geometry_test::near_pairs::CheckNearPair(
-            seed, index, tolerant ? -1 : 0, geometry_test::near_pairs::Via::kValues);
+        const auto outcome =
+            geometry_test::near_pairs::CheckNearPair(seed, index, tolerant ? -1 : 0);
         if (outcome.checked) ++checked;
         if (!outcome.fault.empty()) {
             ++faults;

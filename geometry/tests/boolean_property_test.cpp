@@ -69,15 +69,8 @@ double RingArea(const near_pairs::Ring& v) {
     return geometry::Area(geometry::MakeRing(v));
 }
 
-const near_pairs::Via kBothInterfaces[] = {near_pairs::Via::kPooled, near_pairs::Via::kValues};
-
-const char* NameOf(near_pairs::Via via) {
-    return via == near_pairs::Via::kPooled ? "pooled" : "values";
-}
-
-template <typename Operations>
-void CheckRandomPolygons(Operations& ops) {
-    using Ops = Operations;
+void CheckRandomPolygons(const near_pairs::ValueOperations& ops) {
+    using Ops = near_pairs::ValueOperations;
     Lcg rng(20261216);
     int checked = 0;
     for (int round = 0; round < 300; ++round) {
@@ -123,16 +116,8 @@ void CheckRandomPolygons(Operations& ops) {
 using BooleanPropertyTest = GeometryTest;
 
 TEST_F(BooleanPropertyTest, AreaIdentitiesHoldForRandomPolygons) {
-    {
-        SCOPED_TRACE("pooled");
-        near_pairs::PooledOperations ops(0);
-        CheckRandomPolygons(ops);
-    }
-    {
-        SCOPED_TRACE("values");
-        near_pairs::ValueOperations ops(0);
-        CheckRandomPolygons(ops);
-    }
+    const near_pairs::ValueOperations ops(0);
+    CheckRandomPolygons(ops);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -145,18 +130,16 @@ TEST_F(BooleanPropertyTest, NearlyCoincidentOperandsKeepTheAreaIdentities) {
         int16_t test;
         uint64_t seed, pairs;
     };
-    for (const near_pairs::Via via : kBothInterfaces) {
-        for (const Run run : {Run{0, 139, 3000}, Run{-1, 140, 1000}}) {
-            SCOPED_TRACE(std::string(NameOf(via)) + (run.test == 0 ? " exact" : " tolerant"));
-            int faults = 0;
-            for (uint64_t index = 0; index < run.pairs; ++index) {
-                const near_pairs::PairOutcome outcome =
-                    near_pairs::CheckNearPair(run.seed, index, run.test, via);
-                if (!outcome.fault.empty() && ++faults <= 5)
-                    ADD_FAILURE() << "pair " << index << ": " << outcome.fault;
-            }
-            EXPECT_EQ(faults, 0);
+    for (const Run run : {Run{0, 139, 3000}, Run{-1, 140, 1000}}) {
+        SCOPED_TRACE(run.test == 0 ? "exact" : "tolerant");
+        int faults = 0;
+        for (uint64_t index = 0; index < run.pairs; ++index) {
+            const near_pairs::PairOutcome outcome =
+                near_pairs::CheckNearPair(run.seed, index, run.test);
+            if (!outcome.fault.empty() && ++faults <= 5)
+                ADD_FAILURE() << "pair " << index << ": " << outcome.fault;
         }
+        EXPECT_EQ(faults, 0);
     }
     EXPECT_TRUE(Boxes().empty());
 }
@@ -175,12 +158,10 @@ TEST_F(BooleanPropertyTest, ATriangleAndItsCopyMovedByAUnitOrTwo) {
             b[k].x += d[2 * k];
             b[k].y += d[2 * k + 1];
         }
-        for (const near_pairs::Via via : kBothInterfaces) {
-            for (int16_t test : {0, -1}) {
-                const near_pairs::PairOutcome outcome = near_pairs::CheckRings(a, b, test, via);
-                EXPECT_TRUE(outcome.checked);
-                EXPECT_EQ(outcome.fault, "") << NameOf(via) << " test " << test;
-            }
+        for (int16_t test : {0, -1}) {
+            const near_pairs::PairOutcome outcome = near_pairs::CheckRings(a, b, test);
+            EXPECT_TRUE(outcome.checked);
+            EXPECT_EQ(outcome.fault, "") << "test " << test;
         }
     }
     EXPECT_TRUE(Boxes().empty());

@@ -1,5 +1,5 @@
 // The shortcuts of the boolean operations against the plain way: results taken again from
-// the kept classifications, rings simplified before they are chained into the pool, and
+// the kept classifications, rings simplified as they are chained, and
 // neighbouring pieces passed over by the splitting.
 #include <gtest/gtest.h>
 
@@ -16,20 +16,20 @@ using namespace geometry;
 
 class BooleanReuseTest : public GeometryTest {
   protected:
-    // A polygon as text: its box and every node of its chain.
-    static std::string ChainText(const PolygonHead& p) {
-        std::string text = "[" + std::to_string(p.XMin) + "," + std::to_string(p.YMin) + "," +
-                           std::to_string(p.XMax) + "," + std::to_string(p.YMax) + ":";
-        for (const Point& q : Walk(p))
+    // A ring as text: its box and its vertices from P1.
+    static std::string RingText(const geometry::Ring& p) {
+        std::string text = "[" + std::to_string(p.box.xMin) + "," + std::to_string(p.box.yMin) +
+                           "," + std::to_string(p.box.xMax) + "," + std::to_string(p.box.yMax) +
+                           ":";
+        for (const Point& q : p.points)
             text += std::to_string(q.x) + " " + std::to_string(q.y) + ";";
         return text + "]";
     }
-    // A set as text: its box and each member as ChainText.
-    static std::string SetText(const PolygonHead& set) {
-        std::string text = "{" + std::to_string(set.XMin) + "," + std::to_string(set.YMin) + "," +
-                           std::to_string(set.XMax) + "," + std::to_string(set.YMax);
-        if (set.First != -1)
-            for (const PolygonHead& m : MembersOf(set)) text += ChainText(m);
+    // A region as text: its box and each ring as RingText.
+    static std::string RegionText(const Region& set) {
+        std::string text = "{" + std::to_string(set.box.xMin) + "," + std::to_string(set.box.yMin) +
+                           "," + std::to_string(set.box.xMax) + "," + std::to_string(set.box.yMax);
+        for (const geometry::Ring& ring : set.rings) text += RingText(ring);
         return text + "}";
     }
 };
@@ -78,29 +78,27 @@ TEST_F(BooleanReuseTest, ARepeatedOperationGivesWhatItGaveTheFirstTime) {
     for (const ReuseCase& c : ReuseCases()) {
         for (int16_t mode : {kBooleanUnion, kBooleanIntersection, kBooleanDifference}) {
             SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
-            std::vector<PolygonHead> rings;
+            std::vector<geometry::Ring> rings;
             for (const auto& r : c.a) rings.push_back(Ring(r));
-            const PolygonHead a = SetOf(rings);
-            const PolygonHead b = Ring(c.b);
-            const PolygonHead bSet = SetOf({Ring(c.b)});
+            const Region a = MakeRegion(rings);
+            const geometry::Ring b = Ring(c.b);
+            const Region bSet = MakeRegion({Ring(c.b)});
             std::string first[3], again[3];
             for (std::string* texts : {first, again}) {
-                PolygonHead r0, r1, r2;
-                PolygonBoolean(a, b, r0, mode);
-                PolygonSetBoolean(a, bSet, r1, mode);
-                PolygonPairBoolean(rings[0], b, r2, mode);
-                texts[0] = SetText(r0);
-                texts[1] = SetText(r1);
-                texts[2] = SetText(r2);
+                const Region r0 = Boolean(a, b, mode);
+                const Region r1 = Boolean(a, bSet, mode);
+                const Region r2 = Boolean(rings[0], b, mode);
+                texts[0] = RegionText(r0);
+                texts[1] = RegionText(r1);
+                texts[2] = RegionText(r2);
             }
             for (int k = 0; k < 3; ++k) EXPECT_EQ(again[k], first[k]) << "call " << k;
             // The same again with nothing kept: worked out afresh.
             ResetGeometryState();
-            std::vector<PolygonHead> fresh;
+            std::vector<geometry::Ring> fresh;
             for (const auto& r : c.a) fresh.push_back(Ring(r));
-            PolygonHead r0;
-            PolygonBoolean(SetOf(fresh), Ring(c.b), r0, mode);
-            EXPECT_EQ(SetText(r0), first[0]);
+            const Region r0 = Boolean(MakeRegion(fresh), Ring(c.b), mode);
+            EXPECT_EQ(RegionText(r0), first[0]);
         }
     }
     EXPECT_TRUE(Boxes().empty());
@@ -109,16 +107,15 @@ TEST_F(BooleanReuseTest, ARepeatedOperationGivesWhatItGaveTheFirstTime) {
 TEST_F(BooleanReuseTest, AnOperationThatShowedAnErrorBoxShowsItAgain) {
     // The second operand's ring has shrunk to one point: its pieces make no ring, and the copy
     // of the empty set of them is reported each time.
-    const PolygonHead a = SetOf({Square(0, 0, 4 * m)});
-    const PolygonHead point = Ring({{2 * m, 2 * m}});
-    PolygonHead r1, r2;
-    PolygonBoolean(a, point, r1, kBooleanIntersection);
-    PolygonBoolean(a, point, r2, kBooleanIntersection);
-    EXPECT_EQ(SetText(r2), SetText(r1));
+    const Region a = MakeRegion({Square(0, 0, 4 * m)});
+    const geometry::Ring point = Ring({{2 * m, 2 * m}});
+    const Region r1 = Boolean(a, point, kBooleanIntersection);
+    const Region r2 = Boolean(a, point, kBooleanIntersection);
+    EXPECT_EQ(RegionText(r2), RegionText(r1));
     EXPECT_EQ(Boxes(), (std::vector<std::string>{Fatal(10483), Fatal(10483)}));
 }
 
-TEST_F(BooleanReuseTest, ChainedRingsAreSimplifiedAsRemoveCollinearVerticesDoes) {
+TEST_F(BooleanReuseTest, ChainedRingsAreSimplifiedAsSimplifiedDoes) {
     // Rings starting at their lowest point (y, then x), so the walk follows them from there.
     const std::vector<std::vector<Point>> rings = {
         {{0, 0}, {m, 0}, {3 * m, 0}, {3 * m, m}, {3 * m, 2 * m}, {0, 2 * m}},
@@ -129,27 +126,26 @@ TEST_F(BooleanReuseTest, ChainedRingsAreSimplifiedAsRemoveCollinearVerticesDoes)
         {{0, 0}, {3, 0}, {6, 0}, {6, 7}, {6, 9}, {3, 9}, {0, 9}, {0, 5}},
     };
     for (const auto& points : rings) {
-        SCOPED_TRACE(ChainText(Ring(points)));
+        SCOPED_TRACE(RingText(Ring(points)));
         std::vector<Segment> edges;
         for (size_t k = 0; k < points.size(); ++k)
             edges.push_back({points[k], points[(k + 1) % points.size()]});
-        const PolygonHead chained = ChainEdgesIntoPolygons(edges);
-        ASSERT_NE(chained.First, -1);
-        const std::vector<PolygonHead> members = MembersOf(chained);
+        const Region chained = ChainEdgesIntoRegion(edges);
+        ASSERT_FALSE(chained.empty());
+        const std::vector<geometry::Ring>& members = chained.rings;
         ASSERT_EQ(members.size(), 1u);
 
-        // The plain way: the ring closed, then simplified in the pool; a set keeps the box
-        // the ring had before.
-        const PolygonHead closed = Ring(points);
-        PolygonHead simplified = closed;
-        RemoveCollinearVertices(simplified);
-        EXPECT_EQ(Walk(members[0]), Walk(simplified));
-        EXPECT_EQ(members[0].XMin, closed.XMin);
-        EXPECT_EQ(members[0].YMin, closed.YMin);
-        EXPECT_EQ(members[0].XMax, closed.XMax);
-        EXPECT_EQ(members[0].YMax, closed.YMax);
-        EXPECT_EQ(chained.XMin, closed.XMin);
-        EXPECT_EQ(chained.YMax, closed.YMax);
+        // The plain way: the ring made, then simplified; a region keeps the box the ring had
+        // before.
+        const geometry::Ring closed = Ring(points);
+        const geometry::Ring simplified = Simplified(closed);
+        EXPECT_EQ(members[0].points, simplified.points);
+        EXPECT_EQ(members[0].box.xMin, closed.box.xMin);
+        EXPECT_EQ(members[0].box.yMin, closed.box.yMin);
+        EXPECT_EQ(members[0].box.xMax, closed.box.xMax);
+        EXPECT_EQ(members[0].box.yMax, closed.box.yMax);
+        EXPECT_EQ(chained.box.xMin, closed.box.xMin);
+        EXPECT_EQ(chained.box.yMax, closed.box.yMax);
     }
 }
 
@@ -196,7 +192,7 @@ TEST_F(BooleanReuseTest, NeighbouringPiecesAreCutOnlyWhereTheyOverlap) {
         SCOPED_TRACE(c.name);
         std::vector<Segment> pieces;
         std::vector<int16_t> tags;
-        SplitEdgesAtIntersections(2, {c.first, c.second}, 1, 1, pieces, tags);
+        SplitEdgesAtIntersections({c.first, c.second}, 1, 1, false, pieces, tags);
         EXPECT_EQ(pieces, c.pieces);
     }
 }

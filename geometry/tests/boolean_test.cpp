@@ -24,23 +24,22 @@ struct Summary {
     double area = 0;
 };
 
-Summary Summarise(const PolygonHead& set) {
+Summary Summarise(const Region& set) {
     Summary s;
-    for (const PolygonHead& ring : geometry::SetMembers(set)) {
+    for (const geometry::Ring& ring : set.rings) {
         ++s.rings;
-        s.vertices.push_back(RingVertices(ring).size());
-        s.areas.push_back(PolygonArea(ring));
+        s.vertices.push_back(ring.points.size());
+        s.areas.push_back(Area(ring));
     }
-    s.area = PolygonSetArea(set);
+    s.area = Area(set);
     return s;
 }
 
 TEST_F(BooleanTest, SquaresOverlappingInACorner) {
-    const PolygonHead a = Square(0, 0, 2 * m), b = Square(m, m, 2 * m);
-    PolygonHead u, i, d;
-    PolygonPairBoolean(a, b, u, kBooleanUnion);
-    PolygonPairBoolean(a, b, i, kBooleanIntersection);
-    PolygonPairBoolean(a, b, d, kBooleanDifference);
+    const geometry::Ring a = Square(0, 0, 2 * m), b = Square(m, m, 2 * m);
+    const Region u = Boolean(a, b, kBooleanUnion);
+    const Region i = Boolean(a, b, kBooleanIntersection);
+    const Region d = Boolean(a, b, kBooleanDifference);
 
     const Summary su = Summarise(u), si = Summarise(i), sd = Summarise(d);
     EXPECT_EQ(su.rings, 1u);
@@ -53,174 +52,171 @@ TEST_F(BooleanTest, SquaresOverlappingInACorner) {
     EXPECT_EQ(sd.vertices, std::vector<size_t>{6});
     EXPECT_DOUBLE_EQ(sd.area, 3.0);
     // The result's box is set.
-    EXPECT_EQ(u.XMax, 3 * m);
-    EXPECT_EQ(i.XMin, m);
-    EXPECT_EQ(d.YMax, 2 * m);
+    EXPECT_EQ(u.box.xMax, 3 * m);
+    EXPECT_EQ(i.box.xMin, m);
+    EXPECT_EQ(d.box.yMax, 2 * m);
     // The operands are untouched.
-    EXPECT_DOUBLE_EQ(PolygonArea(a), 4.0);
+    EXPECT_DOUBLE_EQ(Area(a), 4.0);
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(BooleanTest, SquaresSharingASide) {
-    const PolygonHead a = Square(0, 0, m), b = Square(m, 0, m);
-    PolygonHead u, i, d;
-    PolygonPairBoolean(a, b, u, kBooleanUnion);
-    PolygonPairBoolean(a, b, i, kBooleanIntersection);
-    PolygonPairBoolean(a, b, d, kBooleanDifference);
+    const geometry::Ring a = Square(0, 0, m), b = Square(m, 0, m);
+    Region u, i, d;
+    u = Boolean(a, b, kBooleanUnion);
+    i = Boolean(a, b, kBooleanIntersection);
+    d = Boolean(a, b, kBooleanDifference);
     const Summary su = Summarise(u);
     EXPECT_EQ(su.rings, 1u);
     EXPECT_EQ(su.vertices, std::vector<size_t>{4});  // a plain rectangle
     EXPECT_DOUBLE_EQ(su.area, 2.0);
-    EXPECT_EQ(i.First, -1);
+    EXPECT_TRUE(i.empty());
     EXPECT_DOUBLE_EQ(Summarise(d).area, 1.0);
 
     // A shorter square against part of the side.
-    const PolygonHead c = NewRectangle(m, m / 4, 2 * m, 3 * m / 4);
-    PolygonPairBoolean(a, c, u, kBooleanUnion);
+    const geometry::Ring c = Rectangle(m, m / 4, 2 * m, 3 * m / 4);
+    u = Boolean(a, c, kBooleanUnion);
     EXPECT_EQ(Summarise(u).vertices, std::vector<size_t>{8});
     EXPECT_DOUBLE_EQ(Summarise(u).area, 1.5);
-    PolygonPairBoolean(a, c, i, kBooleanIntersection);
-    EXPECT_EQ(i.First, -1);
+    i = Boolean(a, c, kBooleanIntersection);
+    EXPECT_TRUE(i.empty());
 }
 
 TEST_F(BooleanTest, SquareInsideASquare) {
-    const PolygonHead outer = Square(0, 0, 4 * m), inner = Square(m, m, m);
-    PolygonHead d, u, i;
-    PolygonPairBoolean(outer, inner, d, kBooleanDifference);
+    const geometry::Ring outer = Square(0, 0, 4 * m), inner = Square(m, m, m);
+    Region d, u, i;
+    d = Boolean(outer, inner, kBooleanDifference);
     const Summary sd = Summarise(d);
     ASSERT_EQ(sd.rings, 2u);
     EXPECT_DOUBLE_EQ(sd.area, 15.0);
     // One counter-clockwise outer ring and one clockwise hole.
     EXPECT_EQ(std::count_if(sd.areas.begin(), sd.areas.end(), [](double a) { return a > 0; }), 1);
     EXPECT_EQ(std::count_if(sd.areas.begin(), sd.areas.end(), [](double a) { return a < 0; }), 1);
-    EXPECT_EQ(PointInPolygonSet({3 * m / 2, 3 * m / 2}, d), -1);
-    EXPECT_EQ(PointInPolygonSet({m / 2, m / 2}, d), 1);
+    EXPECT_EQ(PointIn({3 * m / 2, 3 * m / 2}, d), -1);
+    EXPECT_EQ(PointIn({m / 2, m / 2}, d), 1);
 
-    PolygonPairBoolean(outer, inner, u, kBooleanUnion);
+    u = Boolean(outer, inner, kBooleanUnion);
     EXPECT_DOUBLE_EQ(Summarise(u).area, 16.0);
     EXPECT_EQ(Summarise(u).rings, 1u);
-    PolygonPairBoolean(outer, inner, i, kBooleanIntersection);
+    i = Boolean(outer, inner, kBooleanIntersection);
     EXPECT_DOUBLE_EQ(Summarise(i).area, 1.0);
     // The inner one minus the outer one is empty.
-    PolygonPairBoolean(inner, outer, d, kBooleanDifference);
-    EXPECT_EQ(d.First, -1);
+    d = Boolean(inner, outer, kBooleanDifference);
+    EXPECT_TRUE(d.empty());
 }
 
 TEST_F(BooleanTest, SquaresTouchingAtACorner) {
-    const PolygonHead a = Square(0, 0, m), b = Square(m, m, m);
-    PolygonHead u, i, d;
-    PolygonPairBoolean(a, b, u, kBooleanUnion);
-    PolygonPairBoolean(a, b, i, kBooleanIntersection);
-    PolygonPairBoolean(a, b, d, kBooleanDifference);
-    EXPECT_EQ(i.First, -1);
+    const geometry::Ring a = Square(0, 0, m), b = Square(m, m, m);
+    const Region u = Boolean(a, b, kBooleanUnion);
+    const Region i = Boolean(a, b, kBooleanIntersection);
+    const Region d = Boolean(a, b, kBooleanDifference);
+    EXPECT_TRUE(i.empty());
     EXPECT_DOUBLE_EQ(Summarise(u).area, 2.0);
     EXPECT_DOUBLE_EQ(Summarise(d).area, 1.0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
 }
 
 TEST_F(BooleanTest, EqualOperands) {
-    const PolygonHead a = Ring({{0, 0}, {3 * m, 0}, {m, 2 * m}});
-    const PolygonHead b = Ring({{0, 0}, {3 * m, 0}, {m, 2 * m}});
-    PolygonHead u, i, d;
-    PolygonPairBoolean(a, b, u, kBooleanUnion);
-    PolygonPairBoolean(a, b, i, kBooleanIntersection);
-    PolygonPairBoolean(a, b, d, kBooleanDifference);
+    const geometry::Ring a = Ring({{0, 0}, {3 * m, 0}, {m, 2 * m}});
+    const geometry::Ring b = Ring({{0, 0}, {3 * m, 0}, {m, 2 * m}});
+    const Region u = Boolean(a, b, kBooleanUnion);
+    const Region i = Boolean(a, b, kBooleanIntersection);
+    const Region d = Boolean(a, b, kBooleanDifference);
     EXPECT_EQ(Summarise(u).rings, 1u);
     EXPECT_DOUBLE_EQ(Summarise(u).area, 3.0);
     EXPECT_EQ(Summarise(i).rings, 1u);
     EXPECT_DOUBLE_EQ(Summarise(i).area, 3.0);
-    EXPECT_EQ(d.First, -1);
+    EXPECT_TRUE(d.empty());
 }
 
 TEST_F(BooleanTest, ShortcutsForEmptyAndApartOperands) {
-    const PolygonHead a = Square(0, 0, m), far = Square(5 * m, 5 * m, m);
-    PolygonHead r;
-    PolygonPairBoolean(PolygonHead{}, a, r, kBooleanUnion);
-    EXPECT_EQ(r.First, -1);
-    PolygonPairBoolean(a, PolygonHead{}, r, kBooleanUnion);
-    EXPECT_DOUBLE_EQ(PolygonSetArea(r), 1.0);
-    EXPECT_EQ(r.XMax, m);
-    PolygonPairBoolean(a, PolygonHead{}, r, kBooleanIntersection);
-    EXPECT_EQ(r.First, -1);
-    PolygonPairBoolean(a, far, r, kBooleanIntersection);
-    EXPECT_EQ(r.First, -1);
-    PolygonPairBoolean(a, far, r, kBooleanDifference);
-    EXPECT_DOUBLE_EQ(PolygonSetArea(r), 1.0);
-    PolygonPairBoolean(a, far, r, kBooleanUnion);
+    const geometry::Ring a = Square(0, 0, m), far = Square(5 * m, 5 * m, m);
+    Region r;
+    r = Boolean(geometry::Ring{}, a, kBooleanUnion);
+    EXPECT_TRUE(r.empty());
+    r = Boolean(a, geometry::Ring{}, kBooleanUnion);
+    EXPECT_DOUBLE_EQ(Area(r), 1.0);
+    EXPECT_EQ(r.box.xMax, m);
+    r = Boolean(a, geometry::Ring{}, kBooleanIntersection);
+    EXPECT_TRUE(r.empty());
+    r = Boolean(a, far, kBooleanIntersection);
+    EXPECT_TRUE(r.empty());
+    r = Boolean(a, far, kBooleanDifference);
+    EXPECT_DOUBLE_EQ(Area(r), 1.0);
+    r = Boolean(a, far, kBooleanUnion);
     EXPECT_EQ(Summarise(r).rings, 2u);
-    EXPECT_DOUBLE_EQ(PolygonSetArea(r), 2.0);
+    EXPECT_DOUBLE_EQ(Area(r), 2.0);
 
-    const PolygonHead sa = SetOf({Square(0, 0, m)});
-    PolygonHead empty;
-    PolygonSetBoolean(empty, sa, r, kBooleanUnion);
-    EXPECT_DOUBLE_EQ(PolygonSetArea(r), 1.0);
-    PolygonSetBoolean(empty, sa, r, kBooleanDifference);
-    EXPECT_EQ(r.First, -1);
-    PolygonSetBoolean(sa, empty, r, kBooleanDifference);
-    EXPECT_DOUBLE_EQ(PolygonSetArea(r), 1.0);
-    PolygonSetBoolean(empty, empty, r, kBooleanUnion);
-    EXPECT_EQ(r.First, -1);
-    PolygonBoolean(sa, PolygonHead{}, r, kBooleanDifference);
-    EXPECT_DOUBLE_EQ(PolygonSetArea(r), 1.0);
-    PolygonBoolean(empty, a, r, kBooleanUnion);
-    EXPECT_EQ(r.First, -1);
+    const Region sa = MakeRegion({Square(0, 0, m)});
+    Region empty;
+    r = Boolean(empty, sa, kBooleanUnion);
+    EXPECT_DOUBLE_EQ(Area(r), 1.0);
+    r = Boolean(empty, sa, kBooleanDifference);
+    EXPECT_TRUE(r.empty());
+    r = Boolean(sa, empty, kBooleanDifference);
+    EXPECT_DOUBLE_EQ(Area(r), 1.0);
+    r = Boolean(empty, empty, kBooleanUnion);
+    EXPECT_TRUE(r.empty());
+    r = Boolean(sa, geometry::Ring{}, kBooleanDifference);
+    EXPECT_DOUBLE_EQ(Area(r), 1.0);
+    r = Boolean(empty, a, kBooleanUnion);
+    EXPECT_TRUE(r.empty());
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(BooleanTest, SetsWithHoles) {
     // A 4 m square with a 2 m hole, and a strip across both.
-    const PolygonHead framed =
-        SetOf({Square(0, 0, 4 * m), Ring({{m, m}, {m, 3 * m}, {3 * m, 3 * m}, {3 * m, m}})});
-    const PolygonHead strip = NewRectangle(-m, 3 * m / 2, 5 * m, 5 * m / 2);
-    PolygonHead u, i, d;
-    PolygonBoolean(framed, strip, u, kBooleanUnion);
-    PolygonBoolean(framed, strip, i, kBooleanIntersection);
-    PolygonBoolean(framed, strip, d, kBooleanDifference);
-    EXPECT_DOUBLE_EQ(PolygonSetArea(framed), 12.0);
+    const Region framed =
+        MakeRegion({Square(0, 0, 4 * m), Ring({{m, m}, {m, 3 * m}, {3 * m, 3 * m}, {3 * m, m}})});
+    const geometry::Ring strip = Rectangle(-m, 3 * m / 2, 5 * m, 5 * m / 2);
+    Region u, i, d;
+    u = Boolean(framed, strip, kBooleanUnion);
+    i = Boolean(framed, strip, kBooleanIntersection);
+    d = Boolean(framed, strip, kBooleanDifference);
+    EXPECT_DOUBLE_EQ(Area(framed), 12.0);
     // The strip covers 6 m2, of which 2 m2 lie on the frame (its middle crosses the hole).
-    EXPECT_NEAR(PolygonSetArea(u), 12.0 + 6.0 - 2.0, 1e-9);
-    EXPECT_NEAR(PolygonSetArea(i), 2.0, 1e-9);
-    EXPECT_NEAR(PolygonSetArea(d), 10.0, 1e-9);
+    EXPECT_NEAR(Area(u), 12.0 + 6.0 - 2.0, 1e-9);
+    EXPECT_NEAR(Area(i), 2.0, 1e-9);
+    EXPECT_NEAR(Area(d), 10.0, 1e-9);
     EXPECT_EQ(Summarise(i).rings, 2u);
     // The strip splits the hole: two holes are left in the union.
     const Summary su = Summarise(u);
     EXPECT_EQ(std::count_if(su.areas.begin(), su.areas.end(), [](double a) { return a < 0; }), 2);
 
     // The same through the set-with-set form.
-    PolygonHead stripSet = SetOf({NewRectangle(-m, 3 * m / 2, 5 * m, 5 * m / 2)});
-    PolygonSetBoolean(framed, stripSet, u, kBooleanUnion);
-    EXPECT_NEAR(PolygonSetArea(u), 16.0, 1e-9);
+    Region stripSet = MakeRegion({Rectangle(-m, 3 * m / 2, 5 * m, 5 * m / 2)});
+    u = Boolean(framed, stripSet, kBooleanUnion);
+    EXPECT_NEAR(Area(u), 16.0, 1e-9);
     // Filling the hole exactly gives the full square back.
-    PolygonHead plug = SetOf({Square(m, m, 2 * m)});
-    PolygonSetBoolean(framed, plug, u, kBooleanUnion);
+    Region plug = MakeRegion({Square(m, m, 2 * m)});
+    u = Boolean(framed, plug, kBooleanUnion);
     EXPECT_EQ(Summarise(u).rings, 1u);
-    EXPECT_DOUBLE_EQ(PolygonSetArea(u), 16.0);
+    EXPECT_DOUBLE_EQ(Area(u), 16.0);
 }
 
 TEST_F(BooleanTest, ObliqueEdges) {
-    const PolygonHead a = Ring({{0, 0}, {4 * m, 0}, {0, 4 * m}});  // 8 m2
-    const PolygonHead b = Square(m, m, 2 * m);                     // 4 m2
-    PolygonHead u, i, d;
-    PolygonPairBoolean(a, b, u, kBooleanUnion);
-    PolygonPairBoolean(a, b, i, kBooleanIntersection);
-    PolygonPairBoolean(a, b, d, kBooleanDifference);
+    const geometry::Ring a = Ring({{0, 0}, {4 * m, 0}, {0, 4 * m}});  // 8 m2
+    const geometry::Ring b = Square(m, m, 2 * m);                     // 4 m2
+    const Region u = Boolean(a, b, kBooleanUnion);
+    const Region i = Boolean(a, b, kBooleanIntersection);
+    const Region d = Boolean(a, b, kBooleanDifference);
     // The triangle's hypotenuse cuts the square from (1, 3) to (3, 1): half of it is inside.
-    EXPECT_NEAR(PolygonSetArea(i), 2.0, 1e-9);
-    EXPECT_NEAR(PolygonSetArea(u), 10.0, 1e-9);
-    EXPECT_NEAR(PolygonSetArea(d), 6.0, 1e-9);
+    EXPECT_NEAR(Area(i), 2.0, 1e-9);
+    EXPECT_NEAR(Area(u), 10.0, 1e-9);
+    EXPECT_NEAR(Area(d), 6.0, 1e-9);
 }
 
 TEST_F(BooleanTest, ResultMayBeWrittenOverAnOperand) {
-    PolygonHead a = SetOf({Square(0, 0, 2 * m)});
-    PolygonBoolean(a, Square(m, m, 2 * m), a, kBooleanUnion);
-    EXPECT_DOUBLE_EQ(PolygonSetArea(a), 7.0);
+    Region a = MakeRegion({Square(0, 0, 2 * m)});
+    a = Boolean(a, Square(m, m, 2 * m), kBooleanUnion);
+    EXPECT_DOUBLE_EQ(Area(a), 7.0);
 }
 
 TEST_F(BooleanTest, SplittingCutsBothGroupsAtTheirCommonPoints) {
     const std::vector<Segment> edges{{{0, 0}, {10, 0}}, {{5, -5}, {5, 5}}, {{2, 0}, {8, 0}}};
     std::vector<Segment> pieces;
     std::vector<int16_t> tags;
-    SplitEdgesAtIntersections(2, edges, 1, 2, pieces, tags);
+    SplitEdgesAtIntersections(edges, 1, 2, false, pieces, tags);
     // Whatever their order, the pieces cover each edge exactly once between its cuts: check
     // the multiset of undirected pieces and the tags.
     auto undirected = [](std::vector<Segment> v) {
@@ -286,12 +282,10 @@ TEST_F(BooleanTest, SplittingRoutesEveryEdgeThroughTheHotPixelsItPasses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int16_t mode : {1, 2}) {
-            std::vector<Segment> pieces;
-            std::vector<int16_t> tags;
-            SplitEdgesAtIntersections(mode, c.edges, 1, 1, pieces, tags);
-            EXPECT_EQ(pieces, c.pieces);
-        }
+        std::vector<Segment> pieces;
+        std::vector<int16_t> tags;
+        SplitEdgesAtIntersections(c.edges, 1, 1, false, pieces, tags);
+        EXPECT_EQ(pieces, c.pieces);
         EXPECT_TRUE(Boxes().empty());
     }
 }
@@ -308,7 +302,8 @@ TEST_F(BooleanTest, SplitPiecesMeetOnlyAtTheirEnds) {
         edges.push_back({{-5 + 2 * k, 800000 + 3 * k}, {4100000 - k, 500000 + 131071 * k}});
     std::vector<Segment> pieces;
     std::vector<int16_t> tags;
-    SplitEdgesAtIntersections(2, edges, n, static_cast<int32_t>(edges.size()) - n, pieces, tags);
+    SplitEdgesAtIntersections(edges, n, static_cast<int32_t>(edges.size()) - n, false, pieces,
+                              tags);
     using Wide = __int128;
     auto side = [](const Point& a, const Point& b, const Point& c) {
         const Wide v =
@@ -374,26 +369,26 @@ TEST_F(BooleanTest, AnInternalErrorUnderACaptureIsKeptInsteadOfShown) {
 // An error kept for the caller ends the operation it happened in: the operations after it give
 // nothing and do no work (so nothing is built on a broken result) until the error is taken.
 TEST_F(BooleanTest, AKeptInternalErrorEndsTheOperationsUntilItIsTaken) {
-    const PolygonHead a = NewRectangle(0, 0, 20, 20);
-    const PolygonHead b = NewRectangle(10, 10, 30, 30);
+    const geometry::Ring a = Rectangle(0, 0, 20, 20);
+    const geometry::Ring b = Rectangle(10, 10, 30, 30);
     const std::vector<Segment> edges{{{0, 0}, {10, 10}}, {{0, 10}, {10, 0}}};
     std::vector<Segment> pieces;
     std::vector<int16_t> tags;
     InternalErrorCapture capture;
     ReportInternalError(10839);
-    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
+    SplitEdgesAtIntersections(edges, 1, 1, false, pieces, tags);
     EXPECT_TRUE(pieces.empty());
     EXPECT_TRUE(InternalErrorPending());
-    PolygonHead united;
-    PolygonPairBoolean(a, b, united, kBooleanUnion);
-    EXPECT_EQ(united.First, -1);
-    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
+    Region united;
+    united = Boolean(a, b, kBooleanUnion);
+    EXPECT_TRUE(united.empty());
+    SplitEdgesAtIntersections(edges, 1, 1, false, pieces, tags);
     EXPECT_TRUE(pieces.empty());
     EXPECT_EQ(capture.Take(), (std::vector<int16_t>{10839}));
     EXPECT_FALSE(InternalErrorPending());
-    PolygonPairBoolean(a, b, united, kBooleanUnion);
-    ASSERT_NE(united.First, -1);
-    EXPECT_NEAR(PolygonSetArea(united) * 1e12, 700.0, 1e-3);
+    united = Boolean(a, b, kBooleanUnion);
+    ASSERT_FALSE(united.empty());
+    EXPECT_NEAR(Area(united) * 1e12, 700.0, 1e-3);
     EXPECT_TRUE(capture.Take().empty());
     EXPECT_TRUE(Boxes().empty());
 }
@@ -402,41 +397,39 @@ TEST_F(BooleanTest, ChainingRingsThatTouchAtAVertex) {
     // Two triangles meeting at (5, 5); the walk takes the earliest untaken edge there.
     const std::vector<Segment> edges{{{0, 0}, {5, 5}},    {{5, 5}, {0, 10}},  {{0, 10}, {0, 0}},
                                      {{10, 0}, {10, 10}}, {{10, 10}, {5, 5}}, {{5, 5}, {10, 0}}};
-    const PolygonHead set = ChainEdgesIntoPolygons(edges);
+    const Region set = ChainEdgesIntoRegion(edges);
     const Summary s = Summarise(set);
     // The first walk from (0, 0) reaches (5, 5) and goes on along the earliest edge from
     // there, (5, 5)->(0, 10), closing the left triangle.
     ASSERT_EQ(s.rings, 2u);
-    const auto members = MembersOf(set);
-    EXPECT_EQ(RingVertices(members[0]), (std::vector<Point>{{0, 0}, {5, 5}, {0, 10}}));
-    EXPECT_EQ(RingVertices(members[1]), (std::vector<Point>{{10, 0}, {10, 10}, {5, 5}}));
-    EXPECT_EQ(set.XMax, 10);
+    const auto members = set.rings;
+    EXPECT_EQ(members[0].points, (std::vector<Point>{{0, 0}, {5, 5}, {0, 10}}));
+    EXPECT_EQ(members[1].points, (std::vector<Point>{{10, 0}, {10, 10}, {5, 5}}));
+    EXPECT_EQ(set.box.xMax, 10);
 
     // Zero-length edges are dropped; an open walk gives a ring from its first point.
-    const PolygonHead open = ChainEdgesIntoPolygons(
+    const Region open = ChainEdgesIntoRegion(
         {{{0, 0}, {0, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {4, 4}}, {{4, 4}, {0, 4}}});
-    ASSERT_NE(open.First, -1);
-    EXPECT_EQ(RingVertices(MembersOf(open)[0]), (std::vector<Point>{{0, 0}, {4, 0}, {4, 4}}));
-    EXPECT_EQ(ChainEdgesIntoPolygons({}).First, -1);
+    ASSERT_FALSE(open.empty());
+    EXPECT_EQ(open.rings[0].points, (std::vector<Point>{{0, 0}, {4, 0}, {4, 4}}));
+    EXPECT_TRUE(ChainEdgesIntoRegion({}).empty());
 }
 
 // A sliver a unit wide at its base, crossed by an edge where it has narrowed below a unit:
 // both its sides are cut at one rounded point, and what lies beyond that edge chains to a
 // point. The result has no such ring, and serves as an operand of the next operation.
 TEST_F(BooleanTest, ASliverCutAtOneRoundedPointLeavesNoRingOfAPoint) {
-    const PolygonHead sliver =
-        SetOf({Ring({{6799581, 3690837}, {6799582, 3690837}, {6218542, 4852918}})});
-    const PolygonHead below = Ring({{6500000, 3500000},
-                                    {6900000, 3500000},
-                                    {6900000, 4100000},
-                                    {6592339, 4112143},
-                                    {6532163, 4123339},
-                                    {6500000, 4123339}});
-    PolygonHead beyond;
-    PolygonBoolean(sliver, below, beyond, kBooleanDifference);
-    for (const PolygonHead& ring : MembersOf(beyond)) EXPECT_GE(RingVertices(ring).size(), 3u);
-    PolygonHead again;
-    PolygonBoolean(beyond, below, again, kBooleanUnion);
+    const Region sliver =
+        MakeRegion({Ring({{6799581, 3690837}, {6799582, 3690837}, {6218542, 4852918}})});
+    const geometry::Ring below = Ring({{6500000, 3500000},
+                                       {6900000, 3500000},
+                                       {6900000, 4100000},
+                                       {6592339, 4112143},
+                                       {6532163, 4123339},
+                                       {6500000, 4123339}});
+    const Region beyond = Boolean(sliver, below, kBooleanDifference);
+    for (const geometry::Ring& ring : beyond.rings) EXPECT_GE(ring.points.size(), 3u);
+    const Region again = Boolean(beyond, below, kBooleanUnion);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -537,15 +530,14 @@ class BooleanSetCaseTest : public GeometryTest, public ::testing::WithParamInter
 TEST_P(BooleanSetCaseTest, AreasOfEveryOperationInEitherOrder) {
     const SetCase& c = GetParam();
     auto setOf = [](const std::vector<std::vector<Point>>& rings) {
-        std::vector<PolygonHead> members;
+        std::vector<geometry::Ring> members;
         for (const auto& r : rings) members.push_back(Ring(r));
-        return SetOf(members);
+        return MakeRegion(members);
     };
-    const PolygonHead a = setOf(c.a), b = setOf(c.b);
-    auto area = [](const PolygonHead& x, const PolygonHead& y, int16_t mode) {
-        PolygonHead r;
-        PolygonSetBoolean(x, y, r, mode);
-        return r.First == -1 ? 0.0 : PolygonSetArea(r);
+    const Region a = setOf(c.a), b = setOf(c.b);
+    auto area = [](const Region& x, const Region& y, int16_t mode) {
+        const Region r = Boolean(x, y, mode);
+        return r.empty() ? 0.0 : Area(r);
     };
     constexpr double kNear = 1e-3;
     EXPECT_NEAR(area(a, b, kBooleanUnion), c.united, kNear);
@@ -590,16 +582,15 @@ TEST_F(BooleanCapacityTest, OperandsWithMoreThanAThousandEdgesEach) {
     // Two sawtooth bodies of 1043 edges each (2086 together), the second shifted up and
     // right so that its teeth dip into the first.
     const int teeth = 520;
-    const PolygonHead a = Ring(Sawtooth(0, 0, teeth, 100));
-    const PolygonHead b = Ring(Sawtooth(50, 50, teeth, 100));
-    const double areaA = PolygonArea(a), areaB = PolygonArea(b);
-    PolygonHead u, i;
-    PolygonPairBoolean(a, b, u, kBooleanUnion);
-    PolygonPairBoolean(a, b, i, kBooleanIntersection);
+    const geometry::Ring a = Ring(Sawtooth(0, 0, teeth, 100));
+    const geometry::Ring b = Ring(Sawtooth(50, 50, teeth, 100));
+    const double areaA = Area(a), areaB = Area(b);
+    const Region u = Boolean(a, b, kBooleanUnion);
+    const Region i = Boolean(a, b, kBooleanIntersection);
     // The overlap is the rectangle 50..1040 x 50..100 and the teeth of b below it that lie
     // wholly within a, each of unit area.
-    EXPECT_NEAR(PolygonSetArea(i) * 1e12, (2 * teeth - 50) * 50.0 + (teeth - 25), 1e-3);
-    EXPECT_NEAR((PolygonSetArea(u) + PolygonSetArea(i)) * 1e12, (areaA + areaB) * 1e12, 1e-3);
+    EXPECT_NEAR(Area(i) * 1e12, (2 * teeth - 50) * 50.0 + (teeth - 25), 1e-3);
+    EXPECT_NEAR((Area(u) + Area(i)) * 1e12, (areaA + areaB) * 1e12, 1e-3);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -608,11 +599,11 @@ TEST_F(BooleanCapacityTest, ChainingAWalkOfMoreThanTenThousandPoints) {
     std::vector<Segment> edges;
     for (size_t k = 0; k < points.size(); ++k)
         edges.push_back({points[k], points[(k + 1) % points.size()]});
-    const PolygonHead set = ChainEdgesIntoPolygons(edges);
-    const auto members = MembersOf(set);
+    const Region set = ChainEdgesIntoRegion(edges);
+    const auto members = set.rings;
     ASSERT_EQ(members.size(), 1u);
-    EXPECT_EQ(RingVertices(members[0]).size(), points.size());
-    EXPECT_DOUBLE_EQ(PolygonSetArea(set), PolygonArea(Ring(points)));
+    EXPECT_EQ(members[0].points.size(), points.size());
+    EXPECT_DOUBLE_EQ(Area(set), Area(Ring(points)));
 }
 
 }  // namespace

@@ -124,13 +124,12 @@ TEST_F(NetworkFacesTest, FacesTakeTheLeftmostTurn) {
         edges.push_back(s);
         edges.push_back({s.end, s.start});
     }
-    const auto rings = geometry::TraceFaces(edges);
+    const auto rings = geometry::TraceFaceRings(edges);
     ASSERT_EQ(rings.size(), 3u);
     // The first walk turns left at (2, 1) rather than going on to (3, 1).
-    EXPECT_EQ(geometry::RingVertices(rings[0]),
-              (std::vector<Point>{{1, 1}, {2, 1}, {2, 2}, {1, 2}}));
+    EXPECT_EQ(rings[0].points, (std::vector<Point>{{1, 1}, {2, 1}, {2, 2}, {1, 2}}));
     int positive = 0, negative = 0;
-    for (const PolygonHead& ring : rings) (geometry::PolygonArea(ring) > 0 ? positive : negative)++;
+    for (const geometry::Ring& ring : rings) (geometry::Area(ring) > 0 ? positive : negative)++;
     EXPECT_EQ(positive, 2);
     EXPECT_EQ(negative, 1);
     EXPECT_TRUE(markers_.empty());
@@ -139,30 +138,30 @@ TEST_F(NetworkFacesTest, FacesTakeTheLeftmostTurn) {
 TEST_F(NetworkFacesTest, DeadEndsAndEdgesOfNoLengthEndTheirWalks) {
     // Nothing leaves (1, 0): the walk ends without a ring and the next one starts.
     const std::vector<Segment> edges{{{0, 0}, {1, 0}}, {{5, 5}, {5, 5}}};
-    EXPECT_TRUE(geometry::TraceFaces(edges).empty());
+    EXPECT_TRUE(geometry::TraceFaceRings(edges).empty());
     EXPECT_EQ(markers_, std::vector<int32_t>{geometry::hook_markers::kFaceDeadEnd});
     // Members crossing without a shared node.
     markers_.clear();
-    const auto rings = geometry::TraceFaces(
+    const auto rings = geometry::TraceFaceRings(
         {{{0, 0}, {2, 2}}, {{2, 2}, {0, 0}}, {{0, 2}, {2, 0}}, {{2, 0}, {0, 2}}});
     EXPECT_TRUE(rings.empty());
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(NetworkFacesTest, NestedRingsAndRegions) {
-    std::vector<PolygonHead> rings{Square(0, 0, 10), Square(10, 0, 10), Square(2, 2, 3)};
+    std::vector<geometry::Ring> rings{Square(0, 0, 10), Square(10, 0, 10), Square(2, 2, 3)};
     geometry::DropNestedRings(rings);
     // The rings sharing an edge stay; the one inside goes.
     ASSERT_EQ(rings.size(), 2u);
-    EXPECT_EQ(rings[1].XMin, 10);
+    EXPECT_EQ(rings[1].box.xMin, 10);
 
-    const PolygonHead big = Square(0, 0, 10);
-    const PolygonHead small = Square(2, 2, 4);
-    const PolygonHead hole = Ring({{3, 3}, {3, 4}, {4, 4}, {4, 3}});
-    const PolygonHead stray = Ring({{20, 20}, {20, 21}, {21, 21}, {21, 20}});
-    const PolygonHead flat = Ring({{0, 0}, {5, 0}, {9, 0}});
+    const geometry::Ring big = Square(0, 0, 10);
+    const geometry::Ring small = Square(2, 2, 4);
+    const geometry::Ring hole = Ring({{3, 3}, {3, 4}, {4, 4}, {4, 3}});
+    const geometry::Ring stray = Ring({{20, 20}, {20, 21}, {21, 21}, {21, 20}});
+    const geometry::Ring flat = Ring({{0, 0}, {5, 0}, {9, 0}});
     std::vector<int16_t> errors;
-    std::vector<PolygonHead> regions;
+    std::vector<geometry::Region> regions;
     {
         geometry::InternalErrorCapture capture;
         regions = geometry::GroupRingsIntoRegions({big, hole, small, stray, flat});
@@ -171,26 +170,26 @@ TEST_F(NetworkFacesTest, NestedRingsAndRegions) {
     // A hole that lies in no ring is an internal error, and no region loses its area.
     EXPECT_EQ(errors, std::vector<int16_t>{geometry::geometry_errors::kRingInNoRegion});
     ASSERT_EQ(regions.size(), 2u);
-    const auto first = MembersOf(regions[0]);
-    const auto second = MembersOf(regions[1]);
+    const auto first = regions[0].rings;
+    const auto second = regions[1].rings;
     EXPECT_EQ(first.size(), 1u);
-    EXPECT_DOUBLE_EQ(geometry::PolygonSetArea(regions[0]), geometry::PolygonArea(big));
+    EXPECT_DOUBLE_EQ(geometry::Area(regions[0]), geometry::Area(big));
     ASSERT_EQ(second.size(), 2u);  // the hole goes to the smallest ring around it
-    EXPECT_EQ(second[1].First, hole.First);
-    EXPECT_EQ(regions[1].XMax, 6);
+    EXPECT_EQ(second[1], hole);
+    EXPECT_EQ(regions[1].box.xMax, 6);
 
     // A hole pinched to the outline of its ring at its first vertex (the ring is read from
     // the last point given), which lies on the ring beside too: it goes to the ring its other
     // vertices are inside.
-    const PolygonHead left = Square(0, 0, 4);
-    const PolygonHead right = Square(4, 0, 10);
-    const PolygonHead pinched = Ring({{6, 4}, {6, 2}, {4, 2}});
+    const geometry::Ring left = Square(0, 0, 4);
+    const geometry::Ring right = Square(4, 0, 10);
+    const geometry::Ring pinched = Ring({{6, 4}, {6, 2}, {4, 2}});
     const auto sides = geometry::GroupRingsIntoRegions({left, right, pinched});
     ASSERT_EQ(sides.size(), 2u);
-    EXPECT_EQ(MembersOf(sides[0]).size(), 1u);
-    const auto rightMembers = MembersOf(sides[1]);
+    EXPECT_EQ(sides[0].rings.size(), 1u);
+    const auto rightMembers = sides[1].rings;
     ASSERT_EQ(rightMembers.size(), 2u);
-    EXPECT_EQ(rightMembers[1].First, pinched.First);
+    EXPECT_EQ(rightMembers[1], pinched);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the geometry tests: fresh pools and a fresh headless UI that records
-// internal-error boxes, plus small builders for rings and sets.
+// Shared set-up of the geometry tests: the geometry as at program start and a fresh headless
+// UI that records internal-error boxes, plus small builders of rings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 namespace geometry_test {
 
 using geometry::Point;
-using geometry::PolygonHead;
 
 class GeometryTest : public ::testing::Test {
   protected:
@@ -34,36 +33,22 @@ class GeometryTest : public ::testing::Test {
     }
     static std::string Fatal(int code) { return "致命的エラー F" + std::to_string(code); }
 
-    static PolygonHead Ring(const std::vector<Point>& points) {
-        return geometry::NewClosedPolygon(points);
+    static geometry::Ring Ring(const std::vector<Point>& points) {
+        return geometry::MakeRing(points);
     }
     // A counter-clockwise square of side `size` with its lower left corner at (x, y).
-    static PolygonHead Square(int32_t x, int32_t y, int32_t size) {
-        return geometry::NewRectangle(x, y, x + size, y + size);
-    }
-    static PolygonHead SetOf(const std::vector<PolygonHead>& members) {
-        PolygonHead set = geometry::NewPolygonSet(members.at(0));
-        for (size_t i = 1; i < members.size(); ++i) geometry::AppendToSet(set, members[i]);
-        geometry::UpdateSetBounds(set);
-        return set;
-    }
-    static std::vector<PolygonHead> MembersOf(const PolygonHead& set) {
-        // Every member node, an empty member too, read from the set's chain.
-        std::vector<PolygonHead> members;
-        const auto& sp = geometry::pools().PolygonSetPool;
-        for (int32_t node = set.First; node != -1; node = sp[node].Next)
-            members.push_back(sp[node].Polygon);
-        return members;
+    static geometry::Ring Square(int32_t x, int32_t y, int32_t size) {
+        return geometry::Rectangle(x, y, x + size, y + size);
     }
     // Each ring's vertices turned to start at its lowest (y, then x) vertex, rings ordered by
     // that vertex, so tests do not depend on where a walk began.
-    static std::vector<std::vector<Point>> Normalised(const std::vector<PolygonHead>& rings) {
+    static std::vector<std::vector<Point>> Normalised(const std::vector<geometry::Ring>& rings) {
         std::vector<std::vector<Point>> out;
         auto lower = [](const Point& a, const Point& b) {
             return a.y != b.y ? a.y < b.y : a.x < b.x;
         };
-        for (const PolygonHead& ring : rings) {
-            std::vector<Point> v = geometry::RingVertices(ring);
+        for (const geometry::Ring& ring : rings) {
+            std::vector<Point> v = ring.points;
             std::rotate(v.begin(), std::min_element(v.begin(), v.end(), lower), v.end());
             out.push_back(v);
         }
@@ -71,10 +56,6 @@ class GeometryTest : public ::testing::Test {
             return lower(a.front(), b.front()) || (a.front() == b.front() && a.size() < b.size());
         });
         return out;
-    }
-    // Every node of a polygon's chain (none for fewer than two).
-    static std::vector<Point> Walk(const PolygonHead& polygon) {
-        return geometry::NodePoints(polygon);
     }
 };
 

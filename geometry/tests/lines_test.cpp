@@ -112,15 +112,13 @@ TEST(LinesMore, Perpendiculars) {
 class Clipping : public GeometryTest {
   protected:
     // The vertices of a clip result, empty for an empty result.
-    static std::vector<Point> Clip(const PolygonHead& polygon, const Segment& line, int16_t side) {
-        PolygonHead result;
-        geometry::ClipPolygonByLine(polygon, line, side, result);
-        return geometry::RingVertices(result);
+    static std::vector<Point> Clip(const geometry::Ring& ring, const Segment& line, int16_t side) {
+        return geometry::ClippedByLine(ring, line, side).points;
     }
 };
 
 TEST_F(Clipping, SquareByLines) {
-    const PolygonHead square = Square(0, 0, 10);
+    const geometry::Ring square = Square(0, 0, 10);
     // Through the centre, upward: left is x < 5.
     const Segment up{{5, 2}, {5, 3}};
     EXPECT_EQ(Clip(square, up, geometry::kLeftSide),
@@ -142,7 +140,7 @@ TEST_F(Clipping, SquareByLines) {
 }
 
 TEST_F(Clipping, UShapeKeepsOnlyTheRingWithTheLowestStart) {
-    const PolygonHead u =
+    const geometry::Ring u =
         Ring({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}});
     // Across both arms at y = 20; left of +x is above the line: two arm tips, one returned.
     EXPECT_EQ(Clip(u, {{-5, 20}, {35, 20}}, geometry::kLeftSide),
@@ -153,7 +151,7 @@ TEST_F(Clipping, UShapeKeepsOnlyTheRingWithTheLowestStart) {
 
 // An edge along the line bounds the part its inside is on; the line cuts the inside elsewhere.
 TEST_F(Clipping, AnEdgeAlongTheLineBoundsThePartOfItsInside) {
-    const PolygonHead step = Ring({{0, 0}, {30, 0}, {30, 10}, {20, 10}, {20, 20}, {0, 20}});
+    const geometry::Ring step = Ring({{0, 0}, {30, 0}, {30, 10}, {20, 10}, {20, 20}, {0, 20}});
     const Segment across{{-5, 10}, {35, 10}};
     EXPECT_EQ(Clip(step, across, geometry::kLeftSide),
               (std::vector<Point>{{0, 10}, {20, 10}, {20, 20}, {0, 20}}));
@@ -163,42 +161,40 @@ TEST_F(Clipping, AnEdgeAlongTheLineBoundsThePartOfItsInside) {
 }
 
 TEST_F(Clipping, FaultyArguments) {
-    const PolygonHead square = Square(0, 0, 10);
+    const geometry::Ring square = Square(0, 0, 10);
     // Side 0 is reported; the work goes on and finds nothing strictly on the line.
     EXPECT_TRUE(Clip(square, {{5, 2}, {5, 3}}, 0).empty());
     EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(10381)});
     // A line of no length, and an empty polygon, give nothing.
     EXPECT_TRUE(Clip(square, {{5, 5}, {5, 5}}, geometry::kLeftSide).empty());
-    EXPECT_TRUE(Clip(PolygonHead{}, {{5, 2}, {5, 3}}, geometry::kLeftSide).empty());
-    EXPECT_EQ(geometry::ClipToSegmentStrip({{3, 3}, {3, 3}}, square).First, -1);
-    // One head as both the polygon and the result.
-    PolygonHead inPlace = Square(0, 0, 10);
-    geometry::ClipPolygonByLine(inPlace, {{5, 2}, {5, 3}}, geometry::kRightSide, inPlace);
-    EXPECT_EQ(geometry::RingVertices(inPlace),
-              (std::vector<Point>{{5, 0}, {10, 0}, {10, 10}, {5, 10}}));
+    EXPECT_TRUE(Clip(geometry::Ring{}, {{5, 2}, {5, 3}}, geometry::kLeftSide).empty());
+    EXPECT_TRUE(geometry::ClipToSegmentStrip({{3, 3}, {3, 3}}, square).empty());
+    // One ring as both the ring clipped and the result.
+    geometry::Ring inPlace = Square(0, 0, 10);
+    inPlace = geometry::ClippedByLine(inPlace, {{5, 2}, {5, 3}}, geometry::kRightSide);
+    EXPECT_EQ(inPlace.points, (std::vector<Point>{{5, 0}, {10, 0}, {10, 10}, {5, 10}}));
 }
 
 TEST_F(Clipping, StripOfASegment) {
-    const PolygonHead band = Ring({{0, 0}, {100, 0}, {100, 10}, {0, 10}});
-    const PolygonHead strip = geometry::ClipToSegmentStrip({{40, 5}, {60, 5}}, band);
-    EXPECT_EQ(geometry::RingVertices(strip),
-              (std::vector<Point>{{40, 0}, {60, 0}, {60, 10}, {40, 10}}));
+    const geometry::Ring band = Ring({{0, 0}, {100, 0}, {100, 10}, {0, 10}});
+    const geometry::Ring strip = geometry::ClipToSegmentStrip({{40, 5}, {60, 5}}, band);
+    EXPECT_EQ(strip.points, (std::vector<Point>{{40, 0}, {60, 0}, {60, 10}, {40, 10}}));
     // The segment's direction does not matter.
-    const PolygonHead back = geometry::ClipToSegmentStrip({{60, 5}, {40, 5}}, band);
-    EXPECT_EQ(geometry::RingVertices(back).size(), 4u);
-    EXPECT_NEAR(geometry::PolygonArea(back), geometry::PolygonArea(strip), 1e-15);
+    const geometry::Ring back = geometry::ClipToSegmentStrip({{60, 5}, {40, 5}}, band);
+    EXPECT_EQ(back.points.size(), 4u);
+    EXPECT_NEAR(geometry::Area(back), geometry::Area(strip), 1e-15);
 }
 
 TEST_F(Clipping, ChainingIntoOneRing) {
     // Lowest start first, then the earliest edge from each point.
     const std::vector<Segment> edges{
         {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}, {{10, 0}, {10, 10}}, {{0, 0}, {10, 0}}};
-    EXPECT_EQ(geometry::RingVertices(geometry::ChainEdgesIntoRing(edges)),
+    EXPECT_EQ(geometry::ChainedRing(edges).points,
               (std::vector<Point>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
-    EXPECT_EQ(geometry::ChainEdgesIntoRing({}).First, -1);
+    EXPECT_TRUE(geometry::ChainedRing({}).empty());
     EXPECT_TRUE(Boxes().empty());
     // An edge and its way back make no ring.
-    EXPECT_EQ(geometry::ChainEdgesIntoRing({{{0, 0}, {5, 0}}, {{5, 0}, {0, 0}}}).First, -1);
+    EXPECT_TRUE(geometry::ChainedRing({{{0, 0}, {5, 0}}, {{5, 0}, {0, 0}}}).empty());
     EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(10854)});
 }
 

@@ -190,14 +190,6 @@ inline NearPair DrawNearPair(uint64_t seed, uint64_t index) {
     return pair;
 }
 
-// The rings of a result set, each as its vertices.
-inline std::vector<Ring> ResultRings(const geometry::PolygonHead& set) {
-    std::vector<Ring> rings;
-    for (const geometry::PolygonHead& member : geometry::SetMembers(set))
-        rings.push_back(geometry::RingVertices(member));
-    return rings;
-}
-
 struct PairOutcome {
     bool checked = false;  // false: the draw gave no usable operands
     std::string fault;     // empty when every check held
@@ -209,47 +201,7 @@ inline std::string Describe(const Ring& r) {
     return out.str();
 }
 
-// Which interface of the boolean operations a check goes through: the pooled polygons or the
-// values (geometry/region.h). Both must pass every check, and give the same rings.
-enum class Via { kPooled, kValues };
-
-// The operations on the pooled polygons with the crossing test `test` (-1 tolerant, 0 exact) set
-// while it lives; every operand and result is freed at its end.
-class PooledOperations {
-  public:
-    using Result = geometry::PolygonHead;
-    explicit PooledOperations(int16_t test) : scope_(test) {}
-    ~PooledOperations() {
-        for (geometry::PolygonHead& r : results_)
-            if (r.First != -1) geometry::FreePolygonSet(r);
-        for (geometry::PolygonHead& p : operands_) geometry::FreePolygon(p);
-    }
-    PooledOperations(const PooledOperations&) = delete;
-    PooledOperations& operator=(const PooledOperations&) = delete;
-    Result Pair(const Ring& a, const Ring& b, int16_t mode) {
-        geometry::PolygonHead result;
-        geometry::PolygonPairBoolean(Operand(a), Operand(b), result, mode);
-        return results_.emplace_back(result);
-    }
-    Result WithRing(const Result& set, const Ring& b, int16_t mode) {
-        geometry::PolygonHead result;
-        geometry::PolygonBoolean(set, Operand(b), result, mode);
-        return results_.emplace_back(result);
-    }
-    static bool Empty(const Result& r) { return r.First == -1; }
-    static std::vector<Ring> Rings(const Result& r) { return ResultRings(r); }
-    // The area in square metres, as the program sums it.
-    static double Area(const Result& r) { return Empty(r) ? 0.0 : geometry::PolygonSetArea(r); }
-
-  private:
-    geometry::PolygonHead Operand(const Ring& r) {
-        return operands_.emplace_back(geometry::NewClosedPolygon(r));
-    }
-    geometry::IntersectionTestScope scope_;
-    std::vector<geometry::PolygonHead> operands_, results_;
-};
-
-// The same operations on values, the crossing test an option.
+// The boolean operations on values, the crossing test an option.
 class ValueOperations {
   public:
     using Result = geometry::Region;
@@ -277,8 +229,7 @@ class ValueOperations {
 
 // The four operations on one pair of rings (each counter-clockwise, of positive area) and
 // their checks.
-template <typename Operations>
-PairOutcome CheckRingsWith(const Ring& a, const Ring& b, Operations& ops) {
+inline PairOutcome CheckRingsWith(const Ring& a, const Ring& b, const ValueOperations& ops) {
     using namespace geometry;
     PairOutcome outcome;
     if (a.size() < 3 || b.size() < 3 || TwiceArea(a) <= 0 || TwiceArea(b) <= 0) return outcome;
@@ -294,7 +245,7 @@ PairOutcome CheckRingsWith(const Ring& a, const Ring& b, Operations& ops) {
     const decltype(u)* results[4] = {&u, &i, &d, &e};
     const char* names[4] = {"union", "intersection", "A-B", "B-A"};
     for (int k = 0; k < 4; ++k) {
-        for (const Ring& r : Operations::Rings(*results[k])) {
+        for (const Ring& r : ValueOperations::Rings(*results[k])) {
             const __int128 twice = TwiceArea(r);
             if (r.size() < 3 || twice == 0) fault << names[k] << " has a degenerate ring; ";
             area[k] += twice;
@@ -317,21 +268,15 @@ PairOutcome CheckRingsWith(const Ring& a, const Ring& b, Operations& ops) {
     return outcome;
 }
 
-// The checks of one pair with the crossing test `test` (-1 tolerant, 0 exact) through one
-// interface.
-inline PairOutcome CheckRings(const Ring& a, const Ring& b, int16_t test, Via via) {
-    if (via == Via::kValues) {
-        ValueOperations ops(test);
-        return CheckRingsWith(a, b, ops);
-    }
-    PooledOperations ops(test);
+// The checks of one pair with the crossing test `test` (-1 tolerant, 0 exact).
+inline PairOutcome CheckRings(const Ring& a, const Ring& b, int16_t test) {
+    ValueOperations ops(test);
     return CheckRingsWith(a, b, ops);
 }
 
 // Pair number `index` of the draw from `seed` checked (CheckRings); for a repeated cut also the
 // difference of the first two against the second ring moved by a unit, as a set operand.
-template <typename Operations>
-PairOutcome CheckNearPairWith(const NearPair& pair, Operations& ops) {
+inline PairOutcome CheckNearPairWith(const NearPair& pair, const ValueOperations& ops) {
     using namespace geometry;
     PairOutcome outcome = CheckRingsWith(pair.a, pair.b, ops);
     if (!outcome.checked || !outcome.fault.empty() || pair.kind != 3) return outcome;
@@ -339,14 +284,14 @@ PairOutcome CheckNearPairWith(const NearPair& pair, Operations& ops) {
     Ring moved = pair.b;
     for (geometry::Point& p : moved) p.x += 1;
     const uint64_t errorsBefore = InternalErrorsReported();
-    if (!Operations::Empty(d)) {
+    if (!ValueOperations::Empty(d)) {
         const auto u = ops.WithRing(d, moved, kBooleanUnion);
         const auto i = ops.WithRing(d, moved, kBooleanIntersection);
         const auto dd = ops.WithRing(d, moved, kBooleanDifference);
         __int128 area[4] = {0, 0, 0, 0};
         const decltype(d)* results[4] = {&d, &u, &i, &dd};
         for (int k = 0; k < 4; ++k)
-            for (const Ring& r : Operations::Rings(*results[k])) area[k] += TwiceArea(r);
+            for (const Ring& r : ValueOperations::Rings(*results[k])) area[k] += TwiceArea(r);
         const double slack = 2 * (Perimeter(pair.a) + Perimeter(pair.b)) +
                              8.0 * double(pair.a.size() + pair.b.size());
         const double ad = double(area[0]) / 2, au = double(area[1]) / 2, ai = double(area[2]) / 2,
@@ -361,13 +306,9 @@ PairOutcome CheckNearPairWith(const NearPair& pair, Operations& ops) {
     return outcome;
 }
 
-inline PairOutcome CheckNearPair(uint64_t seed, uint64_t index, int16_t test, Via via) {
+inline PairOutcome CheckNearPair(uint64_t seed, uint64_t index, int16_t test) {
     const NearPair pair = DrawNearPair(seed, index);
-    if (via == Via::kValues) {
-        ValueOperations ops(test);
-        return CheckNearPairWith(pair, ops);
-    }
-    PooledOperations ops(test);
+    ValueOperations ops(test);
     return CheckNearPairWith(pair, ops);
 }
 

@@ -32,10 +32,10 @@ TEST_F(TraceContour, TakesTheRightmostTurnAroundTheOutside) {
     std::vector<Segment> list{{{1, 1}, {2, 1}}, {{2, 1}, {2, 2}}, {{2, 2}, {1, 2}},
                               {{1, 2}, {1, 1}}, {{2, 1}, {3, 1}}, {{3, 1}, {3, 2}},
                               {{3, 2}, {2, 2}}};
-    const PolygonHead set = geometry::TraceContour(list);
-    const auto rings = MembersOf(set);
+    const geometry::Region set = geometry::TraceContourRegion(list);
+    const auto rings = set.rings;
     ASSERT_EQ(rings.size(), 1u);
-    EXPECT_EQ(geometry::RingVertices(rings[0]),
+    EXPECT_EQ(rings[0].points,
               (std::vector<Point>{{1, 1}, {2, 1}, {3, 1}, {3, 2}, {2, 2}, {1, 2}}));
     EXPECT_TRUE(list.empty());  // the middle wall went with the pruning after the ring
 }
@@ -43,17 +43,16 @@ TEST_F(TraceContour, TakesTheRightmostTurnAroundTheOutside) {
 TEST_F(TraceContour, ZeroLengthSegmentIsReportedDroppedAndTheTraceGoesOn) {
     std::vector<Segment> list{
         {{1, 1}, {1, 1}}, {{1, 1}, {2, 1}}, {{2, 1}, {2, 2}}, {{2, 2}, {1, 2}}, {{1, 2}, {1, 1}}};
-    const PolygonHead set = geometry::TraceContour(list);
+    const geometry::Region set = geometry::TraceContourRegion(list);
     EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(9997)});
-    const auto rings = MembersOf(set);
+    const auto rings = set.rings;
     ASSERT_EQ(rings.size(), 1u);
-    EXPECT_EQ(geometry::RingVertices(rings[0]),
-              (std::vector<Point>{{1, 1}, {2, 1}, {2, 2}, {1, 2}}));
+    EXPECT_EQ(rings[0].points, (std::vector<Point>{{1, 1}, {2, 1}, {2, 2}, {1, 2}}));
 }
 
 TEST_F(TraceContour, ZeroLengthSegmentAloneEndsTheTrace) {
     std::vector<Segment> list{{{4, 4}, {4, 4}}};
-    EXPECT_EQ(geometry::TraceContour(list).First, -1);
+    EXPECT_TRUE(geometry::TraceContourRegion(list).empty());
     EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(9997)});
     EXPECT_TRUE(list.empty());
 }
@@ -111,9 +110,9 @@ TEST_F(TraceContour, OnlyOuterContoursAreOutlines) {
         SCOPED_TRACE(c.what);
         SetUp();
         std::vector<Segment> list = c.list;
-        const PolygonHead set = geometry::TraceContour(list);
+        const geometry::Region set = geometry::TraceContourRegion(list);
         std::vector<std::vector<Point>> rings;
-        for (const PolygonHead& m : MembersOf(set)) rings.push_back(geometry::RingVertices(m));
+        for (const geometry::Ring& ring : set.rings) rings.push_back(ring.points);
         EXPECT_EQ(rings, c.rings);
         EXPECT_TRUE(list.empty());
         EXPECT_TRUE(Boxes().empty());

@@ -22,12 +22,11 @@ struct PointCase {
 // Every case is checked on the ring as given and on the same ring run the other way.
 void CheckBothOrientations(const std::vector<Point>& ring, const std::vector<PointCase>& cases) {
     std::vector<Point> reversed(ring.rbegin(), ring.rend());
-    const PolygonHead ccw = NewClosedPolygon(ring);
-    const PolygonHead cw = NewClosedPolygon(reversed);
+    const geometry::Ring ccw = MakeRing(ring);
+    const geometry::Ring cw = MakeRing(reversed);
     for (const auto& c : cases) {
-        EXPECT_EQ(PointInPolygon(c.p, ccw), c.expected) << "(" << c.p.x << ", " << c.p.y << ")";
-        EXPECT_EQ(PointInPolygon(c.p, cw), c.expected)
-            << "(" << c.p.x << ", " << c.p.y << ") reversed";
+        EXPECT_EQ(PointIn(c.p, ccw), c.expected) << "(" << c.p.x << ", " << c.p.y << ")";
+        EXPECT_EQ(PointIn(c.p, cw), c.expected) << "(" << c.p.x << ", " << c.p.y << ") reversed";
     }
 }
 
@@ -72,51 +71,50 @@ TEST_F(PointInPolygonTest, RayAlongAnEdgeWhereTheBoundaryCrosses) {
 }
 
 TEST_F(PointInPolygonTest, EmptyPolygonAndPointsOutsideTheBox) {
-    EXPECT_EQ(PointInPolygon({0, 0}, PolygonHead{}), -1);
-    const PolygonHead sq = Square(0, 0, 10);
-    EXPECT_EQ(PointInPolygon({-5, 5}, sq), -1);
-    EXPECT_EQ(PointInPolygon({5, 15}, sq), -1);
+    EXPECT_EQ(PointIn({0, 0}, geometry::Ring{}), -1);
+    const geometry::Ring sq = Square(0, 0, 10);
+    EXPECT_EQ(PointIn({-5, 5}, sq), -1);
+    EXPECT_EQ(PointIn({5, 15}, sq), -1);
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(PointInPolygonTest, RingWithEveryVertexOnTheRayIsReported) {
     // A flat ring lying on the ray from its right-most point.
-    const PolygonHead flat = NewClosedPolygon({{0, 0}, {10, 0}, {2, 0}});
-    EXPECT_EQ(PointInPolygon({10, 0}, flat), 0);
+    const geometry::Ring flat = MakeRing({{0, 0}, {10, 0}, {2, 0}});
+    EXPECT_EQ(PointIn({10, 0}, flat), 0);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{Fatal(10839)}));
     // Under a capture, as in a calculation, it is kept for the caller's log instead.
     platform::headless()->Clear();
     InternalErrorCapture capture;
-    EXPECT_EQ(PointInPolygon({10, 0}, flat), 0);
+    EXPECT_EQ(PointIn({10, 0}, flat), 0);
     EXPECT_EQ(capture.Take(), (std::vector<int16_t>{10839}));
     EXPECT_TRUE(Boxes().empty());
 }
 
 // Polygons reaching further left than the usual ray end are still left by the ray.
 TEST_F(PointInPolygonTest, FullRangeCoordinates) {
-    const PolygonHead big = NewRectangle(INT32_MIN + 1, INT32_MIN + 1, INT32_MAX, INT32_MAX);
-    EXPECT_EQ(PointInPolygon({0, 0}, big), 1);
-    EXPECT_EQ(PointInPolygon({INT32_MAX, 0}, big), 0);
-    const PolygonHead sliver =
-        NewClosedPolygon({{-2000000000, -1}, {2000000000, 0}, {-2000000000, 1}});
+    const geometry::Ring big = Rectangle(INT32_MIN + 1, INT32_MIN + 1, INT32_MAX, INT32_MAX);
+    EXPECT_EQ(PointIn({0, 0}, big), 1);
+    EXPECT_EQ(PointIn({INT32_MAX, 0}, big), 0);
+    const geometry::Ring sliver = MakeRing({{-2000000000, -1}, {2000000000, 0}, {-2000000000, 1}});
     // Edges a quarter of a nanometre apart are told apart exactly.
-    EXPECT_EQ(PointInPolygon({1999999999, 0}, sliver), 1);
-    EXPECT_EQ(PointInPolygon({2000000000, 0}, sliver), 0);
-    EXPECT_EQ(PointInPolygon({0, 0}, sliver), 1);
-    EXPECT_EQ(PointInPolygon({0, 1}, sliver), -1);
-    EXPECT_EQ(PointInPolygon({-2000000000, 1}, sliver), 0);
+    EXPECT_EQ(PointIn({1999999999, 0}, sliver), 1);
+    EXPECT_EQ(PointIn({2000000000, 0}, sliver), 0);
+    EXPECT_EQ(PointIn({0, 0}, sliver), 1);
+    EXPECT_EQ(PointIn({0, 1}, sliver), -1);
+    EXPECT_EQ(PointIn({-2000000000, 1}, sliver), 0);
 }
 
 TEST_F(PointInPolygonTest, SetWithAHole) {
-    const PolygonHead outer = Square(0, 0, 30);
-    const PolygonHead hole = NewClosedPolygon({{10, 10}, {10, 20}, {20, 20}, {20, 10}});
-    const PolygonHead set = SetOf({outer, hole});
-    EXPECT_EQ(PointInPolygonSet({5, 5}, set), 1);
-    EXPECT_EQ(PointInPolygonSet({15, 15}, set), -1);
-    EXPECT_EQ(PointInPolygonSet({10, 15}, set), 0);
-    EXPECT_EQ(PointInPolygonSet({0, 15}, set), 0);
-    EXPECT_EQ(PointInPolygonSet({31, 15}, set), -1);
-    EXPECT_EQ(PointInPolygonSet({5, 5}, PolygonHead{}), -1);
+    const geometry::Ring outer = Square(0, 0, 30);
+    const geometry::Ring hole = MakeRing({{10, 10}, {10, 20}, {20, 20}, {20, 10}});
+    const Region set = MakeRegion({outer, hole});
+    EXPECT_EQ(PointIn({5, 5}, set), 1);
+    EXPECT_EQ(PointIn({15, 15}, set), -1);
+    EXPECT_EQ(PointIn({10, 15}, set), 0);
+    EXPECT_EQ(PointIn({0, 15}, set), 0);
+    EXPECT_EQ(PointIn({31, 15}, set), -1);
+    EXPECT_EQ(PointIn({5, 5}, geometry::Region{}), -1);
 }
 
 TEST(PointOnSegment, ClosedSegmentsOfEveryDirection) {

@@ -1,5 +1,5 @@
-// The line, face and outline operations on values against their pooled forms, which are
-// built on them, and the crossing test taken from the options alone.
+// The line, face and outline operations on values, and the crossing test taken from the
+// options alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,10 +22,6 @@ using geometry::Region;
 using geometry::Segment;
 using Vertices = std::vector<Point>;
 
-// The tolerant and the exact crossing test as the pooled switch holds them.
-constexpr int16_t kTolerantSwitch = -1;
-constexpr int16_t kExactSwitch = 0;
-
 class ValueForms : public GeometryTest {};
 
 // A square of side 10 mm and a triangle whose corner lies 0.28 mm off the square's corner:
@@ -34,13 +30,14 @@ const geometry::Ring kLeftSquare = geometry::Rectangle(0, 0, 10000, 10000);
 const geometry::Ring kNearShape =
     geometry::MakeRing({{10200, 10200}, {20000, 5000}, {20000, 20000}});
 
-TEST_F(ValueForms, ClippingAgreesWithThePooledFormInBothCrossingTests) {
+TEST_F(ValueForms, ClippingInBothCrossingTests) {
     struct Case {
         const char* what;
         geometry::Ring ring;
         Segment line;
         int16_t side;
         double area;  // m2 of the part kept
+        double band;  // m2 of the part between the perpendiculars at x = 2 and x = 8
     };
     const geometry::Ring uShape = geometry::MakeRing(
         {{0, 0}, {30, 0}, {30, 20}, {20, 20}, {20, 10}, {10, 10}, {10, 20}, {0, 20}});
@@ -49,67 +46,65 @@ TEST_F(ValueForms, ClippingAgreesWithThePooledFormInBothCrossingTests) {
          geometry::Rectangle(0, 0, 10, 10),
          {{5, 2}, {5, 3}},
          geometry::kLeftSide,
-         50e-12},
+         50e-12,
+         60e-12},
         {"the same, right part",
          geometry::Rectangle(0, 0, 10, 10),
          {{5, 2}, {5, 3}},
          geometry::kRightSide,
-         50e-12},
+         50e-12,
+         60e-12},
         {"a line beside the square keeps all of it",
          geometry::Rectangle(0, 0, 10, 10),
          {{20, 0}, {20, 1}},
          geometry::kLeftSide,
-         100e-12},
+         100e-12,
+         60e-12},
         {"a line beside the square keeps nothing on its far side",
          geometry::Rectangle(0, 0, 10, 10),
          {{20, 0}, {20, 1}},
          geometry::kRightSide,
-         0},
+         0,
+         60e-12},
         {"a U cut across its arms keeps the ring with the lowest start",
          uShape,
          {{0, 15}, {1, 15}},
          geometry::kLeftSide,
-         50e-12},
+         50e-12,
+         120e-12},
         {"a triangle cut obliquely",
          geometry::MakeRing({{0, 0}, {4000, 0}, {0, 3000}}),
          {{1000, 0}, {0, 1000}},
          geometry::kRightSide,
-         5.5e-6},
+         5.5e-6,
+         17977.5e-12},
         {"a square cut 0.3 mm inside its side",
          kLeftSquare,
          {{9700, 0}, {9700, 1}},
          geometry::kLeftSide,
-         97e-6},
+         97e-6,
+         60000e-12},
     };
     for (const Case& c : cases) {
-        for (const int16_t sw : {kExactSwitch, kTolerantSwitch}) {
-            SCOPED_TRACE(testing::Message() << c.what << (sw != 0 ? ", tolerant" : ", exact"));
+        for (const bool tolerant : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (tolerant ? ", tolerant" : ", exact"));
             SetUp();
-            const BooleanOptions options{.tolerant = sw != 0};
+            const BooleanOptions options{.tolerant = tolerant};
             const geometry::Ring clipped = geometry::ClippedByLine(c.ring, c.line, c.side, options);
             EXPECT_NEAR(geometry::Area(clipped), c.area, 1e-6 * c.area);  // float metres
-            PolygonHead pooled;
-            {
-                geometry::IntersectionTestScope scope(sw);
-                geometry::ClipPolygonByLine(geometry::PolygonOf(c.ring), c.line, c.side, pooled);
-            }
-            EXPECT_EQ(geometry::RingOf(pooled), clipped);
 
+            // The band: the crossings of the triangle's hypotenuse at x = 2 and x = 8 round to
+            // grid points, which moves its area by under two square units.
             const Segment strip{{2, 5}, {8, 5}};
             const geometry::Ring band = geometry::ClipToSegmentStrip(strip, c.ring, options);
-            PolygonHead pooledBand;
-            {
-                geometry::IntersectionTestScope scope(sw);
-                pooledBand = geometry::ClipToSegmentStrip(strip, geometry::PolygonOf(c.ring));
-            }
-            EXPECT_EQ(geometry::RingOf(pooledBand), band);
+            EXPECT_NEAR(geometry::Area(band), c.band, 2e-12 + 1e-6 * c.band);
             EXPECT_TRUE(Boxes().empty());
         }
     }
 }
 
-// The value operations take the crossing test from their options only: the pooled switch set
-// the other way round changes nothing.
+// The operations take the crossing test from their options only: a call with the other test
+// just before, whose results the operations may keep, changes nothing.
 TEST_F(ValueForms, TheCrossingTestComesFromTheOptionsAlone) {
     // The shapes tell the two tests apart.
     ASSERT_NE(
@@ -117,29 +112,22 @@ TEST_F(ValueForms, TheCrossingTestComesFromTheOptionsAlone) {
         geometry::Boolean(kLeftSquare, kNearShape, geometry::kBooleanUnion, {.tolerant = true}));
     for (const bool tolerant : {false, true}) {
         SCOPED_TRACE(tolerant ? "tolerant" : "exact");
-        SetUp();
         const BooleanOptions options{.tolerant = tolerant};
-        const int16_t own = tolerant ? kTolerantSwitch : kExactSwitch;
-        const int16_t other = tolerant ? kExactSwitch : kTolerantSwitch;
-        const PolygonHead a = geometry::PolygonOf(kLeftSquare);
-        const PolygonHead b = geometry::PolygonOf(kNearShape);
+        const BooleanOptions other{.tolerant = !tolerant};
         for (const int16_t mode : {geometry::kBooleanUnion, geometry::kBooleanIntersection,
                                    geometry::kBooleanDifference}) {
             SCOPED_TRACE(mode);
-            PolygonHead pooled;
-            {
-                geometry::IntersectionTestScope scope(own);
-                geometry::PolygonPairBoolean(a, b, pooled, mode);
-            }
-            geometry::IntersectionTestScope scope(other);
-            EXPECT_EQ(geometry::Boolean(kLeftSquare, kNearShape, mode, options),
-                      geometry::RegionOf(pooled));
+            SetUp();
+            const Region alone = geometry::Boolean(kLeftSquare, kNearShape, mode, options);
+            SetUp();
+            (void)geometry::Boolean(kLeftSquare, kNearShape, mode, other);
+            EXPECT_EQ(geometry::Boolean(kLeftSquare, kNearShape, mode, options), alone);
         }
     }
 }
 
-// A polygon simplified on its own takes the box of the vertices it keeps; the members of a set
-// simplified together keep theirs.
+// A ring simplified on its own takes the box of the vertices it keeps; simplified as the rings
+// of a region are, it keeps its own.
 TEST_F(ValueForms, SimplifiedRingsAndTheirBoxes) {
     struct Case {
         const char* what;
@@ -165,13 +153,6 @@ TEST_F(ValueForms, SimplifiedRingsAndTheirBoxes) {
         EXPECT_EQ(alone.points, c.kept);
         EXPECT_EQ(alone.box, c.ownBox);
         EXPECT_EQ(geometry::Simplified(ring), (geometry::Ring{c.kept, ring.box}));
-
-        PolygonHead pooled = geometry::PolygonOf(ring);
-        geometry::RemoveCollinearVertices(pooled);
-        EXPECT_EQ(geometry::RingOf(pooled), alone);
-        const PolygonHead set = SetOf({geometry::PolygonOf(ring)});
-        geometry::SimplifyPolygonSet(set);
-        EXPECT_EQ(geometry::RegionOf(set), geometry::MakeRegion({geometry::Simplified(ring)}));
     }
 }
 
@@ -247,13 +228,10 @@ TEST_F(ValueForms, ChainingIntoOneRing) {
         const std::vector<std::string> boxes =
             c.shortChain ? std::vector<std::string>{Fatal(10854)} : std::vector<std::string>{};
         EXPECT_EQ(Boxes(), boxes);
-        SetUp();
-        EXPECT_EQ(geometry::RingOf(geometry::ChainEdgesIntoRing(c.edges)), ring);
-        EXPECT_EQ(Boxes(), boxes);
     }
 }
 
-TEST_F(ValueForms, FacesRegionsAndNestedRingsAgreeWithThePooledForms) {
+TEST_F(ValueForms, FacesRegionsAndNestedRings) {
     // Two rooms side by side, an island in the left one and a loose end.
     std::vector<Segment> segments;
     for (const Segment& s : std::vector<Segment>{{{0, 0}, {4, 0}},
@@ -274,18 +252,9 @@ TEST_F(ValueForms, FacesRegionsAndNestedRingsAgreeWithThePooledForms) {
     network.sources.assign(segments.size(), 0);
 
     const std::vector<geometry::Ring> faces = geometry::NetworkFaceRings(network);
-    const std::vector<PolygonHead> pooledFaces = geometry::NetworkFaces(network);
-    ASSERT_EQ(pooledFaces.size(), faces.size());
-    for (size_t k = 0; k < faces.size(); ++k) {
-        EXPECT_EQ(geometry::RingOf(pooledFaces[k]), faces[k]);
-        EXPECT_EQ(faces[k].box, geometry::BoxOf(faces[k].points));
-    }
+    for (const geometry::Ring& face : faces) EXPECT_EQ(face.box, geometry::BoxOf(face.points));
 
     const std::vector<geometry::Region> regions = geometry::GroupRingsIntoRegions(faces);
-    const std::vector<PolygonHead> pooledRegions = geometry::GroupRingsIntoRegions(pooledFaces);
-    ASSERT_EQ(pooledRegions.size(), regions.size());
-    for (size_t k = 0; k < regions.size(); ++k)
-        EXPECT_EQ(geometry::RegionOf(pooledRegions[k]), regions[k]);
     // The rooms' faces, the left one with the island cut out, and the island: 16 - 1, 16, 1.
     std::vector<double> areas;
     for (const Region& r : regions) areas.push_back(geometry::Area(r) * 1e12);
@@ -297,17 +266,13 @@ TEST_F(ValueForms, FacesRegionsAndNestedRingsAgreeWithThePooledForms) {
 
     std::vector<geometry::Ring> kept = faces;
     geometry::DropNestedRings(kept);
-    std::vector<PolygonHead> pooledKept = geometry::NetworkFaces(network);
-    geometry::DropNestedRings(pooledKept);
-    ASSERT_EQ(pooledKept.size(), kept.size());
-    for (size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(geometry::RingOf(pooledKept[k]), kept[k]);
     // The island's rings lie inside the left room's and go; the rooms' faces stay.
     ASSERT_EQ(kept.size(), 2u);
     for (const geometry::Ring& r : kept) EXPECT_NEAR(geometry::Area(r) * 1e12, 16, 1e-6);
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(ValueForms, ContoursAgreeWithThePooledFormPlacedOrNot) {
+TEST_F(ValueForms, ContoursPlacedOrNot) {
     // Two rooms and a room apart, a diagonal across one, a loose end outside.
     std::vector<Segment> list;
     for (const auto& [x0, y0, x1, y1] :
@@ -323,11 +288,9 @@ TEST_F(ValueForms, ContoursAgreeWithThePooledFormPlacedOrNot) {
     for (const bool placed : {false, true}) {
         SCOPED_TRACE(placed ? "placed" : "in grid indices");
         SetUp();
-        std::vector<Segment> valueList = list, pooledList = list;
-        const Region region = geometry::TraceContourRegion(valueList, placed ? place : nullptr);
-        const PolygonHead set = geometry::TraceContour(pooledList, placed ? place : nullptr);
-        EXPECT_EQ(geometry::RegionOf(set), region);
-        EXPECT_EQ(valueList, pooledList);
+        std::vector<Segment> left = list;
+        const Region region = geometry::TraceContourRegion(left, placed ? place : nullptr);
+        EXPECT_TRUE(left.empty());  // the loose end went with the pruning after the last ring
         // The two rooms' outline and the room apart; placed, the outline loses the vertices
         // between the rooms.
         std::vector<size_t> sizes;
