@@ -67,23 +67,6 @@ class PlanGeometryTest : public GeometryTest {
     static int16_t OutlineClass(int level, int16_t e) {
         return core::plan().ColumnTable[level][e].OutlinePosition;
     }
-    // Each ring's vertices turned to start at its lowest (y, then x) vertex, rings ordered by
-    // that vertex, so tests do not depend on where a walk began.
-    static std::vector<std::vector<Point>> Normalised(const std::vector<geometry::Ring>& rings) {
-        std::vector<std::vector<Point>> out;
-        auto lower = [](const Point& a, const Point& b) {
-            return a.y != b.y ? a.y < b.y : a.x < b.x;
-        };
-        for (const geometry::Ring& ring : rings) {
-            std::vector<Point> v = ring.points;
-            std::rotate(v.begin(), std::min_element(v.begin(), v.end(), lower), v.end());
-            out.push_back(v);
-        }
-        std::sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
-            return lower(a.front(), b.front()) || (a.front() == b.front() && a.size() < b.size());
-        });
-        return out;
-    }
     using GeometryTest::Normalised;
     // A point in metres of this grid as polygon units.
     static Point M(int32_t x, int32_t y) { return {x * kMetre, y * kMetre}; }
