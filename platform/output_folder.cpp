@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "platform/link_rule.h"
@@ -46,6 +47,33 @@ bool WriteAll(int fd, const char* data, size_t size) {
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// The rest of `in` from where it stands, by the kernel where it can copy between the two files
+// (no bytes pass through the program), else read and written a block at a time. False with the
+// reason in errno.
+bool CopyAll(int in, int out) {
+    bool kernel = true;
+    for (;;) {
+        if (kernel) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
+            if (n > 0) continue;
+            if (n == 0) return true;
+            if (errno == EINTR) continue;
+            // Not between these two files (another file system, a kind of file the call
+            // does not take): the same copy the other way, from where the file stands.
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+                errno != EPERM)
+                return false;
+            kernel = false;
+        }
+        char buffer[65536];
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!WriteAll(out, buffer, static_cast<size_t>(n))) return false;
+    }
 }
 
 }  // namespace
@@ -115,6 +143,28 @@ void OutputFolder::RemoveEntry(const std::string& name) {
 
 bool OutputFolder::WriteEntry(const std::string& name, const std::string& bytes,
                               std::string& error) {
+    return ReplaceEntry(
+        name, [&bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); }, error);
+}
+
+bool OutputFolder::CopyIn(const std::string& source, const std::string& name, std::string& error) {
+    if (fd_ < 0) {
+        error = why_;
+        return false;
+    }
+    const int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        error = Reason(errno);
+        return false;
+    }
+    const bool copied = ReplaceEntry(
+        name, [in](int fd) { return CopyAll(in, fd); }, error);
+    ::close(in);
+    return copied;
+}
+
+bool OutputFolder::ReplaceEntry(const std::string& name, const std::function<bool(int)>& write,
+                                std::string& error) {
     if (fd_ < 0) {
         error = why_;
         return false;
@@ -134,7 +184,7 @@ bool OutputFolder::WriteEntry(const std::string& name, const std::string& bytes,
         error = Reason(errno);
         return false;
     }
-    bool written = WriteAll(fd, bytes.data(), bytes.size());
+    bool written = write(fd);
     int fault = written ? 0 : errno;
     if (written && ::fsync(fd) != 0) {
         written = false;
@@ -153,29 +203,6 @@ bool OutputFolder::WriteEntry(const std::string& name, const std::string& bytes,
         error = Reason(fault != 0 ? fault : EIO);
     }
     return written;
-}
-
-bool OutputFolder::CopyIn(const std::string& source, const std::string& name, std::string& error) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0) {
-        error = Reason(errno);
-        return false;
-    }
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = Reason(errno);
-            ::close(in);
-            return false;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(in);
-    return WriteEntry(name, bytes, error);
 }
 
 }  // namespace platform

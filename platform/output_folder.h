@@ -4,6 +4,7 @@
 // everyone else's writes, and each entry is removed, written and renamed relative to the open
 // folder, so that whoever else may write the data folder (and swap "outdata" for a link, at any
 // moment) cannot lead a removal or a write anywhere else.
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -35,6 +36,11 @@ class OutputFolder {
     bool CopyIn(const std::string& source, const std::string& name, std::string& error);
 
   private:
+    // `write(fd)` fills the temporary file fd (false with the reason in errno); the rest as
+    // WriteEntry says.
+    bool ReplaceEntry(const std::string& name, const std::function<bool(int)>& write,
+                      std::string& error);
+
     int fd_ = -1;
     std::string path_;
     std::string why_;

@@ -29,6 +29,7 @@
 #include "core/numbers.h"
 #include "platform/printable_name.h"
 #include "platform/qt_backends.h"
+#include "ui/common/lazy_icon_qt.h"
 
 namespace app {
 
@@ -281,25 +282,28 @@ QAction* AddToolbarButton(QToolBar& toolbar, int index, bool separator, const QI
 }
 
 QIcon PictogramIcon(const Pictogram& pictogram, const QColor& pen) {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(pen, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const Pictogram::Stroke& stroke : pictogram.strokes) {
-        QPolygonF line;
-        for (const PictogramPoint& p : stroke.points) line << QPointF(p.x, p.y);
-        if (stroke.closed)
-            painter.drawPolygon(line);
-        else
-            painter.drawPolyline(line);
-    }
-    for (const Pictogram::Dot& dot : pictogram.dots) {
-        painter.setBrush(dot.filled ? QBrush(pen) : QBrush(Qt::NoBrush));
-        painter.drawEllipse(QPointF(dot.centre.x, dot.centre.y), dot.radius, dot.radius);
-    }
-    painter.end();
-    return QIcon(pixmap);
+    // Drawn when a toolbar first shows the button, not when the button is made.
+    return ui::LazyIcon([pictogram, pen] {
+        QPixmap pixmap(24, 24);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(pen, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (const Pictogram::Stroke& stroke : pictogram.strokes) {
+            QPolygonF line;
+            for (const PictogramPoint& p : stroke.points) line << QPointF(p.x, p.y);
+            if (stroke.closed)
+                painter.drawPolygon(line);
+            else
+                painter.drawPolyline(line);
+        }
+        for (const Pictogram::Dot& dot : pictogram.dots) {
+            painter.setBrush(dot.filled ? QBrush(pen) : QBrush(Qt::NoBrush));
+            painter.drawEllipse(QPointF(dot.centre.x, dot.centre.y), dot.radius, dot.radius);
+        }
+        painter.end();
+        return QIcon(pixmap);
+    });
 }
 
 void RunClosingStep(const char* program, const std::function<void()>& step) {

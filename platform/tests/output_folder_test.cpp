@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/private_folder.h"
 
@@ -140,6 +142,32 @@ TEST_F(OutputFolderTest, AFileIsCopiedInWhole) {
     EXPECT_EQ(ReadOutput(dir_ / "data" / "outdata" / "a\\b.out"), bytes);
     EXPECT_FALSE(out.CopyIn((dir_ / "missing").string(), "c.out", error));
     EXPECT_EQ(EntryNames(dir_ / "data" / "outdata"), std::set<std::string>{"a\\b.out"});
+}
+
+// A pipe is no file the kernel copies from: its bytes are read and written instead, all of
+// them. A source that cannot be read (a folder) leaves the entry as it was and no temporary
+// file behind.
+TEST_F(OutputFolderTest, ACopyTheKernelCannotMakeIsReadAndAFailedOneChangesNothing) {
+    platform::OutputFolder out(Data(), "outdata");
+    ASSERT_TRUE(out.IsOpen()) << out.Why();
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string bytes;
+    for (int i = 0; i < 150000; ++i) bytes += static_cast<char>('a' + i % 23);
+    // A copy that gave up early leaves the writer writing into a pipe no one reads: that fails
+    // the test rather than ending it on the signal.
+    void (*const saved)(int) = std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << bytes; });
+    std::string error;
+    EXPECT_TRUE(out.CopyIn(pipe.string(), "a.out", error)) << error;
+    writer.join();
+    std::signal(SIGPIPE, saved);
+    EXPECT_EQ(ReadOutput(dir_ / "data" / "outdata" / "a.out"), bytes);
+
+    EXPECT_FALSE(out.CopyIn((dir_ / "mine").string(), "a.out", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadOutput(dir_ / "data" / "outdata" / "a.out"), bytes);
+    EXPECT_EQ(EntryNames(dir_ / "data" / "outdata"), std::set<std::string>{"a.out"});
 }
 
 // A private folder is the user's alone whatever the umask, each one new, and goes with its

@@ -1,9 +1,10 @@
 #include "ui/common/program_identity_qt.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QString>
 #include <QWidget>
+
+#include "ui/common/lazy_icon_qt.h"
 
 // The icons are compiled into the library of the windows; naming the resource here keeps the
 // linker from leaving it out of a program.
@@ -13,14 +14,20 @@ static void LoadProgramIcons() {
 
 namespace ui {
 
-void ShowProgramIdentity(QWidget* mainWindow, const char* program) {
+QIcon ProgramIcon(const char* program) {
     LoadProgramIcons();
-    const QString name = QString::fromLatin1(program);
-    QIcon icon;
-    for (const char* size : {"48", "256"})
-        icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(name, QLatin1String(size)));
+    return LazyIcon([name = QString::fromLatin1(program)] {
+        QIcon icon;
+        for (const char* size : {"48", "256"})
+            icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(name, QLatin1String(size)));
+        return icon;
+    });
+}
+
+void ShowProgramIdentity(QWidget* mainWindow, const char* program) {
+    const QIcon icon = ProgramIcon(program);
     QGuiApplication::setWindowIcon(icon);
-    QGuiApplication::setDesktopFileName(name);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(program));
     if (mainWindow != nullptr) mainWindow->setWindowIcon(icon);
 }
 
