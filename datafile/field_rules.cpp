@@ -73,82 +73,107 @@ double DoubleFromFile(double value, std::string_view field, const std::string& n
     return value;
 }
 
-std::optional<std::string> QuantityRefusal(const core::BoxRule& rule, double value,
-                                           std::string_view written) {
-    if (core::ValueTaken(rule, value)) return std::nullopt;
+namespace {
+
+// The refusal of `value` for the field captioned `field` with the range of `range`.
+std::optional<std::string> Refusal(std::string_view field, const core::BoxRule& range, double value,
+                                   std::string_view written) {
+    if (core::ValueTaken(range, value)) return std::nullopt;
     const std::string shown = written.empty() ? core::BoundText(value) : std::string(written);
-    core::BoxRule inFile = rule;
+    core::BoxRule inFile = range;
     inFile.maxChars = 0;  // a file's field has no box length
-    return core::FieldInMessage(rule.field) + " " + ShownLine(shown) + " は読めません（" +
+    return core::FieldInMessage(std::string(field)) + " " + ShownLine(shown) + " は読めません（" +
            core::WhatBoxTakes(inFile) + "です）。";
 }
 
-float CheckedQuantity(const core::BoxRule& rule, double value) {
-    if (auto refusal = QuantityRefusal(rule, value)) BadFormat(*refusal);
+float Checked(std::string_view field, const core::BoxRule& range, double value) {
+    if (auto refusal = Refusal(field, range, value, {})) BadFormat(*refusal);
     return core::CappedSingle(value);
 }
 
-float ReadQuantity(FileChannel& in, const core::BoxRule& rule) {
+float Read(FileChannel& in, std::string_view field, const core::BoxRule& range) {
     const double v = in.ReadNumber();
-    const float single = in.LastNumberAsSingle(v, rule.field);
-    if (auto refusal = QuantityRefusal(rule, v, in.LastNumberText())) BadFormat(*refusal);
+    const float single = in.LastNumberAsSingle(v, field);
+    if (auto refusal = Refusal(field, range, v, in.LastNumberText())) BadFormat(*refusal);
     return single;
-}
-
-namespace {
-
-core::BoxRule Quantity(const char* field, std::optional<double> low, std::optional<double> high,
-                       bool zeroTaken = false, bool whole = false) {
-    return core::BoxRule{field, low, high, zeroTaken, whole, 0};
 }
 
 }  // namespace
 
-const core::BoxRule& WallStiffnessRule() {
-    static const core::BoxRule rule = Quantity("壁の剛性 Ｐ×", 0, 9999, false, true);
+std::optional<std::string> QuantityRefusal(const core::BoxRule& rule, double value,
+                                           std::string_view written) {
+    return Refusal(rule.field, rule, value, written);
+}
+
+std::optional<std::string> QuantityRefusal(const QuantityRule& rule, double value,
+                                           std::string_view written) {
+    return Refusal(rule.field, rule.Range(), value, written);
+}
+
+float CheckedQuantity(const core::BoxRule& rule, double value) {
+    return Checked(rule.field, rule, value);
+}
+
+float CheckedQuantity(const QuantityRule& rule, double value) {
+    return Checked(rule.field, rule.Range(), value);
+}
+
+float ReadQuantity(FileChannel& in, const core::BoxRule& rule) {
+    return Read(in, rule.field, rule);
+}
+
+float ReadQuantity(FileChannel& in, const QuantityRule& rule) {
+    return Read(in, rule.field, rule.Range());
+}
+
+// The rules of the project file's quantities: read-only data, made at compile time.
+
+const QuantityRule& WallStiffnessRule() {
+    static constexpr QuantityRule rule{"壁の剛性 Ｐ×", 0, 9999, false, true};
     return rule;
 }
 
-const core::BoxRule& WallHeightRule() {
-    static const core::BoxRule rule = Quantity("横架材天端間高さ(m)", 0, 50);
+const QuantityRule& WallHeightRule() {
+    static constexpr QuantityRule rule{"横架材天端間高さ(m)", 0, 50};
     return rule;
 }
 
-const core::BoxRule& BucklingLengthRule() {
-    static const core::BoxRule rule = Quantity("座屈長さ(m)", 0, 9.999);
+const QuantityRule& BucklingLengthRule() {
+    static constexpr QuantityRule rule{"座屈長さ(m)", 0, 9.999};
     return rule;
 }
 
-const core::BoxRule& AddedLoadRule(int index) {
-    static const core::BoxRule rules[] = {
-        Quantity("追加荷重 Ｇ (N)", 0, {}), Quantity("追加荷重 Ｐ (N)", 0, {}),
-        Quantity("追加荷重 Ｐe (N)", 0, {}), Quantity("追加荷重 Ｓ (N)", 0, {})};
+const QuantityRule& AddedLoadRule(int index) {
+    static constexpr QuantityRule rules[] = {{"追加荷重 Ｇ (N)", 0, {}},
+                                             {"追加荷重 Ｐ (N)", 0, {}},
+                                             {"追加荷重 Ｐe (N)", 0, {}},
+                                             {"追加荷重 Ｓ (N)", 0, {}}};
     return rules[std::clamp(index, 0, 3)];
 }
 
-const core::BoxRule& BeamSizeRule(bool depth) {
-    static const core::BoxRule width = Quantity("梁幅", 0, 999.9);
-    static const core::BoxRule height = Quantity("梁せい", 0, 999.9);
+const QuantityRule& BeamSizeRule(bool depth) {
+    static constexpr QuantityRule width{"梁幅", 0, 999.9};
+    static constexpr QuantityRule height{"梁せい", 0, 999.9};
     return depth ? height : width;
 }
 
-const core::BoxRule& ColumnSizeRule() {
-    static const core::BoxRule rule = Quantity("寸法", 0.1, 999.9);
+const QuantityRule& ColumnSizeRule() {
+    static constexpr QuantityRule rule{"寸法", 0.1, 999.9};
     return rule;
 }
 
-const core::BoxRule& SheathingMultiplierRule() {
-    static const core::BoxRule rule = Quantity("面材", 0, 30);
+const QuantityRule& SheathingMultiplierRule() {
+    static constexpr QuantityRule rule{"面材", 0, 30};
     return rule;
 }
 
-const core::BoxRule& SoilBearingRule() {
-    static const core::BoxRule rule = Quantity("地盤許容応力度(kN/m2)", 0, {});
+const QuantityRule& SoilBearingRule() {
+    static constexpr QuantityRule rule{"地盤許容応力度(kN/m2)", 0, {}};
     return rule;
 }
 
-const core::BoxRule& SnowDepthRule() {
-    static const core::BoxRule rule = Quantity("垂直積雪量 (cm)", 0, 9999, false, true);
+const QuantityRule& SnowDepthRule() {
+    static constexpr QuantityRule rule{"垂直積雪量 (cm)", 0, 9999, false, true};
     return rule;
 }
 

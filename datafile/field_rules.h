@@ -101,38 +101,59 @@ std::string NumberPlaceName(std::size_t n);
 // bounds, whether 0 stands for "automatic" or "not given", whole numbers only): a value beyond
 // it is refused, naming the field, the value and what the field takes.
 //
+// The project file's own quantities are read-only data made at compile time: a QuantityRule
+// holds the caption as a literal, and gives the box's rule on demand.
+struct QuantityRule {
+    const char* field;
+    std::optional<double> low{}, high{};
+    bool zeroTaken = false;
+    bool whole = false;
+
+    // The range alone (no caption, no box length), for the checks of a value: made without
+    // copying any text.
+    core::BoxRule Range() const { return core::BoxRule{{}, low, high, zeroTaken, whole, 0}; }
+    // The rule as a box takes it: the caption with the range.
+    core::BoxRule Box() const { return core::BoxRule{field, low, high, zeroTaken, whole, 0}; }
+    // Whether the field takes `value` (core::ValueTaken on the range).
+    bool Takes(double value) const { return core::ValueTaken(Range(), value); }
+};
+
 // The refusal of `value` (shown as `written` when given, else as a number) for `rule`'s field;
 // nothing when the rule takes it. For any reader of a file or an import: it throws nothing.
 std::optional<std::string> QuantityRefusal(const core::BoxRule& rule, double value,
                                            std::string_view written = {});
+std::optional<std::string> QuantityRefusal(const QuantityRule& rule, double value,
+                                           std::string_view written = {});
 // `value` as a single when `rule` takes it, else the refusal as the section readers' bad-format
 // error (each reader names its line).
 float CheckedQuantity(const core::BoxRule& rule, double value);
+float CheckedQuantity(const QuantityRule& rule, double value);
 // The next number of `in` as a quantity of `rule` (beyond a single's range it is refused as
 // ReadSingle refuses it).
 float ReadQuantity(FileChannel& in, const core::BoxRule& rule);
+float ReadQuantity(FileChannel& in, const QuantityRule& rule);
 
 // The quantities of the project file whose boxes take the same ranges:
 // a bearing wall's stiffness factor "壁の剛性 Ｐ×" (0 automatic, up to 9999, whole),
-const core::BoxRule& WallStiffnessRule();
+const QuantityRule& WallStiffnessRule();
 // its height between the horizontal members "横架材天端間高さ(m)" (0 automatic, up to 50 m),
-const core::BoxRule& WallHeightRule();
+const QuantityRule& WallHeightRule();
 // a column's buckling length "座屈長さ(m)" (0 automatic, up to 9.999 m: the item holds mm),
-const core::BoxRule& BucklingLengthRule();
+const QuantityRule& BucklingLengthRule();
 // the added loads of a column or strut, G, P, Pe and S (N; `index` 0..3): none below 0,
-const core::BoxRule& AddedLoadRule(int index);
+const QuantityRule& AddedLoadRule(int index);
 // a beam's width and depth "梁幅", "梁せい" (cm; 0 the size the design decides, up to 999.9),
-const core::BoxRule& BeamSizeRule(bool depth);
+const QuantityRule& BeamSizeRule(bool depth);
 // a column's size "寸法" (cm; the item holds whole mm, 0.1 up to 999.9 as the box stores it:
 // no column is of size 0),
-const core::BoxRule& ColumnSizeRule();
+const QuantityRule& ColumnSizeRule();
 // a bearing wall's sheathing multiplier "面材" (0 up to 30),
-const core::BoxRule& SheathingMultiplierRule();
+const QuantityRule& SheathingMultiplierRule();
 // and the boxes of two general items the calculation's check holds, which the file's reader
 // therefore leaves to that check: the ground's allowable bearing stress "地盤許容応力度(kN/m2)"
 // (none below 0) and the snow depth "垂直積雪量 (cm)" (0 to 9999, whole).
-const core::BoxRule& SoilBearingRule();
-const core::BoxRule& SnowDepthRule();
+const QuantityRule& SoilBearingRule();
+const QuantityRule& SnowDepthRule();
 
 // Why a file's version line was not found or not read, for a refusal of its header: the line
 // it was due on (1 when the first line begins "Ver", else 2) into `line`, and the reason; when

@@ -77,7 +77,7 @@ float Scaled(float v, float f) {
 // a single's range is refused naming its field by the caption of the rule `ruleOf` gives for
 // its place (from 1), or by the place where it gives none.
 std::vector<float> SplitNumberLine(const std::string& line, const char* what,
-                                   const core::BoxRule* (*ruleOf)(std::size_t field)) {
+                                   const QuantityRule* (*ruleOf)(std::size_t field)) {
     std::vector<float> values;
     std::size_t k = 0;
     while (k < line.size()) {
@@ -93,7 +93,7 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what,
             BadFormat(std::string(what) + "の行「" + ShownLine(line) +
                       "」に数値でない項目があります。");
         if (!(std::fabs(*v) <= FLT_MAX)) {
-            const core::BoxRule* rule = ruleOf(values.size() + 1);
+            const QuantityRule* rule = ruleOf(values.size() + 1);
             SingleFromFile(
                 *v, field,
                 rule ? core::FieldInMessage(rule->field) : NumberPlaceName(values.size() + 1));
@@ -104,7 +104,7 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what,
 }
 
 // The rules of the quantities of a column's and a strut's number line, by place (from 1).
-const core::BoxRule* ColumnFieldRule(std::size_t field) {
+const QuantityRule* ColumnFieldRule(std::size_t field) {
     switch (field) {
         case 11:
             return &AddedLoadRule(0);
@@ -120,7 +120,7 @@ const core::BoxRule* ColumnFieldRule(std::size_t field) {
             return nullptr;
     }
 }
-const core::BoxRule* StrutFieldRule(std::size_t field) {
+const QuantityRule* StrutFieldRule(std::size_t field) {
     switch (field) {
         case 3:
             return &AddedLoadRule(0);

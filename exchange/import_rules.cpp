@@ -33,18 +33,18 @@ std::string ImportRule::Takes() const {
 }
 
 const ImportRule& ColumnSizeMm() {
-    static const ImportRule r{ForFile(datafile::ColumnSizeRule(), 10), true, "(mm)"};
+    static const ImportRule r{ForFile(datafile::ColumnSizeRule().Box(), 10), true, "(mm)"};
     return r;
 }
 
 const ImportRule& BeamSizeMm(bool depth) {
-    static const ImportRule width{ForFile(datafile::BeamSizeRule(false), 10), true, "(mm)"};
-    static const ImportRule height{ForFile(datafile::BeamSizeRule(true), 10), true, "(mm)"};
+    static const ImportRule width{ForFile(datafile::BeamSizeRule(false).Box(), 10), true, "(mm)"};
+    static const ImportRule height{ForFile(datafile::BeamSizeRule(true).Box(), 10), true, "(mm)"};
     return depth ? height : width;
 }
 
 const ImportRule& WallMultiplier() {
-    static const ImportRule r{ForFile(datafile::SheathingMultiplierRule(), 1), false, ""};
+    static const ImportRule r{ForFile(datafile::SheathingMultiplierRule().Box(), 1), false, ""};
     return r;
 }
 

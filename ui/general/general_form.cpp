@@ -131,7 +131,7 @@ void GeneralForm::StoreItem(int code, int index) {
         core::ShowFatalError(static_cast<int16_t>(known->indexError));
     } else if (target->store) {
         const std::optional<double> typed = core::TypedNumber(target->state.text);
-        if (target->quantity && typed && !core::ValueTaken(*target->quantity, *typed)) {
+        if (target->quantity && typed && !target->quantity->Takes(*typed)) {
             target->state.wrong = true;
             return;
         }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/typed_numbers.h"
+#include "datafile/field_rules.h"
 #include "ui/general/grid_editor.h"
 
 namespace uigeneral {
@@ -48,7 +49,7 @@ struct ItemRow {
     bool text = false;    // a text (a name), not a number: its line breaks are taken out
     // The range of a quantity, the one its file's reader holds it to: a number outside it is
     // refused as a text that is no number is (nothing stored).
-    const core::BoxRule* quantity = nullptr;
+    const datafile::QuantityRule* quantity = nullptr;
     // The error box of a store naming an index no row of this code has (every row of a code
     // holds the same number); 0 for none.
     int indexError = 0;

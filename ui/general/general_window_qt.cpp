@@ -512,7 +512,7 @@ void GeneralItemsWindow::WatchNumberBox(const ItemRow& row, QWidget* box) {
             // The refusal names the row by its caption (its label as the page shows it now).
             const ItemRow& r = form_.Rows()[at];
             const core::BoxRule rule{r.label, {}, {}, false, false, r.maxLength};
-            return r.quantity ? core::WithRange(rule, *r.quantity) : rule;
+            return r.quantity ? core::WithRange(rule, r.quantity->Range()) : rule;
         },
         row.text ? uicommon::NumberBoxGuard::LineBreaks::TakenOut
                  : uicommon::NumberBoxGuard::LineBreaks::Refused);

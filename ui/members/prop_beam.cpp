@@ -284,7 +284,7 @@ bool BeamPropModel::FieldRefused(int code) const {
     return PropDialogModel::FieldRefused(code);
 }
 
-const core::BoxRule* BeamPropModel::QuantityRule(int code) const {
+const datafile::QuantityRule* BeamPropModel::QuantityRule(int code) const {
     if (code == beam_field::kWidth) return &datafile::BeamSizeRule(false);
     if (code == beam_field::kDepth) return &datafile::BeamSizeRule(true);
     return nullptr;
@@ -469,7 +469,7 @@ void StrutPropModel::Activate() {
     ClearEdited();
 }
 
-const core::BoxRule* StrutPropModel::QuantityRule(int code) const {
+const datafile::QuantityRule* StrutPropModel::QuantityRule(int code) const {
     return code >= 14 && code <= 17 ? &datafile::AddedLoadRule(code - 14) : nullptr;
 }
 

@@ -28,7 +28,7 @@ class BeamPropModel : public PropDialogModel {
     void Edit(int code) override;
     // The width and depth (cm, held in mm within 16 bits) are refused beyond what they hold.
     bool FieldRefused(int code) const override;
-    const core::BoxRule* QuantityRule(int code) const override;
+    const datafile::QuantityRule* QuantityRule(int code) const override;
 
   private:
     void ApplyWindBoxRule();
@@ -71,7 +71,7 @@ class StrutPropModel : public PropDialogModel {
     bool HasCopyPaste() const override { return false; }
     void Activate() override;
     bool Ok() override;
-    const core::BoxRule* QuantityRule(int code) const override;
+    const datafile::QuantityRule* QuantityRule(int code) const override;
 
   private:
     PropSelection sel_;

@@ -250,7 +250,7 @@ bool BearingWallPropModel::FieldRefused(int code) const {
     return PropDialogModel::FieldRefused(code);
 }
 
-const core::BoxRule* BearingWallPropModel::QuantityRule(int code) const {
+const datafile::QuantityRule* BearingWallPropModel::QuantityRule(int code) const {
     if (code == wall_field::kStiffness) return &datafile::WallStiffnessRule();
     if (code == wall_field::kHeight) return &datafile::WallHeightRule();
     return nullptr;

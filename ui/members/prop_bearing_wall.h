@@ -28,7 +28,7 @@ class BearingWallPropModel : public PropDialogModel {
     void Activate() override;
     bool Ok() override;
     bool FieldRefused(int code) const override;
-    const core::BoxRule* QuantityRule(int code) const override;
+    const datafile::QuantityRule* QuantityRule(int code) const override;
     void Copy() override;
     void Paste() override;
 

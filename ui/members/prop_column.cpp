@@ -331,7 +331,7 @@ bool ColumnPropModel::FieldRefused(int code) const {
     }
 }
 
-const core::BoxRule* ColumnPropModel::QuantityRule(int code) const {
+const datafile::QuantityRule* ColumnPropModel::QuantityRule(int code) const {
     switch (code) {
         case column_field::kBuckling:
             return &datafile::BucklingLengthRule();

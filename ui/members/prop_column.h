@@ -27,7 +27,7 @@ class ColumnPropModel : public PropDialogModel {
     // A length or factor typed beyond what its 16-bit field holds is refused, never clamped
     // (a buckling length of 12 m is no 9.999 m); a tenon may also be "A".
     bool FieldRefused(int code) const override;
-    const core::BoxRule* QuantityRule(int code) const override;
+    const datafile::QuantityRule* QuantityRule(int code) const override;
     int SelectedCount() const { return count_; }
 
   private:

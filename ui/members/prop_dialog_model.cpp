@@ -155,16 +155,17 @@ bool PropDialogModel::TakesName(int code) const {
 
 bool PropDialogModel::Refused(int code) const {
     if (FieldRefused(code)) return true;
-    const core::BoxRule* range = QuantityRule(code);
+    const datafile::QuantityRule* range = QuantityRule(code);
     if (range == nullptr) return false;
     // A text that is no number ("A", "Auto" of a size) is FieldRefused's to judge.
     const std::optional<double> v = core::TypedNumber(Field(code).Text);
-    return v && !core::ValueTaken(*range, *v);
+    return v && !range->Takes(*v);
 }
 
 core::BoxRule PropDialogModel::FieldRule(int code) const {
     core::BoxRule rule;
-    if (const core::BoxRule* range = QuantityRule(code)) rule = core::WithRange(rule, *range);
+    if (const datafile::QuantityRule* range = QuantityRule(code))
+        rule = core::WithRange(rule, range->Range());
     for (const DialogControl& c : Controls()) {
         if (c.Code != code) continue;
         // A caption ending in its colon ("名称：") is named without it.
@@ -268,9 +269,9 @@ bool RefusedForShortField(const std::string& text, double scale) {
 bool RefusedForMemberSize(const std::string& text, bool zeroIsAuto) {
     const std::optional<int32_t> mm = core::TypedInteger(text, 10, core::kItemRange);
     // The whole millimetres stored, held to the field's rule (the one the imports take).
-    const core::BoxRule& rule =
+    const datafile::QuantityRule& rule =
         zeroIsAuto ? datafile::BeamSizeRule(false) : datafile::ColumnSizeRule();
-    return !mm || !core::ValueTaken(rule, *mm / 10.0);
+    return !mm || !rule.Takes(*mm / 10.0);
 }
 
 std::string TrimBlanks(const std::string& text) {

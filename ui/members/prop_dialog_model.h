@@ -12,6 +12,7 @@
 
 #include "core/plan.h"
 #include "core/typed_numbers.h"
+#include "datafile/field_rules.h"
 
 namespace ui::members {
 
@@ -115,7 +116,7 @@ class PropDialogModel {
     virtual bool FieldRefused(int code) const;
     // The range of field `code` where it is a quantity with one (the rule the file's reader
     // holds it to as well); nothing for the other fields.
-    virtual const core::BoxRule* QuantityRule(int /*code*/) const { return nullptr; }
+    virtual const datafile::QuantityRule* QuantityRule(int /*code*/) const { return nullptr; }
     // Whether field `code` is refused: its text (FieldRefused), or a number outside its range.
     bool Refused(int code) const;
     // Whether field `code` is a text box that takes a name (any text on one line) rather than a
