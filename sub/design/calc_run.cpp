@@ -165,7 +165,6 @@ void ResetSubRunState() {
     subPrintItems() = SubPrintItems{};
     ResetSubPrintForm();
     subRunHooks() = SubRunHooks{};
-    memberState() = MemberDesignState{};
     ResetSubReportEngine();
     ResetSubDesignSteps();
     ResetSubPrinterFigures();
