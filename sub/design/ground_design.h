@@ -98,6 +98,8 @@ struct StripFootingState {
     float GroundReaction = 0, TorsionMoment = 0, TorsionBending = 0, TorsionShear = 0;
     float TorsionCapacity = 0, ShearCapacity = 0, Alpha = 0, AlphaUsed = 0, Interaction = 0;
     float TorsionRatio = 0, TorsionRatioLimit = 0.4f;
+
+    bool operator==(const StripFootingState&) const = default;
 };
 
 // The overflow value of the width grid: no footing width.

@@ -372,6 +372,31 @@ TEST_F(SubGroundDesign, StripFootingsHoldTheirLoadsOnTheirWidth) {
     EXPECT_GE(ok, 1);
 }
 
+// A footing's design holds nothing of another's: a strip footing designed after an eccentric
+// one (whose torsion values it does not compute) gets what it gets alone, and the eccentric one
+// designed again gets what it got.
+TEST_F(SubGroundDesign, AFootingDesignedAfterAnotherGetsWhatItGetsAlone) {
+    sub::SubData& d = sub::subData();
+    d.StripRiserWidth = 15;
+    AddMember(16, "E1", 0, {0, 0, 0, 21.16f, 1, 6, 5});
+    AddMember(15, "F1", 0, {0, 0, 0, 30, 2, 0, 5});
+    const sub::StripFootingGeneral g = sub::StripFootingGeneralOf(d);
+    auto design = [&](int32_t i) {
+        const std::optional<sub::StripFootingState> s =
+            sub::StripFootingMember(1, g, d.Members[i], 1);
+        EXPECT_TRUE(s.has_value()) << d.Members[i].Name;
+        return s.value_or(sub::StripFootingState{});
+    };
+    const sub::StripFootingState stripAlone = design(1);
+    const sub::StripFootingState eccentric = design(0);
+    ASSERT_NE(eccentric.GroundReaction, 0);
+    ASSERT_NE(eccentric.TorsionMoment, 0);
+    EXPECT_EQ(stripAlone.GroundReaction, 0);
+    EXPECT_EQ(stripAlone.TorsionMoment, 0);
+    EXPECT_EQ(design(1), stripAlone);
+    EXPECT_EQ(design(0), eccentric);
+}
+
 TEST_F(SubGroundDesign, EccentricFootingTorsionAgainstTheHandComputation) {
     sub::SubData& d = sub::subData();
     d.StripRiserWidth = 15;
