@@ -488,9 +488,8 @@ void WriteBendingFigure(const BendingFacts& f, int16_t n) {
 
 namespace sub {
 
-void WriteBendingMemberReport() {
+void WriteBendingMemberReport(const MemberDesignState& s) {
     namespace mr = memberreport;
-    const MemberDesignState& s = memberState();
     const mr::BendingFacts f = mr::BendingFactsOf(s);
     if (mr::Printing()) {
         if (!PrintItemChosen(0)) return;

@@ -78,6 +78,7 @@ void WriteUnknownKindMessages() {
 // The run ends here: no report, no results to look at.
 void EndRunWithError(const std::string& error, bool keepReportFile = false) {
     subReport().File = nullptr;
+    subReport().ReportText.reset();
     AppendMessage("    Error!    " + error);
     ScrollToEnd();
     DropEarlierResults(keepReportFile);
@@ -165,7 +166,6 @@ void ResetSubRunState() {
     subPrintItems() = SubPrintItems{};
     ResetSubPrintForm();
     subRunHooks() = SubRunHooks{};
-    memberState() = MemberDesignState{};
     ResetSubReportEngine();
     ResetSubDesignSteps();
     ResetSubPrinterFigures();

@@ -3,6 +3,7 @@
 // and the foundation section of the report.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/numbers.h"
@@ -38,9 +39,10 @@ float WidthForBearing(float requiredWidth, float effectiveBearing) {
     return effectiveBearing > 0 ? FootingWidthOf(requiredWidth) : kNoFootingWidth;
 }
 
-void ComputeStripFootingGeneral() {
-    const SubData& d = subData();
-    StripFootingGeneral& g = stripFootingGeneral();
+}  // namespace
+
+StripFootingGeneral StripFootingGeneralOf(const SubData& d) {
+    StripFootingGeneral g;
     g.FootingDepth = d.StripEmbedment + d.StripRiserHeight;
     g.ConcreteUnitWeight = 24;
     g.SoilUnitWeight = 20;
@@ -50,7 +52,10 @@ void ComputeStripFootingGeneral() {
         core::SafeDivide((d.BuildingWeight + g.TotalRiserWeight) * d.FootingSafetyFactor,
                          g.EffectiveBearing * d.StripTotalLength);
     g.TotalWidth = WidthForBearing(g.TotalRequiredWidth, g.EffectiveBearing);
+    return g;
 }
+
+namespace {
 
 bool HasMemberOfKind(int16_t kind) {
     const SubData& d = subData();
@@ -75,7 +80,7 @@ void SetRiserCapacities(StripFootingState& s, float b, float depth, float lfs) {
 
 void WriteStripFootingPart() {
     const SubData& d = subData();
-    const StripFootingGeneral& g = stripFootingGeneral();
+    const StripFootingGeneral g = StripFootingGeneralOf(d);
     if (!GroundPrinting()) AppendMessage("布基礎の計算を行います。");
     ReportLine();
     OutputReportPage();
@@ -108,8 +113,7 @@ void WriteStripFootingPart() {
 
 void WriteMatPart() {
     const SubData& d = subData();
-    ComputeMatLoads();
-    const MatLoads& w = matLoads();
+    const MatLoads w = MatLoadsOf(d);
     const float n = d.FootingSafetyFactor, fe = d.SoilBearingCapacity;
     ReportLine();
     ReportLine();
@@ -150,16 +154,6 @@ void WriteMatPart() {
 
 }  // namespace
 
-StripFootingGeneral& stripFootingGeneral() {
-    static StripFootingGeneral g;
-    return g;
-}
-
-StripFootingState& stripFootingState() {
-    static StripFootingState s;
-    return s;
-}
-
 float FootingWidthOf(float requiredWidth) {
     if (requiredWidth <= 0.45f) return 45;
     const float cm = 100 * requiredWidth;
@@ -171,41 +165,46 @@ bool IsFootingWidth(float width) {
     return width < kNoFootingWidth / 2;
 }
 
-void StripFootingStep(int16_t mode) {
-    ComputeStripFootingGeneral();
+std::optional<StripFootingState> StripFootingMember(int16_t mode, const StripFootingGeneral& g,
+                                                    const MemberRecord& m, int16_t number) {
     const SubData& d = subData();
-    StripFootingState& s = stripFootingState();
+    StripFootingState s;
+    s.Kind = m.Kind;
+    s.Name = m.Name;
+    s.Heading = MemberHeading(s.Kind, number, s.Name, 13);
+    MemberRecord work = m;
+    if (CheckStripFooting(mode, work, s.Heading) != -1) return std::nullopt;
+    s.AxialLoad = work.Values[3];
+    s.Length = work.Values[4];
+    s.TorsionLength = work.Values[5];
+    s.Dt = work.Values[6];
+    s.RiserWidth = d.StripRiserWidth;
+    s.BaseThickness = d.SlabThickness;
+    DesignStripFooting(g, s, mode);
+    return s;
+}
+
+void StripFootingStep(int16_t mode) {
+    const SubData& d = subData();
+    const StripFootingGeneral g = StripFootingGeneralOf(d);
     const int32_t count = d.MemberCount[0];
     for (int16_t kind : {int16_t{15}, int16_t{16}}) {
         CheckDesignFloatState();
-        s.Kind = kind;
         int16_t k = 0;
         for (int32_t i = 0; i < count; ++i) {
             const MemberRecord& m = d.Members[i];
             if (m.Kind != kind) continue;
             ++k;
-            s.Name = m.Name;
-            s.Heading = MemberHeading(kind, k, s.Name, 13);
-            MemberRecord work = m;
-            if (CheckStripFooting(mode, work, s.Heading) != -1) continue;
-            s.AxialLoad = work.Values[3];
-            s.Length = work.Values[4];
-            s.TorsionLength = work.Values[5];
-            s.Dt = work.Values[6];
-            s.RiserWidth = d.StripRiserWidth;
-            s.BaseThickness = d.SlabThickness;
-            DesignStripFooting(mode);
-            if (mode == 1) WriteStripFootingReport();
+            const std::optional<StripFootingState> s = StripFootingMember(mode, g, m, k);
+            if (s && mode == 1) WriteStripFootingReport(g, *s);
         }
     }
 }
 
-void DesignStripFooting(int16_t mode) {
+void DesignStripFooting(const StripFootingGeneral& g, StripFootingState& s, int16_t mode) {
     subRun().FoundationDesigned = -1;
     if (mode == 0) return;
     const SubData& d = subData();
-    const StripFootingGeneral& g = stripFootingGeneral();
-    StripFootingState& s = stripFootingState();
     const float b = s.RiserWidth, n = d.FootingSafetyFactor, lft = FootingLft(), lfs = FootingLfs();
     s.Omega = g.EffectiveBearing;
     s.RiserWeight = b * d.StripRiserHeight * s.Length * g.ConcreteUnitWeight / 10000;
@@ -253,11 +252,9 @@ void DesignStripFooting(int16_t mode) {
     s.TorsionRatio = core::SafeDivide(s.TorsionMoment, s.TorsionBending);
 }
 
-void WriteStripFootingReport() {
+void WriteStripFootingReport(const StripFootingGeneral& g, const StripFootingState& s) {
     const SubData& d = subData();
     const SubTables& t = subTables();
-    const StripFootingGeneral& g = stripFootingGeneral();
-    const StripFootingState& s = stripFootingState();
     const std::string& G = G28();
     const bool eccentric = s.Kind == 16;
     bool ng = false;
@@ -361,7 +358,6 @@ void WriteFoundationSection() {
     if (GroundPrinting() && !PrintItemChosen(1)) return;
     const bool strip = d.FoundationKind == 1;
     const std::string G = strip ? G28() : std::string(4, ' ');
-    if (strip) ComputeStripFootingGeneral();
     CheckSubReportPageBreak();
     OutputReportPage();
     WriteReportFileLine(";Tstart-基礎");

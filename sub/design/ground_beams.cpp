@@ -1,6 +1,7 @@
 // Ground beams (kinds 22 long-term, 23 short-term): moments and shears of the ground reaction
 // and the pull-out force, the tension bars they need and the shear ratios, and their report.
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <string>
 
@@ -26,29 +27,6 @@ int16_t BarCodeOf(float value) {
     return core::ToShort(static_cast<int32_t>(std::nearbyint(value)));
 }
 
-// Loads the working record from member `i` (the record as the step left it) and runs its check,
-// then the design and, in report mode, the block.
-void GroundBeamMember(int16_t mode, int32_t i, int16_t number) {
-    GroundBeamState& s = groundBeamState();
-    MemberRecord& m = subData().Members[i];
-    s.Name = m.Name;
-    s.Heading = MemberHeading(s.Kind, number, s.Name, 15);
-    MemberRecord work = m;
-    if (CheckGroundBeam(mode, work, s.Heading) != -1) return;
-    s.TributaryWidth = work.Values[0];
-    s.Depth = work.Values[1];
-    s.Width = work.Values[2];
-    s.L1 = work.Values[3];
-    s.L2 = s.Kind == 23 ? work.Values[4] : 0;
-    s.VT = s.Kind == 23 ? work.Values[5] : 0;
-    s.Dt = work.Values[6];
-    s.TopBars = BarCodeOf(work.Values[7]);
-    s.BottomBars = BarCodeOf(work.Values[8]);
-    s.Stirrups = BarCodeOf(work.Values[9]);
-    DesignGroundBeam(mode);
-    if (mode == 1) WriteGroundBeamReport();
-}
-
 // A bar check: true when the bars fall short.
 bool BarCheck(float at, float area, int16_t bars) {
     if (at > area) {
@@ -61,11 +39,6 @@ bool BarCheck(float at, float area, int16_t bars) {
 
 }  // namespace
 
-GroundBeamState& groundBeamState() {
-    static GroundBeamState s;
-    return s;
-}
-
 float RebarArea(int16_t count, int16_t diameter) {
     if (diameter <= 0) return 0;
     const auto& table = subTables().RebarSizeTable;
@@ -73,46 +46,69 @@ float RebarArea(int16_t count, int16_t diameter) {
     return static_cast<float>(count) * table[static_cast<size_t>(diameter - 10)] / 100;
 }
 
-void GroundBeamStep(int16_t mode) {
-    if (subRun().FoundationWarningCount != 0) return;
-    SubData& d = subData();
-    GroundBeamState& s = groundBeamState();
+std::optional<GroundBeamState> GroundBeamMember(int16_t mode, const MemberRecord& m,
+                                                int16_t number) {
+    const SubData& d = subData();
+    GroundBeamState s;
     const size_t rebar = static_cast<size_t>(std::clamp<int16_t>(d.RebarGrade, 0, 2));
     const size_t concrete = static_cast<size_t>(std::clamp<int16_t>(d.ConcreteGrade, 0, 4));
     s.Lft = d.RebarTensionLong[rebar];
     s.Sft = d.RebarTensionShort[rebar];
     s.Lfs = d.ConcreteShearLong[concrete];
     s.Sfs = d.ConcreteShearShort[concrete];
+    s.Kind = m.Kind;
+    s.Type = m.GroundBeamType;
+    s.Name = m.Name;
+    s.Heading = MemberHeading(s.Kind, number, s.Name, 15);
+    MemberRecord work = m;
+    if (CheckGroundBeam(mode, work, s.Heading) != -1) return std::nullopt;
+    s.TributaryWidth = work.Values[0];
+    s.Depth = work.Values[1];
+    s.Width = work.Values[2];
+    s.L1 = work.Values[3];
+    s.L2 = s.Kind == 23 ? work.Values[4] : 0;
+    s.VT = s.Kind == 23 ? work.Values[5] : 0;
+    s.Dt = work.Values[6];
+    s.TopBars = BarCodeOf(work.Values[7]);
+    s.BottomBars = BarCodeOf(work.Values[8]);
+    s.Stirrups = BarCodeOf(work.Values[9]);
+    DesignGroundBeam(s, mode);
+    return s;
+}
 
-    s.Kind = 22;
+void GroundBeamStep(int16_t mode) {
+    if (subRun().FoundationWarningCount != 0) return;
+    SubData& d = subData();
+    // Each member from a fresh working record: its check, then the design and, in report mode,
+    // the block.
+    auto member = [mode](const MemberRecord& m, int16_t number) {
+        const std::optional<GroundBeamState> s = GroundBeamMember(mode, m, number);
+        if (s && mode == 1) WriteGroundBeamReport(*s);
+    };
     int16_t n = 0;
     const int32_t count = d.MemberCount[0];
     for (int32_t i = 0; i < count; ++i) {
         MemberRecord& m = d.Members[i];
         if (m.Kind != 22) continue;
         m.GroundBeamType = 0;
-        s.Type = 0;
         ++n;
-        GroundBeamMember(mode, i, n);
+        member(m, n);
     }
-    s.Kind = 23;
     n = 0;
     for (int32_t i = 0; i < count; ++i) {
         MemberRecord& m = d.Members[i];
         if (m.Kind != 23) continue;
-        s.Type = m.GroundBeamType;
-        if (s.Type != 0) m.Values[0] = 0;
-        if (s.Type == 2) m.Values[4] = 0;
+        if (m.GroundBeamType != 0) m.Values[0] = 0;
+        if (m.GroundBeamType == 2) m.Values[4] = 0;
         ++n;
-        GroundBeamMember(mode, i, n);
+        member(m, n);
     }
 }
 
-void DesignGroundBeam(int16_t mode) {
+void DesignGroundBeam(GroundBeamState& s, int16_t mode) {
     subRun().GroundBeamsDesigned = -1;
     if (mode == 0) return;
     CheckDesignFloatState();
-    GroundBeamState& s = groundBeamState();
     const SubData& d = subData();
     const float lmax = s.L1 >= s.L2 ? s.L1 : s.L2;
     const float lmin = s.L1 >= s.L2 ? s.L2 : s.L1;
@@ -126,8 +122,8 @@ void DesignGroundBeam(int16_t mode) {
     s.StirrupDiameter = static_cast<int16_t>(s.Stirrups / 1000);
     s.EffectiveDepth = s.Depth - s.Dt;
     s.LeverArm = s.EffectiveDepth * 7 / 8;
-    s.Omega =
-        (d.FoundationKind == 1 ? d.SoilBearingCapacity : matLoads().GroundBeam) * s.TributaryWidth;
+    s.Omega = (d.FoundationKind == 1 ? d.SoilBearingCapacity : MatLoadsOf(d).GroundBeam) *
+              s.TributaryWidth;
     s.ML = s.L1 * s.L1 * s.Omega / 8;
     s.QL = s.Omega * s.L1 / 2;
     if (s.Type == 0)
@@ -163,8 +159,7 @@ void DesignGroundBeam(int16_t mode) {
     s.AtShort = core::SafeDivide(s.Ms * 1000, s.Sft * s.LeverArm);
 }
 
-void WriteGroundBeamReport() {
-    const GroundBeamState& s = groundBeamState();
+void WriteGroundBeamReport(const GroundBeamState& s) {
     const SubData& d = subData();
     const SubTables& t = subTables();
     const std::string& G = G28();

@@ -2,16 +2,21 @@
 // The ground side of the sub program: strip and eccentric strip footings (kinds 15, 16), the
 // mat foundation with its slab panels (kind 17), ground beams (kinds 22, 23) and sills (kinds
 // 24, 25). Each family has a step (mode 0 checks and reports the input, mode 1 checks silently,
-// designs and writes the block), a working record of the member in hand, and a section writer
-// for the report pass. Units: m, cm, kN, kN·m (sills kN·cm), N/mm²; singles throughout.
+// designs and writes the block) that makes a fresh working record for each member and hands it
+// to the member's design and its block, and a section writer for the report pass. Units: m, cm, kN,
+// kN·m (sills kN·cm), N/mm²; singles throughout.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/printer_surface.h"
 #include "print/side_figure.h"
 
 namespace sub {
+
+struct MemberRecord;
+struct SubData;
 
 // ---- ground beams
 
@@ -32,11 +37,15 @@ struct GroundBeamState {
     float ML = 0, ML2 = 0, M = 0, QL = 0, Q = 0, Mt = 0, Ms = 0;
     float AtLong = 0, AtShort = 0, ShearRatioLong = 0, ShearRatioShort = 0;
 };
-GroundBeamState& groundBeamState();
 
 void GroundBeamStep(int16_t mode);
-void DesignGroundBeam(int16_t mode);
-void WriteGroundBeamReport();
+// Member `m` of a ground-beam kind, the `number`th of its kind, as the step takes it (its type
+// and values as the step left them): a fresh working record with the data's strengths, its
+// check, then its design; nothing when the check failed.
+std::optional<GroundBeamState> GroundBeamMember(int16_t mode, const MemberRecord& m,
+                                                int16_t number);
+void DesignGroundBeam(GroundBeamState& s, int16_t mode);
+void WriteGroundBeamReport(const GroundBeamState& s);
 void WriteGroundBeamSection();
 // The area in cm² of `count` bars of `diameter` mm (0 for a diameter without a bar size).
 float RebarArea(int16_t count, int16_t diameter);
@@ -53,15 +62,17 @@ struct SillState {
     float Q = 0, M = 0;  // kN, kN·cm
     float MinDepthShear = 0, MinDepthBending = 0, MinDepth = 0;
 };
-SillState& sillState();
 
 // A depth in cm rounded up to the next millimetre, as the sill's minimum depth is given
 // (saturating at 3276.7).
 float DepthUpToMillimetres(float cm);
 
 void SillStep(int16_t mode);
-void DesignSill(int16_t mode);
-void WriteSillReport();
+// Member `m` of a sill kind, the `number`th of its kind: a fresh working record, its check, then
+// its design; nothing when the check failed.
+std::optional<SillState> SillMember(int16_t mode, const MemberRecord& m, int16_t number);
+void DesignSill(SillState& s, int16_t mode);
+void WriteSillReport(const SillState& s);
 void WriteSillSection();
 
 // ---- strip footings
@@ -71,7 +82,9 @@ struct StripFootingGeneral {
     float FootingDepth = 0, TotalRiserWeight = 0, EffectiveBearing = 0;
     float TotalRequiredWidth = 0, TotalWidth = 0;
 };
-StripFootingGeneral& stripFootingGeneral();
+// What every strip footing of the data shares: the embedment, the riser's weight, the effective
+// bearing and the width the whole building needs.
+StripFootingGeneral StripFootingGeneralOf(const SubData& d);
 
 struct StripFootingState {
     std::string Heading;
@@ -85,8 +98,9 @@ struct StripFootingState {
     float GroundReaction = 0, TorsionMoment = 0, TorsionBending = 0, TorsionShear = 0;
     float TorsionCapacity = 0, ShearCapacity = 0, Alpha = 0, AlphaUsed = 0, Interaction = 0;
     float TorsionRatio = 0, TorsionRatioLimit = 0.4f;
+
+    bool operator==(const StripFootingState&) const = default;
 };
-StripFootingState& stripFootingState();
 
 // The overflow value of the width grid: no footing width.
 constexpr float kNoFootingWidth = 1e30f;
@@ -96,8 +110,12 @@ float FootingWidthOf(float requiredWidth);
 bool IsFootingWidth(float width);
 
 void StripFootingStep(int16_t mode);
-void DesignStripFooting(int16_t mode);
-void WriteStripFootingReport();
+// Member `m` of a strip-footing kind, the `number`th of its kind: a fresh working record, its
+// check, then its design with what every footing shares; nothing when the check failed.
+std::optional<StripFootingState> StripFootingMember(int16_t mode, const StripFootingGeneral& g,
+                                                    const MemberRecord& m, int16_t number);
+void DesignStripFooting(const StripFootingGeneral& g, StripFootingState& s, int16_t mode);
+void WriteStripFootingReport(const StripFootingGeneral& g, const StripFootingState& s);
 // The foundation section: strip footing or mat foundation.
 void WriteFoundationSection();
 
@@ -107,8 +125,7 @@ void WriteFoundationSection();
 struct MatLoads {
     float Bearing = 0, Slab = 0, GroundBeam = 0;
 };
-MatLoads& matLoads();
-void ComputeMatLoads();
+MatLoads MatLoadsOf(const SubData& d);
 // How far below the cover the y bars lie, cm, for the bar choice in the panel's value 2.
 float MatSlabBarOffset(float barChoiceValue);
 
@@ -127,11 +144,14 @@ struct MatSlabState {
     float MaxRequiredArea = 0, BarSpacing = 0, BarPitch = 0, ThicknessRatio = 0;
     bool Designed = false;  // false when the edge fixity has no divisors
 };
-MatSlabState& matSlabState();
 
 void MatSlabStep(int16_t mode);
-void DesignMatSlab(int16_t mode);
-void WriteMatSlabReport();
+// Panel `m` of the mat slab, the `number`th: a fresh working record, its check, then its design
+// under the mat loads; nothing when the check failed.
+std::optional<MatSlabState> MatSlabMember(int16_t mode, const MatLoads& w, const MemberRecord& m,
+                                          int16_t number);
+void DesignMatSlab(const MatLoads& w, MatSlabState& s, int16_t mode);
+void WriteMatSlabReport(const MatLoads& w, const MatSlabState& s);
 // The slab-panel template "BETA<fixity>.WMF" in the program folder; a RunError when it cannot
 // be written.
 void DrawSlabFigureMetafile(int16_t fixity);

@@ -151,8 +151,7 @@ void CheckGeneralItems() {
     if (subRun().InputErrorCount == 0 && !MessagesHoldError()) AppendMessage("    ＯＫ！");
 }
 
-int16_t CheckSecondaryMember(int16_t mode) {
-    MemberDesignState& s = memberState();
+int16_t CheckSecondaryMember(MemberDesignState& s, int16_t mode) {
     const int16_t kind = s.Kind;
     const MemberKind& k = memberKind(kind);
     if (k.span == SpanRule::EaveLength) s.Span = s.EaveLength;

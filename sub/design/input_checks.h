@@ -9,6 +9,8 @@
 
 namespace sub {
 
+struct MemberDesignState;
+
 int16_t InRange(float value, float min, float max);
 // "    Error!    " + name + "の値が不正です。" and one more input error.
 void CheckGeneralValue(const std::string& name, float value, float min, float max);
@@ -17,9 +19,9 @@ void CheckFoundationValue(const std::string& name, float value, float min, float
 // The general items, once per run.
 void CheckGeneralItems();
 
-// Kinds 1-13, on memberState(): sets Span (kinds 2, 4 and 12) and SlopedSpan, clears the
-// inputs the kind does not use, and sets the kind's group flag.
-int16_t CheckSecondaryMember(int16_t mode);
+// Kinds 1-13, on the member's design `s`: sets Span (kinds 2, 4 and 12) and SlopedSpan, clears
+// the inputs the kind does not use, and sets the kind's group flag.
+int16_t CheckSecondaryMember(MemberDesignState& s, int16_t mode);
 // The other families check a working copy of the member record (which the check may change:
 // the values a kind does not use become 0) under the heading the step built.
 int16_t CheckMatSlab(int16_t mode, MemberRecord& m, const std::string& heading);

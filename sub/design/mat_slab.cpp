@@ -2,6 +2,7 @@
 // from the moments of a uniformly loaded rectangular slab, the panel figure templates, and the
 // printer figures of the ground side.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "calc/floors/slab_design.h"
@@ -71,25 +72,15 @@ void ResetSubGroundFigures() {
     subGroundFigures() = DefaultGroundFigures();
 }
 
-MatLoads& matLoads() {
-    static MatLoads w;
-    return w;
-}
-
-void ComputeMatLoads() {
-    const SubData& d = subData();
-    MatLoads& w = matLoads();
+MatLoads MatLoadsOf(const SubData& d) {
+    MatLoads w;
     const float n = d.FootingSafetyFactor, a = d.MatSlabArea;
     w.Bearing = core::SafeDivide(n * (d.BuildingWeight + d.MatFirstFloorWeight + d.MatRiserWeight +
                                       d.MatSlabWeight + d.MatLiveLoad),
                                  a);
     w.Slab = core::SafeDivide(n * (d.BuildingWeight + d.MatRiserWeight), a);
     w.GroundBeam = core::SafeDivide(n * d.BuildingWeight, a);
-}
-
-MatSlabState& matSlabState() {
-    static MatSlabState s;
-    return s;
+    return w;
 }
 
 float MatSlabBarOffset(float barChoiceValue) {
@@ -98,39 +89,45 @@ float MatSlabBarOffset(float barChoiceValue) {
 }
 
 void MatSlabStep(int16_t mode) {
-    ComputeMatLoads();
     const SubData& d = subData();
-    MatSlabState& s = matSlabState();
+    const MatLoads w = MatLoadsOf(d);
     int16_t n = 0;
     for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
         const MemberRecord& m = d.Members[i];
         if (m.Kind != 17) continue;
         ++n;
-        s.Name = m.Name;
-        s.Heading = MemberHeading(17, n, s.Name, 13);
-        s.CoverDepth = m.Values[6];
-        s.BarChoice = RoundedChoice(m.Values[2]);
-        s.DepthX = d.SlabThickness - s.CoverDepth;
-        s.BarOffset = MatSlabBarOffset(m.Values[2]);
-        s.DepthY = s.DepthX - s.BarOffset;
-        s.LeverArmX = s.DepthX * 7 / 8;
-        s.LeverArmY = s.DepthY * 7 / 8;
-        s.Lx = m.Values[0];
-        s.Ly = m.Values[1];
-        s.Fixity = RoundedChoice(m.Values[9]);
-        MemberRecord work = m;
-        if (CheckMatSlab(mode, work, s.Heading) != -1) continue;
-        DesignMatSlab(mode);
-        if (mode == 1) WriteMatSlabReport();
+        const std::optional<MatSlabState> s = MatSlabMember(mode, w, m, n);
+        if (s && mode == 1) WriteMatSlabReport(w, *s);
     }
     OutputReportPage();
     subRun().FoundationDesigned = -1;
 }
 
-void DesignMatSlab(int16_t mode) {
+std::optional<MatSlabState> MatSlabMember(int16_t mode, const MatLoads& w, const MemberRecord& m,
+                                          int16_t number) {
+    const SubData& d = subData();
+    MatSlabState s;
+    s.Name = m.Name;
+    s.Heading = MemberHeading(17, number, s.Name, 13);
+    s.CoverDepth = m.Values[6];
+    s.BarChoice = RoundedChoice(m.Values[2]);
+    s.DepthX = d.SlabThickness - s.CoverDepth;
+    s.BarOffset = MatSlabBarOffset(m.Values[2]);
+    s.DepthY = s.DepthX - s.BarOffset;
+    s.LeverArmX = s.DepthX * 7 / 8;
+    s.LeverArmY = s.DepthY * 7 / 8;
+    s.Lx = m.Values[0];
+    s.Ly = m.Values[1];
+    s.Fixity = RoundedChoice(m.Values[9]);
+    MemberRecord work = m;
+    if (CheckMatSlab(mode, work, s.Heading) != -1) return std::nullopt;
+    DesignMatSlab(w, s, mode);
+    return s;
+}
+
+void DesignMatSlab(const MatLoads& w, MatSlabState& s, int16_t mode) {
     subRun().FoundationDesigned = -1;
     if (mode == 0) return;
-    MatSlabState& s = matSlabState();
     const SubData& d = subData();
     s.Designed = KnownFixity(s.Fixity);
     if (!s.Designed) {
@@ -139,7 +136,7 @@ void DesignMatSlab(int16_t mode) {
     }
     for (int k = 0; k < 4; ++k) s.MomentDivisors[k] = calc::SlabMomentDivisor(k, s.Fixity);
     CheckDesignFloatState();
-    const float w1 = matLoads().Slab;
+    const float w1 = w.Slab;
     const float lx2 = s.Lx * s.Lx, ly2 = s.Ly * s.Ly;
     const float lx4 = lx2 * lx2, ly4 = ly2 * ly2;
     s.OmegaX = core::SafeDivide(ly4 * w1, lx4 + ly4);
@@ -180,15 +177,14 @@ void DesignMatSlab(int16_t mode) {
     s.ThicknessRatio = core::SafeDivide(d.SlabThickness / 100 * 30, s.Lx);
 }
 
-void WriteMatSlabReport() {
-    const MatSlabState& s = matSlabState();
+void WriteMatSlabReport(const MatLoads& w, const MatSlabState& s) {
     if (!s.Designed) {
         WriteUndesignedPanel(s);
         return;
     }
     const SubData& d = subData();
     const std::string& B = G28();
-    const float t = d.SlabThickness, w1 = matLoads().Slab;
+    const float t = d.SlabThickness, w1 = w.Slab;
     std::string barText = calc::SlabRebarText(s.BarChoice);
     if (barText.empty()) DesignInternalError(600);
     bool ng = false;

@@ -58,35 +58,24 @@ float BucklingFactorOf(float lam) {
 void DesignMembersByKind(int16_t mode) {
     SubRunState& r = subRun();
     const SubData& d = subData();
-    MemberDesignState& s = memberState();
     r.SecondaryMembersPresent = 0;
     for (int16_t kind = 1; kind <= 13; ++kind) {
         int16_t number = 0;
         const MemberKind& k = memberKind(kind);
-        const int g = k.deflectionGroup;
-        if (g < 0) {
-            s.DeflectionLimits.fill(0);
-            s.DeflectionRatioLimits.fill(0);
-        } else {
-            const auto gi = static_cast<size_t>(g);
-            s.DeflectionLimits = {d.DeflectionLimitLong[gi], d.DeflectionLimitShort[gi],
-                                  d.DeflectionLimitLong[gi], d.DeflectionLimitShort[gi]};
-            s.DeflectionRatioLimits = {d.DeflectionRatioLong[gi], d.DeflectionRatioShort[gi],
-                                       d.DeflectionRatioLong[gi], d.DeflectionRatioShort[gi]};
-        }
         for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
             const MemberRecord& m = d.Members[i];
             if (m.Kind != kind) continue;
             r.SecondaryMembersPresent = -1;
             number = core::ToShort(static_cast<int32_t>(number) + 1);
-            LoadMemberDesignState(m, number);
-            if (CheckSecondaryMember(mode) == 0) continue;
-            DesignMember(mode);
+            MemberDesignState s = LoadMemberDesignState(m, number);
+            if (CheckSecondaryMember(s, mode) == 0) continue;
+            r.SecondaryMembersDesigned = -1;
             if (mode != 1) continue;
+            DesignMember(r, s);
             if (k.report == ReportBlock::Post)
-                WritePostReport();
+                WritePostReport(s);
             else
-                WriteBendingMemberReport();
+                WriteBendingMemberReport(s);
         }
     }
 }
@@ -106,7 +95,7 @@ void PlaceLoadDistances(MemberDesignState& s) {
 
 // The axial loads of studs and posts, and the line loads of each load case (none on studs and
 // posts but the wind's).
-void ComputeMemberLoads(MemberDesignState& s) {
+void ComputeMemberLoads(const SubRunState& r, MemberDesignState& s) {
     const MemberKind& k = memberKind(s.Kind);
     const float wm = s.TributaryWidth / 100;
     if (k.step == DesignStep::Stud)
@@ -114,7 +103,7 @@ void ComputeMemberLoads(MemberDesignState& s) {
     if (k.step == DesignStep::Post)
         s.AxialLoads = {s.PointLoadLong, s.PointLoadShort, s.PointLoadLong, s.PointLoadShort};
 
-    const float q = subRun().VelocityPressure;
+    const float q = r.VelocityPressure;
     s.DeadLineLoad = s.DeadLoad * wm / 100;
     s.LiveLineLoad = s.LiveLoad * wm / 100;
     s.WindLineLoad = q * s.WindCoefficient * wm / 100;
@@ -137,8 +126,7 @@ const std::array<float, kSpeciesColumns>& SpeciesRowOf(const MemberDesignState& 
 
 // The base and allowable stresses of each load case; a weak-axis strength of 0 takes the
 // strong axis's. Rafters and joists raise their bending ones by the increase factor.
-void ComputeAllowableStresses(MemberDesignState& s) {
-    const SubRunState& r = subRun();
+void ComputeAllowableStresses(const SubRunState& r, MemberDesignState& s) {
     const auto& row = SpeciesRowOf(s);
     const float fc = row[0], fb = row[2], fs = row[3], fbw = row[6], fsw = row[7];
     s.BaseCompression = fc / 3;
@@ -269,8 +257,7 @@ void ComputeCaseForces(MemberDesignState& s, size_t j, const LoadDistances& ld) 
 // The gross section, the effective one (studs and posts take it whole, the others reduced by
 // the run's factors), about both axes for posts and wind beams; Young's modulus of both axes
 // (a weak-axis one of 0 takes the strong axis's), the same in every case.
-void ComputeSectionValues(MemberDesignState& s) {
-    const SubRunState& r = subRun();
+void ComputeSectionValues(const SubRunState& r, MemberDesignState& s) {
     const MemberKind& k = memberKind(s.Kind);
     const float bw = s.Width, dp = s.Depth;
     const float d2 = dp * dp, d3 = d2 * dp;
@@ -423,18 +410,15 @@ void CheckMemberCase(MemberDesignState& s, size_t j, const LoadDistances& ld) {
 
 }  // namespace
 
-void DesignMember(int16_t mode) {
-    subRun().SecondaryMembersDesigned = -1;
-    if (mode == 0) return;
-    MemberDesignState& s = memberState();
+void DesignMember(const SubRunState& r, MemberDesignState& s) {
     const MemberKind& k = memberKind(s.Kind);
     PlaceLoadDistances(s);
     const float a = s.LoadDistanceA, b = s.LoadDistanceB;
     const LoadDistances ld{a, b, a > b ? a : b, a > b ? b : a};
-    ComputeMemberLoads(s);
-    ComputeAllowableStresses(s);
+    ComputeMemberLoads(r, s);
+    ComputeAllowableStresses(r, s);
     for (size_t j = 0; j < 4; ++j) ComputeCaseForces(s, j, ld);
-    ComputeSectionValues(s);
+    ComputeSectionValues(r, s);
     if (Buckles(k)) ComputeBuckling(s);
     for (size_t j = 0; j < 4; ++j) {
         if (k.step == DesignStep::Post)

@@ -1,7 +1,6 @@
 #pragma once
-// The secondary members (kinds 1-13): the member loop and the design of one member into
-// memberState(). Units cm, N/m², N/cm, N, N·cm, N/mm²; singles throughout; check ratios and
-// deflection loads divided by 100.
+// The secondary members (kinds 1-13): the member loop and the design of one member. Units cm, N/m²,
+// N/cm, N, N·cm, N/mm²; singles throughout; check ratios and deflection loads divided by 100.
 #include <cstdint>
 #include <functional>
 
@@ -10,12 +9,17 @@
 
 namespace sub {
 
-// Mode 0 checks every member and reports faults; mode 1 checks silently, designs and writes
-// each member that passed.
+struct MemberDesignState;
+struct SubRunState;
+
+// Each member, kind by kind, from a fresh design of its own: mode 0 checks it and reports its
+// faults; mode 1 checks it silently, and designs and writes it when it passed. Either marks the
+// secondary members designed when one passed.
 void DesignMembersByKind(int16_t mode);
-// Mode 0 only marks the members designed; mode 1 computes loads, strengths, sections, forces
-// and checks of memberState().
-void DesignMember(int16_t mode);
+// The design of one member that passed its check (CheckSecondaryMember): its loads, strengths,
+// section values, forces and checks, with the run's load cases, section factors and velocity
+// pressure. It reads nothing but `r`, `s` and the data.
+void DesignMember(const SubRunState& r, MemberDesignState& s);
 
 // The buckling factor of a slenderness: 1 up to 30, 1 / (1.3 - 0.01 λ) up to 100, λ² / 3000
 // below 32767, else 1e30.
@@ -34,8 +38,8 @@ struct SubPrinterFigures {
 SubPrinterFigures& subPrinterFigures();
 void ResetSubPrinterFigures();
 
-// The writers of the two report families.
-void WritePostReport();
-void WriteBendingMemberReport();
+// The writers of the two report families: the block of one designed member.
+void WritePostReport(const MemberDesignState& s);
+void WriteBendingMemberReport(const MemberDesignState& s);
 
 }  // namespace sub

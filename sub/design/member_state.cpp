@@ -7,11 +7,6 @@
 
 namespace sub {
 
-MemberDesignState& memberState() {
-    static MemberDesignState state;
-    return state;
-}
-
 std::string MemberHeading(int16_t kind, int16_t number, const std::string& name, int32_t width) {
     const std::string kindName(memberKind(kind).name);
     return core::LeftAlignBytes(kindName + "-" + core::FormatInteger(number), width) + name;
@@ -41,8 +36,8 @@ void SetTargets(MemberDesignState& s, uint32_t targets, float value) {
         if ((targets & bit) != 0) *to = value;
 }
 
-void LoadMemberDesignState(const MemberRecord& m, int16_t number) {
-    MemberDesignState& s = memberState();
+MemberDesignState LoadMemberDesignState(const MemberRecord& m, int16_t number) {
+    MemberDesignState s;
     const SubData& d = subData();
     s.Name = m.Name;
     s.Heading = MemberHeading(m.Kind, number, m.Name);
@@ -53,17 +48,20 @@ void LoadMemberDesignState(const MemberRecord& m, int16_t number) {
     // Every kind's first two fields are read as its section, whatever else it takes.
     s.Width = v[0];
     s.Depth = v[1];
-    s.Span = s.SlopedSpan = s.EaveLength = s.TributaryWidth = s.Slope = 0;
-    s.DeadLoad = s.LiveLoad = s.DesignSnowLoadLong = s.DesignSnowLoadShort = 0;
-    s.WindCoefficient = s.BendingIncreaseFactor = 0;
-    s.LoadDistanceA = s.LoadDistanceB = s.PointLoadLong = s.PointLoadShort = 0;
-    s.AddedLoad = s.VerticalLineLoad = 0;
     const MemberKind& k = memberKind(m.Kind);
     for (size_t f = 0; f < k.fields.size(); ++f) SetTargets(s, k.fields[f].targets, v[f]);
     if (k.snow) {
         s.DesignSnowLoadLong = d.HeavySnowArea != 0 ? d.SnowLoadLong : 0.0f;
         s.DesignSnowLoadShort = d.SnowLoadShort;
     }
+    if (k.deflectionGroup >= 0) {
+        const auto g = static_cast<size_t>(k.deflectionGroup);
+        s.DeflectionLimits = {d.DeflectionLimitLong[g], d.DeflectionLimitShort[g],
+                              d.DeflectionLimitLong[g], d.DeflectionLimitShort[g]};
+        s.DeflectionRatioLimits = {d.DeflectionRatioLong[g], d.DeflectionRatioShort[g],
+                                   d.DeflectionRatioLong[g], d.DeflectionRatioShort[g]};
+    }
+    return s;
 }
 
 }  // namespace sub

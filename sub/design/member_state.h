@@ -1,7 +1,8 @@
 #pragma once
-// The one working record of the secondary member being checked and designed: its inputs,
-// filled from the member record for each member, and the design results its report writer
-// reads. Units: cm, N/m², N/cm, N, N·cm, N/mm²; all singles.
+// The design of one secondary member (kinds 1-13): its inputs, filled from its member record,
+// and the results its design step computes and its report writer reads. Each member's design
+// starts from a fresh one (LoadMemberDesignState) that its check, its design step and its report
+// writer are handed in turn. Units: cm, N/m², N/cm, N, N·cm, N/mm²; all singles.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,8 +28,10 @@ struct MemberDesignState {
     float WindCoefficient = 0, BendingIncreaseFactor = 0;
     float LoadDistanceA = 0, LoadDistanceB = 0, PointLoadLong = 0, PointLoadShort = 0;
     float AddedLoad = 0, VerticalLineLoad = 0;
+    // The deflection limits of the kind's row of the general items (0 for a kind without one).
+    CaseValues DeflectionRatioLimits{}, DeflectionLimits{};
 
-    // ---- results (a kind leaves what it does not compute as an earlier member left it)
+    // ---- results (what the member's kind does not compute stays 0)
     float DeadLineLoad = 0, LiveLineLoad = 0, WindLineLoad = 0;
     float SnowLineLoadLong = 0, SnowLineLoadShort = 0;
     CaseValues LineLoads{}, AxialLoads{}, PointLoads{};
@@ -50,13 +53,12 @@ struct MemberDesignState {
     std::array<CaseValues, 4> OverhangLineShears{}, OverhangPointShears{}, OverhangShears{};
     float WindBeamVerticalMoment = 0, WindBeamWindMoment = 0, WindBeamWindShear = 0;
     CaseValues StressRatios{}, ShearRatios{}, Deflections{}, SpanDeflectionRatios{};
-    CaseValues DeflectionRatioLimits{}, DeflectionLimits{};
     CaseValues AxialRatiosY{}, AxialRatiosX{}, WindCombinedRatios{}, PointCombinedRatios{};
     CaseValues WindShearRatios{}, PointShearRatios{}, WindDeflections{}, PointDeflections{};
     CaseValues WindDeflectionRatios{}, PointDeflectionRatios{};
-};
 
-MemberDesignState& memberState();
+    bool operator==(const MemberDesignState&) const = default;
+};
 
 // The member heading: kind name, "-" and the running number cut or padded to `width` bytes,
 // then the member name.
@@ -66,9 +68,9 @@ std::string MemberHeading(int16_t kind, int16_t number, const std::string& name,
 // Sets each working value of `s` the target bits `targets` name to `value`.
 void SetTargets(MemberDesignState& s, uint32_t targets, float value);
 
-// Fills the inputs of memberState() from `m` (a member of kinds 1-13) with its running number
-// within its kind, as the kind's row of the member kind table says: every input the kind does not
-// take is 0. The results stay as they were.
-void LoadMemberDesignState(const MemberRecord& m, int16_t number);
+// A fresh design of `m` (a member of kinds 1-13) with its running number within its kind: its
+// inputs as the kind's row of the member kind table says (every input the kind does not take is
+// 0), the deflection limits of the kind's row of the general items, no results yet.
+MemberDesignState LoadMemberDesignState(const MemberRecord& m, int16_t number);
 
 }  // namespace sub

@@ -232,9 +232,8 @@ void WritePostFigure(const MemberDesignState& s, bool post, int16_t code, int16_
 
 namespace sub {
 
-void WritePostReport() {
+void WritePostReport(const MemberDesignState& s) {
     namespace mr = memberreport;
-    const MemberDesignState& s = memberState();
     const bool post = memberKind(s.Kind).step == DesignStep::Post;
     if (mr::Printing()) {
         if (!PrintItemChosen(0)) return;

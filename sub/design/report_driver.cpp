@@ -32,15 +32,9 @@ bool ReportToPrinter() {
     return core::app().PrintMode != 0;
 }
 
-// The report file's text while the pass writes it; it replaces the file at the end.
-std::unique_ptr<datafile::FileChannel>& ReportChannel() {
-    static std::unique_ptr<datafile::FileChannel> channel;
-    return channel;
-}
-
 void CloseReportChannel() {
     subReport().File = nullptr;
-    ReportChannel().reset();
+    subReport().ReportText.reset();
 }
 
 std::string ViewerFilePath() {
@@ -150,8 +144,8 @@ void OpenReportRun() {
         p.CurrentY += p.TextHeight("Ag");
     } else {
         SetPrintItemsEnabled(0);
-        ReportChannel() = datafile::FileChannel::ForWritingText();
-        e.File = ReportChannel().get();
+        e.ReportText = datafile::FileChannel::ForWritingText();
+        e.File = e.ReportText.get();
         WriteSubDataFile(*e.File);
         e.File->WriteLine("::");
         SubRunState& r = subRun();

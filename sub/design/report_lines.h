@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "datafile/file_channel.h"
 #include "platform/printer_surface.h"
-
-namespace datafile {
-class FileChannel;
-}
 
 namespace sub {
 
@@ -35,8 +32,11 @@ struct SubReportEngine {
     std::array<int16_t, kSubHeadings> HeadingLines{};
     int16_t HeadingCount = 0;
 
-    // File mode: where the report lines go (the report driver opens it).
+    // File mode: where the report lines go (the report driver opens it), and the report file's
+    // text while the pass writes it, which the engine holds until the pass ends; it replaces the
+    // file at the end.
     datafile::FileChannel* File = nullptr;
+    std::unique_ptr<datafile::FileChannel> ReportText;
 
     // Printer mode.
     platform::PrinterSurface* Printer = nullptr;

@@ -2,6 +2,7 @@
 // bolts under a pull-out force, for shear and for bending, and its report.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/numbers.h"
@@ -21,21 +22,6 @@ using namespace groundtext;
 
 namespace {
 
-void SillMember(int16_t mode, const MemberRecord& m, int16_t number) {
-    SillState& s = sillState();
-    s.Name = m.Name;
-    s.Heading = MemberHeading(s.Kind, number, s.Name, 13);
-    MemberRecord work = m;
-    if (CheckSill(mode, work, s.Heading) != -1) return;
-    s.VT = work.Values[0];
-    s.Width = work.Values[1];
-    s.L1 = work.Values[3];
-    s.L2 = s.Kind == 25 ? work.Values[4] : 0;
-    s.Species = work.Species;
-    DesignSill(mode);
-    if (mode == 1) WriteSillReport();
-}
-
 // The species row of the working table (species outside 1..12 read as 1).
 int16_t SillSpecies(int16_t species) {
     return species >= 1 && species <= kSpeciesCount ? species : static_cast<int16_t>(1);
@@ -47,32 +33,41 @@ float DepthUpToMillimetres(float cm) {
     return static_cast<float>(core::CeilToShort(10 * cm)) / 10;
 }
 
-SillState& sillState() {
-    static SillState s;
+std::optional<SillState> SillMember(int16_t mode, const MemberRecord& m, int16_t number) {
+    SillState s;
+    s.Kind = m.Kind;
+    s.Name = m.Name;
+    s.Heading = MemberHeading(s.Kind, number, s.Name, 13);
+    MemberRecord work = m;
+    if (CheckSill(mode, work, s.Heading) != -1) return std::nullopt;
+    s.VT = work.Values[0];
+    s.Width = work.Values[1];
+    s.L1 = work.Values[3];
+    s.L2 = s.Kind == 25 ? work.Values[4] : 0;
+    s.Species = work.Species;
+    DesignSill(s, mode);
     return s;
 }
 
 void SillStep(int16_t mode) {
     const SubData& d = subData();
-    SillState& s = sillState();
     const int32_t count = d.MemberCount[0];
     for (int16_t kind : {int16_t{24}, int16_t{25}}) {
-        s.Kind = kind;
         int16_t n = 0;
         for (int32_t i = 0; i < count; ++i) {
             const MemberRecord& m = d.Members[i];
             if (m.Kind != kind) continue;
             ++n;
-            SillMember(mode, m, n);
+            const std::optional<SillState> s = SillMember(mode, m, n);
+            if (s && mode == 1) WriteSillReport(*s);
         }
     }
 }
 
-void DesignSill(int16_t mode) {
+void DesignSill(SillState& s, int16_t mode) {
     subRun().SillsDesigned = -1;
     if (mode == 0) return;
     CheckDesignFloatState();
-    SillState& s = sillState();
     const auto& row = subData().SpeciesValues[static_cast<size_t>(SillSpecies(s.Species))];
     s.BaseShear = row[3] / 3;
     s.BaseBending = row[2] / 3;
@@ -95,8 +90,7 @@ void DesignSill(int16_t mode) {
                                                      : DepthUpToMillimetres(s.MinDepthBending);
 }
 
-void WriteSillReport() {
-    const SillState& s = sillState();
+void WriteSillReport(const SillState& s) {
     const SubData& d = subData();
     const std::string& G = G28();
     const int16_t figure = s.Kind == 24 ? 0 : 1;

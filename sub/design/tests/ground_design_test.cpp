@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <regex>
+#include <type_traits>
 
 #include "core/general_items.h"
 #include "core/plan.h"
@@ -20,6 +22,7 @@
 #include "sub/design/member_state.h"
 #include "sub/design/report_driver.h"
 #include "sub/design/tests/design_test_util.h"
+#include "sub/program/member_kinds.h"
 #include "sub/program/sub_file.h"
 
 namespace {
@@ -53,6 +56,35 @@ class SubGroundDesign : public DesignFixture {
             write();
             sub::OutputReportPage();
         });
+    }
+    // The last member of T's family designed again as its step designs it in report mode (its
+    // working record, without its block).
+    template <class T>
+    static T Designed() {
+        const sub::SubData& d = sub::subData();
+        for (int32_t i = d.MemberCount[0] - 1; i >= 0; --i) {
+            const sub::MemberRecord& m = d.Members[i];
+            const sub::Family family = sub::memberKind(m.Kind).family;
+            int16_t number = 0;
+            for (int32_t j = 0; j <= i; ++j)
+                if (d.Members[j].Kind == m.Kind) ++number;
+            std::optional<T> s;
+            if constexpr (std::is_same_v<T, sub::GroundBeamState>) {
+                if (family == sub::Family::GroundBeam) s = sub::GroundBeamMember(1, m, number);
+            } else if constexpr (std::is_same_v<T, sub::SillState>) {
+                if (family == sub::Family::Sill) s = sub::SillMember(1, m, number);
+            } else if constexpr (std::is_same_v<T, sub::StripFootingState>) {
+                if (family == sub::Family::StripFooting)
+                    s = sub::StripFootingMember(1, sub::StripFootingGeneralOf(d), m, number);
+            } else {
+                if (family == sub::Family::MatSlab)
+                    s = sub::MatSlabMember(1, sub::MatLoadsOf(d), m, number);
+            }
+            if (!s) continue;
+            return *s;
+        }
+        ADD_FAILURE() << "no designed member of the family";
+        return T{};
     }
     static std::string Find(const Lines& lines, const std::string& text, size_t from = 0) {
         for (size_t i = from; i < lines.size(); ++i)
@@ -119,7 +151,7 @@ TEST_F(SubGroundDesign, GroundBeamMomentsMatchTheHandComputation) {
     // j = 7/8 × (60 − 6) = 47.25 cm.
     AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
     ToFile(sub::WriteGroundBeamSection);
-    const sub::GroundBeamState& s = sub::groundBeamState();
+    const sub::GroundBeamState s = Designed<sub::GroundBeamState>();
     const double omega = 50 * 0.5, ml = omega * 4 / 8, ql = omega * 2 / 2, j = 54 * 7.0 / 8;
     EXPECT_NEAR(s.Omega, omega, 1e-5);
     EXPECT_NEAR(s.ML, ml, 1e-4);
@@ -133,7 +165,7 @@ TEST_F(SubGroundDesign, ShortTermBeamOfTypeZeroAddsThePullOut) {
     // Type 0: Q = QL + VT, Ms = ML + VT × L1; L2 > L1 gives M = ML2.
     AddMember(23, "S1", 0, {0.5f, 60, 15, 2, 3, 20, 6, 313, 316, 10200});
     const Lines lines = ToFile(sub::WriteGroundBeamSection);
-    const sub::GroundBeamState& s = sub::groundBeamState();
+    const sub::GroundBeamState s = Designed<sub::GroundBeamState>();
     const float omega = 25, ml2 = 9 * omega / 12;
     EXPECT_NEAR(s.M, ml2, 1e-4);
     EXPECT_NEAR(s.Q, omega + 20, 1e-4);
@@ -160,10 +192,7 @@ TEST_F(SubGroundDesign, GroundBeamChecksRejectBarsWithoutASize) {
 TEST_F(SubGroundDesign, MatGroundBeamsTakeTheMatLoad) {
     MatItems(100, 10);  // ω2 = 10 kN/m²
     AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
-    const Lines lines = ToFile([] {
-        sub::ComputeMatLoads();
-        sub::WriteGroundBeamSection();
-    });
+    const Lines lines = ToFile(sub::WriteGroundBeamSection);
     EXPECT_NE(Find(lines, "ω = ω2 × 負担幅 = 5.000 (kN/m)"), "");
     EXPECT_EQ(Find(lines, "地盤支持力："), "");
 }
@@ -202,7 +231,7 @@ TEST_F(SubGroundDesign, SillForcesStrengthsAndDepths) {
     // l2 > l1: the larger reaction 12 × 60 / 90 = 8 kN over the shorter distance 30 cm.
     EXPECT_NE(Find(lines, "Q   = VT×L2 / (L1 + L2)    = 8.00 (kN)"), "");
     EXPECT_NE(Find(lines, "M   = Q×L1                 = 240.00 (kN･cm)"), "");
-    const sub::SillState& s = sub::sillState();
+    const sub::SillState s = Designed<sub::SillState>();
     // hmin is the larger depth rounded up to a millimetre.
     const float larger = std::max(s.MinDepthShear, s.MinDepthBending);
     EXPECT_GE(s.MinDepth, larger - 1e-4f);
@@ -343,12 +372,37 @@ TEST_F(SubGroundDesign, StripFootingsHoldTheirLoadsOnTheirWidth) {
     EXPECT_GE(ok, 1);
 }
 
+// A footing's design holds nothing of another's: a strip footing designed after an eccentric
+// one (whose torsion values it does not compute) gets what it gets alone, and the eccentric one
+// designed again gets what it got.
+TEST_F(SubGroundDesign, AFootingDesignedAfterAnotherGetsWhatItGetsAlone) {
+    sub::SubData& d = sub::subData();
+    d.StripRiserWidth = 15;
+    AddMember(16, "E1", 0, {0, 0, 0, 21.16f, 1, 6, 5});
+    AddMember(15, "F1", 0, {0, 0, 0, 30, 2, 0, 5});
+    const sub::StripFootingGeneral g = sub::StripFootingGeneralOf(d);
+    auto design = [&](int32_t i) {
+        const std::optional<sub::StripFootingState> s =
+            sub::StripFootingMember(1, g, d.Members[i], 1);
+        EXPECT_TRUE(s.has_value()) << d.Members[i].Name;
+        return s.value_or(sub::StripFootingState{});
+    };
+    const sub::StripFootingState stripAlone = design(1);
+    const sub::StripFootingState eccentric = design(0);
+    ASSERT_NE(eccentric.GroundReaction, 0);
+    ASSERT_NE(eccentric.TorsionMoment, 0);
+    EXPECT_EQ(stripAlone.GroundReaction, 0);
+    EXPECT_EQ(stripAlone.TorsionMoment, 0);
+    EXPECT_EQ(design(1), stripAlone);
+    EXPECT_EQ(design(0), eccentric);
+}
+
 TEST_F(SubGroundDesign, EccentricFootingTorsionAgainstTheHandComputation) {
     sub::SubData& d = sub::subData();
     d.StripRiserWidth = 15;
     AddMember(16, "E1", 0, {0, 0, 0, 21.16f, 1, 6, 5});
     ToFile(sub::WriteFoundationSection);
-    const sub::StripFootingState& s = sub::stripFootingState();
+    const sub::StripFootingState s = Designed<sub::StripFootingState>();
     ASSERT_EQ(s.Width, 60.0f);
     const double w0 = 100 * (21.16 + 1.44) / (60 * 1.0);  // kN/m²
     const double t = w0 * (0.45 * 0.45 / 2) * (6.0 / 2), m = w0 * 0.6 * 36 / 12,
@@ -369,7 +423,7 @@ TEST_F(SubGroundDesign, TorsionRatioAtItsLimitFails) {
     // A wide footing on a short torsion length: T/M well above 0.4.
     AddMember(16, "E1", 0, {0, 0, 0, 200, 1, 0.5f, 5});
     const Lines lines = ToFile(sub::WriteFoundationSection);
-    EXPECT_GE(sub::stripFootingState().TorsionRatio, 0.4f);
+    EXPECT_GE(Designed<sub::StripFootingState>().TorsionRatio, 0.4f);
     EXPECT_NE(Find(lines, "T/M ≧ 0.4/(1+0)                           ~RNG !!!!!~S"), "");
     EXPECT_EQ(MessageLines().back(), "    " + sub::MemberHeading(16, 1, "E1") + "  NG!!!!");
 }
@@ -452,7 +506,7 @@ TEST_F(SubGroundDesign, MatSlabPanelAgainstTheHandComputation) {
     MatItems(100, 10);  // ω1 = 10 kN/m²
     AddMember(17, "P1", 0, {3.6f, 4.5f, 0, 0, 0, 0, 5, 0, 0, 0});
     const Lines lines = ToFile(sub::WriteFoundationSection);
-    const sub::MatSlabState& s = sub::matSlabState();
+    const sub::MatSlabState s = Designed<sub::MatSlabState>();
     const double wx = 10 * std::pow(4.5, 4) / (std::pow(3.6, 4) + std::pow(4.5, 4));
     EXPECT_NEAR(s.OmegaX, wx, 1e-4);
     EXPECT_NEAR(s.SlabMoments[0], wx * 3.6 * 3.6 / 12, 1e-4);
@@ -658,8 +712,9 @@ TEST_F(SubGroundDesign, MatSlabWithoutAFittingPitchFails) {
     MatItems(5000, 10);  // ω1 = 500 kN/m²: D10 bars would need a pitch below 10 cm
     AddMember(17, "P1", 0, {3.6f, 4.5f, 0, 0, 0, 0, 5, 0, 0, 0});
     const Lines lines = ToFile(sub::WriteFoundationSection);
-    EXPECT_LT(sub::matSlabState().BarSpacing, 10.0f);
-    EXPECT_EQ(sub::matSlabState().BarPitch, 0.0f);
+    const sub::MatSlabState s = Designed<sub::MatSlabState>();
+    EXPECT_LT(s.BarSpacing, 10.0f);
+    EXPECT_EQ(s.BarPitch, 0.0f);
     const std::string pitch = Find(lines, "  l   = 71 / atMax = ");
     EXPECT_EQ(pitch.substr(pitch.size() - std::string(" ~RNG !!!!!~S").size()), " ~RNG !!!!!~S");
     EXPECT_EQ(MessageLines().back(), "    " + sub::MemberHeading(17, 1, "P1") + "  NG!!!!");

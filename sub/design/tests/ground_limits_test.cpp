@@ -34,8 +34,7 @@ class SubGroundLimits : public designtest::DesignFixture {
 };
 
 TEST_F(SubGroundLimits, BarAreaEqualToTheRequiredOneAndShearRatioOfOnePass) {
-    sub::GroundBeamState& s = sub::groundBeamState();
-    s = {};
+    sub::GroundBeamState s;
     s.Kind = 22;
     s.Name = "G1";
     s.TopBars = 313;  // 3-D13
@@ -43,8 +42,8 @@ TEST_F(SubGroundLimits, BarAreaEqualToTheRequiredOneAndShearRatioOfOnePass) {
     s.TopArea = s.BottomArea = sub::RebarArea(3, 13);
     s.AtLong = s.TopArea;
     s.ShearRatioLong = 1.0f;
-    const LimitLines lines = WriteToFile([] {
-        sub::WriteGroundBeamReport();
+    const LimitLines lines = WriteToFile([&s] {
+        sub::WriteGroundBeamReport(s);
         sub::OutputReportPage();
     });
     EXPECT_TRUE(Has(lines, "  ≦ 3.81 [")) << ::testing::PrintToString(lines);
@@ -53,23 +52,23 @@ TEST_F(SubGroundLimits, BarAreaEqualToTheRequiredOneAndShearRatioOfOnePass) {
 }
 
 TEST_F(SubGroundLimits, TorsionRatioOfExactlyTheLimitFailsAnInteractionOfOnePasses) {
-    sub::StripFootingState& s = sub::stripFootingState();
-    s = {};
+    const sub::StripFootingGeneral g = sub::StripFootingGeneralOf(sub::subData());
+    sub::StripFootingState s;
     s.Kind = 16;
     s.Name = "E1";
     s.Width = 60;
     s.Interaction = 1.0f;
     s.TorsionRatio = 0.4f;
-    const LimitLines lines = WriteToFile([] {
-        sub::WriteStripFootingReport();
+    const LimitLines lines = WriteToFile([&] {
+        sub::WriteStripFootingReport(g, s);
         sub::OutputReportPage();
     });
     EXPECT_TRUE(Has(lines, "(T/T0)~A2~B + (Q/Q0)~A2~B             = 1.00 ≦ 1.0 OK"))
         << ::testing::PrintToString(lines);
     EXPECT_TRUE(Has(lines, "T/M ≧ 0.4/(1+0)                           ~RNG !!!!!~S"));
     s.TorsionRatio = 0.39999998f;  // the float just below
-    const LimitLines below = WriteToFile([] {
-        sub::WriteStripFootingReport();
+    const LimitLines below = WriteToFile([&] {
+        sub::WriteStripFootingReport(g, s);
         sub::OutputReportPage();
     });
     EXPECT_TRUE(Has(below, "T/M ＜ 0.4/(1+0)                           OK"));

@@ -178,15 +178,26 @@ TEST_F(SubInputChecks, OkOnlyWhenTheRunHasLoggedNoError) {
     }
 }
 
+// A member's design as its check leaves it, and the check's result.
+struct CheckedMember {
+    int16_t result;
+    sub::MemberDesignState s;
+};
+
 // Loads the member and runs its check in calculation mode.
-int16_t CheckMember(int16_t kind, std::array<float, sub::kFieldCount> values, int16_t mode = 0) {
+CheckedMember Checked(int16_t kind, std::array<float, sub::kFieldCount> values, int16_t mode = 0) {
     sub::MemberRecord m;
     m.Kind = kind;
     m.Name = "M";
     m.Species = 1;
     m.Values = values;
-    sub::LoadMemberDesignState(m, 1);
-    return sub::CheckSecondaryMember(mode);
+    CheckedMember c{0, sub::LoadMemberDesignState(m, 1)};
+    c.result = sub::CheckSecondaryMember(c.s, mode);
+    return c;
+}
+
+int16_t CheckMember(int16_t kind, std::array<float, sub::kFieldCount> values, int16_t mode = 0) {
+    return Checked(kind, values, mode).result;
 }
 
 // The member's check in calculation mode writes its heading and one line per fault (none when
@@ -196,9 +207,10 @@ void SubInputChecks::ExpectMemberCheck(const char* what, int16_t kind,
                                        const Lines& faults) {
     sub::ClearMessages();
     const int16_t result = faults.empty() ? -1 : 0;
-    EXPECT_EQ(CheckMember(kind, values), result) << what;
+    const CheckedMember checked = Checked(kind, values);
+    EXPECT_EQ(checked.result, result) << what;
     Lines expected;
-    if (!faults.empty()) expected.push_back(sub::memberState().Heading);
+    if (!faults.empty()) expected.push_back(checked.s.Heading);
     for (const std::string& f : faults) expected.push_back("      Error!  " + f);
     EXPECT_EQ(MessageLines(), expected) << what;
     sub::ClearMessages();
@@ -369,14 +381,16 @@ TEST_F(SubInputChecks, ACoverThatLeavesNoDepthIsRefused) {
 }
 
 TEST_F(SubInputChecks, TheCheckSetsSpansClearsUnusedInputsAndMarksTheGroup) {
-    ASSERT_EQ(CheckMember(2, {10.5f, 4.5f, 50, 45, 600, 0, -1, 1, 0, 4}), -1);
-    const sub::MemberDesignState& s = sub::memberState();
+    CheckedMember c = Checked(2, {10.5f, 4.5f, 50, 45, 600, 0, -1, 1, 0, 4});
+    ASSERT_EQ(c.result, -1);
+    const sub::MemberDesignState& s = c.s;
     EXPECT_EQ(s.Span, 50);
     EXPECT_EQ(s.EaveLength, 0);
     EXPECT_FLOAT_EQ(s.SlopedSpan, 50 * std::sqrt(116.0f) / 10);
     EXPECT_EQ(sub::subRun().MemberGroupPresent[0], -1);
 
-    ASSERT_EQ(CheckMember(12, {12, 24, 90, 270, 100, 600, 0, 500, 0, 0}), -1);
+    c = Checked(12, {12, 24, 90, 270, 100, 600, 0, 500, 0, 0});
+    ASSERT_EQ(c.result, -1);
     EXPECT_EQ(s.Span, 360);
     EXPECT_EQ(s.SlopedSpan, 360);
     EXPECT_EQ(s.PointLoadLong, 500);
@@ -384,7 +398,8 @@ TEST_F(SubInputChecks, TheCheckSetsSpansClearsUnusedInputsAndMarksTheGroup) {
     // A joist carries neither snow nor wind; the group flag is set also when the check fails.
     sub::subData().HeavySnowArea = -1;
     sub::subData().SnowLoadLong = 1000;
-    EXPECT_EQ(CheckMember(6, {1, 4.5f, 91, 30, 600, 1800, 1, 1, 0, 0}), 0);
+    c = Checked(6, {1, 4.5f, 91, 30, 600, 1800, 1, 1, 0, 0});
+    EXPECT_EQ(c.result, 0);
     EXPECT_EQ(s.DesignSnowLoadLong, 0);
     EXPECT_EQ(s.DesignSnowLoadShort, 0);
     EXPECT_EQ(s.WindCoefficient, 0);
@@ -410,11 +425,12 @@ TEST_F(SubInputChecks, AGroupWhoseMembersWereAllLeftOutIsNotOfferedForPrinting) 
 }
 
 TEST_F(SubInputChecks, AKindWithoutANameIsNeverDesigned) {
-    EXPECT_EQ(CheckMember(8, {10, 10, 1, 1, 1, 1, 1, 1, 1, 1}), 0);
+    const CheckedMember c = Checked(8, {10, 10, 1, 1, 1, 1, 1, 1, 1, 1});
+    EXPECT_EQ(c.result, 0);
     const Lines lines = MessageLines();
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines.front(), "致命的エラー F730");
-    EXPECT_EQ(lines[1], sub::memberState().Heading);
+    EXPECT_EQ(lines[1], c.s.Heading);
     EXPECT_EQ(lines.back(), "致命的エラー F731");
     EXPECT_TRUE(Boxes().empty());
 }

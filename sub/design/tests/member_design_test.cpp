@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "core/text.h"
 #include "datafile/section_state.h"
@@ -12,6 +13,7 @@
 #include "report_engine/line_engine.h"
 #include "sub/design/calc_run.h"
 #include "sub/design/design_steps.h"
+#include "sub/design/input_checks.h"
 #include "sub/design/member_design.h"
 #include "sub/design/member_figures.h"
 #include "sub/design/member_state.h"
@@ -37,6 +39,19 @@ class SubMemberDesign : public DesignFixture {
         sub::PrepareCalculation();
         sub::ComputeVelocityPressure();
         return WriteToFile([] { sub::DesignMembersByKind(1); });
+    }
+    // Member `i` (the last by default) designed again as the member pass designs it.
+    static sub::MemberDesignState Designed(int32_t i = -1) {
+        const sub::SubData& d = sub::subData();
+        if (i < 0) i = d.MemberCount[0] - 1;
+        const sub::MemberRecord& m = d.Members[i];
+        int16_t number = 0;
+        for (int32_t j = 0; j <= i; ++j)
+            if (d.Members[j].Kind == m.Kind) ++number;
+        sub::MemberDesignState s = sub::LoadMemberDesignState(m, number);
+        EXPECT_EQ(sub::CheckSecondaryMember(s, 1), -1);
+        sub::DesignMember(sub::subRun(), s);
+        return s;
     }
     static bool Has(const Lines& lines, const std::string& text) {
         for (const std::string& l : lines)
@@ -97,7 +112,7 @@ TEST_F(SubMemberDesign, LineLoadsAndFactorsOfTheFourCases) {
         d.MemberCount[0] = 0;
         AddMember(1, "R", 1, {10.5f, 4.5f, 360, 100, 600, 0, 0, 1, 0, 0});
         DesignToFile();
-        const sub::MemberDesignState& s = sub::memberState();
+        const sub::MemberDesignState s = Designed();
         for (size_t j = 0; j < 4; ++j)
             EXPECT_NEAR(s.LineLoads[j], c.loads[j], 1e-4) << c.heavy << " " << j;
         EXPECT_FLOAT_EQ(sub::subRun().LoadCaseFactors[0][0], c.longFactor);
@@ -114,7 +129,7 @@ TEST_F(SubMemberDesign, PurlinRowsAndVerdicts) {
     EXPECT_FALSE(Has(lines, "無積雪時"));
     const int n = BlockLines(lines, ";F-Moya");
     EXPECT_EQ(Find(lines, ";F-Moya"), ";F-Moya 0 182 0 0 " + std::to_string(n) + " ");
-    EXPECT_EQ(MessageLines().back(), "    " + sub::memberState().Heading + "  OK");
+    EXPECT_EQ(MessageLines().back(), "    " + Designed().Heading + "  OK");
     ASSERT_EQ(sub::subRun().FigureNames, Lines{"OKA0"});
     EXPECT_EQ(sub::subRun().FigureLines[0], 1);  // the block's first line
 }
@@ -133,6 +148,45 @@ TEST_F(SubMemberDesign, VerdictsAndRunningNumbers) {
     EXPECT_EQ(messages[2],
               "    " + sub::MemberHeading(1, 4, "sags") + "  Warning!  たわみ量が大きすぎます");
     EXPECT_NE(messages[0].find("たる木一般-2"), std::string::npos);
+}
+
+// A member's design holds nothing of another's: an overhanging beam and a post (kinds that
+// compute different results) designed one after the other, either way round, and in two
+// threads at once for ten rounds, each get what each gets designed alone.
+TEST_F(SubMemberDesign, TwoMembersDesignedInTurnOrAtOnceGetWhatEachGetsAlone) {
+    AddMember(12, "H", 1, {12, 24, 90, 270, 100, 600, 0, 500, 0, 0});
+    AddMember(9, "C", 2, {10.5f, 10.5f, 270, 91, 10000, 12000, 1, 500, 100, 0});
+    sub::PrepareCalculation();
+    sub::ComputeVelocityPressure();
+    const sub::SubRunState& run = sub::subRun();
+    const sub::MemberRecord beam = sub::subData().Members[0];
+    const sub::MemberRecord post = sub::subData().Members[1];
+    auto design = [&run](const sub::MemberRecord& m) {
+        sub::MemberDesignState s = sub::LoadMemberDesignState(m, 1);
+        EXPECT_EQ(sub::CheckSecondaryMember(s, 1), -1) << m.Name;
+        sub::DesignMember(run, s);
+        return s;
+    };
+    const sub::MemberDesignState beamAlone = design(beam);
+    const sub::MemberDesignState postAlone = design(post);
+    // Each computes what the other leaves at 0, so that a state shared between them would show.
+    ASSERT_NE(beamAlone.OverhangShears[1][0], 0);
+    EXPECT_EQ(postAlone.OverhangShears[1][0], 0);
+    ASSERT_NE(postAlone.BucklingStress[0][1], 0);
+    EXPECT_EQ(beamAlone.BucklingStress[0][1], 0);
+
+    EXPECT_EQ(design(beam), beamAlone);
+    EXPECT_EQ(design(post), postAlone);
+    EXPECT_EQ(design(beam), beamAlone);
+    for (int round = 0; round < 10; ++round) {
+        sub::MemberDesignState beamGot, postGot;
+        std::thread a([&] { beamGot = design(beam); });
+        std::thread b([&] { postGot = design(post); });
+        a.join();
+        b.join();
+        EXPECT_EQ(beamGot, beamAlone) << "round " << round;
+        EXPECT_EQ(postGot, postAlone) << "round " << round;
+    }
 }
 
 TEST_F(SubMemberDesign, RafterMarkerCarriesSlopeAndTheLinesAboveIt) {
@@ -154,12 +208,12 @@ TEST_F(SubMemberDesign, BeamWithoutPointLoadIgnoresAStaleDistance) {
     // a = 400 lies beyond the span, but without a point load no distance counts.
     AddMember(10, "B", 1, {12, 24, 360, 91, 600, 1800, 0, 0, 400, 0});
     const Lines lines = DesignToFile();
-    EXPECT_EQ(MessageLines().back(), "    " + sub::memberState().Heading + "  OK");
+    EXPECT_EQ(MessageLines().back(), "    " + Designed().Heading + "  OK");
     EXPECT_TRUE(Has(lines, "×I)" + std::string(27, ' ') + "= "));
     EXPECT_EQ(Find(lines, ";F-Moya").rfind(";F-Moya 0 360 0 1 ", 0), 0u);
     EXPECT_FALSE(Has(lines, "           Ｐ = "));
     EXPECT_TRUE(Has(lines, "δ×2.0"));
-    for (float m2 : sub::memberState().Section2Moments) EXPECT_EQ(m2, 0);
+    for (float m2 : Designed().Section2Moments) EXPECT_EQ(m2, 0);
 }
 
 TEST_F(SubMemberDesign, BeamWithPointLoadContinuesItsDeflectionFormula) {
@@ -174,7 +228,7 @@ TEST_F(SubMemberDesign, BeamWithPointLoadContinuesItsDeflectionFormula) {
 TEST_F(SubMemberDesign, OverhangShearColumnsShowSectionsTwoOneZero) {
     AddMember(12, "H", 1, {12, 24, 90, 270, 100, 600, 0, 500, 0, 0});
     const Lines lines = DesignToFile();
-    const sub::MemberDesignState& s = sub::memberState();
+    const sub::MemberDesignState s = Designed();
     const std::string total = Find(lines, "            total  ");
     ASSERT_FALSE(total.empty());
     std::string expected =
@@ -190,13 +244,13 @@ TEST_F(SubMemberDesign, OverhangShearColumnsShowSectionsTwoOneZero) {
     // With b no longer than a there is no back-span moment.
     sub::subData().Members[0].Values[3] = 90;
     DesignToFile();
-    for (float m2 : sub::memberState().Section2Moments) EXPECT_EQ(m2, 0);
+    for (float m2 : Designed().Section2Moments) EXPECT_EQ(m2, 0);
 }
 
 TEST_F(SubMemberDesign, WidthDirectionValuesOfZeroFallBackToTheDepthDirection) {
     AddMember(13, "W", 1, {12, 24, 360, 100, 0, 1, 0, 0, 0, 0});
     const Lines lines = DesignToFile();
-    const sub::MemberDesignState& s = sub::memberState();
+    const sub::MemberDesignState s = Designed();
     for (size_t j = 0; j < 4; ++j) {
         EXPECT_EQ(s.AllowableBending[j][1], s.AllowableBending[j][0]);
         EXPECT_EQ(s.AllowableShear[j][1], s.AllowableShear[j][0]);
@@ -234,12 +288,12 @@ TEST_F(SubMemberDesign, PostFigureCodesAndChecks) {
         EXPECT_TRUE(Has(lines, "  長期     fc=1.10×Fc／3="));
     }
     // A suction as strong as the pressure gives the same ratio.
-    EXPECT_FLOAT_EQ(
-        sub::memberState().WindCombinedRatios[1],
-        (sub::memberState().AxialRatiosY[1] * 100 +
-         std::fabs(sub::memberState().LineLoadMoments[1]) /
-             (sub::memberState().AllowableBending[1][0] * sub::memberState().EffectiveModulus[0])) /
-            100);
+    const sub::MemberDesignState post = Designed();
+    EXPECT_FLOAT_EQ(post.WindCombinedRatios[1],
+                    (post.AxialRatiosY[1] * 100 +
+                     std::fabs(post.LineLoadMoments[1]) /
+                         (post.AllowableBending[1][0] * post.EffectiveModulus[0])) /
+                        100);
 }
 
 TEST_F(SubMemberDesign, StudHasTheShortTermCaseAlone) {

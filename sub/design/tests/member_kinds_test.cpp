@@ -61,13 +61,13 @@ class SubMemberKinds : public DesignFixture {
         d.SnowLoadShort = 60;
     }
 
-    static void Load(int kind, const Values& v) {
+    static sub::MemberDesignState Load(int kind, const Values& v) {
         sub::MemberRecord m;
         m.Kind = static_cast<int16_t>(kind);
         m.Name = "M";
         m.Species = 1;
         m.Values = v;
-        sub::LoadMemberDesignState(m, 1);
+        return sub::LoadMemberDesignState(m, 1);
     }
 
     // What the table says the loader leaves in the target `bit` of a kind's state from `v`.
@@ -91,10 +91,15 @@ class SubMemberKinds : public DesignFixture {
         return value;
     }
 
-    // A kind's check of `v` in report mode: -1 when every field passed.
+    // A kind's check of `v` in report mode: -1 when every field passed; `s` as the check leaves
+    // it.
+    static int16_t Check(int kind, const Values& v, sub::MemberDesignState& s) {
+        s = Load(kind, v);
+        return sub::CheckSecondaryMember(s, 1);
+    }
     static int16_t Check(int kind, const Values& v) {
-        Load(kind, v);
-        return sub::CheckSecondaryMember(1);
+        sub::MemberDesignState s;
+        return Check(kind, v, s);
     }
 
     // Every field at its least value; the increase factor a valid one.
@@ -149,8 +154,7 @@ TEST_F(SubMemberKinds, EachFieldFillsTheWorkingValuesTheTableNames) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         Values v{};
         for (size_t f = 0; f < v.size(); ++f) v[f] = 11.0f + static_cast<float>(f);
-        Load(kind, v);
-        const auto got = TargetValues(sub::memberState());
+        const auto got = TargetValues(Load(kind, v));
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(got[i].second, Expected(kind, got[i].first, v, i + 1 == got.size()))
                 << "target " << got[i].first;
@@ -165,8 +169,8 @@ TEST_F(SubMemberKinds, TheCheckFindsTheSpanClearsWhatTheTableClearsAndMarksTheGr
         Values v{};
         for (size_t f = 0; f < v.size(); ++f) v[f] = 11.0f + static_cast<float>(f);
         sub::ResetSubRunState();
-        Check(kind, v);
-        const sub::MemberDesignState& s = sub::memberState();
+        sub::MemberDesignState s;
+        Check(kind, v, s);
         const auto got = TargetValues(s);
         for (size_t i = 0; i < got.size(); ++i) {
             const uint32_t bit = got[i].first;
