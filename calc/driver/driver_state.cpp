@@ -21,7 +21,6 @@
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/driver/plan_check.h"
 #include "calc/driver/run_sequence.h"
-#include "calc/floors/overturning.h"
 #include "calc/floors/slab_design.h"
 #include "core/summary_data.h"
 #include "report_engine/run_services.h"
@@ -53,7 +52,6 @@ void ResetCalcResults() {
     ResetPolygonLoads();
     ResetPlanCheckState();
     ResetSlabDesign();
-    ResetOverturning();
     ResetCurrentBeamBlock();
     currentColumnBlock() = CurrentColumnBlock{};
     windBeamBlock() = WindBeamBlock{};
