@@ -4,7 +4,6 @@
 #include "calc/beams/load_paths.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/wall_force_tracing.h"
-#include "calc/floors/diaphragm_grid.h"
 #include "calc/floors/diaphragm_tables.h"
 #include "calc/horizontal/stiffness_ratio.h"
 #include "calc/horizontal/torsion.h"
@@ -43,7 +42,6 @@ void ResetCalcResults() {
     ResetTraceState();
     ResetHorizontalState();
     ResetStiffnessRatios();
-    ResetDiaphragmGrid();
     ResetDiaphragmTables();
     ResetFloorTotals();
     ResetFloorDivision();

@@ -8,6 +8,7 @@
 //
 // The tables not listed here still live in the calculation folders' own state (driver(),
 // loads(), horizontal(), ...) and are emptied between projects by ResetCalcResults.
+#include "calc/floors/diaphragm_grid.h"
 #include "calc/floors/overturning.h"
 
 namespace calc {
@@ -15,6 +16,9 @@ namespace calc {
 struct Run {
     // The overturning check and its short-term ground pressure (ComputeOverturning).
     OverturningState Overturning;
+    // The unit shear strength of every grid cell of a storey's plane, built for one storey
+    // after the other by the wall-line tables and the floor-diaphragm check.
+    DiaphragmGridState DiaphragmGrid;
 };
 
 }  // namespace calc

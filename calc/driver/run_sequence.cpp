@@ -93,11 +93,11 @@ CalcSteps RealSteps() {
     s.TraceWallForces = [](Run&) { TraceWallForces(); };
     s.ColumnHorizontalForceMaxima = [](Run&) { ColumnHorizontalForceMaxima(); };
     s.TraceBeamLoads = [](Run&) { TraceBeamLoads(); };
-    s.BuildLineTables = [](Run&) { BuildLineTables(); };
+    s.BuildLineTables = [](Run& run) { BuildLineTables(run.DiaphragmGrid); };
     s.DesignBeamsPass = [](Run&, int16_t pass) { return DesignBeamsPass(pass); };
     s.ComputeWallStiffness = [](Run&, int16_t mode) { ComputeWallStiffness(mode); };
     s.RunTorsionCorrection = [](Run&) { RunTorsionCorrection(); };
-    s.RunDiaphragmCheck = [](Run&) { RunDiaphragmCheck(); };
+    s.RunDiaphragmCheck = [](Run& run) { RunDiaphragmCheck(run.DiaphragmGrid); };
     s.ComputeLineValuesForDiaphragm = [](Run&) { ComputeLineValuesForDiaphragm(); };
     s.UpdateBeamsAfterTorsion = [](Run&) { UpdateBeamsAfterTorsion(); };
     s.WriteBeamWorkFile = [](Run&, int16_t mode) { WriteBeamWorkFile(mode); };

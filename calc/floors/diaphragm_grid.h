@@ -17,11 +17,8 @@ struct DiaphragmGridState {
     int16_t PanelLevel = -1;
 };
 
-DiaphragmGridState& diaphragmGrid();
-// Empty grid.
-void ResetDiaphragmGrid();
-
-// Fills DiaphragmCellGrid for the plane of a storey (level = storey): each floor cell takes its
+// Fills the DiaphragmCellGrid of `grid` (the run's) for the plane of a storey (level = storey):
+// each floor cell takes its
 // own shear strength or, where that is -1, the default of roof-like and outdoor cells or that
 // of floors. Also sets the shear strength of the level's cells without a floor to 0 and the
 // region index of every cell of the level to 0.
@@ -32,10 +29,10 @@ void ResetDiaphragmGrid();
 // default of the panel's kind by the rule of the cells - the smallest where several panels
 // share the cell. A cell that panels cover only in part is no floor of the plane: a section
 // across it counts none of it, as a section across a cell without a floor code.
-void InitDiaphragmGrid(int16_t storey);
+void InitDiaphragmGrid(DiaphragmGridState& grid, int16_t storey);
 
-// Whether cell (i, j) of the plane of the level last built holds a floor: a floor code of its
-// own or polygon floor panels covering it wholly.
-bool DiaphragmCellHasFloor(int16_t level, int i, int j);
+// Whether cell (i, j) of the plane of the level holds a floor: a floor code of its own or, when
+// `grid` was last built for that level, polygon floor panels covering it wholly.
+bool DiaphragmCellHasFloor(const DiaphragmGridState& grid, int16_t level, int i, int j);
 
 }  // namespace calc

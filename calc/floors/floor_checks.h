@@ -8,10 +8,12 @@ class FileChannel;
 
 namespace calc {
 
+struct DiaphragmGridState;
 struct OverturningState;
 
-// The floor and roof diaphragm check of every storey.
-void RunDiaphragmCheck();
+// The floor and roof diaphragm check of every storey, building `grid` (the run's cell
+// strengths) for one storey after the other.
+void RunDiaphragmCheck(DiaphragmGridState& grid);
 // Building weight and the seismic and wind overturning moments on the foundation.
 void ComputeOverturning(OverturningState& o);
 // Slab weight of the overturning check; with a non-zero flag also writes its section onto
