@@ -30,9 +30,8 @@ std::size_t DiaphragmBoundIndex(int16_t storey, int16_t lineDirection) {
 }
 
 // Regions of one sub-rectangle [xa, xb) x [ya, yb) of a frame cell.
-void NumberSubRectangle(const DiaphragmGridState& cells, int16_t s, int xa, int xb, int ya, int yb,
+void NumberSubRectangle(DiaphragmGridState& cells, int16_t s, int xa, int xb, int ya, int yb,
                         int16_t& counter) {
-    auto& plan = core::plan();
     auto& t = diaphragmTables();
     const auto& grid = cells.DiaphragmCellGrid;
     bool hadFloor = false;
@@ -43,7 +42,7 @@ void NumberSubRectangle(const DiaphragmGridState& cells, int16_t s, int xa, int 
                 ++counter;
                 hadFloor = true;
             }
-            plan.JoistPanelGrid(s, l, m).RegionIndex = counter;
+            cells.CellRegions(l, m) = counter;
         }
     if (!hadFloor || grid(xa, ya) < 0) return;
     const auto si = static_cast<std::size_t>(s);
@@ -72,7 +71,7 @@ std::vector<int> FrameCellBreaks(int from, int to, const std::vector<bool>& brea
     return lines;
 }
 
-void NumberFrameCell(const DiaphragmGridState& cells, int16_t s, int x0, int x1, int y0, int y1,
+void NumberFrameCell(DiaphragmGridState& cells, int16_t s, int x0, int x1, int y0, int y1,
                      int16_t& counter) {
     bool anyFloor = false;
     for (int l = x0; l < x1 && !anyFloor; ++l)
@@ -135,7 +134,7 @@ void RunDiaphragmCheck(DiaphragmGridState& grid) {
     CollectDiaphragmJointResults();
 }
 
-void BuildFrameLinesAndRegions(const DiaphragmGridState& grid, int16_t s) {
+void BuildFrameLinesAndRegions(DiaphragmGridState& grid, int16_t s) {
     auto& t = diaphragmTables();
     t.FrameLinesX.clear();
     t.FrameLinesY.clear();

@@ -20,8 +20,8 @@ int16_t DiaphragmLastLine(int16_t storey, int16_t lineDirection);
 bool DiaphragmWallLineSet(int16_t storey, int16_t lineDirection, int16_t line);
 
 // The frame lines of the storey (both directions) and its regions, on the cell strengths of
-// `grid` built for the storey.
-void BuildFrameLinesAndRegions(const DiaphragmGridState& grid, int16_t storey);
+// `grid` built for the storey; numbers the regions of its cells.
+void BuildFrameLinesAndRegions(DiaphragmGridState& grid, int16_t storey);
 // ComputeBandCapacity for every band of the storey in both load directions.
 void ComputeUnitShearCapacities(const DiaphragmGridState& grid, int16_t storey);
 // One band: (x0, y0)-(x1, y1) the rectangle of grid indices it covers; the band is identified

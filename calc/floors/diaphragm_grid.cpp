@@ -80,8 +80,9 @@ void InitDiaphragmGrid(DiaphragmGridState& state, int16_t storey) {
     state.PanelFloorCells.Dimension(maxGrid, maxGrid);
     state.PanelFloorCells.Fill(0);
     state.PanelLevel = level;
+    state.CellRegions.Dimension(maxGrid, maxGrid);
+    state.CellRegions.Fill(0);
     const auto clearWork = [](core::JoistPanelCell& cell) {
-        cell.RegionIndex = 0;
         if (cell.FloorCode == 0) cell.ShearStrength = 0;
     };
     const auto side = static_cast<std::size_t>(maxGrid) + 1;
@@ -91,9 +92,8 @@ void InitDiaphragmGrid(DiaphragmGridState& state, int16_t storey) {
         // when the clearing would not change them.
         plan.JoistPanelGrid.ForEachWithFirst(
             level, clearWork, [](const core::JoistPanelCell& a, const core::JoistPanelCell& b) {
-                return a.RegionIndex == b.RegionIndex &&
-                       std::bit_cast<uint32_t>(a.ShearStrength) ==
-                           std::bit_cast<uint32_t>(b.ShearStrength);
+                return std::bit_cast<uint32_t>(a.ShearStrength) ==
+                       std::bit_cast<uint32_t>(b.ShearStrength);
             });
     } else {
         for (int i = 0; i <= maxGrid; ++i)

@@ -139,8 +139,10 @@ TEST_F(DiaphragmCheck, RegionsNumberFloorCellsAndReportACountFallingBehind) {
     EXPECT_EQ(regions[1].ShearStrength, 2000.0f);
     EXPECT_EQ(regions[2].ShearStrength, 3000.0f);
     EXPECT_EQ(regions[3].Y1, 2);
-    EXPECT_EQ(core::plan().JoistPanelGrid(1, 1, 2).RegionIndex, 3);
-    EXPECT_EQ(core::plan().JoistPanelGrid(1, 2, 2).RegionIndex, 4);
+    EXPECT_EQ(cellGrid.CellRegions(1, 2), 3);
+    EXPECT_EQ(cellGrid.CellRegions(2, 2), 4);
+    // The numbering is the run's: the plan's cells keep what the project holds.
+    EXPECT_EQ(core::plan().JoistPanelGrid(1, 1, 2).RegionIndex, 0);
     EXPECT_EQ(MessageCount("F845"), 1);
 }
 
@@ -304,8 +306,8 @@ TEST_F(DiaphragmCheck, ScaleValuesOfTheDiagrams) {
 }
 
 // What the check leaves of storey 1: per force direction and line Qa, span, Max(dQa) and TN1,
-// the regions, and the region number of every cell.
-std::vector<std::string> CheckResults() {
+// the regions, and the region number of every cell of `grid`.
+std::vector<std::string> CheckResults(const calc::DiaphragmGridState& grid) {
     const auto& t = calc::diaphragmTables();
     std::vector<std::string> lines;
     for (int16_t d = 0; d <= 1; ++d)
@@ -323,8 +325,7 @@ std::vector<std::string> CheckResults() {
     }
     std::string numbers;
     for (int y = 0; y <= 8; ++y)
-        for (int x = 0; x <= 8; ++x)
-            numbers += std::to_string(core::plan().JoistPanelGrid(1, x, y).RegionIndex) + " ";
+        for (int x = 0; x <= 8; ++x) numbers += std::to_string(grid.CellRegions(x, y)) + " ";
     lines.push_back(numbers);
     return lines;
 }
@@ -337,7 +338,7 @@ TEST_F(DiaphragmCheck, PanelsOverWholeCellsCheckAsTheCells) {
     SetFloor(1, 1, 1, 5, 2, 3000);
     SetFloor(1, 1, 2, 5, 4, 2000);
     calc::RunDiaphragmCheck(cellGrid);
-    const std::vector<std::string> cells = CheckResults();
+    const std::vector<std::string> cells = CheckResults(cellGrid);
     EXPECT_NEAR(T().DiaphragmCapacity(1, 1, 1), 0.91f * 3000 + 1.82f * 2000, 0.01);
     const struct {
         const char* name;
@@ -355,7 +356,7 @@ TEST_F(DiaphragmCheck, PanelsOverWholeCellsCheckAsTheCells) {
             floorstest::AddFloorPanel(1, core::floor_kind::kFloor, k == 0 ? 3000 : 2000,
                                       layout.panels[k]);
         calc::RunDiaphragmCheck(cellGrid);
-        EXPECT_EQ(CheckResults(), cells);
+        EXPECT_EQ(CheckResults(cellGrid), cells);
     }
 }
 

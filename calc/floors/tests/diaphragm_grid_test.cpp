@@ -82,7 +82,9 @@ TEST_F(DiaphragmGrid, CellsTakeTheirOwnStrengthOrTheDefaultOfTheirKind) {
     EXPECT_EQ(At(3, 2), -1.0f);
     EXPECT_EQ(At(5, 5), -1.0f);
     EXPECT_EQ(bare.ShearStrength, 0.0f);
-    EXPECT_EQ(core::plan().JoistPanelGrid(2, 1, 1).RegionIndex, 0);
+    // The region numbers start empty in the grid; the plan's cell keeps what the project holds.
+    EXPECT_EQ(grid.CellRegions(1, 1), 0);
+    EXPECT_EQ(core::plan().JoistPanelGrid(2, 1, 1).RegionIndex, 7);
 }
 
 }  // namespace
