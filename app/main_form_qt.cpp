@@ -143,6 +143,7 @@ void MainForm::RegisterOwnCommands() {
         request.initialFolder = offered.substr(0, offered.size() - request.fileName.size());
         return files_.ShowSaveDialog(request).value_or(std::string());
     };
+    printServices.LastRun = [] { return shell().LastRun; };
     print::InstallPrinterSetupDialog(this);
     table_.Register("PrintItem", [this](int) {
         if (report::engine::CheckPrinter()) print::ShowPrintDialog(this);

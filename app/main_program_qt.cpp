@@ -303,10 +303,13 @@ void InstallWindowHooks(MainForm& form) {
     };
     mainWindow.SetResultCommandsEnabled = [follow](bool enabled) {
         core::app().ResultCommandsEnabled = enabled;
-        if (!enabled) follow(OnResultsInvalidated);
+        if (enabled) return;
+        shell().LastRun.reset();  // the results no longer stand
+        follow(OnResultsInvalidated);
     };
     mainWindow.ResetResultCommands = [follow] {
         core::app().ResultCommandsEnabled = false;
+        shell().LastRun.reset();
         follow(OnProjectReset);
     };
     mainWindow.CalculationStarted = [follow] { follow(OnCalculationStart); };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/driver/driver_state.h"
+#include "calc/driver/run.h"
 #include "calc/nvalue/nvalue_output.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
@@ -566,8 +567,13 @@ PrintOutcome PrintForm::ClickOk() {
             calc::RunNValueOutput();
         } else {
             const calc::DriverState& d = calc::driver();
+            // The report prints the results of the calculation that stands; with none (the
+            // report items are then off), those of a run that calculated nothing.
+            const std::shared_ptr<const calc::Run> last =
+                Services.LastRun ? Services.LastRun() : nullptr;
+            const calc::Run none;
             eng::reportRunService().RunReport(
-                {d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode});
+                last ? *last : none, {d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode});
         }
     } catch (...) {
         // A failed run leaves no half document.

@@ -44,6 +44,9 @@ struct PrintFormServices {
     std::function<std::string(const std::string& offered)> ChoosePdfFile;
     // The window shows the state again (the printing view before the run).
     std::function<void()> Repaint;
+    // The calculation whose results stand (the program keeps the last one until an edit, a
+    // new project or the next calculation drops it); null when none does.
+    std::function<std::shared_ptr<const calc::Run>()> LastRun;
 };
 
 enum class PrintOutcome { Hidden, Aborted, Printed };

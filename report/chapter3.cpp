@@ -60,14 +60,14 @@ void ResetChapterThreeServices() {
     chapterThreeUnits() = ChapterThreeUnits{};
 }
 
-ChapterThreeSections ProgramChapterThreeSections() {
+ChapterThreeSections ProgramChapterThreeSections(const calc::Run& run) {
     return {.BeamDesignReport = [] { BeamDesignReport(); },
-            .WriteFoundationChapter = WriteFoundationChapter,
+            .WriteFoundationChapter = [&run] { WriteFoundationChapter(run); },
             .WriteOtherChecks = WriteOtherChecks};
 }
 
-void WriteChapter3() {
-    WriteChapter3(ProgramChapterThreeSections());
+void WriteChapter3(const calc::Run& run) {
+    WriteChapter3(ProgramChapterThreeSections(run));
 }
 
 void WriteChapter3(const ChapterThreeSections& sections) {

@@ -12,6 +12,10 @@ namespace datafile {
 class FileChannel;
 }
 
+namespace calc {
+struct Run;
+}  // namespace calc
+
 namespace report {
 
 // Unit texts the member sections of chapter 3 append to their values; set at every start of
@@ -22,12 +26,13 @@ struct ChapterThreeUnits {
 ChapterThreeUnits& chapterThreeUnits();
 
 // The chapter's own sections written apart (3.3.2 beams, 3.6 ground and foundation, 3.7
-// other checks), in the order the chapter calls them. WriteChapter3 calls the program's; a
-// test that needs a stand-in section passes a table of its own.
+// other checks), in the order the chapter calls them. WriteChapter3 calls the program's, which
+// write from the run they are made for; a test that needs a stand-in section passes a table of
+// its own.
 struct ChapterThreeSections {
     std::function<void()> BeamDesignReport, WriteFoundationChapter, WriteOtherChecks;
 };
-ChapterThreeSections ProgramChapterThreeSections();
+ChapterThreeSections ProgramChapterThreeSections(const calc::Run& run);
 void WriteChapter3(const ChapterThreeSections& sections);
 // The chapter's hooks (chapter3_services.h) and units back to their start.
 void ResetChapterThreeServices();
@@ -61,8 +66,8 @@ void PullOutForceFigures();
 std::string TieDownHardwareName(int16_t code);
 
 // ---- sections built later
-void BeamDesignReport();        // 3.3.2
-void WriteFoundationChapter();  // 3.6
-void WriteOtherChecks();        // 3.7
+void BeamDesignReport();                            // 3.3.2
+void WriteFoundationChapter(const calc::Run& run);  // 3.6
+void WriteOtherChecks();                            // 3.7
 
 }  // namespace report

@@ -53,7 +53,7 @@ void GroundHeading(int16_t& counter, const std::string& title) {
 
 }  // namespace
 
-void WriteFoundationChapter() {
+void WriteFoundationChapter(const calc::Run& run) {
     auto& choice = calc::foundationReportChoice();
     choice = {-1, -1};
     if (core::plan().StructureKind != 1) return;
@@ -73,7 +73,7 @@ void WriteFoundationChapter() {
         h.CloseDiagramPage();
         subProgramResultHooks().PrintFoundationResults();
     }
-    if (choice[0] != 0) WriteOverturningCheck(counter);
+    if (choice[0] != 0) WriteOverturningCheck(run, counter);
     if (choice[0] != 0 && reportRun().Flags.MemberDesignDone == -1) {
         WriteFoundationReactions();
         if (printer && pc.DiagramSections[2] != 0 && pc.DiagramsRequested != 0) {
@@ -238,7 +238,7 @@ void WriteFoundationReactions() {
     eng::FlushReportBlock();
 }
 
-void WriteOverturningCheck(int16_t& counter) {
+void WriteOverturningCheck(const calc::Run& run, int16_t& counter) {
     const core::GeneralItems& g = core::general();
     const float fe = g.SoilBearingCapacity;
     bool full = fe < 30.0f;
@@ -251,12 +251,12 @@ void WriteOverturningCheck(int16_t& counter) {
     eng::FlushReportBlock();
     eng::EndReportLine(core::SectionNumberText(counter) + "転倒の検討");
     eng::EndReportLine();
-    calcReportPageHooks().PrintOverturningTable();
+    calcReportPageHooks().PrintOverturningTable(run);
     ++counter;
     eng::EndReportLine();
     eng::EndReportLine(core::SectionNumberText(counter) + "転倒モーメントによる短期接地圧の検定");
     if (full) {
-        calcReportPageHooks().PrintOverturningText();
+        calcReportPageHooks().PrintOverturningText(run);
     } else {
         eng::EndReportLine("   ①地盤許容応力度 = " + core::FormatUpToDecimalsTrim(fe, 3) +
                            " ≧ 30 (kN/m~A2~B)");

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace calc {
+struct Run;
+}  // namespace calc
+
 namespace report {
 
 // Headings 3.6, 3.6.1 and (strip footing) 3.6.2 with the long-term contact pressure; the
@@ -13,6 +17,6 @@ void WriteContactPressureCheck(int16_t& counter);
 void WriteFoundationReactions();
 // The overturning headings and, when the ground allows it, the omission of the short-term
 // check.
-void WriteOverturningCheck(int16_t& counter);
+void WriteOverturningCheck(const calc::Run& run, int16_t& counter);
 
 }  // namespace report

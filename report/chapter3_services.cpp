@@ -1,5 +1,6 @@
 #include "report/chapter3_services.h"
 
+#include "calc/driver/run.h"
 #include "calc/beams/beam_design_report.h"
 #include "calc/floors/overturning.h"
 #include "calc/floors/slab_design.h"
@@ -37,8 +38,12 @@ CalcReportPageHooks DefaultCalcReportPageHooks() {
     h.PrintFramingPlanHeading = calc::PrintFramingPlanHeading;
     h.PrintNValueReportFromFile = calc::PrintNValueReportFromFile;
     h.PrintVerticalLoadTables = calc::PrintVerticalLoadTables;
-    h.PrintOverturningTable = calc::PrintOverturningTable;
-    h.PrintOverturningText = calc::PrintOverturningText;
+    h.PrintOverturningTable = [](const calc::Run& run) {
+        calc::PrintOverturningTable(run.Overturning);
+    };
+    h.PrintOverturningText = [](const calc::Run& run) {
+        calc::PrintOverturningText(run.Overturning);
+    };
     h.PrintSlabDesign = calc::PrintSlabDesign;
     return h;
 }

@@ -7,6 +7,10 @@
 #include <functional>
 #include <vector>
 
+namespace calc {
+struct Run;
+}  // namespace calc
+
 namespace report {
 
 // The figures of print/ drawn beside or below the chapter's text.
@@ -47,8 +51,10 @@ struct CalcReportPageHooks {
     std::function<void(int16_t sectionCode)> PrintNValueReportFromFile;
     // Vertical-load tables of the polygon floor division.
     std::function<void()> PrintVerticalLoadTables;
-    // The overturning tables and the short-term ground-pressure text, and section 3.6.7.
-    std::function<void()> PrintOverturningTable, PrintOverturningText, PrintSlabDesign;
+    // The overturning tables and the short-term ground-pressure text of a run.
+    std::function<void(const calc::Run&)> PrintOverturningTable, PrintOverturningText;
+    // Section 3.6.7.
+    std::function<void()> PrintSlabDesign;
 };
 CalcReportPageHooks& calcReportPageHooks();
 

@@ -239,7 +239,7 @@ ReportRunState& reportRun() {
     return state;
 }
 
-ReportChapters ProgramChapters() {
+ReportChapters ProgramChapters(const calc::Run& run) {
     return {.PrintCoverAndContents = PrintCoverAndContents,
             .WriteContents = WriteContents,
             .WriteChapter1 = WriteChapter1,
@@ -248,7 +248,7 @@ ReportChapters ProgramChapters() {
             .WriteHorizontalForceSections = WriteHorizontalForceSections,
             .WriteVerticalPlaneCheck = WriteVerticalPlaneCheck,
             .WriteHorizontalPlaneCheck = WriteHorizontalPlaneCheck,
-            .WriteChapter3 = [] { WriteChapter3(); },
+            .WriteChapter3 = [&run] { WriteChapter3(run); },
             .PrintSecondaryDesign = PrintSecondaryDesign,
             .WriteAnchorBolts = WriteAnchorBolts,
             .PrintBeamStressTables = PrintBeamStressTables};
@@ -310,14 +310,15 @@ void ResetReportState() {
 void InstallReportHooks() {
     eng::InstallLineEngineHooks();
     core::printDialogHooks().EnablePrintItems = eng::EnablePrintItems;
-    eng::reportRunService() = {[](const ReportRunFlags& flags) { RunReport(flags); },
-                               BeginReportRun, EndReportRun, ReloadResultText};
+    eng::reportRunService() = {
+        [](const calc::Run& run, const ReportRunFlags& flags) { RunReport(run, flags); },
+        BeginReportRun, EndReportRun, ReloadResultText};
     InstallSummarySheetHooks();
     InstallStoreyDriftService();
 }
 
-void RunReport(const ReportRunFlags& flags) {
-    RunReport(flags, ProgramChapters());
+void RunReport(const calc::Run& run, const ReportRunFlags& flags) {
+    RunReport(flags, ProgramChapters(run));
 }
 
 void RunReport(const ReportRunFlags& flags, const ReportChapters& chapters) {

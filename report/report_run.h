@@ -56,7 +56,8 @@ struct ReportChapters {
         WriteAnchorBolts;
     std::function<void(int16_t kind)> PrintBeamStressTables;
 };
-ReportChapters ProgramChapters();
+// The program's chapters, writing from `run`, which must outlive them.
+ReportChapters ProgramChapters(const calc::Run& run);
 
 // Where the run meets parts of the program built elsewhere, one struct per service. Each
 // defaults to its owner's function where the owner sits below the report, else to what is
@@ -128,8 +129,8 @@ void InstallReportHooks();
 // chapter ends the run with its files closed and its print items enabled, and goes on to the
 // caller. Printer mode: an error is shown in a box (a cancel silently) and the document ends
 // or is dropped.
-void RunReport(const ReportRunFlags& flags);
-// The same with the chapters of `chapters`.
+void RunReport(const calc::Run& run, const ReportRunFlags& flags);
+// The same with the chapters of `chapters` (which carry the run they write from).
 void RunReport(const ReportRunFlags& flags, const ReportChapters& chapters);
 void BeginReportRun();
 void EndReportRun(const ReportRunFlags& flags);

@@ -22,7 +22,7 @@ PrintChoices& printChoices() {
 namespace {
 
 ReportRunService DefaultReportRunService() {
-    return {[](const ReportRunFlags&) { core::NotImplemented("RunReport"); },
+    return {[](const calc::Run&, const ReportRunFlags&) { core::NotImplemented("RunReport"); },
             [] { core::NotImplemented("BeginReportRun"); },
             [](const ReportRunFlags&) { core::NotImplemented("EndReportRun"); }, [] {}};
 }

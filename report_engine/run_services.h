@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace calc {
+struct Run;
+}  // namespace calc
+
 namespace report::engine {
 
 // What the calculation that asks for the report left behind.
@@ -50,7 +54,8 @@ PrintChoices& printChoices();
 void EnablePrintItems(int16_t state);
 
 struct ReportRunService {
-    std::function<void(const ReportRunFlags&)> RunReport;
+    // Writes the report of a calculation from its run (calc/driver/run.h), which it only reads.
+    std::function<void(const calc::Run&, const ReportRunFlags&)> RunReport;
     std::function<void()> BeginReportRun;
     std::function<void(const ReportRunFlags&)> EndReportRun;
     // Makes the result-text window reload the report text (after a report written outside

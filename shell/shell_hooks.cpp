@@ -146,7 +146,10 @@ CalculationHooks DefaultCalculationHooks() {
         calc::driver().ResultDataPath = resultPath;
         calc::driver().NValueResultPath = nValuePath;
     };
-    h.runCalculation = [] { calc::RunCalculation(); };
+    h.runCalculation = [] {
+        shell().LastRun.reset();
+        shell().LastRun = calc::RunCalculation();
+    };
     return h;
 }
 

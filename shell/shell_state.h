@@ -3,10 +3,15 @@
 // core::app()'s), what the command line asked for, and the live state of the menus and toolbar.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "shell/menus.h"
 #include "shell/startup.h"
+
+namespace calc {
+struct Run;
+}  // namespace calc
 
 namespace app {
 
@@ -27,6 +32,9 @@ struct ShellState {
     std::string SubProgramVersionMissing;
     int ExitStatus = 0;  // of the process: non-zero when a command-line run failed
     MenuState menus;
+    // The last calculation, whose results the print dialog and the result windows read; dropped
+    // when its results no longer stand (an edit, a new project) and before the next one runs.
+    std::shared_ptr<const calc::Run> LastRun;
 };
 
 ShellState& shell();

@@ -71,7 +71,7 @@ TEST_F(CalcLink, TheCalculateCommandsRunTheDriver) {
     auto& menus = app::shell().menus;
     for (int b = 15; b <= 19; ++b) menus.SetButtonEnabled(b, true);
     bool buttonsOffDuringTheRun = false;
-    calc::calcSteps().CheckGeneralItems = [&] {
+    calc::calcSteps().CheckGeneralItems = [&](calc::Run&) {
         buttonsOffDuringTheRun = true;
         for (int b = 15; b <= 19; ++b) buttonsOffDuringTheRun &= !menus.ButtonEnabled(b);
     };

@@ -17,9 +17,11 @@
 #include "app/main_program_qt.h"
 #include "app/program_state.h"
 #include "shell/shell_hooks.h"
+#include "shell/shell_state.h"
 #include "shell/tests/qt_test_app.h"
 #include "app/tests/sample_program.h"
 #include "calc/driver/driver_state.h"
+#include "calc/driver/run.h"
 #include "calc/nvalue/nvalue_output.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
@@ -108,7 +110,10 @@ TEST_F(PrintedReportPdf, DiagramPagesAndTheNValueChapterReachThePaper) {
     const calc::DriverState& d = calc::driver();
     const report::engine::ReportRunFlags flags{d.MemberDesignDone, d.SecondaryDesignDone,
                                                d.RunMode};
-    const fs::path report = PrintToPdf("report.pdf", [&] { report::RunReport(flags); });
+    // The report of the run the program keeps, as the print dialog prints it.
+    const std::shared_ptr<const calc::Run> run = app::shell().LastRun;
+    ASSERT_TRUE(run);
+    const fs::path report = PrintToPdf("report.pdf", [&] { report::RunReport(*run, flags); });
     EXPECT_TRUE(platform::headless()->Shown().empty()) << platform::headless()->Shown()[0].text;
     const std::string text = printtest::PdfText(report);
     for (const char* title : {"Ｑ図", "Ｍ図", "Ｍｆ図"})

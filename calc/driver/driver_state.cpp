@@ -4,7 +4,6 @@
 #include "calc/beams/load_paths.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/wall_force_tracing.h"
-#include "calc/floors/diaphragm_grid.h"
 #include "calc/floors/diaphragm_tables.h"
 #include "calc/horizontal/stiffness_ratio.h"
 #include "calc/horizontal/torsion.h"
@@ -21,7 +20,6 @@
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/driver/plan_check.h"
 #include "calc/driver/run_sequence.h"
-#include "calc/floors/overturning.h"
 #include "calc/floors/slab_design.h"
 #include "core/summary_data.h"
 #include "report_engine/run_services.h"
@@ -44,7 +42,6 @@ void ResetCalcResults() {
     ResetTraceState();
     ResetHorizontalState();
     ResetStiffnessRatios();
-    ResetDiaphragmGrid();
     ResetDiaphragmTables();
     ResetFloorTotals();
     ResetFloorDivision();
@@ -53,7 +50,6 @@ void ResetCalcResults() {
     ResetPolygonLoads();
     ResetPlanCheckState();
     ResetSlabDesign();
-    ResetOverturning();
     ResetCurrentBeamBlock();
     currentColumnBlock() = CurrentColumnBlock{};
     windBeamBlock() = WindBeamBlock{};

@@ -14,6 +14,7 @@
 #include "calc/driver/line_walls.h"
 #include "calc/driver/plan_checks.h"
 #include "calc/driver/preparation.h"
+#include "calc/driver/run.h"
 #include "calc/driver/seismic_forces.h"
 #include "calc/driver/snow_loads.h"
 #include "calc/driver/storey_drifts.h"
@@ -55,65 +56,65 @@ namespace {
 
 CalcSteps RealSteps() {
     CalcSteps s;
-    s.PrepareCalculation = [] { PrepareCalculation(); };
-    s.CheckGeneralItems = [] { CheckGeneralItems(); };
-    s.TransformDiagonalWalls = [] { return TransformDiagonalWalls(); };
-    s.ComputeSnowLoads = [] { ComputeSnowLoads(); };
-    s.BuildDesignUnitLoads = [] { BuildDesignUnitLoads(); };
-    s.ResetPointMap = [] { ResetPointMap(); };
-    s.RunPlanCheckWithMap = [](int16_t flag) { RunPlanCheckWithMap(flag); };
-    s.SortSpanRecords = [] { SortSpanRecords(); };
-    s.BuildStoreyOutlines = [](int16_t oblique) { geometry::BuildStoreyOutlines(oblique); };
-    s.BuildGridPositions = [] { geometry::BuildGridPositions(); };
-    s.WarnZeroLineLoads = [] { WarnZeroLineLoads(); };
-    s.CheckWallMultipliers = [] { CheckWallMultipliers(); };
-    s.ResetLoadPathTables = [] { ResetLoadPathTables(); };
-    s.DistributeFloorLoads = [] { DistributeFloorLoads(); };
-    s.DivideFloorLoads = [] { DivideFloorLoads(); };
-    s.ClearCorrectionLoads = [] { ClearCorrectionLoads(); };
-    s.AddColumnPointLoads = [] { AddColumnPointLoads(); };
-    s.BuildStoreyLoadItems = [] { BuildStoreyLoadItems(); };
-    s.ComputeStoreyLevels = [] { ComputeStoreyLevels(); };
-    s.GatherLineWalls = [] { GatherLineWalls(); };
-    s.AssignLineAndExtraLoads = [] { AssignLineAndExtraLoads(); };
-    s.TakeDownStoreyLoads = [](int16_t mode) { TakeDownStoreyLoads(mode); };
-    s.DummyColumnCorrection = [](int16_t storey) { DummyColumnCorrection(storey); };
-    s.ComputeCentreOfGravity = [] { ComputeCentreOfGravity(); };
-    s.ComputeCentreOfRigidity = [] { ComputeCentreOfRigidity(); };
-    s.ComputeEccentricityRatios = [] { ComputeEccentricityRatios(); };
-    s.ComputeSeismicForces = [] { ComputeSeismicForces(); };
-    s.ComputeWindForces = [](int16_t pass) { ComputeWindForces(pass); };
-    s.ComputeWindRequiredWallLengths = [] { ComputeWindRequiredWallLengths(); };
-    s.ComputeSeismicRequiredWallLengths = [] { ComputeSeismicRequiredWallLengths(); };
-    s.ComputeSeismicShearRatios = [](int16_t pass) { ComputeSeismicShearRatios(pass); };
-    s.ComputeWallQuantityRatios = [] { ComputeWallQuantityRatios(); };
-    s.ComputeLineShearShares = [] { ComputeLineShearShares(); };
-    s.MarkWallLines = [] { MarkWallLines(); };
-    s.TraceWallForces = [] { TraceWallForces(); };
-    s.ColumnHorizontalForceMaxima = [] { ColumnHorizontalForceMaxima(); };
-    s.TraceBeamLoads = [] { TraceBeamLoads(); };
-    s.BuildLineTables = [] { BuildLineTables(); };
-    s.DesignBeamsPass = [](int16_t pass) { return DesignBeamsPass(pass); };
-    s.ComputeWallStiffness = [](int16_t mode) { ComputeWallStiffness(mode); };
-    s.RunTorsionCorrection = [] { RunTorsionCorrection(); };
-    s.RunDiaphragmCheck = [] { RunDiaphragmCheck(); };
-    s.ComputeLineValuesForDiaphragm = [] { ComputeLineValuesForDiaphragm(); };
-    s.UpdateBeamsAfterTorsion = [] { UpdateBeamsAfterTorsion(); };
-    s.WriteBeamWorkFile = [](int16_t mode) { WriteBeamWorkFile(mode); };
-    s.ComputeOverturning = [] { ComputeOverturning(); };
-    s.ListBeamKinds = [] { ListBeamKinds(); };
-    s.PrepareStoreyDrifts = [] { PrepareStoreyDrifts(); };
-    s.SelectTieDownHardware = [] { SelectTieDownHardware(); };
-    s.ComputeSlabWeight = [](int16_t writeSection) { ComputeSlabWeight(writeSection); };
-    s.WriteSummaryWallData = [](int16_t writeSection) { WriteSummaryWallData(writeSection); };
-    s.DesignSlabPanels = [] { DesignSlabPanels(); };
-    s.RunReport = [] {
+    s.PrepareCalculation = [](Run&) { PrepareCalculation(); };
+    s.CheckGeneralItems = [](Run&) { CheckGeneralItems(); };
+    s.TransformDiagonalWalls = [](Run&) { return TransformDiagonalWalls(); };
+    s.ComputeSnowLoads = [](Run&) { ComputeSnowLoads(); };
+    s.BuildDesignUnitLoads = [](Run&) { BuildDesignUnitLoads(); };
+    s.ResetPointMap = [](Run&) { ResetPointMap(); };
+    s.RunPlanCheckWithMap = [](Run&, int16_t flag) { RunPlanCheckWithMap(flag); };
+    s.SortSpanRecords = [](Run&) { SortSpanRecords(); };
+    s.BuildStoreyOutlines = [](Run&, int16_t oblique) { geometry::BuildStoreyOutlines(oblique); };
+    s.BuildGridPositions = [](Run&) { geometry::BuildGridPositions(); };
+    s.WarnZeroLineLoads = [](Run&) { WarnZeroLineLoads(); };
+    s.CheckWallMultipliers = [](Run&) { CheckWallMultipliers(); };
+    s.ResetLoadPathTables = [](Run&) { ResetLoadPathTables(); };
+    s.DistributeFloorLoads = [](Run&) { DistributeFloorLoads(); };
+    s.DivideFloorLoads = [](Run&) { DivideFloorLoads(); };
+    s.ClearCorrectionLoads = [](Run&) { ClearCorrectionLoads(); };
+    s.AddColumnPointLoads = [](Run&) { AddColumnPointLoads(); };
+    s.BuildStoreyLoadItems = [](Run&) { BuildStoreyLoadItems(); };
+    s.ComputeStoreyLevels = [](Run&) { ComputeStoreyLevels(); };
+    s.GatherLineWalls = [](Run&) { GatherLineWalls(); };
+    s.AssignLineAndExtraLoads = [](Run&) { AssignLineAndExtraLoads(); };
+    s.TakeDownStoreyLoads = [](Run&, int16_t mode) { TakeDownStoreyLoads(mode); };
+    s.DummyColumnCorrection = [](Run&, int16_t storey) { DummyColumnCorrection(storey); };
+    s.ComputeCentreOfGravity = [](Run&) { ComputeCentreOfGravity(); };
+    s.ComputeCentreOfRigidity = [](Run&) { ComputeCentreOfRigidity(); };
+    s.ComputeEccentricityRatios = [](Run&) { ComputeEccentricityRatios(); };
+    s.ComputeSeismicForces = [](Run&) { ComputeSeismicForces(); };
+    s.ComputeWindForces = [](Run&, int16_t pass) { ComputeWindForces(pass); };
+    s.ComputeWindRequiredWallLengths = [](Run&) { ComputeWindRequiredWallLengths(); };
+    s.ComputeSeismicRequiredWallLengths = [](Run&) { ComputeSeismicRequiredWallLengths(); };
+    s.ComputeSeismicShearRatios = [](Run&, int16_t pass) { ComputeSeismicShearRatios(pass); };
+    s.ComputeWallQuantityRatios = [](Run&) { ComputeWallQuantityRatios(); };
+    s.ComputeLineShearShares = [](Run&) { ComputeLineShearShares(); };
+    s.MarkWallLines = [](Run&) { MarkWallLines(); };
+    s.TraceWallForces = [](Run&) { TraceWallForces(); };
+    s.ColumnHorizontalForceMaxima = [](Run&) { ColumnHorizontalForceMaxima(); };
+    s.TraceBeamLoads = [](Run&) { TraceBeamLoads(); };
+    s.BuildLineTables = [](Run& run) { BuildLineTables(run.DiaphragmGrid); };
+    s.DesignBeamsPass = [](Run&, int16_t pass) { return DesignBeamsPass(pass); };
+    s.ComputeWallStiffness = [](Run&, int16_t mode) { ComputeWallStiffness(mode); };
+    s.RunTorsionCorrection = [](Run&) { RunTorsionCorrection(); };
+    s.RunDiaphragmCheck = [](Run& run) { RunDiaphragmCheck(run.DiaphragmGrid); };
+    s.ComputeLineValuesForDiaphragm = [](Run&) { ComputeLineValuesForDiaphragm(); };
+    s.UpdateBeamsAfterTorsion = [](Run&) { UpdateBeamsAfterTorsion(); };
+    s.WriteBeamWorkFile = [](Run&, int16_t mode) { WriteBeamWorkFile(mode); };
+    s.ComputeOverturning = [](Run& run) { ComputeOverturning(run.Overturning); };
+    s.ListBeamKinds = [](Run&) { ListBeamKinds(); };
+    s.PrepareStoreyDrifts = [](Run&) { PrepareStoreyDrifts(); };
+    s.SelectTieDownHardware = [](Run&) { SelectTieDownHardware(); };
+    s.ComputeSlabWeight = [](Run&, int16_t writeSection) { ComputeSlabWeight(writeSection); };
+    s.WriteSummaryWallData = [](Run&, int16_t writeSection) { WriteSummaryWallData(writeSection); };
+    s.DesignSlabPanels = [](Run&) { DesignSlabPanels(); };
+    s.RunReport = [](Run& run) {
         const auto& d = driver();
         report::engine::reportRunService().RunReport(
-            {d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode});
+            run, {d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode});
     };
-    s.RunNValueCalculation = [] { RunNValueCalculation(); };
-    s.RunNValueOutput = [] { RunNValueOutput(); };
+    s.RunNValueCalculation = [](Run&) { RunNValueCalculation(); };
+    s.RunNValueOutput = [](Run&) { RunNValueOutput(); };
     return s;
 }
 
@@ -169,85 +170,85 @@ void CreateStiffnessTables() {
 // The floors divided anew before a repeated takedown. The grid-cell division is repeated
 // too: the load-path lists it fills were emptied, and the takedown must see the division's
 // loads.
-void RepeatFloorDivision() {
+void RepeatFloorDivision(Run& run) {
     auto& st = calcSteps();
     if (PolygonFloorDivision()) {
-        st.DistributeFloorLoads();
+        st.DistributeFloorLoads(run);
     } else {
-        st.DivideFloorLoads();
+        st.DivideFloorLoads(run);
     }
 }
 
-void StoreyLoop() {
+void StoreyLoop(Run& run) {
     auto& st = calcSteps();
     auto& d = driver();
     const auto& plan = core::plan();
     int16_t s = plan.TopStorey;
     for (;;) {
         if (s != plan.TopStorey) {
-            st.ResetLoadPathTables();
-            RepeatFloorDivision();
+            st.ResetLoadPathTables(run);
+            RepeatFloorDivision(run);
         }
-        st.AddColumnPointLoads();
-        st.BuildStoreyLoadItems();
-        st.ComputeStoreyLevels();
-        st.GatherLineWalls();
+        st.AddColumnPointLoads(run);
+        st.BuildStoreyLoadItems(run);
+        st.ComputeStoreyLevels(run);
+        st.GatherLineWalls(run);
         core::CheckFloatState();
         if (PolygonFloorDivision()) {
-            st.AssignLineAndExtraLoads();
+            st.AssignLineAndExtraLoads(run);
         } else {
-            st.TakeDownStoreyLoads(0);
+            st.TakeDownStoreyLoads(run, 0);
         }
         if (d.DiagonalWallsPresent == 0 || s < d.LowestPlaneStorey) break;
-        if (d.StoreyHasDiagonalWalls[s] != 0) st.DummyColumnCorrection(s);
+        if (d.StoreyHasDiagonalWalls[s] != 0) st.DummyColumnCorrection(run, s);
         s = static_cast<int16_t>(s - 1);
     }
 }
 
-void DiaphragmBlock() {
+void DiaphragmBlock(Run& run) {
     auto& st = calcSteps();
-    st.RunDiaphragmCheck();
-    st.ComputeLineValuesForDiaphragm();
-    st.UpdateBeamsAfterTorsion();
+    st.RunDiaphragmCheck(run);
+    st.ComputeLineValuesForDiaphragm(run);
+    st.UpdateBeamsAfterTorsion(run);
 }
 
-void DesignPasses() {
+void DesignPasses(Run& run) {
     auto& st = calcSteps();
     auto& d = driver();
     bool blockDone = false;
     int16_t changed = 0;
     for (int16_t p = 0; p <= 4; ++p) {
         blockDone = false;
-        st.ComputeSeismicForces();
-        st.ComputeWindForces(p);
-        st.ComputeWindRequiredWallLengths();
-        st.ComputeSeismicRequiredWallLengths();
-        st.ComputeSeismicShearRatios(p);
-        st.ComputeWallQuantityRatios();
-        st.ComputeLineShearShares();
-        st.MarkWallLines();
+        st.ComputeSeismicForces(run);
+        st.ComputeWindForces(run, p);
+        st.ComputeWindRequiredWallLengths(run);
+        st.ComputeSeismicRequiredWallLengths(run);
+        st.ComputeSeismicShearRatios(run, p);
+        st.ComputeWallQuantityRatios(run);
+        st.ComputeLineShearShares(run);
+        st.MarkWallLines(run);
         if (PolygonFloorDivision() && p > 0) d.StiffnessShareMode = -1;
-        st.TraceWallForces();
-        st.ColumnHorizontalForceMaxima();
-        if (!PolygonFloorDivision()) st.TraceBeamLoads();
+        st.TraceWallForces(run);
+        st.ColumnHorizontalForceMaxima(run);
+        if (!PolygonFloorDivision()) st.TraceBeamLoads(run);
         if (p == 0) {
-            if (AllowableStressRoute()) st.BuildLineTables();
-            st.DesignBeamsPass(0);
+            if (AllowableStressRoute()) st.BuildLineTables(run);
+            st.DesignBeamsPass(run, 0);
         } else {
-            changed = st.DesignBeamsPass(1);
+            changed = st.DesignBeamsPass(run, 1);
         }
         if (!AllowableStressRoute()) break;
         CreateAllowableStrengthTables();
-        st.ComputeWallStiffness(0);
-        st.RunTorsionCorrection();
+        st.ComputeWallStiffness(run, 0);
+        st.RunTorsionCorrection(run);
         if (p > 0 && changed == 0) break;
-        DiaphragmBlock();
-        st.WriteBeamWorkFile(1);
+        DiaphragmBlock(run);
+        st.WriteBeamWorkFile(run, 1);
         blockDone = true;
     }
     if (!blockDone) {
-        if (AllowableStressRoute()) DiaphragmBlock();
-        st.WriteBeamWorkFile(1);
+        if (AllowableStressRoute()) DiaphragmBlock(run);
+        st.WriteBeamWorkFile(run, 1);
     }
 }
 
@@ -256,29 +257,29 @@ bool ChecksFailed() {
     return d.CheckErrorCount != 0 || d.CalcAbort != 0 || d.FloorDivisionAbort != 0;
 }
 
-void Dispatch() {
+void Dispatch(Run& run) {
     auto& st = calcSteps();
     auto& d = driver();
     switch (d.CalcMode) {
         case calc_mode::kAll:
-            CalcLoadsAndWalls();
+            CalcLoadsAndWalls(run);
             if (ChecksFailed()) return;
-            StartMemberDesign();
-            st.SelectTieDownHardware();
-            st.ComputeSlabWeight(0);
-            st.WriteSummaryWallData(0);
-            st.DesignSlabPanels();
-            st.RunReport();
+            StartMemberDesign(run);
+            st.SelectTieDownHardware(run);
+            st.ComputeSlabWeight(run, 0);
+            st.WriteSummaryWallData(run, 0);
+            st.DesignSlabPanels(run);
+            st.RunReport(run);
             return;
         case calc_mode::kWallsAndLoads:
-            CalcLoadsAndWalls();
+            CalcLoadsAndWalls(run);
             if (ChecksFailed()) return;
-            st.RunReport();
+            st.RunReport(run);
             return;
         case calc_mode::kNValueBuilding:
         case calc_mode::kNValueMembers:
-            st.RunNValueCalculation();
-            if (d.CalcAbort == 0) st.RunNValueOutput();
+            st.RunNValueCalculation(run);
+            if (d.CalcAbort == 0) st.RunNValueOutput(run);
             return;
         default:
             return;
@@ -341,7 +342,9 @@ std::optional<std::string> DataTextNow() {
     }
 }
 
-void RunCalculationOfProject(bool marksChanges) {
+std::shared_ptr<const Run> RunCalculationOfProject(bool marksChanges) {
+    // Every calculation writes a run of its own, empty until its steps fill it.
+    const auto run = std::make_shared<Run>();
     // The wall tables stay as they are through the run once the diagonal walls are replaced,
     // which forgets the walls listed before.
     const WallLinesScope wallLines;
@@ -364,9 +367,9 @@ void RunCalculationOfProject(bool marksChanges) {
     // What the read of the file left out is in the log of every run of it.
     datafile::LogReadWarnings();
     try {
-        calcSteps().PrepareCalculation();
+        calcSteps().PrepareCalculation(*run);
         core::mainWindowHooks().CalculationStarted();
-        Dispatch();
+        Dispatch(*run);
     } catch (const core::RunError& e) {
         StopRun(e.text);
     } catch (const std::overflow_error&) {
@@ -393,19 +396,20 @@ void RunCalculationOfProject(bool marksChanges) {
                                                                      : kEndMarkerFinished;
         hooks.finishBatchRun(code, outcome != RunOutcome::Calculated);
     }
+    return run;
 }
 
 }  // namespace
 
-void RunCalculation() {
-    RunCalculationOfProject(true);
+std::shared_ptr<const Run> RunCalculation() {
+    return RunCalculationOfProject(true);
 }
 
-void RunBatchFileCalculation() {
-    RunCalculationOfProject(false);
+std::shared_ptr<const Run> RunBatchFileCalculation() {
+    return RunCalculationOfProject(false);
 }
 
-void CalcLoadsAndWalls() {
+void CalcLoadsAndWalls(Run& run) {
     auto& st = calcSteps();
     auto& d = driver();
     CreateAllowableStrengthTables();
@@ -419,8 +423,8 @@ void CalcLoadsAndWalls() {
         return;
     }
 
-    st.CheckGeneralItems();
-    if (st.TransformDiagonalWalls() != 0) {
+    st.CheckGeneralItems(run);
+    if (st.TransformDiagonalWalls(run) != 0) {
         ++d.CheckErrorCount;
         return;
     }
@@ -428,12 +432,12 @@ void CalcLoadsAndWalls() {
     // found errors; only errors that forbid the load steps keep it from running.
     if (d.InputErrorCount == 0) {
         core::CheckFloatState();
-        st.ComputeSnowLoads();
-        st.BuildDesignUnitLoads();
+        st.ComputeSnowLoads(run);
+        st.BuildDesignUnitLoads(run);
         core::CheckFloatState();
-        st.ResetPointMap();
-        st.RunPlanCheckWithMap(-1);
-        st.SortSpanRecords();
+        st.ResetPointMap(run);
+        st.RunPlanCheckWithMap(run, -1);
+        st.SortSpanRecords(run);
     }
     core::CheckFloatState();
     if (d.InputErrorCount != 0 || d.CheckErrorCount != 0 || d.CalcAbort != 0) {
@@ -441,37 +445,37 @@ void CalcLoadsAndWalls() {
         return;
     }
 
-    st.BuildStoreyOutlines(0);
-    st.BuildGridPositions();
-    st.WarnZeroLineLoads();
-    st.CheckWallMultipliers();
-    st.ResetLoadPathTables();
+    st.BuildStoreyOutlines(run, 0);
+    st.BuildGridPositions(run);
+    st.WarnZeroLineLoads(run);
+    st.CheckWallMultipliers(run);
+    st.ResetLoadPathTables(run);
     if (PolygonFloorDivision()) {
-        st.DistributeFloorLoads();
+        st.DistributeFloorLoads(run);
     } else {
-        st.DivideFloorLoads();
+        st.DivideFloorLoads(run);
     }
     if (d.FloorDivisionAbort > 0) {
         core::ScrollMessagesToEnd();
         return;
     }
-    st.ClearCorrectionLoads();
-    StoreyLoop();
+    st.ClearCorrectionLoads(run);
+    StoreyLoop(run);
 
-    ComputeCentresAndEccentricity();
+    ComputeCentresAndEccentricity(run);
     CreateStiffnessTables();
     d.StiffnessShareMode = 0;
-    DesignPasses();
-    st.ComputeOverturning();
-    st.ListBeamKinds();
+    DesignPasses(run);
+    st.ComputeOverturning(run);
+    st.ListBeamKinds(run);
 }
 
-void StartMemberDesign() {
+void StartMemberDesign(Run& run) {
     auto& d = driver();
     auto& g = core::general();
     core::CheckFloatState();
     d.MemberDesignDone = -1;
-    calcSteps().PrepareStoreyDrifts();
+    calcSteps().PrepareStoreyDrifts(run);
     if (g.SecondaryDesign != 0) {
         if (core::plan().StructureKind == 1) g.Route2 = {-1, -1};
         d.SecondaryDesignDone = -1;
@@ -479,12 +483,12 @@ void StartMemberDesign() {
     ComputeStiffnessRatios();
 }
 
-void ComputeCentresAndEccentricity() {
+void ComputeCentresAndEccentricity(Run& run) {
     auto& st = calcSteps();
-    st.ComputeCentreOfGravity();
+    st.ComputeCentreOfGravity(run);
     if (!AllowableStressRoute()) {
-        st.ComputeCentreOfRigidity();
-        st.ComputeEccentricityRatios();
+        st.ComputeCentreOfRigidity(run);
+        st.ComputeEccentricityRatios(run);
     }
 }
 

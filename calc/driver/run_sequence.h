@@ -3,89 +3,93 @@
 // sequence with its storey loop and design passes, and the end of the run.
 //
 // Every step the sequence calls goes through calcSteps(), whose entries call the real
-// functions of the calculation folders; a test replaces entries to see the order of the calls
-// and to steer the counters. Where the run needs a part of the program above the calculation
-// (the end of a command-line run, the batch work files, the CEDXM export, the sub program's
-// result files) it calls one small hook struct per service (below), which the program
-// installs at start-up; the report run it reaches
-// through the report engine's run service. The run's start and end reach the main window's
-// result commands through core::mainWindowHooks() (CalculationStarted, CalculationEnded), and a
-// batch closes the message window after each file through core::workWindowHooks().
+// functions of the calculation folders with the run they belong to (calc/driver/run.h): each
+// takes the run by reference and reads and writes the run's tables there; a test replaces
+// entries to see the order of the calls and to steer the counters. Where the run needs a part of
+// the program above the calculation (the end of a command-line run, the batch work files, the CEDXM
+// export, the sub program's result files) it calls one small hook struct per service (below), which
+// the program installs at start-up; the report run it reaches through the report engine's run
+// service. The run's start and end reach the main window's result commands through
+// core::mainWindowHooks() (CalculationStarted, CalculationEnded), and a batch closes the message
+// window after each file through core::workWindowHooks().
 //
 // A step that raises core::RunError (an overflow, a service the program did not install)
 // stops the run where it stands: the error goes into the message log as an error line, nothing
 // after it runs (no report), and the run ends like one stopped at its checks.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/checked_table.h"
 
 namespace calc {
 
+struct Run;
+
 struct CalcSteps {
     // Preparation and checks.
-    std::function<void()> PrepareCalculation;
-    std::function<void()> CheckGeneralItems;
-    std::function<int16_t()> TransformDiagonalWalls;
-    std::function<void()> ComputeSnowLoads;
-    std::function<void()> BuildDesignUnitLoads;
-    std::function<void()> ResetPointMap;
-    std::function<void(int16_t flag)> RunPlanCheckWithMap;
-    std::function<void()> SortSpanRecords;
+    std::function<void(Run&)> PrepareCalculation;
+    std::function<void(Run&)> CheckGeneralItems;
+    std::function<int16_t(Run&)> TransformDiagonalWalls;
+    std::function<void(Run&)> ComputeSnowLoads;
+    std::function<void(Run&)> BuildDesignUnitLoads;
+    std::function<void(Run&)> ResetPointMap;
+    std::function<void(Run&, int16_t flag)> RunPlanCheckWithMap;
+    std::function<void(Run&)> SortSpanRecords;
     // Set-up of the load steps.
-    std::function<void(int16_t oblique)> BuildStoreyOutlines;
-    std::function<void()> BuildGridPositions;
-    std::function<void()> WarnZeroLineLoads;
-    std::function<void()> CheckWallMultipliers;
-    std::function<void()> ResetLoadPathTables;
-    std::function<void()> DistributeFloorLoads;
-    std::function<void()> DivideFloorLoads;
-    std::function<void()> ClearCorrectionLoads;
+    std::function<void(Run&, int16_t oblique)> BuildStoreyOutlines;
+    std::function<void(Run&)> BuildGridPositions;
+    std::function<void(Run&)> WarnZeroLineLoads;
+    std::function<void(Run&)> CheckWallMultipliers;
+    std::function<void(Run&)> ResetLoadPathTables;
+    std::function<void(Run&)> DistributeFloorLoads;
+    std::function<void(Run&)> DivideFloorLoads;
+    std::function<void(Run&)> ClearCorrectionLoads;
     // Storey loop.
-    std::function<void()> AddColumnPointLoads;
-    std::function<void()> BuildStoreyLoadItems;
-    std::function<void()> ComputeStoreyLevels;
-    std::function<void()> GatherLineWalls;
-    std::function<void()> AssignLineAndExtraLoads;
-    std::function<void(int16_t mode)> TakeDownStoreyLoads;
-    std::function<void(int16_t storey)> DummyColumnCorrection;
+    std::function<void(Run&)> AddColumnPointLoads;
+    std::function<void(Run&)> BuildStoreyLoadItems;
+    std::function<void(Run&)> ComputeStoreyLevels;
+    std::function<void(Run&)> GatherLineWalls;
+    std::function<void(Run&)> AssignLineAndExtraLoads;
+    std::function<void(Run&, int16_t mode)> TakeDownStoreyLoads;
+    std::function<void(Run&, int16_t storey)> DummyColumnCorrection;
     // Centres.
-    std::function<void()> ComputeCentreOfGravity;
-    std::function<void()> ComputeCentreOfRigidity;
-    std::function<void()> ComputeEccentricityRatios;
+    std::function<void(Run&)> ComputeCentreOfGravity;
+    std::function<void(Run&)> ComputeCentreOfRigidity;
+    std::function<void(Run&)> ComputeEccentricityRatios;
     // Design passes.
-    std::function<void()> ComputeSeismicForces;
-    std::function<void(int16_t pass)> ComputeWindForces;
-    std::function<void()> ComputeWindRequiredWallLengths;
-    std::function<void()> ComputeSeismicRequiredWallLengths;
-    std::function<void(int16_t pass)> ComputeSeismicShearRatios;
-    std::function<void()> ComputeWallQuantityRatios;
-    std::function<void()> ComputeLineShearShares;
-    std::function<void()> MarkWallLines;
-    std::function<void()> TraceWallForces;
-    std::function<void()> ColumnHorizontalForceMaxima;
-    std::function<void()> TraceBeamLoads;
-    std::function<void()> BuildLineTables;
-    std::function<int16_t(int16_t pass)> DesignBeamsPass;
-    std::function<void(int16_t mode)> ComputeWallStiffness;
-    std::function<void()> RunTorsionCorrection;
-    std::function<void()> RunDiaphragmCheck;
-    std::function<void()> ComputeLineValuesForDiaphragm;
-    std::function<void()> UpdateBeamsAfterTorsion;
-    std::function<void(int16_t mode)> WriteBeamWorkFile;
-    std::function<void()> ComputeOverturning;
-    std::function<void()> ListBeamKinds;
+    std::function<void(Run&)> ComputeSeismicForces;
+    std::function<void(Run&, int16_t pass)> ComputeWindForces;
+    std::function<void(Run&)> ComputeWindRequiredWallLengths;
+    std::function<void(Run&)> ComputeSeismicRequiredWallLengths;
+    std::function<void(Run&, int16_t pass)> ComputeSeismicShearRatios;
+    std::function<void(Run&)> ComputeWallQuantityRatios;
+    std::function<void(Run&)> ComputeLineShearShares;
+    std::function<void(Run&)> MarkWallLines;
+    std::function<void(Run&)> TraceWallForces;
+    std::function<void(Run&)> ColumnHorizontalForceMaxima;
+    std::function<void(Run&)> TraceBeamLoads;
+    std::function<void(Run&)> BuildLineTables;
+    std::function<int16_t(Run&, int16_t pass)> DesignBeamsPass;
+    std::function<void(Run&, int16_t mode)> ComputeWallStiffness;
+    std::function<void(Run&)> RunTorsionCorrection;
+    std::function<void(Run&)> RunDiaphragmCheck;
+    std::function<void(Run&)> ComputeLineValuesForDiaphragm;
+    std::function<void(Run&)> UpdateBeamsAfterTorsion;
+    std::function<void(Run&, int16_t mode)> WriteBeamWorkFile;
+    std::function<void(Run&)> ComputeOverturning;
+    std::function<void(Run&)> ListBeamKinds;
     // Calculate-all after the load sequence.
-    std::function<void()> PrepareStoreyDrifts;
-    std::function<void()> SelectTieDownHardware;
-    std::function<void(int16_t writeSection)> ComputeSlabWeight;
-    std::function<void(int16_t writeSection)> WriteSummaryWallData;
-    std::function<void()> DesignSlabPanels;
-    std::function<void()> RunReport;
+    std::function<void(Run&)> PrepareStoreyDrifts;
+    std::function<void(Run&)> SelectTieDownHardware;
+    std::function<void(Run&, int16_t writeSection)> ComputeSlabWeight;
+    std::function<void(Run&, int16_t writeSection)> WriteSummaryWallData;
+    std::function<void(Run&)> DesignSlabPanels;
+    std::function<void(Run&)> RunReport;
     // N-value modes.
-    std::function<void()> RunNValueCalculation;
-    std::function<void()> RunNValueOutput;
+    std::function<void(Run&)> RunNValueCalculation;
+    std::function<void(Run&)> RunNValueOutput;
 };
 
 CalcSteps& calcSteps();
@@ -144,18 +148,19 @@ void ResetCalcDriverHooks();
 
 // The one entry point of a calculation: CalcMode, the message log and the two result paths
 // are set by the caller. A run that changes the project's data (outside a command-line run)
-// marks the project changed, as an edit does.
-void RunCalculation();
+// marks the project changed, as an edit does. Returns the run it made, which holds the
+// results for the windows and the print dialog (never null).
+std::shared_ptr<const Run> RunCalculation();
 // The same for one file of a batch, whose files are read and calculated but never saved: a
 // change the run makes to the data marks nothing.
-void RunBatchFileCalculation();
-// The load and wall sequence; its outcome is read from the counters.
-void CalcLoadsAndWalls();
+std::shared_ptr<const Run> RunBatchFileCalculation();
+// The load and wall sequence of `run`; its outcome is read from the counters.
+void CalcLoadsAndWalls(Run& run);
 // Opens the member design of calculate-all.
-void StartMemberDesign();
+void StartMemberDesign(Run& run);
 // Centre of gravity, and off the allowable-stress route also the centre of rigidity and the
 // eccentricity ratios (on the route the torsion correction of the passes computes them).
-void ComputeCentresAndEccentricity();
+void ComputeCentresAndEccentricity(Run& run);
 
 // True when the last run stopped at its checks or failed: any error counter of its mode is
 // non-zero, or a step raised a run-time error.

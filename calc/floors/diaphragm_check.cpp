@@ -30,19 +30,19 @@ std::size_t DiaphragmBoundIndex(int16_t storey, int16_t lineDirection) {
 }
 
 // Regions of one sub-rectangle [xa, xb) x [ya, yb) of a frame cell.
-void NumberSubRectangle(int16_t s, int xa, int xb, int ya, int yb, int16_t& counter) {
-    auto& plan = core::plan();
+void NumberSubRectangle(DiaphragmGridState& cells, int16_t s, int xa, int xb, int ya, int yb,
+                        int16_t& counter) {
     auto& t = diaphragmTables();
-    const auto& grid = diaphragmGrid().DiaphragmCellGrid;
+    const auto& grid = cells.DiaphragmCellGrid;
     bool hadFloor = false;
     for (int l = xa; l < xb; ++l)
         for (int m = ya; m < yb; ++m) {
-            if (!DiaphragmCellHasFloor(s, l, m)) continue;
+            if (!DiaphragmCellHasFloor(cells, s, l, m)) continue;
             if (!hadFloor) {
                 ++counter;
                 hadFloor = true;
             }
-            plan.JoistPanelGrid(s, l, m).RegionIndex = counter;
+            cells.CellRegions(l, m) = counter;
         }
     if (!hadFloor || grid(xa, ya) < 0) return;
     const auto si = static_cast<std::size_t>(s);
@@ -71,12 +71,13 @@ std::vector<int> FrameCellBreaks(int from, int to, const std::vector<bool>& brea
     return lines;
 }
 
-void NumberFrameCell(int16_t s, int x0, int x1, int y0, int y1, int16_t& counter) {
+void NumberFrameCell(DiaphragmGridState& cells, int16_t s, int x0, int x1, int y0, int y1,
+                     int16_t& counter) {
     bool anyFloor = false;
     for (int l = x0; l < x1 && !anyFloor; ++l)
-        for (int m = y0; m < y1 && !anyFloor; ++m) anyFloor = DiaphragmCellHasFloor(s, l, m);
+        for (int m = y0; m < y1 && !anyFloor; ++m) anyFloor = DiaphragmCellHasFloor(cells, s, l, m);
     if (!anyFloor) return;
-    const auto& grid = diaphragmGrid().DiaphragmCellGrid;
+    const auto& grid = cells.DiaphragmCellGrid;
     std::vector<bool> breakX(static_cast<std::size_t>(x1 - x0 + 1), false);
     std::vector<bool> breakY(static_cast<std::size_t>(y1 - y0 + 1), false);
     breakX[0] = true;
@@ -90,12 +91,12 @@ void NumberFrameCell(int16_t s, int x0, int x1, int y0, int y1, int16_t& counter
     const std::vector<int> ys = FrameCellBreaks(y0, y1, breakY);
     for (std::size_t a = 0; a + 1 < xs.size(); ++a)
         for (std::size_t b = 0; b + 1 < ys.size(); ++b)
-            NumberSubRectangle(s, xs[a], xs[a + 1], ys[b], ys[b + 1], counter);
+            NumberSubRectangle(cells, s, xs[a], xs[a + 1], ys[b], ys[b + 1], counter);
 }
 
 // The cell (c, r) of the band seen along direction 0, or its transpose for direction 1.
-float BandCell(int16_t direction, int along, int across) {
-    const auto& grid = diaphragmGrid().DiaphragmCellGrid;
+float BandCell(const DiaphragmGridState& cells, int16_t direction, int along, int across) {
+    const auto& grid = cells.DiaphragmCellGrid;
     return direction == 0 ? grid(along, across) : grid(across, along);
 }
 
@@ -118,22 +119,22 @@ bool DiaphragmWallLineSet(int16_t storey, int16_t lineDirection, int16_t line) {
     return flags(kDiaphragmWallGroup, storey, lineDirection, line) != 0;
 }
 
-void RunDiaphragmCheck() {
+void RunDiaphragmCheck(DiaphragmGridState& grid) {
     const auto& plan = core::plan();
     const int16_t top = TopStoreyForForces();
     SizeDiaphragmTables();
     ComputeDiaphragmLineLoads();
     for (int16_t s = plan.LowestStorey; s <= top; ++s) {
-        InitDiaphragmGrid(s);
-        BuildFrameLinesAndRegions(s);
-        ComputeUnitShearCapacities(s);
+        InitDiaphragmGrid(grid, s);
+        BuildFrameLinesAndRegions(grid, s);
+        ComputeUnitShearCapacities(grid, s);
         ComputeSpansAndJointForces(s);
     }
     ComputeDiaphragmMoments();
     CollectDiaphragmJointResults();
 }
 
-void BuildFrameLinesAndRegions(int16_t s) {
+void BuildFrameLinesAndRegions(DiaphragmGridState& grid, int16_t s) {
     auto& t = diaphragmTables();
     t.FrameLinesX.clear();
     t.FrameLinesY.clear();
@@ -147,24 +148,24 @@ void BuildFrameLinesAndRegions(int16_t s) {
     }
     for (std::size_t a = 0; a + 1 < t.FrameLinesX.size(); ++a)
         for (std::size_t b = 0; b + 1 < t.FrameLinesY.size(); ++b)
-            NumberFrameCell(s, t.FrameLinesX[a], t.FrameLinesX[a + 1], t.FrameLinesY[b],
+            NumberFrameCell(grid, s, t.FrameLinesX[a], t.FrameLinesX[a + 1], t.FrameLinesY[b],
                             t.FrameLinesY[b + 1], counter);
 }
 
-void ComputeUnitShearCapacities(int16_t s) {
+void ComputeUnitShearCapacities(const DiaphragmGridState& grid, int16_t s) {
     const auto& t = diaphragmTables();
     const std::vector<int16_t> ys = t.FrameLinesY;
     const std::vector<int16_t> xs = t.FrameLinesX;
     for (std::size_t k = 0; k + 1 < ys.size(); ++k)
-        ComputeBandCapacity(s, 0, DiaphragmFirstLine(s, 0), ys[k], DiaphragmLastLine(s, 0),
+        ComputeBandCapacity(grid, s, 0, DiaphragmFirstLine(s, 0), ys[k], DiaphragmLastLine(s, 0),
                             ys[k + 1]);
     for (std::size_t k = 0; k + 1 < xs.size(); ++k)
-        ComputeBandCapacity(s, 1, xs[k], DiaphragmFirstLine(s, 1), xs[k + 1],
+        ComputeBandCapacity(grid, s, 1, xs[k], DiaphragmFirstLine(s, 1), xs[k + 1],
                             DiaphragmLastLine(s, 1));
 }
 
-void ComputeBandCapacity(int16_t s, int16_t direction, int16_t x0, int16_t y0, int16_t x1,
-                         int16_t y1) {
+void ComputeBandCapacity(const DiaphragmGridState& grid, int16_t s, int16_t direction, int16_t x0,
+                         int16_t y0, int16_t x1, int16_t y1) {
     if (direction != 0 && direction != 1) return;
     auto& t = diaphragmTables();
     // Along: the cells of a section; across: the sections (rows for direction 0).
@@ -179,7 +180,7 @@ void ComputeBandCapacity(int16_t s, int16_t direction, int16_t x0, int16_t y0, i
     for (int r = acrossFrom; r < acrossTo; ++r) {
         float sum = 0;
         for (int c = alongFrom; c < alongTo; ++c) {
-            const float v = BandCell(d, c, r);
+            const float v = BandCell(grid, d, c, r);
             if (!(v > 0)) continue;
             sum += core::GridDistance(d, static_cast<int16_t>(c), static_cast<int16_t>(c + 1)) * v;
             if (v > maxUnit) maxUnit = v;
@@ -192,7 +193,7 @@ void ComputeBandCapacity(int16_t s, int16_t direction, int16_t x0, int16_t y0, i
     // The distinct strengths of the weakest section in order along it.
     std::vector<float> values;
     for (int c = alongFrom; c < alongTo && acrossFrom < acrossTo; ++c) {
-        const float v = BandCell(d, c, weakest);
+        const float v = BandCell(grid, d, c, weakest);
         if (!(v > 0)) continue;
         if (std::find(values.begin(), values.end(), v) == values.end() &&
             values.size() < static_cast<std::size_t>(kDiaphragmUnitShearSlots))
@@ -202,7 +203,7 @@ void ComputeBandCapacity(int16_t s, int16_t direction, int16_t x0, int16_t y0, i
     // Strengths beyond the slots are not listed; Qa still takes their share.
     float unlisted = 0;
     for (int c = alongFrom; c < alongTo && acrossFrom < acrossTo; ++c) {
-        const float v = BandCell(d, c, weakest);
+        const float v = BandCell(grid, d, c, weakest);
         if (!(v > 0)) continue;
         const float len =
             core::GridDistance(d, static_cast<int16_t>(c), static_cast<int16_t>(c + 1));

@@ -7,6 +7,8 @@
 
 namespace calc {
 
+struct DiaphragmGridState;
+
 // Index of the wall-line group whose lines bound the floor diaphragms.
 constexpr int kDiaphragmWallGroup = 2;
 
@@ -17,14 +19,15 @@ int16_t DiaphragmLastLine(int16_t storey, int16_t lineDirection);
 // Whether the diaphragm group's wall-line flag of the grid line is set (false off the table).
 bool DiaphragmWallLineSet(int16_t storey, int16_t lineDirection, int16_t line);
 
-// The frame lines of the storey (both directions) and its regions.
-void BuildFrameLinesAndRegions(int16_t storey);
+// The frame lines of the storey (both directions) and its regions, on the cell strengths of
+// `grid` built for the storey; numbers the regions of its cells.
+void BuildFrameLinesAndRegions(DiaphragmGridState& grid, int16_t storey);
 // ComputeBandCapacity for every band of the storey in both load directions.
-void ComputeUnitShearCapacities(int16_t storey);
+void ComputeUnitShearCapacities(const DiaphragmGridState& grid, int16_t storey);
 // One band: (x0, y0)-(x1, y1) the rectangle of grid indices it covers; the band is identified
 // by y0 (direction 0) or x0 (direction 1). Any other direction does nothing.
-void ComputeBandCapacity(int16_t storey, int16_t direction, int16_t x0, int16_t y0, int16_t x1,
-                         int16_t y1);
+void ComputeBandCapacity(const DiaphragmGridState& grid, int16_t storey, int16_t direction,
+                         int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 // Spans of the storey's bands and, with the pull-out calculation off, their TN1.
 void ComputeSpansAndJointForces(int16_t storey);
 // The splice joints of the diaphragm line pairs for the calculation output file.

@@ -51,8 +51,7 @@ int32_t CellWordOfCode(int16_t level, int16_t code, int i, int j) {
 }
 
 // Lays the level's polygon panels into the cells 0..lastX, 0..lastY that have no floor code.
-void LayFloorPanels(int16_t level, int lastX, int lastY) {
-    auto& state = diaphragmGrid();
+void LayFloorPanels(DiaphragmGridState& state, int16_t level, int lastX, int lastY) {
     const PanelCellCover cover(level);
     cover.ForEachCoveredCell(
         level, lastX, lastY, [&](int i, int j, const std::vector<std::size_t>& touching) {
@@ -71,18 +70,8 @@ void LayFloorPanels(int16_t level, int lastX, int lastY) {
 
 }  // namespace
 
-DiaphragmGridState& diaphragmGrid() {
-    static DiaphragmGridState state;
-    return state;
-}
-
-void ResetDiaphragmGrid() {
-    diaphragmGrid() = DiaphragmGridState{};
-}
-
-void InitDiaphragmGrid(int16_t storey) {
+void InitDiaphragmGrid(DiaphragmGridState& state, int16_t storey) {
     auto& plan = core::plan();
-    auto& state = diaphragmGrid();
     auto& grid = state.DiaphragmCellGrid;
     const int16_t level = storey;
     const int16_t maxGrid = plan.MaxGrid;
@@ -91,8 +80,9 @@ void InitDiaphragmGrid(int16_t storey) {
     state.PanelFloorCells.Dimension(maxGrid, maxGrid);
     state.PanelFloorCells.Fill(0);
     state.PanelLevel = level;
+    state.CellRegions.Dimension(maxGrid, maxGrid);
+    state.CellRegions.Fill(0);
     const auto clearWork = [](core::JoistPanelCell& cell) {
-        cell.RegionIndex = 0;
         if (cell.FloorCode == 0) cell.ShearStrength = 0;
     };
     const auto side = static_cast<std::size_t>(maxGrid) + 1;
@@ -102,9 +92,8 @@ void InitDiaphragmGrid(int16_t storey) {
         // when the clearing would not change them.
         plan.JoistPanelGrid.ForEachWithFirst(
             level, clearWork, [](const core::JoistPanelCell& a, const core::JoistPanelCell& b) {
-                return a.RegionIndex == b.RegionIndex &&
-                       std::bit_cast<uint32_t>(a.ShearStrength) ==
-                           std::bit_cast<uint32_t>(b.ShearStrength);
+                return std::bit_cast<uint32_t>(a.ShearStrength) ==
+                       std::bit_cast<uint32_t>(b.ShearStrength);
             });
     } else {
         for (int i = 0; i <= maxGrid; ++i)
@@ -123,13 +112,12 @@ void InitDiaphragmGrid(int16_t storey) {
             }
         }
     }
-    LayFloorPanels(level, lastX, lastY);
+    LayFloorPanels(state, level, lastX, lastY);
 }
 
-bool DiaphragmCellHasFloor(int16_t level, int i, int j) {
+bool DiaphragmCellHasFloor(const DiaphragmGridState& state, int16_t level, int i, int j) {
     const auto& plan = core::plan();
     if (std::as_const(plan.JoistPanelGrid)(level, i, j).FloorCode != 0) return true;
-    const auto& state = diaphragmGrid();
     return state.PanelLevel == level && std::as_const(state.PanelFloorCells)(i, j) != 0;
 }
 

@@ -8,10 +8,14 @@ class FileChannel;
 
 namespace calc {
 
-// The floor and roof diaphragm check of every storey.
-void RunDiaphragmCheck();
+struct DiaphragmGridState;
+struct OverturningState;
+
+// The floor and roof diaphragm check of every storey, building `grid` (the run's cell
+// strengths) for one storey after the other.
+void RunDiaphragmCheck(DiaphragmGridState& grid);
 // Building weight and the seismic and wind overturning moments on the foundation.
-void ComputeOverturning();
+void ComputeOverturning(OverturningState& o);
 // Slab weight of the overturning check; with a non-zero flag also writes its section onto
 // `channel`, the output file's write channel it is handed (the calculation passes 0).
 void ComputeSlabWeight(int16_t writeSection, datafile::FileChannel* channel = nullptr);

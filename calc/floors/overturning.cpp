@@ -63,10 +63,10 @@ int64_t HalfInHundredths(int64_t thousandths) {
 
 // One table (earthquake or wind): its rows per direction; returns 1 when a ratio fails.
 // halfWeightText is Σw/2 as printed; halfWeight the value the ratio is worked from.
-int16_t PrintOverturningCase(const char* caseName, const core::Indexed<float, 0, 7>& shears,
+int16_t PrintOverturningCase(const OverturningState& o, const char* caseName,
+                             const core::Indexed<float, 0, 7>& shears,
                              const std::array<float, 2>& moments, float halfWeight,
                              const std::string& halfWeightText) {
-    const OverturningState& o = overturning();
     const auto& plan = core::plan();
     const auto& c = core::choiceLists();
     std::string heading = kOverturnHeading;
@@ -112,15 +112,6 @@ void LogOverturningError(const std::string& text) {
 
 }  // namespace
 
-OverturningState& overturning() {
-    static OverturningState state;
-    return state;
-}
-
-void ResetOverturning() {
-    overturning() = OverturningState{};
-}
-
 void SillExtent(int16_t level, int16_t& minX, int16_t& minY, int16_t& maxX, int16_t& maxY) {
     const auto& plan = core::plan();
     minX = minY = 32767;
@@ -149,8 +140,7 @@ void ColumnExtent(int16_t level, int16_t& minX, int16_t& minY, int16_t& maxX, in
     }
 }
 
-void ComputeBaseExtent() {
-    OverturningState& o = overturning();
+void ComputeBaseExtent(OverturningState& o) {
     const core::GeneralItems& g = core::general();
     const auto& widths = g.OverturningFrameWidths;
     if (static_cast<float>(widths[0]) > 0.0001f && static_cast<float>(widths[1]) > 0.0001f) {
@@ -178,8 +168,7 @@ void ComputeBaseExtent() {
     for (std::size_t d = 0; d <= 1; ++d) o.BaseWidth[d] = o.BaseEnd[d] - o.BaseStart[d];
 }
 
-void ComputeOverturning() {
-    OverturningState& o = overturning();
+void ComputeOverturning(OverturningState& o) {
     const core::GeneralItems& g = core::general();
     const auto& plan = core::plan();
     const LoadsState& l = loads();
@@ -191,7 +180,7 @@ void ComputeOverturning() {
     if (g.FoundationKind == 2) weight = weight + g.FoundationLiveLoad + g.SlabWeight;
     o.OverturningWeight = weight;
 
-    ComputeBaseExtent();
+    ComputeBaseExtent(o);
     o.OverturningCentre = horizontal().CentreOfGravity[1];
 
     o.OverturningLevers.Fill(0);
@@ -240,8 +229,7 @@ void ComputeOverturning() {
     }
 }
 
-void PrintOverturningTable() {
-    const OverturningState& o = overturning();
+void PrintOverturningTable(const OverturningState& o) {
     const core::GeneralItems& g = core::general();
     const auto& plan = core::plan();
     const LoadsState& l = loads();
@@ -269,15 +257,14 @@ void PrintOverturningTable() {
     eng::EndReportLine(line);
     eng::EndReportLine("    Ｌ  : X,Y 方向の建物長さ");
 
-    int16_t failed = PrintOverturningCase("地震", l.SeismicDesignShear, o.SeismicOverturningMoment,
-                                          halfWeight, halfWeightText);
-    failed |= PrintOverturningCase("風圧", l.StoreyWindShear, o.WindOverturningMoment, halfWeight,
-                                   halfWeightText);
+    int16_t failed = PrintOverturningCase(o, "地震", l.SeismicDesignShear,
+                                          o.SeismicOverturningMoment, halfWeight, halfWeightText);
+    failed |= PrintOverturningCase(o, "風圧", l.StoreyWindShear, o.WindOverturningMoment,
+                                   halfWeight, halfWeightText);
     if (failed == 1) LogOverturningError("建物が転倒しました。");
 }
 
-void PrintOverturningText() {
-    const OverturningState& o = overturning();
+void PrintOverturningText(const OverturningState& o) {
     const core::GeneralItems& g = core::general();
     const auto& c = core::choiceLists();
     const LoadsState& l = loads();

@@ -4,8 +4,8 @@
 // extent with its centre, the eccentricity of the resultant, the ground-pressure factor, the
 // pressure and its ratio to twice the allowable bearing capacity; and their two report texts.
 //
-// ComputeOverturning (declared with the other floor steps) rewrites every value in each run
-// of the load and wall sequence; the report only reads them.
+// ComputeOverturning (declared with the other floor steps) writes every value of a run's
+// OverturningState in each pass of the load and wall sequence; the report only reads them.
 #include <array>
 #include <cstdint>
 
@@ -36,9 +36,6 @@ struct OverturningState {
     std::array<float, 2> GroundPressureRatio{};
 };
 
-OverturningState& overturning();
-void ResetOverturning();
-
 // Grid-index extent of the sills (kind 32) of a level; minimums start at 32767, maximums at
 // -32767.
 void SillExtent(int16_t level, int16_t& minX, int16_t& minY, int16_t& maxX, int16_t& maxY);
@@ -46,11 +43,11 @@ void SillExtent(int16_t level, int16_t& minX, int16_t& minY, int16_t& maxX, int1
 void ColumnExtent(int16_t level, int16_t& minX, int16_t& minY, int16_t& maxX, int16_t& maxY);
 // BaseStart, BaseEnd and BaseWidth: the typed frame when both widths are given, else the
 // sills of the lowest member level, else its columns, else 0.
-void ComputeBaseExtent();
+void ComputeBaseExtent(OverturningState& o);
 
 // The earthquake and wind tables; in file mode the overturn message when a ratio is below 1.
-void PrintOverturningTable();
+void PrintOverturningTable(const OverturningState& o);
 // The ground-pressure calculation; in file mode the message when a direction fails.
-void PrintOverturningText();
+void PrintOverturningText(const OverturningState& o);
 
 }  // namespace calc

@@ -44,9 +44,9 @@ void TakeWall(int g, int s, const Wall& w, bool flagLine) {
 
 // Whether grid cell (x, y) of the storey's plane holds a floor with a positive diaphragm
 // strength.
-bool DiaphragmFloorCell(int s, int x, int y) {
-    return DiaphragmCellHasFloor(static_cast<int16_t>(s), x, y) &&
-           diaphragmGrid().DiaphragmCellGrid(x, y) > 0;
+bool DiaphragmFloorCell(const DiaphragmGridState& grid, int s, int x, int y) {
+    return DiaphragmCellHasFloor(grid, static_cast<int16_t>(s), x, y) &&
+           grid.DiaphragmCellGrid(x, y) > 0;
 }
 
 // Moves a group-2 bound of the storey and family out to the line of a floor edge.
@@ -66,7 +66,7 @@ void ExtendToFloorEdge(int s, int family, int16_t line, bool low) {
 }
 
 // The outermost floor cells of the storey beyond the group-2 diaphragm lines.
-void ExtendGroup2ToFloors(int16_t s) {
+void ExtendGroup2ToFloors(const DiaphragmGridState& grid, int16_t s) {
     const auto& h = horizontal();
     const auto& plan = core::plan();
     // Cells lie between lines k and k + 1; the last grid line has none.
@@ -74,8 +74,8 @@ void ExtendGroup2ToFloors(int16_t s) {
     for (int family = 0; family <= 1; ++family) {
         const auto e = static_cast<std::size_t>(WallLineBoundIndex(2, s, family));
         auto floorAt = [&](int k, int across) {
-            return family == 0 ? DiaphragmFloorCell(s, k, across)
-                               : DiaphragmFloorCell(s, across, k);
+            return family == 0 ? DiaphragmFloorCell(grid, s, k, across)
+                               : DiaphragmFloorCell(grid, s, across, k);
         };
         auto anyFloorOn = [&](int k) {
             for (int across = 1; across <= extent; ++across)
@@ -101,7 +101,7 @@ void ExtendGroup2ToFloors(int16_t s) {
 
 }  // namespace
 
-void BuildLineTables() {
+void BuildLineTables(DiaphragmGridState& grid) {
     auto& h = horizontal();
     const auto& plan = core::plan();
     const int16_t maxGrid = plan.MaxGrid;
@@ -158,8 +158,8 @@ void BuildLineTables() {
         }
     }
     for (int16_t s = static_cast<int16_t>(low); s <= top; ++s) {
-        InitDiaphragmGrid(s);
-        ExtendGroup2ToFloors(s);
+        InitDiaphragmGrid(grid, s);
+        ExtendGroup2ToFloors(grid, s);
     }
 }
 

@@ -18,6 +18,8 @@
 
 namespace calc {
 
+struct DiaphragmGridState;
+
 // The loaded nodes of one storey on one grid line at one coordinate.
 struct GravityLineItem {
     int16_t Storey = 0;
@@ -231,8 +233,9 @@ void DimensionHorizontalTables();
 void ComputeCentreOfGravity();
 void ComputeCentreOfRigidity();
 void ComputeEccentricityRatios();
-// Wall-line tables of every storey, family and group (line_tables.h).
-void BuildLineTables();
+// Wall-line tables of every storey, family and group (line_tables.h); builds `grid` (the run's
+// cell strengths) for one storey after the other to extend the diaphragm lines to the floors.
+void BuildLineTables(DiaphragmGridState& grid);
 // Bearing-wall strength and stiffness per line; nothing off the allowable-stress route
 // (wall_stiffness.h). The calculation passes 0.
 void ComputeWallStiffness(int16_t pass);

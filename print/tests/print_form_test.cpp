@@ -49,9 +49,8 @@ class PrintFormTest : public ::testing::Test {
         core::app().CurrentDataPath = (dir_ / "house.Jdt").string();
         core::app().ProgramTitle = "TML";
         calc::driver().RunMode = 1;
-        eng::reportRunService().RunReport = [this](const eng::ReportRunFlags& flags) {
-            runs_.push_back(flags);
-        };
+        eng::reportRunService().RunReport =
+            [this](const calc::Run&, const eng::ReportRunFlags& flags) { runs_.push_back(flags); };
         form().Load();
         eng::EnablePrintItems(3);
         form().Show();
@@ -549,7 +548,7 @@ TEST_F(PrintFormTest, CancellingThePdfFileLeavesTheDialogOpenAndPrintsNothing) {
 TEST_F(PrintFormTest, AFailedRunStillEndsPrinterMode) {
     TickOnly({0});
     form().Services.ChoosePdfFile = [](const std::string& offered) { return offered; };
-    eng::reportRunService().RunReport = [](const eng::ReportRunFlags&) {
+    eng::reportRunService().RunReport = [](const calc::Run&, const eng::ReportRunFlags&) {
         core::NotImplemented("a chapter");
     };
     EXPECT_THROW(form().ClickOk(), core::RunError);

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "calc/driver/driver_state.h"
+#include "calc/driver/run.h"
 #include "calc/driver/run_sequence.h"
 #include "calc/driver/storey_drifts.h"
 #include "calc/driver/tests/sample_fixture.h"
@@ -40,16 +42,17 @@ class SampleGround : public SampleReportFixture {
     }
     // The sample through its wall and load sequence, on its own allowable-stress route or on
     // the ordinary (wall-quantity) route, with the drifts the member design prepares.
-    static void RunSample(bool allowableStressRoute) {
+    void RunSample(bool allowableStressRoute) {
         loadstest::LoadSampleHouse("two_storey_house.Jdt");
         if (!allowableStressRoute) {
             core::general().TorsionMethod = 256;
             core::general().ColumnShareLoadPickup = -1;
         }
         loadstest::UseGridDivisionWithoutDesign();
-        report::engine::reportRunService().RunReport = [](const report::engine::ReportRunFlags&) {};
+        report::engine::reportRunService().RunReport = [](const calc::Run&,
+                                                          const report::engine::ReportRunFlags&) {};
         calc::driver().CalcMode = calc::calc_mode::kWallsAndLoads;
-        calc::RunCalculation();
+        run_ = calc::RunCalculation();
         ASSERT_FALSE(calc::driver().RunFailed) << core::app().MessageText;
         calc::PrepareStoreyDrifts();
         report::reportRun().Flags.MemberDesignDone = -1;
@@ -71,12 +74,14 @@ class SampleGround : public SampleReportFixture {
         flush();
         return values;
     }
+    // The run of the last RunSample.
+    std::shared_ptr<const calc::Run> run_;
 };
 
 TEST_F(SampleGround, FootingWidthAgreesWithItsPrintedTerms) {
     RunSample(true);
-    report::calcReportPageHooks().PrintOverturningTable = [] {};
-    report::calcReportPageHooks().PrintOverturningText = [] {};
+    report::calcReportPageHooks().PrintOverturningTable = [](const calc::Run&) {};
+    report::calcReportPageHooks().PrintOverturningText = [](const calc::Run&) {};
     report::calcReportPageHooks().PrintSlabDesign = [] {};
     // The footing terms are typed by the user; the sample leaves the length at 0.
     auto& g = core::general();
@@ -85,7 +90,7 @@ TEST_F(SampleGround, FootingWidthAgreesWithItsPrintedTerms) {
     g.SoilBearingCapacity = 30;
     g.FootingEmbedment = 0.35f;
     g.FootingSafetyFactor = 1.2f;
-    const Lines out = FileOutput([] { report::WriteFoundationChapter(); });
+    const Lines out = FileOutput([this] { report::WriteFoundationChapter(*run_); });
     const int terms = IndexOf(out, "    基礎底版幅 B = ");
     ASSERT_GE(terms, 0) << ::testing::PrintToString(out);
     // "= W / (fe' × ΣL) × α", then "= B → n (cm)".

@@ -8,6 +8,7 @@
 
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
+#include "calc/driver/run.h"
 #include "calc/loads/footing_width.h"
 #include "calc/loads/load_takedown.h"
 #include "core/general_items.h"
@@ -36,8 +37,8 @@ class Ground : public ChapterThreeFixture {
     void SetUp() override {
         ChapterThreeFixture::SetUp();
         auto& s = report::calcReportPageHooks();
-        s.PrintOverturningTable = [this] { calls.push_back("table"); };
-        s.PrintOverturningText = [this] { calls.push_back("text"); };
+        s.PrintOverturningTable = [this](const calc::Run&) { calls.push_back("table"); };
+        s.PrintOverturningText = [this](const calc::Run&) { calls.push_back("text"); };
         s.PrintSlabDesign = [this] { calls.push_back("slab"); };
         report::subProgramResultHooks().PrintFoundationResults = [this] {
             calls.push_back("sub results");
@@ -78,6 +79,7 @@ class Ground : public ChapterThreeFixture {
         t.SillLoadTotal += w;
     }
     Lines calls;
+    calc::Run run;  // what the chapter writes from
 };
 
 TEST_F(Ground, RoundedFootingWidths) {
@@ -94,7 +96,7 @@ TEST_F(Ground, StripFootingWidthWithItsHeadingsAndTheOmittedShortTermCheck) {
     g.FoundationWallWeight = 100000;
     g.FootingSafetyFactor = 1.2f;
     BuildingWeight(500000);
-    const Lines out = FileOutput([] { report::WriteFoundationChapter(); });
+    const Lines out = FileOutput([this] { report::WriteFoundationChapter(run); });
     const Lines expected = {
         "3.6. 地盤と基礎の設計",
         "",
@@ -149,7 +151,8 @@ TEST_F(Ground, ShortTermCheckIsPrintedWhenTheGroundOrTheFrameAsksForIt) {
         g.MaxHeight = c.height;
         g.OverturningFrameWidths = {10000, c.widthY};
         int16_t counter = 363;
-        const Lines out = FileOutput([&counter] { report::WriteOverturningCheck(counter); });
+        const Lines out =
+            FileOutput([this, &counter] { report::WriteOverturningCheck(run, counter); });
         EXPECT_EQ(calls, c.full ? (Lines{"table", "text"}) : (Lines{"table"}));
         EXPECT_EQ(IndexOf(out, "省略します") >= 0, !c.full);
     }
@@ -161,7 +164,7 @@ TEST_F(Ground, ContactPressureOfAMatAtAndAboveTheBearingCapacity) {
     g.MatFoundationArea = 20;
     g.SoilBearingCapacity = 20;
     BuildingWeight(400000);
-    Lines out = FileOutput([] { report::WriteFoundationChapter(); });
+    Lines out = FileOutput([this] { report::WriteFoundationChapter(run); });
     EXPECT_GE(IndexOf(out, "    W = (ΣW + WT + WS + WL) / A"), 0);
     EXPECT_GE(IndexOf(out, "      = 400.00 / 20.00"), 0);
     EXPECT_GE(IndexOf(out, "      = 20.00 (kN/m~A2~B) ≦ 20.0  OK"), 0);
@@ -176,7 +179,7 @@ TEST_F(Ground, ContactPressureOfAMatAtAndAboveTheBearingCapacity) {
     calc::driver().LevelPanelsUsed[0] = 0;
     calc::driver().LevelPolygonPanelsUsed[0] = -1;
     g.FirstFloorWeight = 20000;
-    out = FileOutput([] { report::WriteFoundationChapter(); });
+    out = FileOutput([this] { report::WriteFoundationChapter(run); });
     EXPECT_GE(IndexOf(out, "    建物総重量(１階床含む) ΣW =  400.000 (kN)"), 0);
     EXPECT_EQ(IndexOf(out, "    １階床重量              W1 =   20.000 (kN)"), -1);
     EXPECT_GE(IndexOf(out, "    W = (ΣW + WT + WS + WL) / A"), 0);
@@ -186,7 +189,7 @@ TEST_F(Ground, ContactPressureOfAMatAtAndAboveTheBearingCapacity) {
     // Without floor panels at the foundation level W1 joins the weight.
     calc::driver().LevelPolygonPanelsUsed[0] = 0;
     g.FirstFloorWeight = 20000;
-    out = FileOutput([] { report::WriteFoundationChapter(); });
+    out = FileOutput([this] { report::WriteFoundationChapter(run); });
     EXPECT_GE(IndexOf(out, "    建物総重量             ΣW =  400.000 (kN)"), 0);
     EXPECT_GE(IndexOf(out, "    １階床重量              W1 =   20.000 (kN)"), 0);
     EXPECT_GE(IndexOf(out, "    W = (ΣW + W1 + WT + WS + WL) / A"), 0);
@@ -194,7 +197,7 @@ TEST_F(Ground, ContactPressureOfAMatAtAndAboveTheBearingCapacity) {
     EXPECT_EQ(MessageLines(), (Lines{"    Error!    地耐力が不足しています。"}));
 
     g.MatFoundationArea = 0;
-    out = FileOutput([] { report::WriteFoundationChapter(); });
+    out = FileOutput([this] { report::WriteFoundationChapter(run); });
     EXPECT_GE(IndexOf(out, "      = **** (kN/m~A2~B) > 20.0  ~RNG !!!!!~S"), 0);
 }
 
@@ -244,7 +247,7 @@ TEST_F(Ground, StripWithoutLengthOrCapacityHasNoWidth) {
         g.SoilBearingCapacity = c.bearing;
         g.FootingEmbedment = c.embedment;
         BuildingWeight(500000);
-        const Lines out = FileOutput([] { report::WriteFoundationChapter(); });
+        const Lines out = FileOutput([this] { report::WriteFoundationChapter(run); });
         const int at = IndexOf(out, "    基礎底版幅 B = (ΣW + Wt)/(fe'×ΣL) × α");
         ASSERT_GE(at, 0);
         EXPECT_EQ(out[static_cast<size_t>(at) + 2], c.width);
@@ -268,7 +271,7 @@ TEST_F(Ground, SillLoadsReplaceTheBuildingWeightAndGiveOneWidthPerSill) {
     Sill(1, 1, 1, 3, 18000);  // along Y
     Sill(1, 1, 3, 1, 36000);  // along X
     Sill(1, 1, 2, 2, 10000);  // oblique
-    const Lines out = FileOutput([] { report::WriteFoundationChapter(); });
+    const Lines out = FileOutput([this] { report::WriteFoundationChapter(run); });
     EXPECT_GE(IndexOf(out, "    建物総重量(１階床含む) ΣW =   64.000 (kN)（束受け荷重を除く）"), 0);
     const int at = IndexOf(out, "    X1    通り Y1    - Y3");
     ASSERT_GE(at, 0);
@@ -292,7 +295,7 @@ TEST_F(Ground, SillLoadsReplaceTheBuildingWeightAndGiveOneWidthPerSill) {
 
 TEST_F(Ground, OnlyAnAllTimberBuildingHasTheSection) {
     core::plan().StructureKind = 2;
-    const Lines out = FileOutput([] { report::WriteFoundationChapter(); });
+    const Lines out = FileOutput([this] { report::WriteFoundationChapter(run); });
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(calc::foundationReportChoice()[0], -1);
@@ -347,7 +350,7 @@ TEST_F(Ground, PrintedReportFollowsItsItems) {
             eng::printChoices().PrintItems[static_cast<size_t>(i)].Ticked = true;
         }
         eng::printChoices().SubReportParts[1] = c.subPart;
-        report::WriteFoundationChapter();
+        report::WriteFoundationChapter(run);
         eng::FlushReportBlock();
         EXPECT_EQ(calls, c.calls);
         const Lines texts = PrintedTexts();

@@ -48,7 +48,7 @@ class SampleAxialForces : public ChapterThreeFixture {
         calc::ResetCalcDriverHooks();
         columntest::UseStandInFloorSteps();
         bool tookDown = false;
-        calc::calcSteps().TakeDownStoreyLoads = [&tookDown](int16_t mode) {
+        calc::calcSteps().TakeDownStoreyLoads = [&tookDown](calc::Run&, int16_t mode) {
             calc::TakeDownStoreyLoads(mode);
             tookDown = true;
             throw core::RunError(0, "the test stops after the takedown");

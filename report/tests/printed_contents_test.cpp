@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/driver/run.h"
 #include "calc/driver/driver_state.h"
 #include "core/cp932.h"
 #include "core/numbers.h"
@@ -92,7 +93,8 @@ TEST_F(PrintedContents, EveryEntryShowsThePageItsHeadingWasPrintedOn) {
     }
     report::timberKindHooks().MarkUsedTimberKinds = [](int16_t, core::Indexed<int16_t, 1, 12>&) {};
     report::pageReferenceHooks().RewritePageReferences = [] {};
-    report::ReportChapters h = report::ProgramChapters();
+    const calc::Run run;
+    report::ReportChapters h = report::ProgramChapters(run);
     // A framing plan fills most of a page below its heading.
     eng::figureServices().DrawStoreyPlan = [&surface](int16_t, int16_t, int16_t, int16_t, int16_t) {
         surface.CurrentY += eng::lineEngine().PrintPageHeight * 0.6f;

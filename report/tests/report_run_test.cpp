@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/driver/run.h"
 #include "calc/horizontal/eccentricity_tables.h"
 #include "core/general_items.h"
 #include "core/levels.h"
@@ -32,7 +33,8 @@ class ReportRun : public EngineFixture {
         report::timberKindHooks().MarkUsedTimberKinds =
             [](int16_t mode, core::Indexed<int16_t, 1, 12>& flags) { flags[1] = mode; };
         // The run's chapters are this test's table: the program's until a test replaces one.
-        eng::reportRunService().RunReport = [this](const report::ReportRunFlags& flags) {
+        eng::reportRunService().RunReport = [this](const calc::Run&,
+                                                   const report::ReportRunFlags& flags) {
             report::RunReport(flags, chapters);
         };
     }
@@ -81,7 +83,8 @@ class ReportRun : public EngineFixture {
         return eng::printChoices().PrintItems[static_cast<size_t>(item)].Enabled;
     }
     void Run(const report::ReportRunFlags& flags) { report::RunReport(flags, chapters); }
-    report::ReportChapters chapters = report::ProgramChapters();
+    calc::Run run;  // what the program's chapters write from
+    report::ReportChapters chapters = report::ProgramChapters(run);
     Lines calls;
 };
 
@@ -90,7 +93,7 @@ TEST_F(ReportRun, WallsAndLoadsModeWritesChaptersOneAndTwoAndLogsTheEnd) {
     eng::CloseReportFiles(false);
     RecordWriters();
     // The calculation reaches the run through the service the run installs.
-    eng::reportRunService().RunReport({0, 0, 1});
+    eng::reportRunService().RunReport(run, {0, 0, 1});
     EXPECT_EQ(calls, (Lines{"1", "2.1", "2.3", "2.5", "2.6"}));
     EXPECT_EQ(FileLines(eng::lineEngine().ReportFilePath),
               (Lines{" 1", " 2.1", " 2.3", " 2.5", " 2.6", "", "", ""}));

@@ -36,7 +36,8 @@ class SampleChapterTwo : public SampleReportFixture {
 TEST_F(SampleChapterTwo, LayoutQuantitiesAndSeismicConstantsAgree) {
     loadstest::LoadSampleHouse("two_storey_house.Jdt");
     loadstest::UseGridDivisionWithoutDesign();
-    report::engine::reportRunService().RunReport = [](const report::engine::ReportRunFlags&) {};
+    report::engine::reportRunService().RunReport = [](const calc::Run&,
+                                                      const report::engine::ReportRunFlags&) {};
     calc::driver().CalcMode = calc::calc_mode::kWallsAndLoads;
     calc::RunCalculation();
     ASSERT_FALSE(calc::driver().RunFailed) << core::app().MessageText;

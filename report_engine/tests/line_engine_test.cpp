@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -403,7 +404,9 @@ TEST_F(LineEngineTest, FigureTextSizeIsTheLargestHalfPointThatFits) {
 
 TEST_F(LineEngineTest, TheReportRunIsNotThereUntilItIsInstalled) {
     try {
-        eng::reportRunService().RunReport({});
+        // The run lives above this layer; the default never reads the one it is handed.
+        alignas(std::max_align_t) static const unsigned char anyRun[1] = {};
+        eng::reportRunService().RunReport(*reinterpret_cast<const calc::Run*>(anyRun), {});
         FAIL();
     } catch (const core::RunError& err) {
         EXPECT_EQ(err.text, "not implemented: RunReport");

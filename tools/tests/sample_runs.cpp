@@ -225,13 +225,15 @@ void WatchCountedSections() {
         }
     };
     // The run with the program's chapters, 2.3-2.4 watched.
-    report::ReportChapters chapters = report::ProgramChapters();
-    chapters.WriteHorizontalForceSections = [write = chapters.WriteHorizontalForceSections, note] {
-        note("2.4", true);
-        write();
-        note("2.4", false);
-    };
-    report::engine::reportRunService().RunReport = [chapters](const report::ReportRunFlags& flags) {
+    report::engine::reportRunService().RunReport = [note](const calc::Run& run,
+                                                          const report::ReportRunFlags& flags) {
+        report::ReportChapters chapters = report::ProgramChapters(run);
+        chapters.WriteHorizontalForceSections = [write = chapters.WriteHorizontalForceSections,
+                                                 note] {
+            note("2.4", true);
+            write();
+            note("2.4", false);
+        };
         report::RunReport(flags, chapters);
     };
     // The count the run ends with: the output file is written just before the closing lines.

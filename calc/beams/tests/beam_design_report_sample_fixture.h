@@ -52,10 +52,10 @@ class SampleBeamResults : public loadstest::SampleSequence {
         static const char* const kStop = "the sample run stops after the beam work file";
         auto& st = calc::calcSteps();
         loadstest::UseGridStandInFloors(600, 1300);
-        st.RunDiaphragmCheck = [] {};
-        st.ComputeLineValuesForDiaphragm = [] {};
+        st.RunDiaphragmCheck = [](calc::Run&) {};
+        st.ComputeLineValuesForDiaphragm = [](calc::Run&) {};
         int written = 0;
-        st.WriteBeamWorkFile = [&written](int16_t mode) {
+        st.WriteBeamWorkFile = [&written](calc::Run&, int16_t mode) {
             calc::WriteBeamWorkFile(mode);
             ++written;
             throw core::RunError(0, kStop);

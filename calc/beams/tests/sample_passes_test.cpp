@@ -45,7 +45,7 @@ class SamplePasses : public loadstest::SampleSequence,
         auto& st = calc::calcSteps();
         loadstest::UseGridStandInFloors(kFloorDead, kFloorLive);
         int done = 0;
-        st.DesignBeamsPass = [&](int16_t pass) {
+        st.DesignBeamsPass = [&](calc::Run&, int16_t pass) {
             const int16_t result = calc::DesignBeamsPass(pass);
             afterPass(pass, result);
             if (++done == passes) throw core::RunError(0, kStopText);

@@ -103,11 +103,12 @@ TEST_F(BatchRuns, CalculatesTheGoodFileAndSkipsTheBadOne) {
         }
         started.push_back(path);
     };
-    calc::calcSteps().PrepareCalculation = [&, real = calc::calcSteps().PrepareCalculation] {
-        calculated.push_back(core::general().ProjectTexts[0]);
-        startedWhenCalculated = started.back();
-        real();
-    };
+    calc::calcSteps().PrepareCalculation =
+        [&, real = calc::calcSteps().PrepareCalculation](calc::Run& run) {
+            calculated.push_back(core::general().ProjectTexts[0]);
+            startedWhenCalculated = started.back();
+            real(run);
+        };
     calc::BatchCalculate();
     std::sort(started.begin(), started.end());
     EXPECT_EQ(started, (std::vector<std::string>{folder.string() + "/bad.Jdt",
@@ -163,10 +164,11 @@ TEST_F(BatchRuns, AFileOfAnotherUsersPutInPlaceAsItIsReadLeavesTheKeptOutputs) {
             passedOver.push_back(why);
         };
         calculated.clear();
-        calc::calcSteps().PrepareCalculation = [&, real = calc::calcSteps().PrepareCalculation] {
-            calculated.push_back(core::general().ProjectTexts[0]);
-            real();
-        };
+        calc::calcSteps().PrepareCalculation =
+            [&, real = calc::calcSteps().PrepareCalculation](calc::Run& run) {
+                calculated.push_back(core::general().ProjectTexts[0]);
+                real(run);
+            };
         calc::BatchCalculate();
         EXPECT_EQ(passedOver, std::vector<std::string>{
                                   "was another user's (uid 65534) as it was read: its outputs "
@@ -236,8 +238,8 @@ TEST_F(BatchRuns, AnEmptyFolderGetsAnEmptyOutputFolder) {
 TEST_F(BatchRuns, TheDataWriterIsInCheckModeDuringTheBatch) {
     CopySample("two_storey_house.Jdt", "a.Jdt");
     bool checkMode = false;
-    calc::calcSteps().PrepareCalculation = [&] { checkMode = datafile::checkMode(); };
-    calc::calcSteps().CheckGeneralItems = [] {};
+    calc::calcSteps().PrepareCalculation = [&](calc::Run&) { checkMode = datafile::checkMode(); };
+    calc::calcSteps().CheckGeneralItems = [](calc::Run&) {};
     calc::BatchCalculate();
     EXPECT_TRUE(checkMode);
     EXPECT_FALSE(datafile::checkMode());

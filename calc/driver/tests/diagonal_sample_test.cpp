@@ -94,32 +94,34 @@ class DiagonalSample : public loadstest::SampleSequence {
     DiagonalSampleRun Run(bool polygonMode) {
         DiagonalSampleRun run;
         auto& st = calc::calcSteps();
-        st.PrepareCalculation = [polygonMode] {
+        st.PrepareCalculation = [polygonMode](calc::Run&) {
             calc::PrepareCalculation();
             core::general().Routes.PolygonFloorDivision = polygonMode ? -1 : 0;
         };
-        st.DivideFloorLoads = [] {
+        st.DivideFloorLoads = [](calc::Run&) {
             loadstest::RegisterGridStandInFloors(kDiagonalSampleDead, kDiagonalSampleLive);
         };
-        st.DistributeFloorLoads = [] {
+        st.DistributeFloorLoads = [](calc::Run&) {
             loadstest::RegisterPolygonStandInFloors(kDiagonalSampleDead, kDiagonalSampleLive);
         };
-        st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };
-        st.TakeDownStoreyLoads = [&run](int16_t mode) {
+        st.BuildStoreyLoadItems = [](calc::Run&) { calc::SpreadWallWeights(); };
+        st.TakeDownStoreyLoads = [&run](calc::Run&, int16_t mode) {
             calc::TakeDownStoreyLoads(mode);
             ++run.takedowns;
         };
-        st.AssignLineAndExtraLoads = [&run] {
+        st.AssignLineAndExtraLoads = [&run](calc::Run&) {
             calc::AssignLineAndExtraLoads();
             ++run.takedowns;
             run.foundationLoads.push_back(FoundationLoad());
             run.dummyLoads.push_back(calc::GetColumnTotalLoads(2, DummyEntry())[0]);
         };
-        st.DummyColumnCorrection = [&run](int16_t storey) {
+        st.DummyColumnCorrection = [&run](calc::Run&, int16_t storey) {
             calc::DummyColumnCorrection(storey);
             run.corrections.push_back(storey);
         };
-        st.ComputeCentreOfGravity = [] { throw core::RunError(0, kDiagonalSampleStop); };
+        st.ComputeCentreOfGravity = [](calc::Run&) {
+            throw core::RunError(0, kDiagonalSampleStop);
+        };
         calc::driver().CalcMode = calc::calc_mode::kWallsAndLoads;
         calc::RunCalculation();
         const auto lines = MessageLines();

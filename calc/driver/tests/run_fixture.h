@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ class RecordedRun : public ::testing::Test {
         calc::ResetCalcDriverHooks();
         calc::ResetCalcSteps();
         calls.clear();
+        runsSeen.clear();
         actions_.clear();
         designChanged = 0;
         transformLeftOver = 0;
@@ -74,6 +76,8 @@ class RecordedRun : public ::testing::Test {
     int16_t designChanged = 0;
 
     std::vector<std::string> calls;
+    // The runs the recorded steps were handed.
+    std::set<const calc::Run*> runsSeen;
 
   protected:
     size_t Count(const std::string& call) const {
@@ -102,18 +106,24 @@ class RecordedRun : public ::testing::Test {
         auto it = actions_.find(step);
         if (it != actions_.end()) it->second();
     }
-    std::function<void()> Rec(const std::string& name) {
-        return [this, name] { Hit(name, name); };
+    std::function<void(calc::Run&)> Rec(const std::string& name) {
+        return [this, name](calc::Run& run) {
+            runsSeen.insert(&run);
+            Hit(name, name);
+        };
     }
-    std::function<void(int16_t)> RecArg(const std::string& name) {
-        return [this, name](int16_t a) { Hit(name + "(" + std::to_string(a) + ")", name); };
+    std::function<void(calc::Run&, int16_t)> RecArg(const std::string& name) {
+        return [this, name](calc::Run& run, int16_t a) {
+            runsSeen.insert(&run);
+            Hit(name + "(" + std::to_string(a) + ")", name);
+        };
     }
 
     void RecordEverything() {
         auto& s = calc::calcSteps();
         s.PrepareCalculation = Rec("PrepareCalculation");
         s.CheckGeneralItems = Rec("CheckGeneralItems");
-        s.TransformDiagonalWalls = [this] {
+        s.TransformDiagonalWalls = [this](calc::Run&) {
             Hit("TransformDiagonalWalls", "TransformDiagonalWalls");
             return transformLeftOver;
         };
@@ -152,7 +162,7 @@ class RecordedRun : public ::testing::Test {
         s.ColumnHorizontalForceMaxima = Rec("ColumnHorizontalForceMaxima");
         s.TraceBeamLoads = Rec("TraceBeamLoads");
         s.BuildLineTables = Rec("BuildLineTables");
-        s.DesignBeamsPass = [this](int16_t pass) {
+        s.DesignBeamsPass = [this](calc::Run&, int16_t pass) {
             Hit("DesignBeamsPass(" + std::to_string(pass) + ")", "DesignBeamsPass");
             return pass == 0 ? int16_t{-1} : designChanged;
         };

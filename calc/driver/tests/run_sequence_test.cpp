@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfenv>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "calc/driver/driver_state.h"
+#include "calc/driver/run.h"
 #include "calc/driver/tests/run_fixture.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
@@ -16,6 +20,7 @@
 #include "core/run_error.h"
 #include "datafile/new_project.h"
 #include "geometry/arithmetic.h"
+#include "report_engine/run_services.h"
 
 namespace {
 
@@ -427,6 +432,64 @@ TEST(RunSequenceReal, FlagsPendingBeforeTheRunDoNotStopIt) {
     calc::RunCalculation();
     EXPECT_FALSE(calc::driver().RunFailed);
     for (const auto& line : LogLines()) EXPECT_EQ(line.find("0 で除算"), std::string::npos) << line;
+}
+
+// Every step of a calculation works on the run that calculation returns, each calculation on a
+// run of its own: the results of one stay as they were while the next one calculates, and a
+// run that stops before a step leaves that step's tables as a new run has them, whatever an
+// earlier run wrote there.
+TEST_F(RunSequence, EachCalculationWritesARunOfItsOwn) {
+    float weight = 0;
+    calc::calcSteps().ComputeOverturning = [&](calc::Run& run) {
+        runsSeen.insert(&run);
+        run.Overturning.OverturningWeight = weight;
+        run.Overturning.BaseWidth = {weight, weight};
+    };
+    calc::driver().CalcMode = calc::calc_mode::kAll;
+    weight = 100000;
+    const std::shared_ptr<const calc::Run> first = calc::RunCalculation();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(runsSeen, (std::set<const calc::Run*>{first.get()}));
+
+    runsSeen.clear();
+    weight = 250000;
+    const std::shared_ptr<const calc::Run> second = calc::RunCalculation();
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(runsSeen, (std::set<const calc::Run*>{second.get()}));
+    EXPECT_EQ(first->Overturning.OverturningWeight, 100000);
+    EXPECT_EQ(second->Overturning.OverturningWeight, 250000);
+
+    // Stopped at its checks: no overturning step, nothing of the runs before.
+    runsSeen.clear();
+    calls.clear();
+    transformLeftOver = 1;
+    const std::shared_ptr<const calc::Run> stopped = calc::RunCalculation();
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(Called("ComputeOverturning"));
+    EXPECT_EQ(stopped->Overturning.OverturningWeight, 0);
+    EXPECT_EQ(stopped->Overturning.BaseWidth, (std::array<float, 2>{0, 0}));
+    EXPECT_EQ(second->Overturning.OverturningWeight, 250000);
+}
+
+// The report step hands the report run the calculation's own run.
+TEST_F(RunSequence, TheReportWritesFromTheRunOfItsCalculation) {
+    const calc::CalcSteps recorded = calc::calcSteps();
+    calc::ResetCalcSteps();
+    const auto realReport = calc::calcSteps().RunReport;
+    calc::calcSteps() = recorded;
+    calc::calcSteps().RunReport = realReport;
+    auto& service = report::engine::reportRunService();
+    const report::engine::ReportRunService saved = service;
+    std::vector<const calc::Run*> reported;
+    service.RunReport = [&](const calc::Run& run, const report::engine::ReportRunFlags&) {
+        reported.push_back(&run);
+    };
+    calc::driver().CalcMode = calc::calc_mode::kWallsAndLoads;
+    const std::shared_ptr<const calc::Run> run = calc::RunCalculation();
+    service = saved;
+    ASSERT_TRUE(run);
+    EXPECT_EQ(reported, (std::vector<const calc::Run*>{run.get()}));
 }
 
 }  // namespace

@@ -80,12 +80,12 @@ inline void RegisterGridStandInFloors(float dead, float live) {
 // weights spread onto the members.
 inline void UseGridStandInFloors(float dead, float live) {
     auto& st = calc::calcSteps();
-    st.PrepareCalculation = [] {
+    st.PrepareCalculation = [](calc::Run&) {
         calc::PrepareCalculation();
         core::general().Routes.PolygonFloorDivision = 0;
     };
-    st.DivideFloorLoads = [dead, live] { RegisterGridStandInFloors(dead, live); };
-    st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };
+    st.DivideFloorLoads = [dead, live](calc::Run&) { RegisterGridStandInFloors(dead, live); };
+    st.BuildStoreyLoadItems = [](calc::Run&) { calc::SpreadWallWeights(); };
 }
 
 // The same as floor lines of the members in polygon mode, after the support matrix is built.
@@ -119,13 +119,14 @@ inline void RegisterPolygonStandInFloors(float dead, float live) {
 // those of a full run.
 inline void UseGridDivisionWithoutDesign() {
     auto& st = calc::calcSteps();
-    st.PrepareCalculation = [] {
+    st.PrepareCalculation = [](calc::Run&) {
         calc::PrepareCalculation();
         core::general().Routes.PolygonFloorDivision = 0;
     };
-    st.MarkWallLines = [] {};  // the wall-end forces then keep their plain column-end factors
-    st.TraceBeamLoads = [] {};
-    st.DesignBeamsPass = [](int16_t) -> int16_t { return 0; };
+    st.MarkWallLines = [](calc::Run&) {
+    };  // the wall-end forces then keep their plain column-end factors
+    st.TraceBeamLoads = [](calc::Run&) {};
+    st.DesignBeamsPass = [](calc::Run&, int16_t) -> int16_t { return 0; };
 }
 
 // A fresh model for runs of the calculation sequence with some steps replaced: the steps and

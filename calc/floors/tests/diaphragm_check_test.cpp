@@ -41,7 +41,7 @@ TEST_F(DiaphragmCheck, WeakestSectionListsDistinctStrengthsInOrder) {
     core::plan().GridSpacingTable(0, 3) = 182000;
     geometry::BuildGridPositions();
     SetCellGrid({{2000, 3000, 2000}, {4000, 4000, 4000}});
-    calc::ComputeBandCapacity(1, 0, 1, 1, 4, 3);
+    calc::ComputeBandCapacity(cellGrid, 1, 0, 1, 1, 4, 3);
     EXPECT_EQ(T().DiaphragmUnitShears(1, 0, 1, 0), 2000.0f);
     EXPECT_EQ(T().DiaphragmUnitShears(1, 0, 1, 1), 3000.0f);
     EXPECT_EQ(T().DiaphragmUnitShears(1, 0, 1, 2), 0.0f);
@@ -73,21 +73,21 @@ TEST_F(DiaphragmCheck, BandCasesInBothDirections) {
         {"columns in Y", {{1000, 5000}, {1000, 5000}}, 1, 2 * 0.91f * 1000, 5000},
     };
     for (const Case& c : cases) {
-        auto& grid = calc::diaphragmGrid().DiaphragmCellGrid;
+        auto& grid = cellGrid.DiaphragmCellGrid;
         grid.Dimension(core::plan().MaxGrid, core::plan().MaxGrid);
         grid.Fill(-1);
         for (std::size_t r = 0; r < c.cells.size(); ++r)
             for (std::size_t k = 0; k < c.cells[r].size(); ++k)
                 grid(static_cast<int>(k) + 1, static_cast<int>(r) + 1) = c.cells[r][k];
         calc::SizeDiaphragmTables();
-        calc::ComputeBandCapacity(1, c.direction, 1, 1, 3, 3);
+        calc::ComputeBandCapacity(cellGrid, 1, c.direction, 1, 1, 3, 3);
         EXPECT_NEAR(T().DiaphragmCapacity(1, c.direction, 1), c.capacity, 0.01) << c.name;
         EXPECT_EQ(T().DiaphragmMaxUnitShears(1, c.direction, 1), c.maxUnit) << c.name;
     }
 }
 
 TEST_F(DiaphragmCheck, MoreThanThirtyOneStrengthsListThirtyOneAndKeepTheFullSum) {
-    auto& grid = calc::diaphragmGrid().DiaphragmCellGrid;
+    auto& grid = cellGrid.DiaphragmCellGrid;
     grid.Dimension(core::plan().MaxGrid, core::plan().MaxGrid);
     grid.Fill(-1);
     float sum = 0;
@@ -95,7 +95,7 @@ TEST_F(DiaphragmCheck, MoreThanThirtyOneStrengthsListThirtyOneAndKeepTheFullSum)
         grid(c, 1) = 1000.0f + static_cast<float>(c);
         sum += 0.91f * grid(c, 1);
     }
-    calc::ComputeBandCapacity(1, 0, 1, 1, 34, 2);
+    calc::ComputeBandCapacity(cellGrid, 1, 0, 1, 1, 34, 2);
     EXPECT_EQ(T().DiaphragmUnitShears(1, 0, 1, 30), 1031.0f);
     EXPECT_NEAR(T().DiaphragmCapacity(1, 0, 1), sum, sum * 1e-5);
     EXPECT_EQ(MessageCount("F840"), 2);
@@ -106,7 +106,7 @@ TEST_F(DiaphragmCheck, SpansAndTensionByBand) {
     SetFrameLines(1, 1, {1, 3, 5});
     SetFloor(1, 1, 1, 4, 5, 2000);
     SetFloor(1, 1, 1, 2, 2, 3000);
-    calc::RunDiaphragmCheck();
+    calc::RunDiaphragmCheck(cellGrid);
     // Direction 0 bands between Y lines 1-3 and 3-5: span 1.82 m, TN1 = 1.82 x 3000 / 2.
     EXPECT_NEAR(T().DiaphragmSpans(1, 0, 1), 1.82f, 1e-5);
     EXPECT_NEAR(T().JointForces(1, 0, 1), 1.82f * 3000 / 2, 0.01);
@@ -130,7 +130,7 @@ TEST_F(DiaphragmCheck, RegionsNumberFloorCellsAndReportACountFallingBehind) {
     // A floor whose cell has no strength (-1): numbered, no region.
     SetFloor(1, 1, 2, 2, 3, 500, -4);
     SetFloor(1, 2, 2, 3, 3, 2000);
-    calc::RunDiaphragmCheck();
+    calc::RunDiaphragmCheck(cellGrid);
     const auto& regions = T().DiaphragmRegions[1];
     EXPECT_EQ(T().DiaphragmRegionCount[1], 3);
     ASSERT_GE(regions.size(), 4u);
@@ -139,8 +139,10 @@ TEST_F(DiaphragmCheck, RegionsNumberFloorCellsAndReportACountFallingBehind) {
     EXPECT_EQ(regions[1].ShearStrength, 2000.0f);
     EXPECT_EQ(regions[2].ShearStrength, 3000.0f);
     EXPECT_EQ(regions[3].Y1, 2);
-    EXPECT_EQ(core::plan().JoistPanelGrid(1, 1, 2).RegionIndex, 3);
-    EXPECT_EQ(core::plan().JoistPanelGrid(1, 2, 2).RegionIndex, 4);
+    EXPECT_EQ(cellGrid.CellRegions(1, 2), 3);
+    EXPECT_EQ(cellGrid.CellRegions(2, 2), 4);
+    // The numbering is the run's: the plan's cells keep what the project holds.
+    EXPECT_EQ(core::plan().JoistPanelGrid(1, 1, 2).RegionIndex, 0);
     EXPECT_EQ(MessageCount("F845"), 1);
 }
 
@@ -278,7 +280,7 @@ TEST_F(DiaphragmCheck, EveryRunFillsTheSpliceJointList) {
     SetFrameLines(1, 0, {1, 4});
     SetFrameLines(1, 1, {1, 3, 5});
     SetFloor(1, 1, 1, 4, 5, 2000);
-    calc::RunDiaphragmCheck();
+    calc::RunDiaphragmCheck(cellGrid);
     const auto& joints = datafile::outputResults().Joints;
     ASSERT_EQ(joints.size(), 3u);
     // Pass 0: lines of direction 1 (Y lines) with the forces of load direction 0.
@@ -304,8 +306,8 @@ TEST_F(DiaphragmCheck, ScaleValuesOfTheDiagrams) {
 }
 
 // What the check leaves of storey 1: per force direction and line Qa, span, Max(dQa) and TN1,
-// the regions, and the region number of every cell.
-std::vector<std::string> CheckResults() {
+// the regions, and the region number of every cell of `grid`.
+std::vector<std::string> CheckResults(const calc::DiaphragmGridState& grid) {
     const auto& t = calc::diaphragmTables();
     std::vector<std::string> lines;
     for (int16_t d = 0; d <= 1; ++d)
@@ -323,8 +325,7 @@ std::vector<std::string> CheckResults() {
     }
     std::string numbers;
     for (int y = 0; y <= 8; ++y)
-        for (int x = 0; x <= 8; ++x)
-            numbers += std::to_string(core::plan().JoistPanelGrid(1, x, y).RegionIndex) + " ";
+        for (int x = 0; x <= 8; ++x) numbers += std::to_string(grid.CellRegions(x, y)) + " ";
     lines.push_back(numbers);
     return lines;
 }
@@ -336,8 +337,8 @@ TEST_F(DiaphragmCheck, PanelsOverWholeCellsCheckAsTheCells) {
     SetFrameLines(1, 1, {1, 4});
     SetFloor(1, 1, 1, 5, 2, 3000);
     SetFloor(1, 1, 2, 5, 4, 2000);
-    calc::RunDiaphragmCheck();
-    const std::vector<std::string> cells = CheckResults();
+    calc::RunDiaphragmCheck(cellGrid);
+    const std::vector<std::string> cells = CheckResults(cellGrid);
     EXPECT_NEAR(T().DiaphragmCapacity(1, 1, 1), 0.91f * 3000 + 1.82f * 2000, 0.01);
     const struct {
         const char* name;
@@ -354,8 +355,8 @@ TEST_F(DiaphragmCheck, PanelsOverWholeCellsCheckAsTheCells) {
         for (std::size_t k = 0; k < layout.panels.size(); ++k)
             floorstest::AddFloorPanel(1, core::floor_kind::kFloor, k == 0 ? 3000 : 2000,
                                       layout.panels[k]);
-        calc::RunDiaphragmCheck();
-        EXPECT_EQ(CheckResults(), cells);
+        calc::RunDiaphragmCheck(cellGrid);
+        EXPECT_EQ(CheckResults(cellGrid), cells);
     }
 }
 
@@ -378,13 +379,13 @@ TEST_F(DiaphragmCheck, PanelsBeyondTheWallsReachTheOutermostDiaphragmLines) {
         return b;
     };
     SetFloor(1, 1, 2, 8, 5, 1500);
-    calc::BuildLineTables();
+    calc::BuildLineTables(cellGrid);
     const std::vector<int> cells = bounds();
     EXPECT_EQ(cells[0], 1);  // first X line: the floors' edge, not the wall at X3
     EXPECT_EQ(cells[1], 8);
     SetFloor(1, 1, 2, 8, 5, -1, 0);
     floorstest::AddFloorPanel(1, core::floor_kind::kFloor, 1500, {{1, 2}, {8, 2}, {8, 5}, {1, 5}});
-    calc::BuildLineTables();
+    calc::BuildLineTables(cellGrid);
     EXPECT_EQ(bounds(), cells);
 }
 

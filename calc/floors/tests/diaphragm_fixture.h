@@ -92,9 +92,9 @@ class DiaphragmFixture : public FloorsFixture {
         core::SortHardwareTables();
     }
     // A cell-grid of the storey's own values for tests of the band step alone.
-    static void SetCellGrid(std::initializer_list<std::initializer_list<float>> rows, int x0 = 1,
-                            int y0 = 1) {
-        auto& grid = calc::diaphragmGrid().DiaphragmCellGrid;
+    void SetCellGrid(std::initializer_list<std::initializer_list<float>> rows, int x0 = 1,
+                     int y0 = 1) {
+        auto& grid = cellGrid.DiaphragmCellGrid;
         const int16_t g = core::plan().MaxGrid;
         grid.Dimension(g, g);
         grid.Fill(-1);
@@ -105,6 +105,8 @@ class DiaphragmFixture : public FloorsFixture {
             ++y;
         }
     }
+    // The run's cell grid the check builds and the band steps read.
+    calc::DiaphragmGridState cellGrid;
 };
 
 }  // namespace floorstest

@@ -32,17 +32,17 @@ class DiaphragmGrid : public loadstest::LoadsFixture {
         plan.GridCellMap(2, 4 * x + 1, 4 * y + 1) = word;
         return cell;
     }
-    static float At(int x, int y) { return calc::diaphragmGrid().DiaphragmCellGrid(x, y); }
+    float At(int x, int y) const { return grid.DiaphragmCellGrid(x, y); }
     // The strengths of cells (0..6, 0..6) of level 2 after the grid is built, with "+" for a
     // cell that holds a floor.
-    static std::vector<std::string> Built() {
-        calc::InitDiaphragmGrid(2);
+    std::vector<std::string> Built() {
+        calc::InitDiaphragmGrid(grid, 2);
         std::vector<std::string> rows;
         for (int y = 0; y <= 6; ++y) {
             std::string row;
             for (int x = 0; x <= 6; ++x)
                 row += std::to_string(static_cast<int>(At(x, y))) +
-                       (calc::DiaphragmCellHasFloor(2, x, y) ? "+ " : " ");
+                       (calc::DiaphragmCellHasFloor(grid, 2, x, y) ? "+ " : " ");
             rows.push_back(row);
         }
         return rows;
@@ -59,6 +59,7 @@ class DiaphragmGrid : public loadstest::LoadsFixture {
             }
         plan.FloorPanelCount = 0;
     }
+    calc::DiaphragmGridState grid;  // the run's cell grid
 };
 
 TEST_F(DiaphragmGrid, CellsTakeTheirOwnStrengthOrTheDefaultOfTheirKind) {
@@ -71,7 +72,7 @@ TEST_F(DiaphragmGrid, CellsTakeTheirOwnStrengthOrTheDefaultOfTheirKind) {
     Cell(1, 2, core::floor_kind::Special(4), -1, cb::kSpecialFloor | ((4 - 1) << 3));
     Cell(2, 2, core::floor_kind::Special(2), -1, cb::kSpecialFloor | ((2 - 1) << 3));
     auto& bare = Cell(3, 2, 0, 1234);
-    calc::InitDiaphragmGrid(2);
+    calc::InitDiaphragmGrid(grid, 2);
     EXPECT_EQ(At(1, 1), 2500.0f);
     EXPECT_EQ(At(2, 1), 1960.0f);
     EXPECT_EQ(At(3, 1), 980.0f);
@@ -81,7 +82,9 @@ TEST_F(DiaphragmGrid, CellsTakeTheirOwnStrengthOrTheDefaultOfTheirKind) {
     EXPECT_EQ(At(3, 2), -1.0f);
     EXPECT_EQ(At(5, 5), -1.0f);
     EXPECT_EQ(bare.ShearStrength, 0.0f);
-    EXPECT_EQ(core::plan().JoistPanelGrid(2, 1, 1).RegionIndex, 0);
+    // The region numbers start empty in the grid; the plan's cell keeps what the project holds.
+    EXPECT_EQ(grid.CellRegions(1, 1), 0);
+    EXPECT_EQ(core::plan().JoistPanelGrid(2, 1, 1).RegionIndex, 7);
 }
 
 }  // namespace
@@ -183,13 +186,13 @@ TEST_F(DiaphragmGrid, PartlyCoveredCellsAreNoFloorAndSharedCellsTakeTheSmallerSt
         for (const PanelSpec& p : c.panels) {
             AddFloorPanel(p.level, fk::kFloor, p.strength, p.corners);
         }
-        calc::InitDiaphragmGrid(2);
+        calc::InitDiaphragmGrid(grid, 2);
         for (int y = 1; y <= 4; ++y)
             for (int x = 1; x <= 4; ++x) {
                 const float want =
                     c.expected[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)];
                 EXPECT_EQ(At(x, y), want) << x << ", " << y;
-                EXPECT_EQ(calc::DiaphragmCellHasFloor(2, x, y), want != -1) << x << ", " << y;
+                EXPECT_EQ(calc::DiaphragmCellHasFloor(grid, 2, x, y), want != -1) << x << ", " << y;
             }
     }
 }
@@ -202,14 +205,14 @@ TEST_F(DiaphragmGrid, AnAutoPanelTakesTheDefaultOfTheKindEachCellSettlesTo) {
     AddFloorPanel(1, core::floor_kind::kAuto, -1, {{1, 1}, {4, 1}, {4, 2}, {1, 2}});
     AddFloorPanel(2, core::floor_kind::kAuto, -1, {{1, 1}, {4, 1}, {4, 2}, {1, 2}});
     plan.GridCellMap(2, 4 * 2 + 2, 4 * 1 + 2) = core::cell_bit::kOutside;
-    calc::InitDiaphragmGrid(1);
+    calc::InitDiaphragmGrid(grid, 1);
     EXPECT_EQ(At(1, 1), 1960.0f);
     EXPECT_EQ(At(2, 1), 980.0f);
     EXPECT_EQ(At(3, 1), 1960.0f);
-    calc::InitDiaphragmGrid(2);
+    calc::InitDiaphragmGrid(grid, 2);
     for (int x = 1; x <= 3; ++x) EXPECT_EQ(At(x, 1), 980.0f) << x;
     // Cells of the level last built only.
-    EXPECT_FALSE(calc::DiaphragmCellHasFloor(1, 1, 1));
+    EXPECT_FALSE(calc::DiaphragmCellHasFloor(grid, 1, 1, 1));
 }
 
 }  // namespace

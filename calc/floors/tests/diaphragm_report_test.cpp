@@ -165,7 +165,7 @@ TEST_F(DiaphragmReport, PrintedSegmentCapacitiesAddUpToThePrintedQa) {
     SetFloor(1, 4, 1, 5, 2, 3920);
     SetFloor(1, 1, 3, 2, 4, 1960);
     SetFloor(1, 3, 3, 4, 4, 1960);
-    calc::RunDiaphragmCheck();
+    calc::RunDiaphragmCheck(cellGrid);
     StartFileRun();
     calc::PrintUnitShearTable(1);
     const std::vector<std::string> lines = EndFileRun();

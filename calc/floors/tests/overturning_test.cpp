@@ -9,6 +9,7 @@
 
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
+#include "calc/driver/run.h"
 #include "calc/floors/tests/floors_fixture.h"
 #include "calc/horizontal/torsion.h"
 #include "core/general_items.h"
@@ -18,12 +19,13 @@
 
 namespace {
 
-using calc::overturning;
 using calc::StoreyDir4;
 using calc::WeightIndex;
 
 class Overturning : public floorstest::FloorsFixture {
   protected:
+    // The run the steps write and the report texts read.
+    calc::Run run;
     void SetUp() override {
         FloorsFixture::SetUp();
         auto& g = core::general();
@@ -78,8 +80,8 @@ class Overturning : public floorstest::FloorsFixture {
 };
 
 TEST_F(Overturning, WeightMomentsAndGroundPressure) {
-    calc::ComputeOverturning();
-    const auto& o = overturning();
+    calc::ComputeOverturning(run.Overturning);
+    const auto& o = run.Overturning;
     EXPECT_EQ(o.OverturningWeight, 200000);
     EXPECT_FLOAT_EQ(static_cast<float>(o.OverturningLevers[1]), 3.7f);
     EXPECT_FLOAT_EQ(static_cast<float>(o.OverturningLevers[2]), 2.8f);
@@ -103,13 +105,13 @@ TEST_F(Overturning, WeightMomentsAndGroundPressure) {
 TEST_F(Overturning, WeightTermsFollowTheFoundation) {
     calc::driver().LevelPanelsUsed[0] = -1;  // the first floor is in the storey weights
     core::general().FoundationKind = 1;      // no slab
-    calc::ComputeOverturning();
-    EXPECT_EQ(overturning().OverturningWeight, 130000);
+    calc::ComputeOverturning(run.Overturning);
+    EXPECT_EQ(run.Overturning.OverturningWeight, 130000);
     // A first floor given as polygon panels is in the storey weights too.
     calc::driver().LevelPanelsUsed[0] = 0;
     calc::driver().LevelPolygonPanelsUsed[0] = -1;
-    calc::ComputeOverturning();
-    EXPECT_EQ(overturning().OverturningWeight, 130000);
+    calc::ComputeOverturning(run.Overturning);
+    EXPECT_EQ(run.Overturning.OverturningWeight, 130000);
 }
 
 TEST_F(Overturning, BaseExtentFromTypedFrameSillsOrColumns) {
@@ -121,8 +123,8 @@ TEST_F(Overturning, BaseExtentFromTypedFrameSillsOrColumns) {
     AddBeam(0, 6, 1, 6, 4, core::beam_kind::kSill);
     AddBeam(0, 1, 2, 2, 2, core::beam_kind::kGeneral);  // not a sill
     AddColumn(0, 1, 1);
-    calc::ComputeBaseExtent();
-    const auto& o = overturning();
+    calc::ComputeBaseExtent(run.Overturning);
+    const auto& o = run.Overturning;
     EXPECT_FLOAT_EQ(o.BaseStart[0], core::GridPosition(0, 2));
     EXPECT_FLOAT_EQ(o.BaseEnd[0], core::GridPosition(0, 6));
     EXPECT_FLOAT_EQ(o.BaseWidth[1], core::GridPosition(1, 4) - core::GridPosition(1, 1));
@@ -130,14 +132,14 @@ TEST_F(Overturning, BaseExtentFromTypedFrameSillsOrColumns) {
     // No sills: the columns of the level.
     core::plan().BeamCount[0] = 0;
     AddColumn(0, 7, 3);
-    calc::ComputeBaseExtent();
+    calc::ComputeBaseExtent(run.Overturning);
     EXPECT_FLOAT_EQ(o.BaseStart[0], 0);
     EXPECT_FLOAT_EQ(o.BaseEnd[0], core::GridPosition(0, 7));
     EXPECT_FLOAT_EQ(o.BaseEnd[1], core::GridPosition(1, 3));
 
     // Nothing that spans both directions: no base.
     core::plan().ColumnCount[0] = 1;
-    calc::ComputeBaseExtent();
+    calc::ComputeBaseExtent(run.Overturning);
     EXPECT_EQ(o.BaseStart, (std::array<float, 2>{0, 0}));
     EXPECT_EQ(o.BaseWidth, (std::array<float, 2>{0, 0}));
 
@@ -161,8 +163,8 @@ TEST_F(Overturning, PressureFactorAtTheKernAndBeyondHalfTheBase) {
     };
     for (const auto& c : cases) {
         OneStoreyOnASixMetreBase(c.e);
-        calc::ComputeOverturning();
-        const auto& o = overturning();
+        calc::ComputeOverturning(run.Overturning);
+        const auto& o = run.Overturning;
         EXPECT_FLOAT_EQ(o.BaseEccentricity[0], c.e);
         EXPECT_FLOAT_EQ(o.KernRadius[0], 1);
         EXPECT_FLOAT_EQ(o.GroundPressureFactor[0], c.factor) << c.e;
@@ -171,9 +173,9 @@ TEST_F(Overturning, PressureFactorAtTheKernAndBeyondHalfTheBase) {
 }
 
 TEST_F(Overturning, TwoStoreyTables) {
-    calc::ComputeOverturning();
+    calc::ComputeOverturning(run.Overturning);
     StartFileRun();
-    calc::PrintOverturningTable();
+    calc::PrintOverturningTable(run.Overturning);
     const std::vector<std::string> expected = {
         "    Ｍo : 転倒モーメント",
         "    Σw : 全重量",
@@ -208,9 +210,9 @@ TEST_F(Overturning, TwoStoreyTables) {
 }
 
 TEST_F(Overturning, GroundPressureText) {
-    calc::ComputeOverturning();
+    calc::ComputeOverturning(run.Overturning);
     StartFileRun();
-    calc::PrintOverturningText();
+    calc::PrintOverturningText(run.Overturning);
     const std::vector<std::string> expected = {
         "",
         "    基礎版面積             ＡB =   60.000 (m~A2~B)",
@@ -285,9 +287,9 @@ TEST_F(Overturning, FloorOnTheFoundationAndAStripFootingChangeTheWeightLines) {
         calc::driver().LevelPanelsUsed[0] = polygons ? 0 : -1;
         calc::driver().LevelPolygonPanelsUsed[0] = polygons ? -1 : 0;
         core::general().FoundationKind = 1;
-        calc::ComputeOverturning();
+        calc::ComputeOverturning(run.Overturning);
         StartFileRun();
-        calc::PrintOverturningText();
+        calc::PrintOverturningText(run.Overturning);
         const std::vector<std::string> lines = EndFileRunTrimmed();
         const std::vector<std::string> head(lines.begin(), lines.begin() + 6);
         const std::vector<std::string> expected = {
@@ -304,9 +306,9 @@ TEST_F(Overturning, FloorOnTheFoundationAndAStripFootingChangeTheWeightLines) {
 
 TEST_F(Overturning, FootingWeightIsAddedToTheTableWeight) {
     core::general().OverturningFootingWeight = 25000;
-    calc::ComputeOverturning();
+    calc::ComputeOverturning(run.Overturning);
     StartFileRun();
-    calc::PrintOverturningTable();
+    calc::PrintOverturningTable(run.Overturning);
     const std::vector<std::string> lines = EndFileRunTrimmed();
     EXPECT_EQ(lines[1], "    Σw : 全重量（建物総重量 + 転倒基礎重量 = 100.0 + 25.0 = 125.0）");
     EXPECT_EQ(lines[7].rfind("│  Ｘ│   62.50│", 0), 0u);
@@ -316,10 +318,10 @@ TEST_F(Overturning, OneStoreyRowAndRatiosOfExactlyOne) {
     // Σw/2 × L = 50 kN × 6 m equals Mo = 120 kN × 2.5 m: the table passes at 1.0. The base
     // leaves no pressure distribution (e = L / 2), so the pressure check fails.
     OneStoreyOnASixMetreBase(3.0f);
-    calc::ComputeOverturning();
+    calc::ComputeOverturning(run.Overturning);
     StartFileRun();
-    calc::PrintOverturningTable();
-    calc::PrintOverturningText();
+    calc::PrintOverturningTable(run.Overturning);
+    calc::PrintOverturningText(run.Overturning);
     const std::vector<std::string> lines = EndFileRunTrimmed();
     EXPECT_EQ(lines[7],
               "│  Ｘ│   50.00│  6.00│120.00×2.50 = 300.00                       │            "
@@ -339,10 +341,10 @@ TEST_F(Overturning, OneStoreyRowAndRatiosOfExactlyOne) {
     // e = r: αe = 2, and an area of 5 m2 puts the pressure at exactly 2qa.
     OneStoreyOnASixMetreBase(1.0f);
     core::general().MatFoundationArea = 5;
-    calc::ComputeOverturning();
+    calc::ComputeOverturning(run.Overturning);
     core::ClearCalcMessages();
     StartFileRun();
-    calc::PrintOverturningText();
+    calc::PrintOverturningText(run.Overturning);
     const std::vector<std::string> text = EndFileRunTrimmed();
     EXPECT_EQ(CountLines(text, "                                       =     2.000"), 2);
     EXPECT_EQ(CountLines(text, "                                       =     1.000 ≦ 1.0 OK"), 2);
@@ -353,24 +355,24 @@ TEST_F(Overturning, MessagesOncePerRunInFileModeOnly) {
     // A weight too small for the moments: both tables fail, and so does the pressure.
     calc::loads().StoreyWeightSums[WeightIndex(0, 0, 1)] = 10000;
     core::general().SoilBearingCapacity = 0.1f;
-    calc::ComputeOverturning();
-    for (int run = 1; run <= 2; ++run) {
+    calc::ComputeOverturning(run.Overturning);
+    for (int pass = 1; pass <= 2; ++pass) {
         StartFileRun();
-        calc::PrintOverturningTable();
-        calc::PrintOverturningText();
+        calc::PrintOverturningTable(run.Overturning);
+        calc::PrintOverturningText(run.Overturning);
         const std::vector<std::string> lines = EndFileRunTrimmed();
         int failedRows = 0;
         for (const std::string& l : lines)
             if (l.find("＜ 1.0 ~RNG !!!!!~S") != std::string::npos) ++failedRows;
         EXPECT_EQ(failedRows, 4);
         const std::vector<std::string> log = MessageLines();
-        EXPECT_EQ(CountLines(log, "    Error!    建物が転倒しました。"), run);
-        EXPECT_EQ(CountLines(log, "    Error!    短期接地圧が不足しています。"), run);
+        EXPECT_EQ(CountLines(log, "    Error!    建物が転倒しました。"), pass);
+        EXPECT_EQ(CountLines(log, "    Error!    短期接地圧が不足しています。"), pass);
     }
     core::ClearCalcMessages();
     StartPrinterRun();
-    calc::PrintOverturningTable();
-    calc::PrintOverturningText();
+    calc::PrintOverturningTable(run.Overturning);
+    calc::PrintOverturningText(run.Overturning);
     report::engine::FlushReportBlock();
     EXPECT_TRUE(MessageLines().empty());
 }
@@ -397,9 +399,9 @@ TEST_F(Overturning, WeightsAndForcesPrintedTwiceHaveTheSameDigits) {
         g.FoundationWallWeight = c.wt;
         g.FoundationLiveLoad = c.wl;
         g.SlabWeight = c.ws;
-        calc::ComputeOverturning();
+        calc::ComputeOverturning(run.Overturning);
         StartFileRun();
-        calc::PrintOverturningText();
+        calc::PrintOverturningText(run.Overturning);
         const std::vector<std::string> lines = EndFileRunTrimmed();
         EXPECT_EQ(
             CountLines(lines, "    合計重量              ΣＷ =  " + std::string(c.total) + " (kN)"),
@@ -418,9 +420,9 @@ TEST_F(Overturning, TheTablesPrintTheirWeightSumAndShearsAsPrintedElsewhere) {
     calc::loads().StoreyWeightSums[WeightIndex(0, 0, 1)] = 100000.4f;
     core::general().OverturningFootingWeight = 25000.4f;
     SetShears(1, 35000, 38000, 17464.998f, 40000);
-    calc::ComputeOverturning();
+    calc::ComputeOverturning(run.Overturning);
     StartFileRun();
-    calc::PrintOverturningTable();
+    calc::PrintOverturningTable(run.Overturning);
     const std::vector<std::string> lines = EndFileRunTrimmed();
     // 100.000 + 25.000 on paper, not the 125.001 kN the two weights make before rounding.
     EXPECT_EQ(lines[1], "    Σw : 全重量（建物総重量 + 転倒基礎重量 = 100.0 + 25.0 = 125.0）");

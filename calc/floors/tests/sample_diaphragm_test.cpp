@@ -36,7 +36,7 @@ class SampleDiaphragm : public loadstest::SampleSequence {
         core::general().RoofShearStrength = 980;
         loadstest::UseGridDivisionWithoutDesign();
         auto& st = calc::calcSteps();
-        st.ComputeLineValuesForDiaphragm = [&reached] {
+        st.ComputeLineValuesForDiaphragm = [&reached](calc::Run&) {
             reached = true;
             throw core::RunError(0, kDiaphragmSampleStop);
         };

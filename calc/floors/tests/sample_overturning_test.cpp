@@ -7,6 +7,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/preparation.h"
+#include "calc/driver/run.h"
 #include "calc/driver/seismic_forces.h"
 #include "calc/driver/snow_loads.h"
 #include "calc/driver/storey_loads.h"
@@ -55,10 +56,11 @@ TEST_F(TwoStoreySampleOverturning, BaseMomentIsTheSumOfStoreyForcesTimesHeights)
     calc::BuildStoreyLoadItems();
     calc::ComputeSeismicForces();
     calc::ComputeWindForces(0);
-    calc::ComputeOverturning();
+    calc::Run run;
+    calc::ComputeOverturning(run.Overturning);
 
     const auto& l = calc::loads();
-    const auto& o = calc::overturning();
+    const auto& o = run.Overturning;
     // Heights of the two force levels above the base: the first floor above ground and the
     // embedment below it, then the storeys.
     const double z1 = static_cast<double>(g.StoreyHeights[0]) + g.OverturningFootingEmbedment +

@@ -44,14 +44,14 @@ class SampleReactions : public loadstest::SampleSequence,
             core::general().ColumnShareLoadPickup = -1;
         }
         auto& st = calc::calcSteps();
-        st.PrepareCalculation = [] {
+        st.PrepareCalculation = [](calc::Run&) {
             calc::PrepareCalculation();
             core::general().Routes.PolygonFloorDivision = 0;
         };
-        st.DivideFloorLoads = [] { loadstest::RegisterGridStandInFloors(600, 1300); };
-        st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };
+        st.DivideFloorLoads = [](calc::Run&) { loadstest::RegisterGridStandInFloors(600, 1300); };
+        st.BuildStoreyLoadItems = [](calc::Run&) { calc::SpreadWallWeights(); };
         bool tookDown = false;
-        st.TakeDownStoreyLoads = [&tookDown](int16_t mode) {
+        st.TakeDownStoreyLoads = [&tookDown](calc::Run&, int16_t mode) {
             calc::TakeDownStoreyLoads(mode);
             tookDown = true;
             throw core::RunError(0, kReactionStopText);

@@ -8,12 +8,20 @@
 #include "calc/driver/loads_state.h"
 #include "calc/driver/tests/loads_fixture.h"
 #include "calc/driver/wall_force_tracing.h"
+#include "calc/floors/diaphragm_grid.h"
 #include "calc/horizontal/torsion.h"
 #include "core/general_items.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"
 
 namespace horizontaltest {
+
+// The wall-line tables built as the calculation builds them, on a cell grid of their own: these
+// tests read only the line tables.
+inline void BuildLineTables() {
+    calc::DiaphragmGridState cells;
+    calc::BuildLineTables(cells);
+}
 
 class HorizontalFixture : public loadstest::LoadsFixture {
   protected:

@@ -102,7 +102,7 @@ class LineForcesBalance : public LineForcesFixture {
             for (int e : {0, 2, 3})
                 g.PenthouseSideAreas[static_cast<std::size_t>(e + 4 * d)] = 1.5f + e;
         }
-        calc::BuildLineTables();
+        horizontaltest::BuildLineTables();
         calc::SumLineStiffness();
         calc::RunTorsionCorrection();
         calc::SizeDiaphragmTables();
@@ -194,7 +194,7 @@ TEST_F(LineForcesBalance, OneLineDiaphragm) {
     }
     l.VelocityPressure = kVelocityPressure;
     calc::horizontal().CentreOfGravity[1] = {1.82f, 1.82f};
-    calc::BuildLineTables();
+    horizontaltest::BuildLineTables();
     calc::SumLineStiffness();
     calc::RunTorsionCorrection();
     calc::SizeDiaphragmTables();

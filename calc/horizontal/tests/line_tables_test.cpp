@@ -49,7 +49,7 @@ TEST_F(LineTables, BearingWallsMarkTheirLinesBoundsAndSpans) {
     AddBearingWall(1, 2, 4, 6, 4);  // Y line 4, spans X2..X5
     AddBearingWall(1, 3, 3, 4, 5);  // diagonal: nothing
     AddBearingWall(2, 4, 1, 4, 3);  // storey 2: X line 4
-    calc::BuildLineTables();
+    horizontaltest::BuildLineTables();
     for (int g = 0; g <= 2; ++g) {
         EXPECT_TRUE(Wall(g, 1, 0, 2));
         EXPECT_TRUE(Wall(g, 1, 0, 6));
@@ -75,7 +75,7 @@ TEST_F(LineTables, BearingWallsMarkTheirLinesBoundsAndSpans) {
 
 TEST_F(LineTables, FamilyWithoutWallsKeepsEmptyBounds) {
     AddBearingWall(1, 2, 1, 2, 4);  // only X lines
-    calc::BuildLineTables();
+    horizontaltest::BuildLineTables();
     const int16_t maxGrid = core::plan().MaxGrid;
     EXPECT_EQ(First(1, 1, 1), maxGrid);
     EXPECT_EQ(Last(1, 1, 1), 0);
@@ -92,7 +92,7 @@ TEST_F(LineTables, NonPartitionWallsWidenOnlyGroupZero) {
     AddBearingWall(1, 5, 1, 5, 4);
     AddWall(1, 7, 1, 7, 4);                    // outside the bearing walls
     AddWall(1, 1, 1, 1, 4).PartitionFlag = 1;  // a partition: nothing
-    calc::BuildLineTables();
+    horizontaltest::BuildLineTables();
     EXPECT_EQ(Last(0, 1, 0), 7);
     EXPECT_TRUE(Wall(0, 1, 0, 7));  // flagged as the outermost line
     EXPECT_EQ(First(0, 1, 0), 3);
@@ -108,7 +108,7 @@ TEST_F(LineTables, GroupTwoReachesTheOutermostFloorsWithStrength) {
     Floor(1, 1, 3, 0);
     Floor(1, 2, 3, 1500);
     Floor(1, 7, 3, -1);  // the floor default
-    calc::BuildLineTables();
+    horizontaltest::BuildLineTables();
     EXPECT_EQ(First(2, 1, 0), 2);
     EXPECT_EQ(FirstDia(2, 1, 0), 2);
     EXPECT_EQ(Last(2, 1, 0), 8);
@@ -125,7 +125,7 @@ TEST_F(LineTables, FloorAtTheLastWallLineSpanMovesTheBoundOneLineOut) {
     AddBearingWall(1, 3, 2, 3, 5);
     AddBearingWall(1, 6, 2, 6, 5);
     Floor(1, 6, 3, 1500);
-    calc::BuildLineTables();
+    horizontaltest::BuildLineTables();
     EXPECT_EQ(Last(2, 1, 0), 7);
 }
 

@@ -27,7 +27,7 @@ class LineWeights : public LineForcesFixture {
         }
     }
     static void Run() {
-        calc::BuildLineTables();
+        horizontaltest::BuildLineTables();
         calc::PrepareTorsionTables();
         calc::ComputeLineWeights();
     }
@@ -176,7 +176,7 @@ TEST_F(LineWeights, BothFamiliesCarryTheSameStoreyWeight) {
 // The weight list grows past its first 100 items, keeping the chains, and its indices are not
 // bound to 16 bits.
 TEST_F(LineWeights, ListGrowsKeepingItsChains) {
-    calc::BuildLineTables();
+    horizontaltest::BuildLineTables();
     calc::PrepareTorsionTables();
     auto& h = calc::horizontal();
     EXPECT_EQ(h.WeightItemCount[1], 100);

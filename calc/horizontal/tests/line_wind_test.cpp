@@ -21,7 +21,7 @@ class LineWind : public LineForcesFixture {
         AddBearingWall(1, 5, 1, 5, 5);
         AddBearingWall(1, 1, 1, 5, 1);
         AddBearingWall(1, 1, 5, 5, 5);
-        calc::BuildLineTables();
+        horizontaltest::BuildLineTables();
         calc::PrepareTorsionTables();
         auto& h = calc::horizontal();
         h.RoofProfilePositions[0] = {-1000, -455, 1820, 3640, 4500};

@@ -33,7 +33,7 @@ class RoofProfile : public HorizontalFixture {
         g.RoofShape = static_cast<int16_t>(shape);
         g.RoofSlopes = {slopeX, slopeY};
         g.EaveOverhangs = {eaveX, eaveY};
-        calc::BuildLineTables();
+        horizontaltest::BuildLineTables();
         calc::BuildRoofProfile();
     }
     static std::vector<int32_t> Positions(int d) {

@@ -31,12 +31,12 @@ inline bool RunSampleToFirstDiaphragmLoads(const std::string& file, bool ownRout
     auto& st = calc::calcSteps();
     if (!ownRoute) {
         loadstest::UseGridDivisionWithoutDesign();
-        st.RunDiaphragmCheck = [] {
+        st.RunDiaphragmCheck = [](calc::Run&) {
             calc::SizeDiaphragmTables();
             calc::ComputeDiaphragmLineLoads();
         };
     }
-    st.UpdateBeamsAfterTorsion = [&reached] {
+    st.UpdateBeamsAfterTorsion = [&reached](calc::Run&) {
         reached = true;
         throw core::RunError(0, kSampleTorsionStop);
     };

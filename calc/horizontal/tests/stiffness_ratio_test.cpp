@@ -7,6 +7,7 @@
 
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
+#include "calc/driver/run.h"
 #include "calc/driver/run_sequence.h"
 #include "calc/driver/storey_drifts.h"
 #include "calc/horizontal/stiffness_ratio.h"
@@ -239,7 +240,8 @@ TEST_F(StiffnessRatioTest, MemberDesignStartComputesTheRatios) {
                 calc::loads().SeismicShearRatio[calc::StoreyDir4(s, d) + 8 * k] =
                     s == 1 ? 0.5f : 0.25f;
     }
-    calc::StartMemberDesign();
+    calc::Run run;
+    calc::StartMemberDesign(run);
     // γ1 = 300, γ2 = 600, mean 450.
     EXPECT_NEAR(Ratio(1, 0, 0), 300.0f / 450.0f, 1e-6);
     EXPECT_NEAR(Ratio(2, 1, 2), 600.0f / 450.0f, 1e-6);

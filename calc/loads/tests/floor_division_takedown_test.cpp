@@ -50,17 +50,17 @@ class DivisionTakedown : public loadstest::LoadsFixture {
         g.ColumnShareLoadPickup = -1;
         Outcome out;
         auto& st = calc::calcSteps();
-        st.PrepareCalculation = [] {
+        st.PrepareCalculation = [](calc::Run&) {
             calc::PrepareCalculation();
             core::general().Routes.PolygonFloorDivision = 0;
         };
-        st.DivideFloorLoads = [divide] {
+        st.DivideFloorLoads = [divide](calc::Run&) {
             calc::DivideFloorLoads();
             if (!divide)
                 for (int level = 0; level <= 8; ++level)
                     calc::floorDivision().TributaryRectCount[level] = 0;
         };
-        st.TakeDownStoreyLoads = [&out](int16_t mode) {
+        st.TakeDownStoreyLoads = [&out](calc::Run&, int16_t mode) {
             const auto& paths = calc::loadPaths();
             for (int32_t k = 0; k < paths.LoadPathCount; ++k) {
                 const int16_t source = paths.LoadPathList[k].SourceCode;

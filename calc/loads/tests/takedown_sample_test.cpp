@@ -132,15 +132,15 @@ TEST_P(SampleTakedownByRoute, EverythingPutOnTheBuildingReachesTheBaseLevel) {
     double nodeWalls = 0;
     bool tookDown = false;
     auto& st = calc::calcSteps();
-    st.PrepareCalculation = [] {
+    st.PrepareCalculation = [](calc::Run&) {
         calc::PrepareCalculation();
         core::general().Routes.PolygonFloorDivision = 0;  // a no-op on the ordinary route
     };
-    st.DivideFloorLoads = [&] { floors = RegisterFixtureFloorLoads(); };
-    st.BuildStoreyLoadItems = [] {
+    st.DivideFloorLoads = [&](calc::Run&) { floors = RegisterFixtureFloorLoads(); };
+    st.BuildStoreyLoadItems = [](calc::Run&) {
         calc::SpreadWallWeights();
     };  // its floor totals wait for the division
-    st.TakeDownStoreyLoads = [&](int16_t mode) {
+    st.TakeDownStoreyLoads = [&](calc::Run&, int16_t mode) {
         nodeWalls = SampleNodeWallWeights();
         calc::TakeDownStoreyLoads(mode);
         tookDown = true;

@@ -71,10 +71,10 @@ TEST_F(ColumnCheckSample, RecordsAndCsvOfEveryLiveColumn) {
     columntest::UseStandInFloorSteps();
     auto& st = calc::calcSteps();
     // The floor diaphragm block and the beam work file are not part of this test.
-    st.RunDiaphragmCheck = [] {};
-    st.ComputeLineValuesForDiaphragm = [] {};
-    st.WriteBeamWorkFile = [](int16_t) {};
-    st.RunReport = [&] {
+    st.RunDiaphragmCheck = [](calc::Run&) {};
+    st.ComputeLineValuesForDiaphragm = [](calc::Run&) {};
+    st.WriteBeamWorkFile = [](calc::Run&, int16_t) {};
+    st.RunReport = [&](calc::Run&) {
         calc::SelectTieDownHardware();
         core::app().PrintMode = 0;
         auto& e = eng::lineEngine();

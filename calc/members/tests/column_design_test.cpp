@@ -270,7 +270,7 @@ TEST_F(ColumnDesignSample, LongTermRatioOfThreeColumnsByHand) {
     const char* const stop = "the column check stops after the takedown";
     columntest::UseStandInFloorSteps();
     auto& st = calc::calcSteps();
-    st.TakeDownStoreyLoads = [&](int16_t mode) {
+    st.TakeDownStoreyLoads = [&](calc::Run&, int16_t mode) {
         calc::TakeDownStoreyLoads(mode);
         throw core::RunError(0, stop);
     };

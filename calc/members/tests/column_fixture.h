@@ -55,12 +55,12 @@ class OneColumnFixture : public takedowntest::TakedownFixture {
 // The calculation of a sample in grid mode with stand-in floors (dead 600, live 1300 N/m2).
 inline void UseStandInFloorSteps() {
     auto& st = calc::calcSteps();
-    st.PrepareCalculation = [] {
+    st.PrepareCalculation = [](calc::Run&) {
         calc::PrepareCalculation();
         core::general().Routes.PolygonFloorDivision = 0;
     };
-    st.DivideFloorLoads = [] { loadstest::RegisterGridStandInFloors(600, 1300); };
-    st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };
+    st.DivideFloorLoads = [](calc::Run&) { loadstest::RegisterGridStandInFloors(600, 1300); };
+    st.BuildStoreyLoadItems = [](calc::Run&) { calc::SpreadWallWeights(); };
 }
 
 }  // namespace columntest

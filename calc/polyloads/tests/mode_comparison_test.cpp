@@ -54,25 +54,27 @@ class ModeComparison : public loadstest::SampleSequence {
     std::vector<double> FootForces(bool polygonMode, bool forceMode = true) {
         bool tookDown = false;
         auto& st = calc::calcSteps();
-        st.PrepareCalculation = [polygonMode, forceMode] {
+        st.PrepareCalculation = [polygonMode, forceMode](calc::Run&) {
             calc::PrepareCalculation();
             if (forceMode) core::general().Routes.PolygonFloorDivision = polygonMode ? -1 : 0;
             EXPECT_EQ(core::general().Routes.PolygonFloorDivision != 0, polygonMode);
         };
-        st.DivideFloorLoads = [] { loadstest::RegisterGridStandInFloors(kFloorDead, kFloorLive); };
-        st.DistributeFloorLoads = [] {
+        st.DivideFloorLoads = [](calc::Run&) {
+            loadstest::RegisterGridStandInFloors(kFloorDead, kFloorLive);
+        };
+        st.DistributeFloorLoads = [](calc::Run&) {
             loadstest::RegisterPolygonStandInFloors(kFloorDead, kFloorLive);
         };
-        st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };
+        st.BuildStoreyLoadItems = [](calc::Run&) { calc::SpreadWallWeights(); };
         const auto stop = [&tookDown] {
             tookDown = true;
             throw core::RunError(0, kStopText);
         };
-        st.TakeDownStoreyLoads = [stop](int16_t mode) {
+        st.TakeDownStoreyLoads = [stop](calc::Run&, int16_t mode) {
             calc::TakeDownStoreyLoads(mode);
             stop();
         };
-        st.AssignLineAndExtraLoads = [stop] {
+        st.AssignLineAndExtraLoads = [stop](calc::Run&) {
             calc::AssignLineAndExtraLoads();
             stop();
         };
