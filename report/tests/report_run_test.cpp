@@ -88,6 +88,19 @@ class ReportRun : public EngineFixture {
     Lines calls;
 };
 
+// The engine's own service, before the program installs its report: a run is refused.
+class ReportRunService : public EngineFixture {};
+
+TEST_F(ReportRunService, TheReportRunIsNotThereUntilItIsInstalled) {
+    const calc::Run run;
+    try {
+        eng::reportRunService().RunReport(run, {});
+        FAIL();
+    } catch (const core::RunError& err) {
+        EXPECT_EQ(err.text, "not implemented: RunReport");
+    }
+}
+
 TEST_F(ReportRun, WallsAndLoadsModeWritesChaptersOneAndTwoAndLogsTheEnd) {
     StartFileRun();
     eng::CloseReportFiles(false);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -400,17 +399,6 @@ TEST_F(LineEngineTest, FigureTextSizeIsTheLargestHalfPointThatFits) {
     eng::FitTextScale(12, 10, 0, 9, 6, 10);
     EXPECT_EQ(p.CurrentFont().size, 9.0f);
     EXPECT_EQ(eng::lineEngine().ReportFontSize, 9.0f);
-}
-
-TEST_F(LineEngineTest, TheReportRunIsNotThereUntilItIsInstalled) {
-    try {
-        // The run lives above this layer; the default never reads the one it is handed.
-        alignas(std::max_align_t) static const unsigned char anyRun[1] = {};
-        eng::reportRunService().RunReport(*reinterpret_cast<const calc::Run*>(anyRun), {});
-        FAIL();
-    } catch (const core::RunError& err) {
-        EXPECT_EQ(err.text, "not implemented: RunReport");
-    }
 }
 
 TEST_F(LineEngineTest, WithoutAPrinterNothingIsPrinted) {
