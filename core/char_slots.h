@@ -12,15 +12,17 @@ namespace core {
 inline constexpr std::size_t kCharSlots = 65536 + 2048;
 
 // The slot of the character whose UTF-8 bytes are bytes[0..size), or -1 for any other byte
-// sequence (one byte, four bytes, a continuation byte missing).
+// sequence (one byte, four bytes, a continuation byte missing, a longer character cut short).
 inline int CharSlot(const char* bytes, std::size_t size) {
     const auto b = [bytes](std::size_t k) {
         return static_cast<unsigned>(static_cast<unsigned char>(bytes[k]));
     };
     const auto continuation = [&b](std::size_t k) { return (b(k) & 0xC0u) == 0x80u; };
-    if (size == 3 && continuation(1) && continuation(2))
+    // The lead byte must be one of its size: a longer character cut short at a text's end has
+    // no slot (its bytes would name another character's).
+    if (size == 3 && (b(0) & 0xF0u) == 0xE0u && continuation(1) && continuation(2))
         return static_cast<int>((b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu));
-    if (size == 2 && continuation(1))
+    if (size == 2 && (b(0) & 0xE0u) == 0xC0u && continuation(1))
         return static_cast<int>(65536 + ((b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu)));
     return -1;
 }

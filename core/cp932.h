@@ -1,5 +1,6 @@
 #pragma once
-// Shift-JIS (code page 932) at the file boundary. Text in memory is UTF-8.
+// Shift-JIS (code page 932) at the file boundary. Text in memory is UTF-8. The conversion
+// reads a code table held as constant data (core/cp932_table.h).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,7 +17,10 @@ std::string Cp932ToUtf8(const char* bytes, std::size_t size);
 std::size_t Cp932CharBytes(const char* bytes, std::size_t size);
 // CP932 bytes to UTF-8; nothing when a byte does not start a valid CP932 character.
 std::optional<std::string> Cp932ToUtf8Exact(const std::string& cp932);
-// Whether the codec carries every ASCII character over unchanged, one byte for one, both ways.
-bool AsciiIsCp932();
+// Whether the codec carries every ASCII character over unchanged, one byte for one, both ways:
+// it does, and a text of ASCII alone is its own form either way.
+constexpr bool AsciiIsCp932() {
+    return true;
+}
 
 }  // namespace core

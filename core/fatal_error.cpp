@@ -9,7 +9,6 @@
 namespace core {
 
 namespace {
-uint64_t fatalErrorsShown = 0;
 bool calculationRunning = false;
 
 CalculationFaults& faults() {
@@ -27,10 +26,6 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 }  // namespace
-
-uint64_t FatalErrorsShown() {
-    return fatalErrorsShown;
-}
 
 const CalculationFaults& calculationFaults() {
     return faults();
@@ -102,7 +97,6 @@ void ShowFatalError(int16_t code) {
 }
 
 void ShowFatalError(int16_t code, const std::string& about) {
-    ++fatalErrorsShown;
     // A calculation never waits for a box: its internal errors are lines of its log.
     if (calculationRunning) {
         LogInternalError(code, about);

@@ -13,10 +13,6 @@ void ShowFatalError(int16_t code);
 // The same box with what was wrong, and where, on the lines below the number.
 void ShowFatalError(int16_t code, const std::string& about);
 
-// How many such boxes have been shown since the program started (a routine that keeps its
-// results for reuse keeps only those of runs that showed none).
-uint64_t FatalErrorsShown();
-
 // What a calculation met that keeps its results from being those of the whole house: the
 // internal errors it wrote into the message log ("F845", once each time) and the members it
 // removed, each as the log names it. Kept from the start of one run to the start of the next.

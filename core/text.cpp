@@ -9,6 +9,7 @@
 
 #include "core/char_slots.h"
 #include "core/cp932.h"
+#include "core/cp932_table.h"
 #include "core/fatal_error.h"
 #include "core/run_error.h"
 
@@ -17,10 +18,6 @@ namespace core {
 namespace {
 
 constexpr int kInvalidCall = 5;
-
-bool IsCp932LeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 std::vector<TextChar> SplitUtf8(const std::string& text) {
     std::vector<TextChar> chars;
@@ -35,72 +32,24 @@ std::vector<TextChar> SplitUtf8(const std::string& text) {
     return chars;
 }
 
-// The CP932 width of a character measured by converting it alone.
-int MeasureWidth(const char* bytes, size_t size) {
-    const size_t n = Utf8ToCp932(std::string(bytes, size)).size();
-    return n >= 2 ? 2 : 1;
-}
-
-// The CP932 widths measured so far, one set per thread: a well-formed two- or three-byte
-// character by its slot, anything else in a small hash table.
-struct WidthCache {
-    struct Slot {
-        uint64_t key = 0;  // 0: empty (a key holds the size, never 0)
-        int width = 0;
-    };
-    std::vector<int8_t> bySlot = std::vector<int8_t>(kCharSlots, 0);  // 0: not measured yet
-    std::array<Slot, 1024> slots{};
-};
-
-WidthCache& Widths() {
-    thread_local WidthCache cache;
-    return cache;
-}
-
-// CharWidth for a character not measured yet or without a slot.
-[[gnu::noinline]] int MeasureCharWidth(WidthCache& cache, const char* bytes, size_t size) {
-    if (const int slot = CharSlot(bytes, size); slot >= 0) {
-        int8_t& w = cache.bySlot[static_cast<size_t>(slot)];
-        if (w == 0) w = static_cast<int8_t>(MeasureWidth(bytes, size));
-        return w;
-    }
-    uint64_t key = size;
-    for (size_t k = 0; k < size; ++k) key = key << 8 | static_cast<unsigned char>(bytes[k]);
-    WidthCache::Slot& slot =
-        cache.slots[(key ^ (key >> 11) ^ (key >> 23)) & (cache.slots.size() - 1)];
-    if (slot.key != key) slot = {key, MeasureWidth(bytes, size)};
-    return slot.width;
-}
-
-// The CP932 width of one character of a text (its UTF-8 bytes as SplitUtf8 cut them), measured
-// once and kept for the next time; a character with a slot measured before is looked up here.
-inline int CharWidth(WidthCache& cache, const char* bytes, size_t size) {
+// The CP932 width of one non-ASCII character of a text (its UTF-8 bytes as SplitUtf8 cut them):
+// two for a two-byte form, one for a one-byte form, for "?" and for a character dropped.
+inline int CharWidth(const char* bytes, size_t size) {
     if (const int slot = CharSlot(bytes, size); slot >= 0)
-        if (const int8_t w = cache.bySlot[static_cast<size_t>(slot)]; w != 0) return w;
-    return MeasureCharWidth(cache, bytes, size);
+        return kCp932FormBySlot[static_cast<size_t>(slot)] >= 0x100 ? 2 : 1;
+    return 1;
 }
 
 // The width of the non-ASCII character that starts at p[i] (of a text of n bytes), its size
-// (as SplitUtf8 cuts it) in `size`: a three-byte character measured before straight from the
-// table, any other through CharWidth.
-[[gnu::always_inline]] inline int WideCharAt(WidthCache& cache, const char* p, size_t i, size_t n,
-                                             size_t& size) {
-    if (const auto lead = static_cast<unsigned char>(p[i]);
-        lead >= 0xE0 && lead < 0xF0 && n - i >= 3) {
-        if (const int slot = CharSlot(p + i, 3); slot >= 0) {
-            if (const int8_t w = cache.bySlot[static_cast<size_t>(slot)]; w != 0) {
-                size = 3;
-                return w;
-            }
-        }
-    }
+// (as SplitUtf8 cuts it) in `size`.
+[[gnu::always_inline]] inline int WideCharAt(const char* p, size_t i, size_t n, size_t& size) {
     size = std::min(Utf8SequenceLength(static_cast<unsigned char>(p[i])), n - i);
-    return CharWidth(cache, p + i, size);
+    return CharWidth(p + i, size);
 }
 
 // Calls visit(start, size, width) for each character of the text as SplitChars cuts and
-// measures it; without building the list while the codec carries ASCII over unchanged. A
-// visit that returns a bool ends the walk by returning false.
+// measures it, without building the list. A visit that returns a bool ends the walk by returning
+// false.
 template <class Visit>
 void WalkChars(const std::string& text, Visit visit) {
     const auto go = [&visit](size_t start, size_t size, int width) {
@@ -109,12 +58,6 @@ void WalkChars(const std::string& text, Visit visit) {
         else
             return visit(start, size, width), true;
     };
-    if (!AsciiIsCp932()) {
-        for (const TextChar& c : SplitChars(text))
-            if (!go(c.start, c.size, c.width)) return;
-        return;
-    }
-    WidthCache& widths = Widths();
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -124,7 +67,7 @@ void WalkChars(const std::string& text, Visit visit) {
             continue;
         }
         const size_t size = std::min(Utf8SequenceLength(lead), n - i);
-        if (!go(i, size, CharWidth(widths, text.data() + i, size))) return;
+        if (!go(i, size, CharWidth(text.data() + i, size))) return;
         i += size;
     }
 }
@@ -166,33 +109,10 @@ std::vector<TextChar> SplitChars(const std::string& text) {
                              [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) return chars;
 
-    // The codec maps each character on its own, one CP932 character (or "?") for each, so the
-    // width of a character does not depend on the text around it: measured once per character.
-    if (AsciiIsCp932()) {
-        size_t k = 0;
-        WalkChars(text, [&chars, &k](size_t, size_t, int width) { chars[k++].width = width; });
-        return chars;
-    }
-
-    // One conversion of the whole text, then the CP932 characters are paired with the UTF-8
-    // ones: the codec maps each character to exactly one CP932 character (or "?").
-    std::string bytes = Utf8ToCp932(text);
-    std::vector<int> widths;
-    for (size_t i = 0; i < bytes.size();) {
-        int w =
-            IsCp932LeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
-        widths.push_back(w);
-        i += static_cast<size_t>(w);
-    }
-    if (widths.size() == chars.size()) {
-        for (size_t k = 0; k < chars.size(); ++k) chars[k].width = widths[k];
-    } else {
-        // Not paired one to one: measure each character on its own.
-        for (auto& c : chars) {
-            size_t n = Utf8ToCp932(text.substr(c.start, c.size)).size();
-            c.width = n >= 2 ? 2 : 1;
-        }
-    }
+    // The codec maps each character on its own, so the width of a character does not depend on
+    // the text around it.
+    size_t k = 0;
+    WalkChars(text, [&chars, &k](size_t, size_t, int width) { chars[k++].width = width; });
     return chars;
 }
 
@@ -203,13 +123,8 @@ std::string ConvertText(const std::string& text, int16_t code) {
 }
 
 int32_t ByteLength(const std::string& text) {
-    int32_t n = 0;
-    if (!AsciiIsCp932()) {
-        WalkChars(text, [&n](size_t, size_t, int width) { n += width; });
-        return n;
-    }
     // As the walk, with runs of ASCII (one byte wide each) counted whole.
-    WidthCache& widths = Widths();
+    int32_t n = 0;
     const char* p = text.data();
     const size_t size = text.size();
     for (size_t i = 0; i < size;) {
@@ -220,7 +135,7 @@ int32_t ByteLength(const std::string& text) {
             continue;
         }
         size_t length = 0;
-        n += WideCharAt(widths, p, i, size, length);
+        n += WideCharAt(p, i, size, length);
         i += length;
     }
     return n;
@@ -322,56 +237,50 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         a = b;
         return true;
     };
-    if (!AsciiIsCp932()) {
-        WalkChars(text, [&visit](size_t start, size_t, int width) { return visit(start, width); });
-    } else {
-        // As the walk, with the characters that end at or before the insert's first column
-        // passed over first (the ASCII ones a run at a time): they change nothing but the
-        // column.
-        WidthCache& widths = Widths();
-        const char* p = text.data();
-        const size_t n = text.size();
-        size_t i = 0;
-        // A row is mostly filled from left to right: where the text begins with the bytes before
-        // the place of the last insert, the walk starts at that place with its column (its
-        // characters and widths there depend on those bytes alone).
-        RowPlace& last = LastRowPlace();
-        if (last.column <= from && last.bytes.size() <= n &&
-            std::memcmp(p, last.bytes.data(), last.bytes.size()) == 0) {
-            i = last.bytes.size();
-            a = last.column;
+    // As the walk, with the characters that end at or before the insert's first column
+    // passed over first (the ASCII ones a run at a time): they change nothing but the
+    // column.
+    const char* p = text.data();
+    const size_t n = text.size();
+    size_t i = 0;
+    // A row is mostly filled from left to right: where the text begins with the bytes before
+    // the place of the last insert, the walk starts at that place with its column (its
+    // characters and widths there depend on those bytes alone).
+    RowPlace& last = LastRowPlace();
+    if (last.column <= from && last.bytes.size() <= n &&
+        std::memcmp(p, last.bytes.data(), last.bytes.size()) == 0) {
+        i = last.bytes.size();
+        a = last.column;
+    }
+    while (i < n) {
+        if (static_cast<unsigned char>(p[i]) < 0x80) {
+            if (a >= from) break;
+            const size_t run = AsciiRunEnd(p, i, std::min(n, i + static_cast<size_t>(from - a)));
+            a += static_cast<int32_t>(run - i);
+            i = run;
+            continue;
         }
-        while (i < n) {
-            if (static_cast<unsigned char>(p[i]) < 0x80) {
-                if (a >= from) break;
-                const size_t run =
-                    AsciiRunEnd(p, i, std::min(n, i + static_cast<size_t>(from - a)));
-                a += static_cast<int32_t>(run - i);
-                i = run;
-                continue;
-            }
-            size_t size = 0;
-            const int width = WideCharAt(widths, p, i, n, size);
-            if (a + width > from) break;
-            a += width;
-            i += size;
+        size_t size = 0;
+        const int width = WideCharAt(p, i, n, size);
+        if (a + width > from) break;
+        a += width;
+        i += size;
+    }
+    while (i < n) {
+        const bool ascii = static_cast<unsigned char>(p[i]) < 0x80;
+        if (ascii && a < to && prefixEnd != text.size()) {
+            // Covered ASCII after the first covered character, a run at a time: each lies
+            // wholly within the insert's columns.
+            const size_t run = AsciiRunEnd(p, i, std::min(n, i + static_cast<size_t>(to - a)));
+            a += static_cast<int32_t>(run - i);
+            i = run;
+            blanksAfter = 0;
+            continue;
         }
-        while (i < n) {
-            const bool ascii = static_cast<unsigned char>(p[i]) < 0x80;
-            if (ascii && a < to && prefixEnd != text.size()) {
-                // Covered ASCII after the first covered character, a run at a time: each lies
-                // wholly within the insert's columns.
-                const size_t run = AsciiRunEnd(p, i, std::min(n, i + static_cast<size_t>(to - a)));
-                a += static_cast<int32_t>(run - i);
-                i = run;
-                blanksAfter = 0;
-                continue;
-            }
-            size_t size = 1;
-            const int width = ascii ? 1 : WideCharAt(widths, p, i, n, size);
-            if (!visit(i, width)) break;
-            i += size;
-        }
+        size_t size = 1;
+        const int width = ascii ? 1 : WideCharAt(p, i, n, size);
+        if (!visit(i, width)) break;
+        i += size;
     }
     // The insert must lie entirely within the text's byte form; a walk that stopped early
     // stopped past the insert's end.
@@ -380,13 +289,10 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         return;
     }
     if (prefixEnd == text.size()) prefixEnd = suffixStart;
-    if (AsciiIsCp932()) {
-        // The bytes before the first covered character stay as they are; its column is the
-        // insert's less the blanks put before it.
-        RowPlace& last = LastRowPlace();
-        last.bytes.assign(text, 0, prefixEnd);
-        last.column = from - blanksBefore;
-    }
+    // The bytes before the first covered character stay as they are; its column is the
+    // insert's less the blanks put before it.
+    last.bytes.assign(text, 0, prefixEnd);
+    last.column = from - blanksBefore;
     if (blanksBefore == 0 && blanksAfter == 0) {
         text.replace(prefixEnd, suffixStart - prefixEnd, insert);
         return;

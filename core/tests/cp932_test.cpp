@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +31,19 @@ namespace {
 // One iconv conversion of the whole text; where the converter refuses, "?" and the reading
 // goes on after the refused character: a UTF-8 one as long as its lead byte says, or one byte
 // of CP932.
-std::string WholeText(const char* to, const char* from, const std::string& text, bool fromUtf8) {
-    iconv_t cd = iconv_open(to, from);
+std::string WholeText(const char* to, const char* from, const std::string& text, bool fromUtf8,
+                      bool* replaced = nullptr) {
+    // One converter per direction, kept open and started afresh for each text.
+    struct Converters {
+        std::map<std::pair<std::string, std::string>, iconv_t> open;
+        ~Converters() {
+            for (const auto& [direction, cd] : open) iconv_close(cd);
+        }
+    };
+    static Converters converters;
+    iconv_t& cd = converters.open[{to, from}];
+    if (cd == iconv_t{}) cd = iconv_open(to, from);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     char* in = const_cast<char*>(text.data());
     size_t left = text.size();
@@ -48,12 +62,12 @@ std::string WholeText(const char* to, const char* from, const std::string& text,
                                          : 1;
             skip = std::min(skip, left);
             out.push_back('?');
+            if (replaced) *replaced = true;
             in += skip;
             left -= skip;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
     return out;
 }
 
@@ -248,5 +262,147 @@ TEST(Cp932, ReadingByteByByteEqualsTheWholeTextConversion) {
         const std::string whole = WholeTextToUtf8(text);
         EXPECT_EQ(core::Cp932ToUtf8(text), whole) << text.size() << " bytes";
         EXPECT_EQ(core::Cp932ToUtf8(text), whole) << "a second time, from the kept forms";
+    }
+}
+
+// The conversion both ways, character by character, against the system's converter: every
+// CP932 byte and byte pair, every code point, and the byte sequences that are not UTF-8.
+namespace {
+
+std::string Utf8Of(unsigned cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | cp >> 6);
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | cp >> 12);
+        s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | cp >> 18);
+        s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+// Each character as the conversions cut it, with its form and width checked alone; the
+// characters are also gathered into texts of about 64 kB, separated by `between`, that are
+// checked whole.
+class CharacterCheck {
+  public:
+    // `alone`: each character is checked alone too.
+    CharacterCheck(std::string between, bool alone) : between_(std::move(between)), alone_(alone) {}
+    ~CharacterCheck() { Flush(); }
+    void Add(const std::string& character) {
+        text_ += character;
+        text_ += between_;
+        if (text_.size() > 65536) Flush();
+        if (!alone_) return;
+        const std::string whole = WholeTextToCp932(character);
+        ASSERT_EQ(core::Utf8ToCp932(character), whole) << Hex(character);
+        // A character's width is its form's length, one at least.
+        ASSERT_EQ(core::ByteLength(character), whole.size() >= 2 ? 2 : 1) << Hex(character);
+    }
+
+  private:
+    static std::string Hex(const std::string& bytes) {
+        std::string out;
+        char b[4];
+        for (char c : bytes) {
+            std::snprintf(b, sizeof b, "%02X ", static_cast<unsigned char>(c));
+            out += b;
+        }
+        return out;
+    }
+    void Flush() {
+        if (text_.empty()) return;
+        const std::string whole = WholeTextToCp932(text_);
+        EXPECT_EQ(core::Utf8ToCp932(text_), whole);
+        int32_t sum = 0;
+        for (const core::TextChar& c : core::SplitChars(text_)) sum += c.width;
+        EXPECT_EQ(core::ByteLength(text_), sum);
+        text_.clear();
+    }
+    std::string between_;
+    bool alone_;
+    std::string text_;
+};
+
+}  // namespace
+
+TEST(Cp932, EveryCodePointWritesAsTheConverterWritesIt) {
+    // Every code point of the BMP and the tag characters, and beyond those the first and last of
+    // each plane and one in 251 (the converter takes long over a character it has no form for).
+    CharacterCheck check("", true);
+    CharacterCheck spaced("a", false);
+    for (unsigned cp = 0x80; cp < 0x110000; ++cp) {
+        if (cp >= 0xD800 && cp < 0xE000) continue;
+        const bool some = cp < 0x10000 || (cp >= 0xE0000 && cp < 0xE0100) || (cp & 0xFFFF) <= 1 ||
+                          (cp & 0xFFFF) >= 0xFFFE || cp % 251 == 0;
+        if (!some) continue;
+        check.Add(Utf8Of(cp));
+        spaced.Add(Utf8Of(cp));
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(Cp932, EveryByteSequenceThatIsNotUtf8WritesAsTheConverterWritesIt) {
+    // Each lone byte from 0x80 up, each lead byte with every byte after it, and the longer
+    // leads with a few bytes of each kind after those: cut short, overlong, surrogates,
+    // beyond U+10FFFF, lead bytes no character starts with.
+    const std::vector<int> some = {0x00, 0x41, 0x7F, 0x80, 0x81, 0x8F, 0x90,
+                                   0x9F, 0xA0, 0xBF, 0xC0, 0xE3, 0xF0, 0xFF};
+    for (const std::string& between : {std::string(), std::string("A"), std::string("\xE3")}) {
+        CharacterCheck check(between, between.empty());
+        for (int a = 0x80; a <= 0xFF; ++a) {
+            const char lead = static_cast<char>(a);
+            check.Add(std::string(1, lead));
+            for (int b = 0; b <= 0xFF; ++b) {
+                check.Add(std::string{lead, static_cast<char>(b)});
+                if (a < 0xE0) continue;
+                for (int c : some) {
+                    check.Add(std::string{lead, static_cast<char>(b), static_cast<char>(c)});
+                    if (a < 0xF0) continue;
+                    for (int d : some)
+                        check.Add(std::string{lead, static_cast<char>(b), static_cast<char>(c),
+                                              static_cast<char>(d)});
+                }
+            }
+            if (testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST(Cp932, EveryCp932CharacterReadsAsTheConverterReadsIt) {
+    // Each byte from 0x80 up alone, and each with every byte after it: the lenient reading, the
+    // exact one and the length of the first character, each as the converter has them.
+    const auto exact = [](const std::string& cp932) -> std::optional<std::string> {
+        bool replaced = false;
+        std::string whole = WholeText("UTF-8", "CP932", cp932, false, &replaced);
+        if (replaced) return std::nullopt;
+        return whole;
+    };
+    for (int a = 0x80; a <= 0xFF; ++a) {
+        const std::string alone(1, static_cast<char>(a));
+        ASSERT_EQ(core::Cp932ToUtf8(alone), WholeTextToUtf8(alone)) << a;
+        ASSERT_EQ(core::Cp932ToUtf8Exact(alone), exact(alone)) << a;
+        ASSERT_EQ(core::Cp932CharBytes(alone.data(), 1), 1u);
+        for (int b = 0; b <= 0xFF; ++b) {
+            const std::string pair{static_cast<char>(a), static_cast<char>(b)};
+            const std::string whole = WholeTextToUtf8(pair);
+            ASSERT_EQ(core::Cp932ToUtf8(pair), whole) << a << " " << b;
+            ASSERT_EQ(core::Cp932ToUtf8Exact(pair), exact(pair)) << a << " " << b;
+            // A lead byte takes the byte after it when the converter reads the two as one
+            // character (it never reads a lead byte alone).
+            const bool one = exact(pair).has_value();
+            if ((a >= 0x81 && a <= 0x9F) || (a >= 0xE0 && a <= 0xFC))
+                ASSERT_EQ(core::Cp932CharBytes(pair.data(), 2), one ? 2u : 1u) << a << " " << b;
+            else
+                ASSERT_EQ(core::Cp932CharBytes(pair.data(), 2), 1u) << a << " " << b;
+        }
     }
 }
