@@ -179,7 +179,10 @@ void BuildHexLabels() {
 }
 
 void ApplyTorsionMethod() {
-    GeneralItems& g = general();
+    ApplyTorsionMethod(general());
+}
+
+void ApplyTorsionMethod(GeneralItems& g) {
     RouteSwitches& r = g.Routes;
     switch (g.TorsionMethod) {
         case 0:

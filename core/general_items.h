@@ -239,6 +239,8 @@ void BuildHexLabels();
 std::array<std::string, 12> BuildHexLabels(const std::function<std::string(int)>& timberName);
 
 // Route switches from TorsionMethod (and ColumnShareLoadPickup for the 256 method).
+void ApplyTorsionMethod(GeneralItems& g);
+// The same on the open project's general items.
 void ApplyTorsionMethod();
 
 }  // namespace core

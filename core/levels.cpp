@@ -36,7 +36,10 @@ constexpr const char* kLevelNamesByCount[3][3] = {
 }  // namespace
 
 void MarkUsedLevels() {
-    auto& plan = core::plan();
+    MarkUsedLevels(core::plan());
+}
+
+void MarkUsedLevels(Plan& plan) {
     plan.LevelUsed.Fill(0);
     for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
         plan.LevelUsed[s] = -1;
@@ -46,13 +49,16 @@ void MarkUsedLevels() {
 }
 
 void SetStoreyNames(bool closeWindows) {
-    auto& plan = core::plan();
+    SetStoreyNames(core::plan(), closeWindows);
+}
+
+void SetStoreyNames(Plan& plan, bool closeWindows) {
     if (closeWindows && planHooks().closeLevelWindows) planHooks().closeLevelWindows();
 
     plan.LowestStorey = plan.StructureKind == 1 ? 1 : 2;
     plan.TopStorey =
         static_cast<int16_t>(plan.PenthouseOn ? plan.StoreyCount + 1 : plan.StoreyCount);
-    MarkUsedLevels();
+    MarkUsedLevels(plan);
 
     for (int s = 0; s <= 4; ++s) plan.StoreyMarks[s] = kFullWidthStoreyMarks[s];
     if (plan.PenthouseOn) plan.StoreyMarks[plan.TopStorey] = kPenthouseMark;
@@ -137,7 +143,10 @@ float GridPointDistance(int16_t i1, int16_t j1, int16_t i2, int16_t j2) {
 }
 
 void GridNameText() {
-    auto& plan = core::plan();
+    GridNameText(core::plan());
+}
+
+void GridNameText(Plan& plan) {
     constexpr int kNameBytes = 5;
     for (int k = 0; k <= plan.MaxGrid - 1; ++k) {
         for (int direction = 0; direction <= 1; ++direction) {
@@ -204,7 +213,11 @@ void WriteGridBendSection(std::string& out, const std::string& dataVersionText, 
 }
 
 void ReadGridBendSection() {
-    plan().GridBendCount = 0;
+    ReadGridBendSection(plan());
+}
+
+void ReadGridBendSection(Plan& plan) {
+    plan.GridBendCount = 0;
 }
 
 namespace {

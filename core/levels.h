@@ -9,13 +9,18 @@
 
 namespace core {
 
+struct Plan;
+
 // Sets LowestStorey, TopStorey, the storey marks and names, the level names and the level-use
 // flags from StoreyCount, PenthouseOn and StructureKind. With closeWindows the windows whose
 // level lists depend on the storeys are closed first.
+void SetStoreyNames(Plan& plan, bool closeWindows);
+// The same on the open project's plan.
 void SetStoreyNames(bool closeWindows);
 
 // LevelUsed(0-8): the levels of the storeys LowestStorey..TopStorey, their roof-framing levels
 // and the foundation level below LowestStorey.
+void MarkUsedLevels(Plan& plan);
 void MarkUsedLevels();
 
 // MarkUsedLevels; with clear, also empties the member tables of every level and storey the
@@ -41,7 +46,9 @@ float GridPointDY(int16_t i, int16_t j1, int16_t j2);
 float GridPointDistance(int16_t i1, int16_t j1, int16_t i2, int16_t j2);
 
 // Rebuilds GridLabels, GridNames, GridNamesRight and GridNamesLeft from GridNamesTyped (which
-// it trims in place). An unnamed line gets the placeholder "$X<k>$" or "$Y<k>$".
+// it trims in place), of `plan` or of the open project's. An unnamed line gets the placeholder
+// "$X<k>$" or "$Y<k>$".
+void GridNameText(Plan& plan);
 void GridNameText();
 
 // Two-character grid-count code of the data-file header: tens digit or "A".."Z" for 10..35
@@ -57,6 +64,7 @@ int16_t DecodeGridCount(const std::string& code);
 // template; the reader only forgets the bends (GridBendCount := 0) - the lines of the
 // section are passed over by the file reader.
 void WriteGridBendSection(std::string& out, const std::string& dataVersionText, bool templateFile);
+void ReadGridBendSection(Plan& plan);
 void ReadGridBendSection();
 
 }  // namespace core

@@ -52,8 +52,10 @@ int FloorKindOption(int16_t floorCode) {
 }
 
 void AllocateDataModel() {
-    auto& plan = core::plan();
+    AllocateDataModel(core::plan());
+}
 
+void AllocateDataModel(Plan& plan) {
     plan.MaxGrid = 181;
     plan.GridCapacity = 181;
     const int32_t g = plan.GridCapacity;
@@ -136,11 +138,14 @@ void AllocateDataModel() {
 
     plan.HardwareTable.Dimension(kLastStorey, g, g, 1, 1);
 
-    AllocateColumnTable();
+    AllocateColumnTable(plan);
 }
 
 void AllocateColumnTable() {
-    auto& plan = core::plan();
+    AllocateColumnTable(core::plan());
+}
+
+void AllocateColumnTable(Plan& plan) {
     for (int level = kFirstLevel; level <= kLastLevel; ++level)
         plan.ColumnTable[level].Dimension(plan.ColumnCapacity);
 }

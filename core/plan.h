@@ -433,11 +433,15 @@ struct PlanHooks {
 };
 PlanHooks& planHooks();
 
-// Sets the bounds and capacities and dimensions every plan table, empty. Calling it again
-// empties the model again; the quarter-grid maps keep their storage and are cleared in place.
+// Sets the bounds and capacities of `plan` and dimensions every table of it, empty. Calling it
+// again empties the model again; the quarter-grid maps keep their storage and are cleared in
+// place.
+void AllocateDataModel(Plan& plan);
+// The same on the open project's plan.
 void AllocateDataModel();
 
 // Re-dimensions ColumnTable (levels 0-8, entries 0..ColumnCapacity), clearing every record.
+void AllocateColumnTable(Plan& plan);
 void AllocateColumnTable();
 
 }  // namespace core

@@ -105,7 +105,11 @@ void SortLevelBeams(int16_t level, int16_t first, int16_t last) {
 }
 
 void SortCheckBeamList(int16_t first, int16_t last) {
-    QuickSort(plan().CheckBeamList, first, last, CheckBeamBefore);
+    SortCheckBeamList(plan(), first, last);
+}
+
+void SortCheckBeamList(Plan& plan, int16_t first, int16_t last) {
+    QuickSort(plan.CheckBeamList, first, last, CheckBeamBefore);
 }
 
 void SortLevelColumns(int16_t level) {

@@ -12,9 +12,12 @@
 
 namespace core {
 
+struct Plan;
+
 void SortAllMemberTables();
-// Quicksort of CheckBeamList entries first..last.
+// Quicksort of CheckBeamList entries first..last (of the open project's plan, or of `plan`).
 void SortCheckBeamList(int16_t first, int16_t last);
+void SortCheckBeamList(Plan& plan, int16_t first, int16_t last);
 // Quicksort of the beams first..last of a level.
 void SortLevelBeams(int16_t level, int16_t first, int16_t last);
 // Shell sort of all columns and struts of a level; then the columns of LowestStorey lose

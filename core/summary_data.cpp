@@ -18,7 +18,10 @@ void ResetFoundationReactions() {
 }
 
 void InitSummaryDefaults() {
-    core::GeneralItems& g = core::general();
+    InitSummaryDefaults(core::general());
+}
+
+void InitSummaryDefaults(GeneralItems& g) {
     g.SummaryAreas = {0, 0};
     g.SummaryStoreys = {0, 0, 0};
     g.ConcreteGrade = 1;

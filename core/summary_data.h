@@ -8,6 +8,8 @@
 
 namespace core {
 
+struct GeneralItems;
+
 // The ground reactions worked out for the foundation of an all-timber building, read by the
 // base-slab design, the report and the summary sheet. Cleared and filled in every
 // calculate-all run; until then they are empty. All values in N.
@@ -30,6 +32,8 @@ FoundationReactionData& foundationReactions();
 void ResetFoundationReactions();
 
 // Summary-sheet items to their defaults (the project texts are the general items').
+void InitSummaryDefaults(GeneralItems& g);
+// The same on the open project's general items.
 void InitSummaryDefaults();
 
 // A single with at least one digit before and one after the decimal point, at most 44

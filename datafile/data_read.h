@@ -1,10 +1,10 @@
 #pragma once
-// One read of the sections of a data file: its read channel with the work of the read, which the
-// section readers consult and leave for the readers after them (the header's grid count and
-// format digit, what the file has told of its house so far). The read that makes it owns it and
-// hands it to each section reader; it goes with the read, so that two reads share nothing of it.
-// What a read leaves for later (the section order, unknown sections, read warnings) is stored in
-// sections().
+// One read of the sections of a data file: its read channel, the project it reads into, and the
+// work of the read, which the section readers consult and leave for the readers after them (the
+// header's grid count and format digit, what the file has told of its house so far). The read
+// that makes it owns it and hands it to each section reader; it goes with the read, so that two
+// reads share nothing of it. What a read leaves for later (the section order, unknown sections,
+// read warnings) goes into the sections of the project it reads into.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
+#include "datafile/project_read.h"
 
 namespace datafile {
 
@@ -33,10 +34,20 @@ struct ReadWork {
 
 class DataRead : public FileChannel {
   public:
-    // Takes the channel's text and place over.
+    // Takes the channel's text and place over; the sections read go into `project`.
+    DataRead(std::unique_ptr<FileChannel> channel, ProjectTarget project, ReadWork work = {})
+        : FileChannel(std::move(*channel)), project(project), Work(std::move(work)) {}
+    // The same, reading into the open project.
     explicit DataRead(std::unique_ptr<FileChannel> channel, ReadWork work = {})
-        : FileChannel(std::move(*channel)), Work(std::move(work)) {}
+        : DataRead(std::move(channel), ProjectTarget::Open(), std::move(work)) {}
 
+    // The version tests of the data being read (ProjectTarget's).
+    const std::string& LoadedVersion() const { return project.LoadedVersion(); }
+    bool ReadFrom(const char* v) const { return project.ReadFrom(v); }
+    bool ReadBefore(const char* v) const { return project.ReadBefore(v); }
+    bool After(const char* v) const { return project.After(v); }
+
+    ProjectTarget project;
     ReadWork Work;
 };
 

@@ -71,7 +71,10 @@ int16_t FloorCodeNewToOld(int16_t code) {
 }
 
 void ConvertFloorCodesToNew() {
-    auto& plan = core::plan();
+    ConvertFloorCodesToNew(core::plan());
+}
+
+void ConvertFloorCodesToNew(core::Plan& plan) {
     auto& grid = plan.JoistPanelGrid;
     if (grid.Empty()) return;
     const long last = static_cast<long>(grid.Extent(1)) - 1;
@@ -94,7 +97,7 @@ void ConvertFloorCodesToNew() {
 // ---- cells ----
 
 void ReadJoistDirectionSection(DataRead& ch, int16_t number) {
-    auto& plan = core::plan();
+    auto& plan = ch.project.plan;
     const int16_t level = DecodeLevelNumber(number);
     const int32_t headerGrid = ch.Work.HeaderGridCount;
     const int32_t cellCount = (plan.GridCapacity + 1) * (plan.GridCapacity + 1);
@@ -121,15 +124,15 @@ void ReadJoistDirectionSection(DataRead& ch, int16_t number) {
         float shear = ReadSingle(ch);
         ReadSingle(ch);
         ReadSingle(ch);
-        if (ReadBefore("Version 4.851") && (code & 0x20) != 0 && (code & 0x40) == 0)
+        if (ch.ReadBefore("Version 4.851") && (code & 0x20) != 0 && (code & 0x40) == 0)
             code = (code & ~0x20) | 0x50;  // the old 0x20 special floor is today's file code 0x50
         core::JoistPanelCell cell;
         cell.FloorCode = CheckedFileFloorCode(code);
-        if (ReadBefore("Version 6.00") && number >= 10 && shear < 0) shear = 0;
+        if (ch.ReadBefore("Version 6.00") && number >= 10 && shear < 0) shear = 0;
         // Old files hold a multiplier of 1.96 kN/m; -1 (from the floor kind) stays.
-        if (ReadBefore("Version 5.90") && shear != -1) shear *= 1.96f;
+        if (ch.ReadBefore("Version 5.90") && shear != -1) shear *= 1.96f;
         cell.ShearStrength = shear;
-        if (ReadFrom(kMemberNotesFrom)) {
+        if (ch.ReadFrom(kMemberNotesFrom)) {
             ch.SkipRestOfLine();
             cell.Note = ch.ReadTextLine();
         }
@@ -148,7 +151,7 @@ void ReadJoistDirectionSection(DataRead& ch, int16_t number) {
         read.push_back({i, j, std::move(cell)});
     }
     if (outside > 0)
-        sections().ReadWarnings.push_back(
+        ch.project.sections.ReadWarnings.push_back(
             std::to_string(ch.LineAt(outsideAt)) + " 行目の床の区画（" + std::to_string(outsideI) +
             ", " + std::to_string(outsideJ) + "）" +
             (outside > 1 ? "ほか " + std::to_string(outside - 1) + " 区画" : std::string()) +
@@ -158,12 +161,12 @@ void ReadJoistDirectionSection(DataRead& ch, int16_t number) {
 }
 
 void ReadOldJoistDirectionSection(DataRead& ch, int32_t number) {
-    auto& plan = core::plan();
+    auto& plan = ch.project.plan;
     const int16_t level = DecodeLevelNumber(number);
     const int32_t g = ch.Work.HeaderGridCount;
     if (g < 0 || g > plan.GridCapacity)
         BadFormat("旧形式の床の通りの数 " + std::to_string(g) + " は範囲外です。");
-    const bool from35 = ReadFrom("Version 3.5");
+    const bool from35 = ch.ReadFrom("Version 3.5");
     std::vector<int16_t> codes;
     codes.reserve(static_cast<std::size_t>((g + 1) * (g + 1)));
     for (int32_t n = 0; n < (g + 1) * (g + 1); ++n) {
@@ -256,7 +259,7 @@ void WriteJoistDirectionSection(FileChannel& ch, int16_t level) {
 // ---- polygon panels ----
 
 void ReadFloorPanelSection(DataRead& ch) {
-    auto& plan = core::plan();
+    auto& plan = ch.project.plan;
     int32_t count = ReadLong(ch);
     if (count < 0) count = 0;
     if (count > 32767 - core::kFloorPanelStep)
@@ -277,7 +280,7 @@ void ReadFloorPanelSection(DataRead& ch) {
         p.JoistDirection = core::JoistDirectionOf(code);
         p.FloorKind = core::FloorKindOf(FloorCodeOldToNew(code));
         float shear = ReadSingle(ch);
-        if (ReadBefore("Version 5.90") && shear != -1) shear *= 1.96f;
+        if (ch.ReadBefore("Version 5.90") && shear != -1) shear *= 1.96f;
         p.ShearStrength = shear;
         ReadSingle(ch);
         ReadSingle(ch);
@@ -299,7 +302,7 @@ void ReadFloorPanelSection(DataRead& ch) {
 }
 
 void OrderFloorPanelOutlines(DataRead& ch) {
-    auto& plan = core::plan();
+    auto& plan = ch.project.plan;
     // The editor's order is taken on the grid positions, which the spacings of the whole file
     // give: they are built here, as the end of the read builds them again.
     if (plan.FloorPanelCount > 0) geometry::BuildGridPositions();

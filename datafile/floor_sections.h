@@ -25,7 +25,8 @@ int16_t FloorCodeNewToOld(int16_t code);
 bool IsKnownFileFloorCode(int32_t code);
 
 // Every cell of levels 0-8 from the file code to the memory code.
-void ConvertFloorCodesToNew();
+void ConvertFloorCodesToNew(core::Plan& plan);
+void ConvertFloorCodesToNew();  // the open project's
 
 void ReadJoistDirectionSection(DataRead& ch, int16_t number);
 void ReadOldJoistDirectionSection(DataRead& ch, int32_t number);

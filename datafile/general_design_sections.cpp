@@ -30,16 +30,16 @@ int ReferenceEntryAt(int position) {
 }  // namespace
 
 void ReadGeneral7(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     g.FloorRigidity = ReadShort(ch);
-    if (ReadFrom("Version 5.90")) {
+    if (ch.ReadFrom("Version 5.90")) {
         for (int p = 0; p < 20; ++p) g.ReferenceFlags[ReferenceEntryAt(p)] = ReadShort(ch);
-    } else if (ReadFrom("Version 4.6")) {
+    } else if (ch.ReadFrom("Version 4.6")) {
         for (int p = 0; p <= 10; ++p) g.ReferenceFlags[p] = ReadShort(ch);
     } else {
         ReadTextLine(ch);
     }
-    if (ReadBefore("Version 6.65")) g.ReferenceFlags[8] = 0;
+    if (ch.ReadBefore("Version 6.65")) g.ReferenceFlags[8] = 0;
 }
 
 void WriteGeneral7(FileChannel& ch) {
@@ -58,15 +58,15 @@ void WriteGeneral7(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL8
 
 void ReadGeneral8(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     g.CheckInertiaFactor = ReadSingle(ch);
     g.CheckAreaFactor = ReadSingle(ch);
     g.LegacyCheckAreaFactor = g.CheckAreaFactor;
     g.CheckInertiaFactor = 1;
     g.CheckAreaFactor = 1;
-    if (ReadFrom("Version 3.0")) {
+    if (ch.ReadFrom("Version 3.0")) {
         g.SecondaryDesign = ReadShort(ch);
-        if (ReadFrom("Version 3.8")) {
+        if (ch.ReadFrom("Version 3.8")) {
             g.Route2[0] = ReadShort(ch);
             g.Route2[1] = ReadShort(ch);
         } else {
@@ -76,7 +76,7 @@ void ReadGeneral8(DataRead& ch) {
         g.SeismicDisplacement[0] = ReadSingle(ch);
         g.SeismicDisplacement[1] = ReadSingle(ch);
         g.AllowableDriftDenominators[0] = ReadShort(ch);
-        g.AllowableDriftDenominators[1] = ReadFrom("Version 4.1") ? ReadShort(ch) : int16_t{150};
+        g.AllowableDriftDenominators[1] = ch.ReadFrom("Version 4.1") ? ReadShort(ch) : int16_t{150};
     } else {
         g.SecondaryDesign = 0;
         g.Route2 = {-1, -1};
@@ -86,7 +86,7 @@ void ReadGeneral8(DataRead& ch) {
     }
     for (auto& d : g.AllowableDriftDenominators)
         if (d <= 1) d = 150;
-    if (After("Version 4.81")) {
+    if (ch.After("Version 4.81")) {
         g.EccentricityLimit = ReadSingle(ch);
         g.TorsionMethod = ReadShort(ch);
         ReadSingle(ch);
@@ -139,7 +139,7 @@ constexpr CodeRule kStoreySillGrades[] = {
     RangeOf("２階柱土台の材種", 1, 12), RangeOf("３階柱土台の材種", 1, 12)};
 
 void ReadGeneral12(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     const int16_t kind = ReadShort(ch);
     g.BeamTimberKinds[0] = kind < 1 ? int16_t{1} : CheckedCode(kBeamTimberKind, kind);
     const int16_t change = ReadShort(ch);
@@ -164,9 +164,9 @@ void ReadGeneral12(DataRead& ch) {
     g.TenonSize[0] = cm();
     g.TenonSize[1] = cm();
     bool innerDepthRead = false;
-    if (ReadFrom("Version 4.833e")) {
+    if (ch.ReadFrom("Version 4.833e")) {
         int16_t code = ReadShort(ch);
-        if (ReadFrom("Version 4.851")) g.LegacyRouteCode = code;
+        if (ch.ReadFrom("Version 4.851")) g.LegacyRouteCode = code;
         g.WallStiffnessFactor = ReadShort(ch);
         if (g.WallStiffnessFactor <= 1) g.WallStiffnessFactor = 150;
         ReadShort(ch);
@@ -175,25 +175,25 @@ void ReadGeneral12(DataRead& ch) {
         g.WallMultiplierLimit = ReadShort(ch);
         if (g.WallMultiplierLimit < 1) g.WallMultiplierLimit = 7;
         double inner = ReadDouble(ch);
-        if (After("Version 6.501")) {
+        if (ch.After("Version 6.501")) {
             g.MinBeamDepths[1] = core::ToShort(inner * 10);
             innerDepthRead = true;
         }
     }
     if (!innerDepthRead) g.MinBeamDepths[1] = g.MinBeamDepths[0];
-    if (state().ProprietaryBraceFile != 0) g.WallMultiplierLimit = 30;
-    if (ReadBefore("Version 4.833i"))
+    if (ch.project.state.ProprietaryBraceFile != 0) g.WallMultiplierLimit = 30;
+    if (ch.ReadBefore("Version 4.833i"))
         g.BeamAreaReduction = core::ToShort((1.0f - g.LegacyCheckAreaFactor) * 100.0f);
-    if (ReadBefore("Version 4.84")) {
+    if (ch.ReadBefore("Version 4.84")) {
         g.FloorShearStrength = 100;
         g.RoofShearStrength = 200;
     }
     g.LegacyRouteCode = 0;
-    if (ReadBefore("Version 5.90")) {
+    if (ch.ReadBefore("Version 5.90")) {
         g.FloorShearStrength *= 1.96f;
         g.RoofShearStrength *= 1.96f;
     }
-    core::ApplyTorsionMethod();
+    core::ApplyTorsionMethod(g);
 }
 
 void WriteGeneral12(FileChannel& ch) {
@@ -238,7 +238,7 @@ void WriteGeneral12(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL14
 
 void ReadGeneral14(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     for (int use = 1; use <= 4; ++use) {
         g.UserLiveLoadNames[use - 1] = ReadTextLine(ch);
         for (int j = 0; j < 3; ++j) g.UserLiveLoads[j * 4 + use - 1] = ReadShort(ch);
@@ -261,11 +261,11 @@ void ReadGeneral14(DataRead& ch) {
     g.ConcreteGrade = CheckedCode(SummaryConcreteGradeRule(), ReadShort(ch));
     for (auto& r : g.RebarKindsUsed) r = ReadShort(ch);
     ReadShort(ch);
-    if (LoadedVersion() <= "Version 5.22") {
+    if (ch.LoadedVersion() <= "Version 5.22") {
         g.DriftAngleCheck = 1;
         g.RebarKindsUsed[1] = 1;
     }
-    if (LoadedVersion() <= "Version 6.502")
+    if (ch.LoadedVersion() <= "Version 6.502")
         g.BeamTopOffsets[1] =
             g.FoundationTopHeight[1] > 0 ? g.StoreyHeights[0] - g.FoundationTopHeight[1] : 0.0f;
 }
@@ -305,8 +305,8 @@ void WriteGeneral14(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL18
 
 namespace {
-float& Cell(int line, int column) {
-    return core::general().SettingsGrid[line + 20 * column];
+float& Cell(core::GeneralItems& g, int line, int column) {
+    return g.SettingsGrid[line + 20 * column];
 }
 int16_t OnOff(float v) {
     return v != 0 ? int16_t{-1} : int16_t{0};
@@ -323,44 +323,45 @@ constexpr CodeRule kTimberMaterialClass = RangeOf("材種の区分（構造材�
 
 // Refuses a coded cell of grid line `line`, just read, that its table does not hold; each
 // refusal names the line of the file the cell stands on.
-void CheckGridCodes(int line) {
-    if (line == 3 && Cell(3, 0) > 0.0001f)
-        CheckedCode(kSlabRebarChoiceCell, core::ToShort(Cell(3, 0) - 1) + 1);
+void CheckGridCodes(core::GeneralItems& g, int line) {
+    if (line == 3 && Cell(g, 3, 0) > 0.0001f)
+        CheckedCode(kSlabRebarChoiceCell, core::ToShort(Cell(g, 3, 0) - 1) + 1);
     if (line == 2)
-        for (int k = 1; k <= 12; ++k) CheckedCode(kTimberMaterialClass, core::ToShort(Cell(2, k)));
-    if (line == 4) CheckedCode(kDiagonalWallOption, core::ToShort(Cell(4, 2)));
+        for (int k = 1; k <= 12; ++k)
+            CheckedCode(kTimberMaterialClass, core::ToShort(Cell(g, 2, k)));
+    if (line == 4) CheckedCode(kDiagonalWallOption, core::ToShort(Cell(g, 4, 2)));
     if (line == 6)
         for (int k = 2; k <= 11; ++k)
-            if (const int16_t kind = core::ToShort(Cell(6, k)); kind > 0)
+            if (const int16_t kind = core::ToShort(Cell(g, 6, k)); kind > 0)
                 CheckedCode(kBeamTimberChange, kind);
 }
 }  // namespace
 
 void ReadGeneral18(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     for (int line = 0; line < 20; ++line) {
-        for (int column = 0; column < 20; ++column) Cell(line, column) = ReadSingle(ch);
-        CheckGridCodes(line);
+        for (int column = 0; column < 20; ++column) Cell(g, line, column) = ReadSingle(ch);
+        CheckGridCodes(g, line);
     }
     for (int d = 0; d < 2; ++d) {
-        g.OverturningFrameWidths[d] = core::ToLong(Cell(0, d));
-        g.OverturningFrameStarts[d] = core::ToLong(Cell(0, 2 + d));
+        g.OverturningFrameWidths[d] = core::ToLong(Cell(g, 0, d));
+        g.OverturningFrameStarts[d] = core::ToLong(Cell(g, 0, 2 + d));
     }
-    g.KhWallStiffnessFactor = core::ToShort(Cell(1, 0));
-    if (ReadFrom("Version 5.90")) g.ShortTermEmbedmentCheck = core::ToShort(Cell(1, 1));
+    g.KhWallStiffnessFactor = core::ToShort(Cell(g, 1, 0));
+    if (ch.ReadFrom("Version 5.90")) g.ShortTermEmbedmentCheck = core::ToShort(Cell(g, 1, 1));
     g.ColumnShareLoadPickup = 0;
-    for (int k = 1; k <= 12; ++k) g.TimberMaterialClass[k] = core::ToShort(Cell(2, k));
-    if (Cell(3, 0) > 0.0001f) g.SlabRebarChoice = core::ToShort(Cell(3, 0) - 1);
-    if (Cell(3, 1) > 0.0001f) g.SlabThickness = Cell(3, 1);
-    if (Cell(3, 2) > 0.0001f) g.SlabCoverDepth = Cell(3, 2);
-    g.PenthouseNoEccentricity = OnOff(Cell(4, 0));
-    g.BeamJointPullOut = Cell(4, 1) != 0 ? int16_t{0} : int16_t{1};
-    g.DiagonalWallOption = core::ToShort(Cell(4, 2));
-    g.PenthouseDiaphragmCheck = OnOff(Cell(4, 3));
-    g.BeamHardwareRatioLimit = Cell(5, 0) <= 0.0001f ? 1.0f : Cell(5, 0);
+    for (int k = 1; k <= 12; ++k) g.TimberMaterialClass[k] = core::ToShort(Cell(g, 2, k));
+    if (Cell(g, 3, 0) > 0.0001f) g.SlabRebarChoice = core::ToShort(Cell(g, 3, 0) - 1);
+    if (Cell(g, 3, 1) > 0.0001f) g.SlabThickness = Cell(g, 3, 1);
+    if (Cell(g, 3, 2) > 0.0001f) g.SlabCoverDepth = Cell(g, 3, 2);
+    g.PenthouseNoEccentricity = OnOff(Cell(g, 4, 0));
+    g.BeamJointPullOut = Cell(g, 4, 1) != 0 ? int16_t{0} : int16_t{1};
+    g.DiagonalWallOption = core::ToShort(Cell(g, 4, 2));
+    g.PenthouseDiaphragmCheck = OnOff(Cell(g, 4, 3));
+    g.BeamHardwareRatioLimit = Cell(g, 5, 0) <= 0.0001f ? 1.0f : Cell(g, 5, 0);
     for (int k = 0; k < 3; ++k)
-        g.ColumnRatioLimits[k] = Cell(5, 1 + k) <= 0.0001f ? 1.0f : Cell(5, 1 + k);
-    for (int k = 2; k <= 11; ++k) g.BeamTimberKinds[k] = core::ToShort(Cell(6, k));
+        g.ColumnRatioLimits[k] = Cell(g, 5, 1 + k) <= 0.0001f ? 1.0f : Cell(g, 5, 1 + k);
+    for (int k = 2; k <= 11; ++k) g.BeamTimberKinds[k] = core::ToShort(Cell(g, 6, k));
 }
 
 void WriteGeneral18(FileChannel& ch) {
@@ -368,33 +369,33 @@ void WriteGeneral18(FileChannel& ch) {
     g.SettingsGrid.fill(0);
     const bool v700 = WriteFrom("Version 7.00"), v810 = WriteFrom("Version 8.10");
     for (int d = 0; d < 2; ++d) {
-        Cell(0, d) = static_cast<float>(g.OverturningFrameWidths[d]);
-        Cell(0, 2 + d) = v700 ? static_cast<float>(g.OverturningFrameStarts[d]) : 0.0f;
+        Cell(g, 0, d) = static_cast<float>(g.OverturningFrameWidths[d]);
+        Cell(g, 0, 2 + d) = v700 ? static_cast<float>(g.OverturningFrameStarts[d]) : 0.0f;
     }
-    Cell(1, 0) = g.KhWallStiffnessFactor;
-    Cell(1, 1) = g.ShortTermEmbedmentCheck;
-    Cell(1, 3) = g.ColumnShareLoadPickup;
+    Cell(g, 1, 0) = g.KhWallStiffnessFactor;
+    Cell(g, 1, 1) = g.ShortTermEmbedmentCheck;
+    Cell(g, 1, 3) = g.ColumnShareLoadPickup;
     if (state().DataVersionText > "Version 6.50")
-        for (int k = 1; k <= 12; ++k) Cell(2, k) = g.TimberMaterialClass[k];
+        for (int k = 1; k <= 12; ++k) Cell(g, 2, k) = g.TimberMaterialClass[k];
     if (v700) {
         int code = g.SlabRebarChoice + 1;
         if (WriteBefore("Version 7.691") && g.SlabRebarChoice > 2) code = 2;
-        Cell(3, 0) = static_cast<float>(code);
-        Cell(3, 1) = g.SlabThickness;
-        Cell(3, 2) = g.SlabCoverDepth;
-        Cell(4, 0) = g.PenthouseNoEccentricity;
+        Cell(g, 3, 0) = static_cast<float>(code);
+        Cell(g, 3, 1) = g.SlabThickness;
+        Cell(g, 3, 2) = g.SlabCoverDepth;
+        Cell(g, 4, 0) = g.PenthouseNoEccentricity;
     }
-    if (WriteFrom("Version 7.690")) Cell(4, 1) = g.BeamJointPullOut == 0 ? 1.0f : 0.0f;
-    Cell(4, 2) = g.DiagonalWallOption;
-    Cell(4, 3) = g.PenthouseDiaphragmCheck;
+    if (WriteFrom("Version 7.690")) Cell(g, 4, 1) = g.BeamJointPullOut == 0 ? 1.0f : 0.0f;
+    Cell(g, 4, 2) = g.DiagonalWallOption;
+    Cell(g, 4, 3) = g.PenthouseDiaphragmCheck;
     if (v810) {
-        Cell(5, 0) = g.BeamHardwareRatioLimit;
-        for (int k = 0; k < 3; ++k) Cell(5, 1 + k) = g.ColumnRatioLimits[k];
-        for (int k = 2; k <= 11; ++k) Cell(6, k) = g.BeamTimberKinds[k];
+        Cell(g, 5, 0) = g.BeamHardwareRatioLimit;
+        for (int k = 0; k < 3; ++k) Cell(g, 5, 1 + k) = g.ColumnRatioLimits[k];
+        for (int k = 2; k <= 11; ++k) Cell(g, 6, k) = g.BeamTimberKinds[k];
     }
     Line(ch, ":GENERAL18");
     for (int line = 0; line < 20; ++line) {
-        for (int column = 0; column < 20; ++column) WriteSingle(ch, Cell(line, column));
+        for (int column = 0; column < 20; ++column) WriteSingle(ch, Cell(g, line, column));
         EndLine(ch);
     }
 }
@@ -407,7 +408,7 @@ constexpr CodeRule kSlabRebarGrade = RangeOf("スラブの鉄筋", 0, 2);
 constexpr CodeRule kSlabConcreteGrade = RangeOf("スラブのコンクリート", 0, 4);
 
 void ReadGeneral25(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     g.SlabRebarGrade = CheckedCode(kSlabRebarGrade, ReadShort(ch));
     for (int i = 0; i < 3; ++i) {
         g.RebarTensionLong[i] = ReadSingle(ch);

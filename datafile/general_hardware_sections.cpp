@@ -28,7 +28,7 @@ int16_t TickedOrNot(int16_t value) {
 // ---------------------------------------------------------------- :GENERAL11
 
 void ReadGeneral11(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     g.PerformanceGradeMode = TickedOrNot(ReadShort(ch));
     g.SeismicGrade = ReadShort(ch);
     g.WindGrade = ReadShort(ch);
@@ -46,10 +46,10 @@ void ReadGeneral11(DataRead& ch) {
     ReadShort(ch);
     g.ShowHardwareOnPlan = TickedOrNot(ReadShort(ch));
     g.ShowHardwareInUpliftTable = TickedOrNot(ReadShort(ch));
-    const bool v4821 = ReadFrom("Version 4.821");
+    const bool v4821 = ch.ReadFrom("Version 4.821");
     if (v4821) {
         g.LegacyHardwareCounter = ReadShort(ch);
-        if (LoadedVersion() == "Version 4.821")
+        if (ch.LoadedVersion() == "Version 4.821")
             g.LegacyHardwareCounter = static_cast<int16_t>(g.LegacyHardwareCounter + 1);
     }
     auto readEntry = [&](int k) {
@@ -121,12 +121,12 @@ void WriteGeneral11(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL13
 
 void ReadGeneral13(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     for (auto& s : g.SpliceHardwareTable) {
         s.Name = ReadTextLine(ch);
         s.Tension = ReadSingle(ch);
     }
-    const bool depths = ReadFrom("Version 7.691");
+    const bool depths = ch.ReadFrom("Version 7.691");
     auto readHalf = [&](int half) {
         for (int r = 1; r <= 10; ++r) {
             auto& j = g.JointHardwareTable[r][half];
@@ -140,7 +140,7 @@ void ReadGeneral13(DataRead& ch) {
         }
     };
     readHalf(0);
-    if (ReadFrom(kSecondJointHalfFrom)) {
+    if (ch.ReadFrom(kSecondJointHalfFrom)) {
         readHalf(1);
     } else {
         for (int r = 1; r <= 10; ++r) {
@@ -182,7 +182,7 @@ void WriteGeneral13(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL15
 
 void ReadGeneral15(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     g.JointHardwarePresets[0] = ReadShort(ch);
     g.JointHardwarePresets[1] = ReadShort(ch);
     for (int k : {3, 4, 5, 0, 1, 2}) g.BeamRatioLimits[k] = ReadSingle(ch);

@@ -87,9 +87,9 @@ std::string OldDeadLoadText(int choice, float value, const std::vector<std::stri
 }  // namespace
 
 void ReadGeneral4(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     int fd = FormatDigit(ch, kDeadLoadStoreyTexts);
-    if (ReadFrom(kDeadLoadTextsFrom)) {
+    if (ch.ReadFrom(kDeadLoadTextsFrom)) {
         g.RoofDeadLoad.Text = ReadTextLine(ch);
         g.CeilingDeadLoad.Text = ReadTextLine(ch);
         for (int s = 1; s <= fd; ++s) g.FloorDeadLoads[s].Text = ReadTextLine(ch);
@@ -97,12 +97,12 @@ void ReadGeneral4(DataRead& ch) {
             g.OuterWallDeadLoads[s].Text = ReadTextLine(ch);
         for (int s = 1; s <= kDeadLoadStoreyTexts; ++s)
             g.InnerWallDeadLoads[s].Text = ReadTextLine(ch);
-        int n = OtherCountRead();
+        int n = OtherCountRead(ch);
         for (int k = 1; k <= n; ++k) g.OtherDeadLoads[k].Text = ReadTextLine(ch);
         return;
     }
     // The old form: choices, then values.
-    const bool v2 = ReadFrom("Version 2.0");
+    const bool v2 = ch.ReadFrom("Version 2.0");
     int roofC = ReadShort(ch), ceilC = ReadShort(ch);
     int floorC[4] = {0, 0, 0, 0}, outerC[4] = {0, 0, 0, 0}, innerC[4] = {0, 0, 0, 0};
     for (int s = 1; s <= 3; ++s) floorC[s] = ReadShort(ch);
@@ -167,7 +167,7 @@ void WriteGeneral4(FileChannel& ch) {
 namespace {
 // Parts i, halves upper-part last-first (h = 1 then 0), directions X then Y.
 void ReadSideAreaSet(DataRead& ch, int set, int parts) {
-    auto& a = core::general().SideAreas;
+    auto& a = ch.project.general.SideAreas;
     for (int i = 0; i <= parts; ++i)
         for (int h : {1, 0})
             for (int d = 0; d < 2; ++d) a[set + 2 * i + 12 * h + 24 * d] = ReadSingle(ch);
@@ -182,8 +182,8 @@ void WriteSideAreaSet(FileChannel& ch, int set) {
 }  // namespace
 
 void ReadGeneral5(DataRead& ch) {
-    auto& g = core::general();
-    const bool v38 = ReadFrom("Version 3.8");
+    auto& g = ch.project.general;
+    const bool v38 = ch.ReadFrom("Version 3.8");
     // The window ticks its box for -1 only, the calculation takes any non-zero value as shared.
     g.SharedSideAreas = !v38 || ReadShort(ch) != 0 ? int16_t{-1} : int16_t{0};
     int parts = std::min(FormatDigit(ch, 4) + 1, 5);
@@ -208,8 +208,8 @@ void WriteGeneral5(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL6
 
 void ReadGeneral6(DataRead& ch) {
-    auto& g = core::general();
-    if (ReadFrom(kSpecialLoadTextFrom)) {
+    auto& g = ch.project.general;
+    if (ch.ReadFrom(kSpecialLoadTextFrom)) {
         // The length is written as a 32-bit number and read as one, so a long text reopens.
         int32_t length = ReadLong(ch);
         g.SpecialLoadText =
@@ -233,22 +233,22 @@ void ReadGeneral6(DataRead& ch) {
     g.SpecialLoadFlags[1] = ReadShort(ch);
     g.StripFootingLength = ReadSingle(ch);
     g.FootingSafetyFactor = ReadSingle(ch);
-    if (ReadFrom("Version 2.0")) {
+    if (ch.ReadFrom("Version 2.0")) {
         g.MatFoundationArea = ReadSingle(ch);
         g.SlabWeight = ReadSingle(ch);
     } else {
         g.MatFoundationArea = 0;
         g.SlabWeight = 0;
     }
-    g.FoundationWallWeight = ReadFrom("Version 3.1") ? ReadSingle(ch) : 0.0f;
-    if (ReadFrom("Version 4.1")) {
+    g.FoundationWallWeight = ch.ReadFrom("Version 3.1") ? ReadSingle(ch) : 0.0f;
+    if (ch.ReadFrom("Version 4.1")) {
         g.OverturningFootingEmbedment = ReadSingle(ch);
         g.OverturningFootingWeight = ReadSingle(ch);
     } else {
         g.OverturningFootingEmbedment = 0;
         g.OverturningFootingWeight = 0;
     }
-    if (After("Version 4.862a")) {
+    if (ch.After("Version 4.862a")) {
         g.FirstFloorWeight = ReadSingle(ch);
         g.FoundationLiveLoad = ReadSingle(ch);
         for (int i = 0; i < 8; ++i) ReadSingle(ch);
@@ -256,7 +256,7 @@ void ReadGeneral6(DataRead& ch) {
     if (g.FoundationKind == 1) {
         g.SlabWeight = 0;
     } else if (g.FoundationKind == 2) {
-        if (!After("Version 4.862a")) g.FoundationWallWeight = 0;
+        if (!ch.After("Version 4.862a")) g.FoundationWallWeight = 0;
     } else {
         core::ShowFatalError(365);
     }
@@ -295,7 +295,7 @@ void WriteGeneral6(FileChannel& ch) {
 
 namespace {
 void ReadPenthouseSideAreas(DataRead& ch) {
-    auto& a = core::general().PenthouseSideAreas;
+    auto& a = ch.project.general.PenthouseSideAreas;
     for (int lvl = 0; lvl < 2; ++lvl)
         for (int h : {1, 0})
             for (int d = 0; d < 2; ++d) a[lvl + 2 * h + 4 * d] = ReadSingle(ch);
@@ -311,13 +311,13 @@ void WritePenthouseSideAreas(FileChannel& ch) {
 }  // namespace
 
 void ReadGeneral9(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     g.JoistSpacing = ReadSingle(ch);
     g.RafterSpacing = ReadSingle(ch);
     // A file before the penthouse had none: the house read so far has its storeys whole.
     ch.Work.PenthouseRead = true;
-    if (!ReadFrom(kPenthouseFrom)) return;
-    core::plan().PenthouseOn = ReadShort(ch);
+    if (!ch.ReadFrom(kPenthouseFrom)) return;
+    ch.project.plan.PenthouseOn = ReadShort(ch);
     g.PenthouseMaxHeight = ReadSingle(ch);
     g.PenthouseHeight = ReadSingle(ch);
     g.PenthouseFloorArea = ReadSingle(ch);
@@ -344,7 +344,7 @@ void WriteGeneral9(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL10
 
 void ReadGeneral10(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     g.TerrainRoughness = ReadShort(ch);
     if (g.TerrainRoughness < 1 || g.TerrainRoughness > 4) g.TerrainRoughness = 1;
     g.BaseWindSpeed = ReadShort(ch);
@@ -353,7 +353,7 @@ void ReadGeneral10(DataRead& ch) {
         for (int d = 0; d < 2; ++d) g.WindCoefficientInputs[i + 4 * d] = ReadSingle(ch);
     for (int i = 0; i < 2; ++i)
         for (int d = 0; d < 2; ++d) g.PenthouseWindCoefficientInputs[i + 2 * d] = ReadSingle(ch);
-    if (ReadFrom("Version 5.312")) {
+    if (ch.ReadFrom("Version 5.312")) {
         for (int grp = 0; grp < 3; ++grp)
             for (int c = 0; c < 4; ++c) {
                 g.DeflectionRatios[grp + 3 * c] = ReadSingle(ch);
@@ -371,7 +371,7 @@ void ReadGeneral10(DataRead& ch) {
             g.DeflectionLimits[grp + 9] = g.DeflectionLimits[grp + 3];
         }
     }
-    if (ReadFrom("Version 4.69")) {
+    if (ch.ReadFrom("Version 4.69")) {
         g.DeflectionIncreaseFactor = ReadSingle(ch);
         g.StrictLowestStoreyEmbedment = ReadShort(ch);
         g.OrthogonalWallAxialForce = ReadShort(ch);
@@ -413,7 +413,7 @@ void WriteGeneral10(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL16, :GENERAL17
 
 void ReadGeneral16(DataRead& ch) {
-    for (auto& a : core::general().AiInputs) a = ReadSingle(ch);
+    for (auto& a : ch.project.general.AiInputs) a = ReadSingle(ch);
 }
 
 void WriteGeneral16(FileChannel& ch) {
@@ -426,7 +426,7 @@ void WriteGeneral16(FileChannel& ch) {
 }
 
 void ReadGeneral17(DataRead& ch) {
-    ReadNamePairs(ch, core::general().AddedWeightNames, core::general().AddedWeights);
+    ReadNamePairs(ch, ch.project.general.AddedWeightNames, ch.project.general.AddedWeights);
 }
 
 void WriteGeneral17(FileChannel& ch) {
@@ -437,7 +437,8 @@ void WriteGeneral17(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL22
 
 void ReadGeneral22(DataRead& ch) {
-    ReadNamePairs(ch, core::general().AddedSeismicForceNames, core::general().AddedSeismicForces);
+    ReadNamePairs(ch, ch.project.general.AddedSeismicForceNames,
+                  ch.project.general.AddedSeismicForces);
 }
 void WriteGeneral22(FileChannel& ch) {
     if (!WriteFrom("Version 6.00")) return;

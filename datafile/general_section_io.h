@@ -29,14 +29,9 @@ inline int FormatDigit(const DataRead& ch, int upper) {
     return std::clamp(fd, 0, upper);
 }
 
-// "from x" and "later than x" on reading
-inline bool After(const char* v) {
-    return LoadedVersion() > v;
-}
-
-// Count of "other" floor kinds and dead loads in a file
-inline int OtherCountRead() {
-    return OtherKindCount(LoadedVersion());
+// Count of "other" floor kinds and dead loads in the file being read
+inline int OtherCountRead(const DataRead& ch) {
+    return OtherKindCount(ch.LoadedVersion());
 }
 inline int OtherCountWritten() {
     if (WriteBefore("Version 6.00")) return 4;

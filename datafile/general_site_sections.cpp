@@ -30,8 +30,8 @@ using namespace general_io;
 // ---------------------------------------------------------------- :COMMENT
 
 void ReadComment(DataRead& ch) {
-    auto& t = core::general().ProjectTexts;
-    const int32_t n = CommentTextCount(state().LoadedVersionText);
+    auto& t = ch.project.general.ProjectTexts;
+    const int32_t n = CommentTextCount(ch.project.state.LoadedVersionText);
     for (int32_t k = 0; k < n; ++k) t[kCommentTexts[k]] = ReadTextLine(ch);
 }
 
@@ -43,11 +43,11 @@ void WriteComment(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL1
 
 void ReadGeneral1(DataRead& ch) {
-    auto& g = core::general();
-    g.ProjectTexts[0] = ReadFrom(kProjectNameFrom) ? ReadTextLine(ch) : std::string();
+    auto& g = ch.project.general;
+    g.ProjectTexts[0] = ch.ReadFrom(kProjectNameFrom) ? ReadTextLine(ch) : std::string();
     for (int i : {1, 2, 3}) g.ProjectTexts[i] = ReadTextLine(ch);
     g.ProjectTexts[3].clear();  // the designer is entered anew for every project
-    if (ReadFrom("Version 2.0")) {
+    if (ch.ReadFrom("Version 2.0")) {
         g.FoundationKind = ReadShort(ch);
         if (g.FoundationKind != 1 && g.FoundationKind != 2) g.FoundationKind = 1;
     } else {
@@ -63,9 +63,9 @@ void ReadGeneral1(DataRead& ch) {
     g.BaseShearCoefficient = ReadSingle(ch);
     int16_t softGround = ReadShort(ch);
     g.HeavySnowArea = ReadShort(ch) != 0 ? -1 : 0;  // every reader may test for -1
-    if (ReadFrom("Version 3.9")) ReadShort(ch);
+    if (ch.ReadFrom("Version 3.9")) ReadShort(ch);
     g.SnowDepth = ReadShort(ch);
-    if (ReadFrom("Version 2.0")) {
+    if (ch.ReadFrom("Version 2.0")) {
         g.SnowLongTermPercent = ReadShort(ch);
         g.SnowSeismicPercent = ReadShort(ch);
         ReadSingle(ch);
@@ -73,13 +73,13 @@ void ReadGeneral1(DataRead& ch) {
         g.SnowLongTermPercent = 70;
         g.SnowSeismicPercent = 35;
     }
-    int16_t soil = ReadFrom("Version 4.2") ? ReadShort(ch) : 0;
-    if (LoadedVersion() != "Version 4.831" && !After("Version 4.833i")) {
+    int16_t soil = ch.ReadFrom("Version 4.2") ? ReadShort(ch) : 0;
+    if (ch.LoadedVersion() != "Version 4.831" && !ch.After("Version 4.833i")) {
         g.SoilKind = softGround != 0 ? 3 : 1;
     } else {
         g.SoilKind = (soil == 1 || soil == 2 || soil == 3 || soil == 13) ? soil : 2;
     }
-    if (ReadFrom("Version 4.831")) {
+    if (ch.ReadFrom("Version 4.831")) {
         g.ShizuokaGuideline = ReadShort(ch);
         g.Notice1791Bracing = ReadShort(ch);
         g.SnowArt86Reduction = ReadShort(ch);
@@ -133,54 +133,57 @@ int16_t FloorUse(int16_t use) {
 }  // namespace
 
 void ReadGeneral2(DataRead& ch) {
-    auto& g = core::general();
-    core::plan().StoreyCount = ReadShort(ch);
-    if (core::plan().StoreyCount < 1 || core::plan().StoreyCount > 3) core::plan().StoreyCount = 3;
-    core::plan().StructureKind = ReadShort(ch);
-    if (core::plan().StructureKind < 1 || core::plan().StructureKind > 3)
-        core::plan().StructureKind = 1;
+    auto& g = ch.project.general;
+    ch.project.plan.StoreyCount = ReadShort(ch);
+    if (ch.project.plan.StoreyCount < 1 || ch.project.plan.StoreyCount > 3)
+        ch.project.plan.StoreyCount = 3;
+    ch.project.plan.StructureKind = ReadShort(ch);
+    if (ch.project.plan.StructureKind < 1 || ch.project.plan.StructureKind > 3)
+        ch.project.plan.StructureKind = 1;
     ch.Work.StoreysRead = true;
-    g.LowerStructureWeight = ReadFrom("Version 2.0") ? ReadSingle(ch) : 0.0f;
-    g.StoreyUses[0] = ReadFrom("Version 3.1") ? ReadShort(ch) : int16_t{3};
+    g.LowerStructureWeight = ch.ReadFrom("Version 2.0") ? ReadSingle(ch) : 0.0f;
+    g.StoreyUses[0] = ch.ReadFrom("Version 3.1") ? ReadShort(ch) : int16_t{3};
     for (int s = 1, n = FormatDigit(ch, 4); s <= n; ++s) g.StoreyUses[s] = ReadShort(ch);
     for (auto& u : g.StoreyUses) u = FloorUse(u);
-    int n = OtherCountRead();
+    int n = OtherCountRead(ch);
     for (int k = 1; k <= n; ++k) g.OtherFloorUses[k] = ReadShort(ch);
     for (int k = 1; k <= n; ++k) g.OtherFloorOutdoor[k] = ReadShort(ch);
     for (auto& u : g.OtherFloorUses) u = FloorUse(u);
-    core::plan().GridModule = core::ToLong(ReadDouble(ch) * 100000);
-    if (ReadFrom("Version 3.6")) {
+    ch.project.plan.GridModule = core::ToLong(ReadDouble(ch) * 100000);
+    if (ch.ReadFrom("Version 3.6")) {
         g.ColumnCutOut = ReadSingle(ch);
     } else {
-        g.ColumnCutOut = core::plan().GridModule > 50000
-                             ? static_cast<float>(core::plan().GridModule / 200000.0)
-                             : static_cast<float>(core::plan().GridModule / 100000.0);
+        g.ColumnCutOut = ch.project.plan.GridModule > 50000
+                             ? static_cast<float>(ch.project.plan.GridModule / 200000.0)
+                             : static_cast<float>(ch.project.plan.GridModule / 100000.0);
     }
     for (int d = 0; d < 2; ++d)
-        for (int k = 1; k <= kMaxGrid; ++k) SetGridSpacing(d, k, core::plan().GridModule);
-    if (ReadFrom("Version 2.0")) {
+        for (int k = 1; k <= kMaxGrid; ++k)
+            SetGridSpacing(ch.project.plan, d, k, ch.project.plan.GridModule);
+    if (ch.ReadFrom("Version 2.0")) {
         // The header check refuses a count beyond the tables before any section is read.
         int gridCount = ch.Work.HeaderGridCount;
         if (gridCount > kMaxGrid) BadFormat("グリッド数が多すぎます。");
         for (int d = 0; d < 2; ++d) {
             for (int k = 1; k <= gridCount - 1; ++k) {
-                SetGridNameTyped(d, k, ReadTextField(ch));
-                if (ReadFrom(kGridSpacingsFrom)) {
+                SetGridNameTyped(ch.project.plan, d, k, ReadTextField(ch));
+                if (ch.ReadFrom(kGridSpacingsFrom)) {
                     float spacing = ReadSingle(ch) * 100000.0f;
                     if (spacing < 1) spacing = 1;
-                    SetGridSpacing(d, k, core::ToLong(spacing));
+                    SetGridSpacing(ch.project.plan, d, k, core::ToLong(spacing));
                 } else {
-                    SetGridSpacing(d, k, core::plan().GridModule);
+                    SetGridSpacing(ch.project.plan, d, k, ch.project.plan.GridModule);
                 }
             }
-            if (gridCount >= 2) SetGridSpacing(d, gridCount - 1, core::plan().GridModule);
+            if (gridCount >= 2)
+                SetGridSpacing(ch.project.plan, d, gridCount - 1, ch.project.plan.GridModule);
         }
     } else {
         for (int d = 0; d < 2; ++d)
             for (int k = 1; k <= kMaxGrid - 1; ++k)
-                SetGridNameTyped(d, k, (d == 0 ? "X" : "Y") + std::to_string(k));
+                SetGridNameTyped(ch.project.plan, d, k, (d == 0 ? "X" : "Y") + std::to_string(k));
     }
-    core::GridNameText();
+    core::GridNameText(ch.project.plan);
 }
 
 void WriteGeneral2(FileChannel& ch) {
@@ -215,23 +218,23 @@ void WriteGeneral2(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL3
 
 void ReadGeneral3(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     for (int i = 0, n = FormatDigit(ch, 3); i <= n; ++i) g.StoreyHeights[i] = ReadSingle(ch);
     g.EaveHeight = ReadSingle(ch);
     g.MaxHeight = ReadSingle(ch);
-    g.StoreyHeightDifference = ReadFrom("Version 3.1") ? ReadSingle(ch) : 0.3f;
+    g.StoreyHeightDifference = ch.ReadFrom("Version 3.1") ? ReadSingle(ch) : 0.3f;
     g.HeavyRoof = ReadShort(ch) != 0 ? -1 : 0;  // every reader may test for -1
     g.RoofShape = ReadShort(ch);
     if (g.RoofShape < 0) g.RoofShape = 0;
     // The wind coefficients and the roof profile are known for the five shapes of the list.
     g.RoofShape = CheckedCode(RangeOf("屋根の形状", 0, 4), g.RoofShape);
     g.EaveOverhangs[0] = ReadSingle(ch);
-    g.EaveOverhangs[1] = ReadFrom("Version 3.8") ? ReadSingle(ch) : g.EaveOverhangs[0];
+    g.EaveOverhangs[1] = ch.ReadFrom("Version 3.8") ? ReadSingle(ch) : g.EaveOverhangs[0];
     g.RoofSlopes[0] = ReadSingle(ch);
     g.RoofSlopes[1] = ReadSingle(ch);
     int n = FormatDigit(ch, 3);
     for (int s = 1; s <= n; ++s) g.FloorAreas[s] = ReadSingle(ch);
-    if (ReadFrom("Version 5.05")) {
+    if (ch.ReadFrom("Version 5.05")) {
         for (int s = 1; s <= n; ++s) g.LoftAreas[s] = ReadSingle(ch);
         for (int s = 1; s <= n; ++s) g.LoftHeights[s] = ReadSingle(ch);
     }
@@ -264,8 +267,8 @@ void WriteGeneral3(FileChannel& ch) {
 // ---------------------------------------------------------------- :GENERAL26, :GENERAL27
 
 void ReadGeneral26(DataRead& ch) {
-    if (ReadBefore(kExchangeOriginsFrom)) return;  // the caller passes over the lines
-    for (auto& o : core::general().ExchangeOrigin) {
+    if (ch.ReadBefore(kExchangeOriginsFrom)) return;  // the caller passes over the lines
+    for (auto& o : ch.project.general.ExchangeOrigin) {
         o.Label = ReadTextField(ch);
         o.Coordinate = ReadSingle(ch);
     }
@@ -285,7 +288,7 @@ void WriteGeneral26(FileChannel& ch) {
 }
 
 void ReadGeneral27(DataRead& ch) {
-    for (auto& z : core::general().ZoneFiles) {
+    for (auto& z : ch.project.general.ZoneFiles) {
         z = ReadTextLine(ch);
         if (TrimBlanks(z) == "*" || z == "Reserved.") z.clear();
     }

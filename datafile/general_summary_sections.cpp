@@ -26,11 +26,11 @@ constexpr CodeRule kMaterialTableRows = RangeOf("使用材料の表の行数", 0
 constexpr CodeRule kMaterialTableColumns = RangeOf("使用材料の表の列数", 0, 6);
 
 void ReadGeneral19(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     // The table has 15 rows and 6 columns: a file that claims more is broken.
     const int16_t rows = CheckedCode(kMaterialTableRows, ReadShort(ch));
     const int16_t columns = CheckedCode(kMaterialTableColumns, ReadShort(ch));
-    if (After(kMaterialFlagsAfter))
+    if (ch.After(kMaterialFlagsAfter))
         for (int r = 1; r <= rows; ++r) g.MaterialTableUsed[r] = ReadShort(ch);
     for (int r = 1; r <= rows; ++r)
         for (int c = 0; c < columns; ++c) g.MaterialTable[r][c] = ReadTextLine(ch);
@@ -78,7 +78,7 @@ constexpr CodeRule kSummaryPresence[] = {
     CodesOf("その他の荷重・外力（その他）", {1, 2}), CodesOf("基礎ぐい等の検討", {1, 2})};
 
 void ReadGeneral20(DataRead& ch) {
-    auto& g = core::general();
+    auto& g = ch.project.general;
     g.CalculationKind = CheckedCode(kCalculationKind, ReadShort(ch));
     g.SteelNotification593 = CheckedCode(kSteelNotification593, ReadShort(ch));
     g.MixedNotification593 = CheckedCode(kMixedNotification593, ReadShort(ch));
@@ -102,7 +102,7 @@ void WriteGeneral20(FileChannel& ch) {
 }
 
 void ReadGeneral21(DataRead& ch) {
-    core::general().ReferenceBookTexts[0] = ReadTextBlock(ch);
+    ch.project.general.ReferenceBookTexts[0] = ReadTextBlock(ch);
 }
 void WriteGeneral21(FileChannel& ch) {
     if (WriteFrom("Version 6.00"))
@@ -110,7 +110,7 @@ void WriteGeneral21(FileChannel& ch) {
 }
 
 void ReadGeneral23(DataRead& ch) {
-    core::general().ReferenceBookTexts[1] = ReadTextBlock(ch);
+    ch.project.general.ReferenceBookTexts[1] = ReadTextBlock(ch);
 }
 void WriteGeneral23(FileChannel& ch) {
     if (WriteFrom("Version 6.60"))
@@ -120,13 +120,13 @@ void WriteGeneral23(FileChannel& ch) {
 // ---------------------------------------------------------------- :GAIYOU
 
 void ReadGaiyou01060(DataRead& ch) {
-    core::general().StructuralFeaturesText = ReadTextBlock(ch);
+    ch.project.general.StructuralFeaturesText = ReadTextBlock(ch);
 }
 void ReadGaiyou01070(DataRead& ch) {
-    core::general().CalculationPolicyText = ReadTextBlock(ch);
+    ch.project.general.CalculationPolicyText = ReadTextBlock(ch);
 }
 void ReadGaiyou01120(DataRead& ch) {
-    core::general().FoundationText = ReadTextBlock(ch);
+    ch.project.general.FoundationText = ReadTextBlock(ch);
 }
 void WriteGaiyou01060(FileChannel& ch) {
     WriteTextBlock(ch, ":GAIYOU01060", core::general().StructuralFeaturesText);

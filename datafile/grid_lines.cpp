@@ -8,14 +8,20 @@ namespace datafile {
 int32_t GridSpacing(int d, int k) {
     return core::plan().GridSpacingTable(d, k);
 }
+void SetGridSpacing(core::Plan& plan, int d, int k, int32_t s) {
+    plan.GridSpacingTable(d, k) = s;
+}
 void SetGridSpacing(int d, int k, int32_t s) {
-    core::plan().GridSpacingTable(d, k) = s;
+    SetGridSpacing(core::plan(), d, k, s);
 }
 const std::string& GridNameTyped(int d, int k) {
     return core::plan().GridNamesTyped(d, k);
 }
+void SetGridNameTyped(core::Plan& plan, int d, int k, const std::string& n) {
+    plan.GridNamesTyped(d, k) = n;
+}
 void SetGridNameTyped(int d, int k, const std::string& n) {
-    core::plan().GridNamesTyped(d, k) = n;
+    SetGridNameTyped(core::plan(), d, k, n);
 }
 
 void ResetGridLines(int32_t module) {

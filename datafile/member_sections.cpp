@@ -120,19 +120,23 @@ const QuantityRule* ColumnFieldRule(std::size_t field) {
             return nullptr;
     }
 }
+// A strut's line of files from "Version 6.70" holds the added loads of fields 5-7 as well.
 const QuantityRule* StrutFieldRule(std::size_t field) {
     switch (field) {
         case 3:
             return &AddedLoadRule(0);
         case 5:
-            return ReadFrom("Version 6.70") ? &AddedLoadRule(1) : nullptr;
+            return &AddedLoadRule(1);
         case 6:
-            return ReadFrom("Version 6.70") ? &AddedLoadRule(2) : nullptr;
+            return &AddedLoadRule(2);
         case 7:
-            return ReadFrom("Version 6.70") ? &AddedLoadRule(3) : nullptr;
+            return &AddedLoadRule(3);
         default:
             return nullptr;
     }
+}
+const QuantityRule* OldStrutFieldRule(std::size_t field) {
+    return field == 3 ? &AddedLoadRule(0) : nullptr;
 }
 
 // The coded fields of the beam and column records and the tables they take.
@@ -172,7 +176,7 @@ int16_t DecodeLevelNumber(int32_t number) {
 
 int16_t GridIndexLimit(const DataRead& read) {
     const int32_t header = read.Work.HeaderGridCount;
-    return static_cast<int16_t>(std::min<int32_t>(core::plan().MaxGrid, header) - 1);
+    return static_cast<int16_t>(std::min<int32_t>(read.project.plan.MaxGrid, header) - 1);
 }
 
 int16_t CheckedGridIndex(const DataRead& read, int32_t value) {
@@ -186,7 +190,7 @@ int16_t CheckedGridIndex(const DataRead& read, int32_t value) {
 bool HouseHasLevel(const DataRead& read, int16_t level) {
     const ReadWork& s = read.Work;
     if (!s.StoreysRead) return true;
-    const auto& plan = core::plan();
+    const auto& plan = read.project.plan;
     // As the storeys mark their levels once the file is read: the storeys from the lowest
     // timber one to the top, their roof framing and the foundation below; a penthouse not yet
     // read may still come.
@@ -203,7 +207,7 @@ std::string HouseLevelsTaken(const DataRead& read) {
         if (!numbers.empty()) numbers += ", ";
         numbers += std::to_string(EncodeLevelNumber(level));
     }
-    const auto& plan = core::plan();
+    const auto& plan = read.project.plan;
     std::string house = std::to_string(plan.StoreyCount) + " 階建て";
     if (read.Work.PenthouseRead && plan.PenthouseOn != 0) house += "塔屋付き";
     return house + "のこの建物の階の番号 " + numbers + " のどれか";
@@ -220,7 +224,7 @@ void LevelsOutsideHouse::Note(int16_t level, int32_t number) {
 void LevelsOutsideHouse::Tell(int32_t members) {
     if (count_ == 0) return;
     if (members <= 0) members = count_;
-    sections().ReadWarnings.push_back(
+    ch_.project.sections.ReadWarnings.push_back(
         std::to_string(ch_.LineAt(at_)) + " 行目の" + member_ + "（" + std::to_string(members) +
         " 件）は、階の番号 " + std::to_string(number_) +
         " がこの建物にない階のため、計算に使われません（" + HouseLevelsTaken(ch_) + "です）。");
@@ -237,7 +241,7 @@ void TellLevelOutsideHouse(const DataRead& ch, int16_t level, int32_t number, in
 // ---- beams ----
 
 void ReadBeamSection(DataRead& ch, int16_t number) {
-    auto& plan = core::plan();
+    auto& plan = ch.project.plan;
     const int16_t level = DecodeLevelNumber(number);
     auto& table = plan.BeamTable[level];
     const int32_t count = ReadCount(ch, table.size(), "梁", ":HARI" + std::to_string(number));
@@ -251,7 +255,7 @@ void ReadBeamSection(DataRead& ch, int16_t number) {
         b.EndX = ReadGridIndex(ch);
         b.EndY = ReadGridIndex(ch);
         b.Kind = ReadCode(ch, kBeamKind);
-        if (ReadFrom("Version 4.833e")) {
+        if (ch.ReadFrom("Version 4.833e")) {
             b.Grade = ReadCode(ch, kBeamGrade);
             // In mm as stored; the field takes cm as its box does.
             b.Width = ReadShort(ch);
@@ -263,26 +267,26 @@ void ReadBeamSection(DataRead& ch, int16_t number) {
         }
         b.StartHardware = -1;
         b.EndHardware = -1;
-        if (ReadFrom("Version 5.05")) {
+        if (ch.ReadFrom("Version 5.05")) {
             b.StartHardware = ReadCode(ch, kBeamHardware);
             b.EndHardware = ReadCode(ch, kBeamHardware);
         }
-        if (ReadFrom("Version 5.115")) b.DeflectionKind = ReadCode(ch, kDeflectionKind);
+        if (ch.ReadFrom("Version 5.115")) b.DeflectionKind = ReadCode(ch, kDeflectionKind);
         b.WindForceCoefficient = 1.0f;
-        if (ReadFrom("Version 8.005")) {
+        if (ch.ReadFrom("Version 8.005")) {
             b.WindBeam = ReadCode(ch, kWindBeam);
             b.WindSpan = ReadSingle(ch);
             b.WindHeight = ReadSingle(ch);
             b.WindForceCoefficient = ReadSingle(ch);
         }
-        if (ReadFrom("Version 8.12")) b.WindVerticalLoad = ReadSingle(ch);
-        if (ReadFrom(kExchangeRefsFrom)) b.ExchangeRef = ReadTextAfterNumbers(ch);
+        if (ch.ReadFrom("Version 8.12")) b.WindVerticalLoad = ReadSingle(ch);
+        if (ch.ReadFrom(kExchangeRefsFrom)) b.ExchangeRef = ReadTextAfterNumbers(ch);
         b.Deleted = 0;
         read.push_back(std::move(b));
     }
     for (int32_t k = 0; k < count; ++k) {
         table[k] = std::move(read[static_cast<std::size_t>(k)]);
-        core::NormaliseBeamEndHardware(level, static_cast<int16_t>(k));
+        core::NormaliseBeamEndHardware(table[k]);
     }
     plan.BeamCount[level] = static_cast<int16_t>(count);
 }
@@ -338,7 +342,7 @@ void WriteBeamSection(FileChannel& ch, int16_t level) {
 // ---- columns and struts ----
 
 void ReadColumnSection(DataRead& ch, int16_t number) {
-    auto& plan = core::plan();
+    auto& plan = ch.project.plan;
     const int16_t level = DecodeLevelNumber(number);
     const bool columns = level >= 1 && level <= 4;
     auto& table = plan.ColumnTable[level];
@@ -355,12 +359,14 @@ void ReadColumnSection(DataRead& ch, int16_t number) {
         core::ColumnRecord c = columns ? core::ColumnRecord{} : table[k];
         c.LoadName.clear();
         c.ExchangeRef.clear();
-        if (ReadFrom(kLoadNamesFrom)) c.LoadName = ch.ReadTextLine();
-        if (ReadFrom(kExchangeRefsFrom)) c.ExchangeRef = ch.ReadTextLine();
+        if (ch.ReadFrom(kLoadNamesFrom)) c.LoadName = ch.ReadTextLine();
+        if (ch.ReadFrom(kExchangeRefsFrom)) c.ExchangeRef = ch.ReadTextLine();
         // The number line is taken apart after the text lines: a refusal names it.
         ch.NameReadAt(lineAt);
-        std::vector<float> v =
-            SplitNumberLine(line, "柱", columns ? ColumnFieldRule : StrutFieldRule);
+        std::vector<float> v = SplitNumberLine(line, "柱",
+                                               columns                       ? ColumnFieldRule
+                                               : ch.ReadFrom("Version 6.70") ? StrutFieldRule
+                                                                             : OldStrutFieldRule);
         v.resize(std::max<std::size_t>(v.size(), 26), 0.0f);
         auto at = [&](int field) { return v[static_cast<std::size_t>(field - 1)]; };
         c.X = CheckedGridIndex(ch, core::ToLong(at(1)));
@@ -388,19 +394,19 @@ void ReadColumnSection(DataRead& ch, int16_t number) {
             c.AddLoadP = CheckedQuantity(AddedLoadRule(1), at(22));
             c.AddLoadPe = CheckedQuantity(AddedLoadRule(2), at(23));
             c.AddLoadS = CheckedQuantity(AddedLoadRule(3), at(24));
-            if (ReadBefore("Version 4.833i")) {
+            if (ch.ReadBefore("Version 4.833i")) {
                 // An old tenon of 0 was the automatic choice "A".
                 if (at(6) == 0) c.TenonWidth = -10;
                 if (at(7) == 0) c.TenonDepth = -10;
             }
-            if (ReadBefore("Version 5.93")) {
+            if (ch.ReadBefore("Version 5.93")) {
                 c.HeadHardware = -1;
                 c.BaseHardware = -1;
             }
         } else {
             c.AddLoadG = CheckedQuantity(AddedLoadRule(0), at(3));
             c.Through = core::ToShort(at(4));
-            if (ReadFrom("Version 6.70")) {
+            if (ch.ReadFrom("Version 6.70")) {
                 c.AddLoadP = CheckedQuantity(AddedLoadRule(1), at(5));
                 c.AddLoadPe = CheckedQuantity(AddedLoadRule(2), at(6));
                 c.AddLoadS = CheckedQuantity(AddedLoadRule(3), at(7));
@@ -511,15 +517,15 @@ constexpr CodeRule kProprietaryOrientation = RangeOf("耐力壁の高倍率の�
 constexpr CodeRule kPartitionFlag = CodesOf("壁の間仕切り", {0, 1});
 
 core::BearingWallRecord ReadBearingWallRecord(DataRead& ch) {
-    const bool proprietary = state().ProprietaryBraceFile != 0;
-    const std::string& version = state().LoadedVersionText;
+    const bool proprietary = ch.project.state.ProprietaryBraceFile != 0;
+    const std::string& version = ch.project.state.LoadedVersionText;
     core::BearingWallRecord w;
     w.X1 = ReadGridIndex(ch);
     w.Y1 = ReadGridIndex(ch);
     w.X2 = ReadGridIndex(ch);
     w.Y2 = ReadGridIndex(ch);
     w.SheathingMultiplier = ReadSingle(ch);
-    if (ReadFrom("Version 4.821")) {
+    if (ch.ReadFrom("Version 4.821")) {
         int32_t code = ReadLong(ch);
         // Up to 4.831 a Z brace of kind k was written as -k; it now lives in the high byte.
         if (version <= "Version 4.831" && code < 0) code = -code * 256;
@@ -527,12 +533,12 @@ core::BearingWallRecord ReadBearingWallRecord(DataRead& ch) {
     }
     const bool hasShinkabe = proprietary ? version > "Version 5.01" : version > "Version 4.86";
     if (hasShinkabe) w.ShinkabeFlag = ReadLong(ch) != 0 ? -1 : 0;
-    if (ReadFrom("Version 5.90") || proprietary) {
+    if (ch.ReadFrom("Version 5.90") || proprietary) {
         w.ProprietaryHighMultiplier = core::ToShort(ReadSingle(ch) * 10.0f);
         w.ProprietaryLowMultiplier = core::ToShort(ReadSingle(ch) * 10.0f);
         w.ProprietaryOrientation = ReadCode(ch, kProprietaryOrientation);
     }
-    if (ReadFrom("Version 5.90")) {
+    if (ch.ReadFrom("Version 5.90")) {
         w.StiffnessFactor = ReadShort(ch);
         CheckedQuantity(WallStiffnessRule(), w.StiffnessFactor);
         w.WallHeight = ReadQuantity(ch, WallHeightRule());
@@ -542,7 +548,7 @@ core::BearingWallRecord ReadBearingWallRecord(DataRead& ch) {
         ReadSingle(ch);
     }
     if (proprietary) w.BracingSystem = 1;
-    if (ReadFrom(kMemberNotesFrom)) w.Note = ReadTextAfterNumbers(ch);
+    if (ch.ReadFrom(kMemberNotesFrom)) w.Note = ReadTextAfterNumbers(ch);
     w.Deleted = 0;
     return w;
 }
@@ -550,7 +556,7 @@ core::BearingWallRecord ReadBearingWallRecord(DataRead& ch) {
 }  // namespace
 
 void ReadBearingWallSection(DataRead& ch, int16_t storey) {
-    auto& plan = core::plan();
+    auto& plan = ch.project.plan;
     auto& table = plan.BearingWallTable[storey];
     const int32_t count =
         ReadCount(ch, table.size(), "耐力壁", ":TAIRYOKU_KABE" + std::to_string(storey));
@@ -599,7 +605,7 @@ void WriteBearingWallSection(FileChannel& ch, int16_t storey) {
 }
 
 void ReadWallSection(DataRead& ch, int16_t storey) {
-    auto& plan = core::plan();
+    auto& plan = ch.project.plan;
     auto& table = plan.WallTable[storey];
     const int32_t count = ReadCount(ch, table.size(), "壁", ":KABE" + std::to_string(storey));
     TellLevelOutsideHouse(ch, storey, storey, count, "壁");
@@ -611,13 +617,13 @@ void ReadWallSection(DataRead& ch, int16_t storey) {
         w.Y1 = ReadGridIndex(ch);
         w.X2 = ReadGridIndex(ch);
         w.Y2 = ReadGridIndex(ch);
-        if (ReadFrom("Version 6.50")) {
+        if (ch.ReadFrom("Version 6.50")) {
             w.PartitionFlag = ReadCode(ch, kPartitionFlag);
             ReadSingle(ch);
             ReadSingle(ch);
             ReadSingle(ch);
         }
-        if (ReadFrom(kMemberNotesFrom)) w.Note = ReadTextAfterNumbers(ch);
+        if (ch.ReadFrom(kMemberNotesFrom)) w.Note = ReadTextAfterNumbers(ch);
         w.Deleted = 0;
         read.push_back(std::move(w));
     }
@@ -660,7 +666,7 @@ void WriteWallSection(FileChannel& ch, int16_t storey) {
 // ---- line loads and floor outline ----
 
 void ReadLineLoadSection(DataRead& ch) {
-    auto& plan = core::plan();
+    auto& plan = ch.project.plan;
     const int32_t count = ReadGrowCount(ch, core::kLineLoadStep, "線荷重", ":SHARI");
     LevelsOutsideHouse outside(ch, "線荷重");
     std::vector<core::LineLoadRecord> read;
@@ -675,8 +681,8 @@ void ReadLineLoadSection(DataRead& ch) {
         l.X2 = ReadGridIndex(ch);
         l.Y2 = ReadGridIndex(ch);
         l.Load = ReadSingle(ch);
-        if (ReadFrom(kLoadNamesFrom)) l.Name = ReadTextAfterNumbers(ch);
-        if (ReadFrom(kMemberNotesFrom)) l.Note = ReadTextAfterNumbers(ch);
+        if (ch.ReadFrom(kLoadNamesFrom)) l.Name = ReadTextAfterNumbers(ch);
+        if (ch.ReadFrom(kMemberNotesFrom)) l.Note = ReadTextAfterNumbers(ch);
         read.push_back(std::move(l));
     }
     GrowListTo(plan.LineLoadTable, plan.LineLoadCapacity, count, core::kLineLoadStep);
@@ -706,7 +712,7 @@ void WriteLineLoadSection(FileChannel& ch) {
 }
 
 void ReadFloorOutlineSection(DataRead& ch) {
-    auto& plan = core::plan();
+    auto& plan = ch.project.plan;
     const int32_t count = ReadGrowCount(ch, core::kFloorSegmentStep, "床面外周", ":GAISYUU");
     LevelsOutsideHouse outside(ch, "床面外周");
     std::vector<core::FloorSegmentRecord> read;

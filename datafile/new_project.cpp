@@ -58,7 +58,10 @@ std::string HexUpper(int k) {
 }  // namespace
 
 void ResetTimberStrengthTable() {
-    core::GeneralItems& g = core::general();
+    ResetTimberStrengthTable(core::general());
+}
+
+void ResetTimberStrengthTable(core::GeneralItems& g) {
     const core::ChoiceLists& c = core::choiceLists();
     g.TimberStrengthTable[0].Name = "A";
     g.TimberKindLabels[0] = "A";

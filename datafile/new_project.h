@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace core {
+struct GeneralItems;
+}
+
 namespace datafile {
 
 // The whole reset: general items, grid lines, data-file state, then the plan tables.
@@ -29,7 +33,8 @@ inline constexpr const char* kUntitledPath = "無題";
 // line loads and the checked-beam list emptied.
 void ClearMemberCounts();
 // Timber kinds 1..12 from the start-up defaults, labels rebuilt; depth limits untouched.
-void ResetTimberStrengthTable();
+void ResetTimberStrengthTable(core::GeneralItems& g);
+void ResetTimberStrengthTable();  // the open project's
 // Names of kinds 1..12 empty and all strengths 0, before an import fills the table.
 void ClearTimberStrengthTable();
 // The materials text of a new project (51 lines, each ended by CR LF).

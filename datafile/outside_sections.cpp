@@ -52,8 +52,8 @@ int16_t BraceCount(const std::vector<std::string>& lines, std::size_t at) {
 
 // A brace's grid index: within the grid tables. The outside program's block may name more
 // braces than it has lines; the missing ones read as 0 and are kept so.
-int16_t BraceGridIndex(int32_t value) {
-    if (value < 0 || value > core::plan().GridCapacity)
+int16_t BraceGridIndex(int32_t value, int32_t gridCapacity) {
+    if (value < 0 || value > gridCapacity)
         BadFormat("通り番号 " + std::to_string(value) + " は範囲外です。");
     return static_cast<int16_t>(value);
 }
@@ -63,8 +63,10 @@ struct BraceTable {
     std::array<int16_t, 5> counts{};
 };
 
-// `at`, when given, follows the line being taken, so that a refusal can name it.
-BraceTable BuildAngleBraces(const std::vector<std::string>& lines, std::size_t* at = nullptr) {
+// The braces of the plan of `gridCapacity`. `at`, when given, follows the line being taken, so
+// that a refusal can name it.
+BraceTable BuildAngleBraces(const std::vector<std::string>& lines, int32_t gridCapacity,
+                            std::size_t* at = nullptr) {
     int16_t largest = 0;
     for (std::size_t k = 0; k < lines.size(); ++k)
         if (IsBraceBlock(lines[k]) && BraceBlockLevel(lines[k]) >= 0)
@@ -91,8 +93,8 @@ BraceTable BuildAngleBraces(const std::vector<std::string>& lines, std::size_t* 
             if (at != nullptr) *at = taken;
             const std::string line = taken < lines.size() ? lines[taken] : std::string();
             AngleBrace b;
-            b.X = BraceGridIndex(core::IntegerField(line, 1));
-            b.Y = BraceGridIndex(core::IntegerField(line, 2));
+            b.X = BraceGridIndex(core::IntegerField(line, 1), gridCapacity);
+            b.Y = BraceGridIndex(core::IntegerField(line, 2), gridCapacity);
             const int16_t kind = core::IntegerField(line, 3);
             if (kind < 0 || kind > 255)
                 BadFormat("筋かいの種類 " + std::to_string(kind) + " は範囲外です。");
@@ -110,7 +112,7 @@ BraceTable BuildAngleBraces(const std::vector<std::string>& lines, std::size_t* 
 // ---- outside detail program ----
 
 void ReadTmlrunSection(DataRead& ch) {
-    auto& s = sections();
+    auto& s = ch.project.sections;
     std::vector<std::string> lines;
     std::string line;
     std::vector<std::size_t> starts;
@@ -124,7 +126,7 @@ void ReadTmlrunSection(DataRead& ch) {
     std::size_t at = 0;
     BraceTable braces;
     try {
-        braces = BuildAngleBraces(lines, &at);
+        braces = BuildAngleBraces(lines, ch.project.plan.GridCapacity, &at);
     } catch (const core::RunError&) {
         // The refusal names the brace line it stopped at.
         if (at < starts.size()) ch.NameReadAt(starts[at]);
@@ -144,7 +146,7 @@ void WriteTmlrunSection(FileChannel& ch) {
 
 void ParseAngleBraces() {
     auto& s = sections();
-    BraceTable braces = BuildAngleBraces(s.TmlrunLines);
+    BraceTable braces = BuildAngleBraces(s.TmlrunLines, core::plan().GridCapacity);
     s.AngleBraceTable = std::move(braces.table);
     s.AngleBraceCount = braces.counts;
 }
@@ -191,7 +193,7 @@ void ReadSubfileSection(DataRead& ch) {
         if (core::Trim(line) == "*" || line == "Reserved.") line.clear();
         entry = std::move(line);
     }
-    sections().SubProgramFiles = std::move(files);
+    ch.project.sections.SubProgramFiles = std::move(files);
 }
 
 namespace {
@@ -226,7 +228,7 @@ void WriteSubfileSection(FileChannel& ch) {
 // ---- view ----
 
 void ReadViewSection(DataRead& ch) {
-    auto& plan = core::plan();
+    auto& plan = ch.project.plan;
     auto& app = core::app();
     // Read into copies so that a short section leaves the preferences as they were.
     auto pitch = app.GridDisplayPitch;
@@ -237,7 +239,7 @@ void ReadViewSection(DataRead& ch) {
     const int16_t gridMode = ch.ReadShort();
     for (std::size_t k = 0; k < 4; ++k) pitch[k] = ch.ReadLong();
     pitch[4] = pitch[2];
-    if (ReadBefore("Version 4.2")) {
+    if (ch.ReadBefore("Version 4.2")) {
         fontAuto.fill(1);
         fontSize.fill(3);
         figureLine = {1, 2};
@@ -248,7 +250,7 @@ void ReadViewSection(DataRead& ch) {
         }
         figureLine[0] = ch.ReadShort();
         figureLine[1] = ch.ReadShort();
-        if (ReadFrom("Version 4.3")) drawJoists = ch.ReadShort();
+        if (ch.ReadFrom("Version 4.3")) drawJoists = ch.ReadShort();
     }
     figureLine[0] = 1;
     plan.GridMode = gridMode;

@@ -142,8 +142,7 @@ bool NextLine(const std::string& text, std::size_t& pos, std::string& line) {
     return true;
 }
 
-void ConvertTimberUnits() {
-    auto& g = core::general();
+void ConvertTimberUnits(core::GeneralItems& g) {
     g.SoilBearingCapacity = static_cast<float>(Whole(g.SoilBearingCapacity * 9.80665));
     for (int k = 1; k <= 12; ++k) {
         auto& s = g.TimberStrengthTable[k].Strengths;
@@ -155,9 +154,9 @@ void ConvertTimberUnits() {
     g.AnchorBoltSteelF = g.AnchorBoltSteelF / 10.0f;
 }
 
-void ScaleLoads(float f) {
-    auto& plan = core::plan();
-    auto& g = core::general();
+void ScaleLoads(const ProjectTarget& project, float f) {
+    auto& plan = project.plan;
+    auto& g = project.general;
     for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level)
         for (int k = 0; k < plan.ColumnCount[level]; ++k) {
             core::ColumnRecord& c = plan.ColumnTable[level][k];
@@ -166,7 +165,7 @@ void ScaleLoads(float f) {
             c.AddLoadPe *= f;
             c.AddLoadS *= f;
         }
-    for (auto& old : sections().OldCheckBeamList) {
+    for (auto& old : project.sections.OldCheckBeamList) {
         old.AddedLineLoad *= f;
         old.AddedPointLoad *= f;
     }
@@ -177,8 +176,7 @@ void ScaleLoads(float f) {
     for (int k = 1; k <= 11; ++k) g.TieDownHardwareKinds[k].Tension *= f;
 }
 
-void ScaleDeadLoadTexts(double f) {
-    auto& g = core::general();
+void ScaleDeadLoadTexts(core::GeneralItems& g, double f) {
     auto scale = [&](core::DeadLoadRecord& r) { r.Text = ScaleNumbersInText(r.Text, f); };
     scale(g.RoofDeadLoad);
     scale(g.CeilingDeadLoad);
@@ -191,37 +189,37 @@ void ScaleDeadLoadTexts(double f) {
     for (int k = 1; k <= 14; ++k) scale(g.OtherDeadLoads[k]);
 }
 
-void ConvertOldCheckBeams() {
-    beamDesignHooks().convertOldCheckBeams(sections().OldCheckBeamList);
+void ConvertOldCheckBeams(const SectionState& s) {
+    beamDesignHooks().convertOldCheckBeams(s.OldCheckBeamList);
 }
 
-// Everything after the header checks; an error refuses the file. The channel takes the file's
-// bytes over and converts each text as it is read, so that the file is held once, in its own
-// form, while the sections are read; `work` holds the header's fields the section readers
-// consult.
-void ReadBody(std::string bytes, const std::string& path, bool siFile, ReadWork work) {
-    auto& st = state();
-    auto& sec = sections();
+// Everything after the header checks, into `project`; an error refuses the file. The channel
+// takes the file's bytes over and converts each text as it is read, so that the file is held
+// once, in its own form, while the sections are read; `work` holds the header's fields the
+// section readers consult.
+void ReadBody(const ProjectTarget& project, std::string bytes, const std::string& path, bool siFile,
+              ReadWork work) {
+    auto& sec = project.sections;
     sec.ConversionNotes.clear();
     {
         // Past the header lines: the sections begin with the first line that begins with ":".
-        DataRead read(FileChannel::ForReadingCp932(std::move(bytes)), std::move(work));
+        DataRead read(FileChannel::ForReadingCp932(std::move(bytes)), project, std::move(work));
         ReadDataSections(read);
     }
 
-    const std::string& v = st.LoadedVersionText;
-    ConvertUnits(siFile, v == "Version 4.8" || v <= "Version 4.6");
-    if (!sec.TimberSectionRead) ResetTimberStrengthTable();
+    const std::string& v = project.state.LoadedVersionText;
+    ConvertUnits(project, siFile, v == "Version 4.8" || v <= "Version 4.6");
+    if (!sec.TimberSectionRead) ResetTimberStrengthTable(project.general);
     ResetResultsDisplay(path);
-    core::SetStoreyNames(true);
-    CheckTorsionRule();
-    if (v < "Version 4.833e") ConvertOldCheckBeams();
-    if (v < "Version 7.00") ResetSectionOrder();
-    InsertSectionAfter(":GENERAL23", ":GENERAL25");
-    InsertSectionAfter(":GENERAL25", ":GENERAL26");
-    InsertSectionAfter(":GENERAL26", ":GENERAL27");
-    ConvertFloorCodesToNew();
-    NormaliseSectionOrder();
+    core::SetStoreyNames(project.plan, true);
+    CheckTorsionRule(project.general);
+    if (v < "Version 4.833e") ConvertOldCheckBeams(sec);
+    if (v < "Version 7.00") ResetSectionOrder(sec);
+    InsertSectionAfter(sec, ":GENERAL23", ":GENERAL25");
+    InsertSectionAfter(sec, ":GENERAL25", ":GENERAL26");
+    InsertSectionAfter(sec, ":GENERAL26", ":GENERAL27");
+    ConvertFloorCodesToNew(project.plan);
+    NormaliseSectionOrder(sec);
 }
 
 // What the conversion of an older file changed, in the message log of the project it opened.
@@ -584,7 +582,7 @@ bool ReadBytesAside(std::string bytes, const std::string& path, const std::funct
     ProjectAside aside;
     // A file an open refuses.
     if (ReadAside(std::move(bytes), path, aside, [&](std::string b, const HeaderReading& r) {
-            ReadBody(std::move(b), path, r.siFile, HeaderWork(r));
+            ReadBody(ProjectTarget::Open(), std::move(b), path, r.siFile, HeaderWork(r));
         }))
         return false;
     if (look) look();
@@ -597,7 +595,8 @@ std::optional<std::string> ReadWithFileAside(const std::string& bytes, const std
                                              const std::function<void(DataRead&)>& read) {
     ProjectAside aside;
     return ReadAside(bytes, path, aside, [&](std::string b, const HeaderReading& r) {
-        DataRead channel(FileChannel::ForReadingCp932(std::move(b)), HeaderWork(r));
+        DataRead channel(FileChannel::ForReadingCp932(std::move(b)), ProjectTarget::Open(),
+                         HeaderWork(r));
         read(channel);
     });
 }
@@ -679,21 +678,28 @@ int16_t ReadFileHeader(const std::string& path, FileHeader& h) {
 }
 
 void ConvertUnits(bool siFile, bool scaleSi) {
+    ConvertUnits(ProjectTarget::Open(), siFile, scaleSi);
+}
+
+void ConvertUnits(const ProjectTarget& project, bool siFile, bool scaleSi) {
     if (!siFile) {
-        ConvertTimberUnits();
-        ScaleLoads(10.0f);
-        ScaleDeadLoadTexts(10.0);
+        ConvertTimberUnits(project.general);
+        ScaleLoads(project, 10.0f);
+        ScaleDeadLoadTexts(project.general, 10.0);
     } else if (scaleSi) {
-        ScaleLoads(10.0f);
-        ScaleDeadLoadTexts(10.0);
+        ScaleLoads(project, 10.0f);
+        ScaleDeadLoadTexts(project.general, 10.0);
     }
 }
 
 void CheckTorsionRule() {
-    auto& g = core::general();
+    CheckTorsionRule(core::general());
+}
+
+void CheckTorsionRule(core::GeneralItems& g) {
     const int16_t t = g.TorsionMethod;
     if (t != 0 && t != 1 && t != 2 && t != 256) g.TorsionMethod = 0;
-    core::ApplyTorsionMethod();
+    core::ApplyTorsionMethod(g);
 }
 
 int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
@@ -703,7 +709,7 @@ int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
     if (CheckHeader(bytes, path, oldFormatNotice, r) != 0) return -1;
     TakeHeader(r);
     try {
-        ReadBody(bytes, path, r.siFile, HeaderWork(r));
+        ReadBody(ProjectTarget::Open(), bytes, path, r.siFile, HeaderWork(r));
     } catch (const std::exception& e) {
         // A section that does not hold what its version promises, or a value out of range.
         ShowBodyRefusal(e, path);
@@ -742,7 +748,7 @@ int16_t ResetAndReadDataFile(const std::string& path) {
     ResetModel();
     TakeHeader(r);
     try {
-        ReadBody(std::move(bytes), path, r.siFile, HeaderWork(r));
+        ReadBody(ProjectTarget::Open(), std::move(bytes), path, r.siFile, HeaderWork(r));
     } catch (const std::exception& e) {
         // The project is back before the box: its windows may draw while the box is up.
         PutProjectBack(std::move(kept));

@@ -10,10 +10,15 @@
 
 #include "core/old_check_beam.h"
 
+namespace core {
+struct GeneralItems;
+}
+
 namespace datafile {
 
 class DataRead;
 class FileChannel;
+struct ProjectTarget;
 
 // The line end of the data files, also between the lines of a message text.
 inline constexpr const char* kCrLf = "\r\n";
@@ -53,10 +58,14 @@ int16_t ReadDataFile(const std::string& path);
 // The same on the file's bytes (CP932), `path` naming it in the messages.
 int16_t ReadDataBytes(const std::string& bytes, const std::string& path);
 
-// Older data to SI: `siFile` false converts engineering units (timber strengths, soil
-// bearing) and scales the loads; `scaleSi` scales the loads of early SI files.
+// Older data to SI, in the project a read filled or in the open project: `siFile` false
+// converts engineering units (timber strengths, soil bearing) and scales the loads; `scaleSi`
+// scales the loads of early SI files.
+void ConvertUnits(const ProjectTarget& project, bool siFile, bool scaleSi);
 void ConvertUnits(bool siFile, bool scaleSi);
-// A torsion rule other than 0, 1, 2 and 256 becomes 0; the route switches follow it.
+// A torsion rule other than 0, 1, 2 and 256 becomes 0; the route switches follow it (of `g`,
+// or of the open project).
+void CheckTorsionRule(core::GeneralItems& g);
 void CheckTorsionRule();
 // The read warnings of the data in memory (SectionState::ReadWarnings), one message-log line
 // each: after a file is read, and at the start of each calculation of it.

@@ -92,7 +92,11 @@ void SplitTrailingNumber(const std::string& text, std::string& name, int32_t& nu
 }
 
 void InsertSectionAfter(const std::string& after, const std::string& added) {
-    auto& order = sections().SectionOrder;
+    InsertSectionAfter(sections(), after, added);
+}
+
+void InsertSectionAfter(SectionState& s, const std::string& after, const std::string& added) {
+    auto& order = s.SectionOrder;
     for (std::size_t k = 0; k < order.size(); ++k) {
         if (order[k].Text != after) continue;
         if (k + 1 < order.size() && order[k + 1].Text == added) return;
@@ -102,13 +106,21 @@ void InsertSectionAfter(const std::string& after, const std::string& added) {
 }
 
 void ResetSectionOrder() {
-    auto& order = sections().SectionOrder;
+    ResetSectionOrder(sections());
+}
+
+void ResetSectionOrder(SectionState& s) {
+    auto& order = s.SectionOrder;
     order.clear();
     for (const auto& name : core::choiceLists().SectionNameList) order.push_back({name, -1});
 }
 
 void NormaliseSectionOrder() {
-    auto& order = sections().SectionOrder;
+    NormaliseSectionOrder(sections());
+}
+
+void NormaliseSectionOrder(SectionState& s) {
+    auto& order = s.SectionOrder;
     if (!order.empty() && core::UpperCase(order.back().Text) == ":VIEW") order.pop_back();
     if (!order.empty() && core::UpperCase(order.back().Text) == ":SUBFILE") order.pop_back();
     for (const auto& name : core::choiceLists().SectionNameList) {
@@ -123,8 +135,8 @@ void NormaliseSectionOrder() {
     }
 }
 
-int16_t StoreUnrecognisedSection(FileChannel& ch) {
-    auto& store = sections().UnrecognisedSectionStore;
+int16_t StoreUnrecognisedSection(DataRead& ch) {
+    auto& store = ch.project.sections.UnrecognisedSectionStore;
     if (store.size() >= static_cast<std::size_t>(kUnrecognisedCapacity))
         BadFormat("不明なセクションが 31 を超えています。");
     // Measured first and then taken at its size: a section of many megabytes grown line by line
@@ -157,8 +169,8 @@ void WriteUnrecognisedSection(FileChannel& ch, int16_t index) {
     ch.Write(s.UnrecognisedSectionStore[static_cast<std::size_t>(e.StoreIndex)]);
 }
 
-void AppendSectionEntry(const std::string& header, int16_t storeIndex) {
-    auto& order = sections().SectionOrder;
+void AppendSectionEntry(SectionState& s, const std::string& header, int16_t storeIndex) {
+    auto& order = s.SectionOrder;
     if (order.size() >= static_cast<std::size_t>(kSectionOrderCapacity))
         BadFormat("セクションが 201 を超えています。");
     order.push_back({header, storeIndex});
@@ -220,7 +232,8 @@ std::function<bool(DataRead&)> SectionReader(const std::string& name, int32_t n)
     if (name == ":NEDA_DIRECTION" && IsLevelNumber(n))
         return always([level](DataRead& ch) { ReadJoistDirectionSection(ch, level); });
     if (name == ":PNEDA") return always(ReadFloorPanelSection);
-    if (name == ":JIKUBEND") return always([](DataRead&) { core::ReadGridBendSection(); });
+    if (name == ":JIKUBEND")
+        return always([](DataRead& ch) { core::ReadGridBendSection(ch.project.plan); });
     if (name == ":CHARI") return always(ReadCheckBeamSection);
     if (name == ":SHARI") return always(ReadLineLoadSection);
     if (name == ":KHARI") return always([](DataRead&) {});  // recognised; its lines are passed over
@@ -270,9 +283,10 @@ bool HasKnownName(const std::string& header) {
 
 // A read warning of the header on `line`, shown as written (its first characters), and what
 // became of its section.
-void WarnOfHeader(std::size_t line, const std::string& header, const std::string& what) {
-    sections().ReadWarnings.push_back(std::to_string(line) + " 行目のセクション「" +
-                                      ShownLine(header) + "」" + what);
+void WarnOfHeader(SectionState& s, std::size_t line, const std::string& header,
+                  const std::string& what) {
+    s.ReadWarnings.push_back(std::to_string(line) + " 行目のセクション「" + ShownLine(header) +
+                             "」" + what);
 }
 
 }  // namespace
@@ -287,13 +301,15 @@ SectionEntry ReadSectionAt(DataRead& ch, const std::string& header, std::size_t 
         // they stood; the designer is told when the file had another.
         const std::string canonical = CanonicalHeader(header, name, n);
         if (canonical != header)
-            WarnOfHeader(line, header, "を「" + canonical + "」として読みました。");
+            WarnOfHeader(ch.project.sections, line, header,
+                         "を「" + canonical + "」として読みました。");
         return {canonical, -1};
     }
     // A section of a name the reader knows, with a number it does not: kept and written back
     // as it stands, but its data are in no table of the calculation.
     if (HasKnownName(header))
-        WarnOfHeader(line, header, "は読み込めない番号のため、計算に使われません。");
+        WarnOfHeader(ch.project.sections, line, header,
+                     "は読み込めない番号のため、計算に使われません。");
     return {header, StoreUnrecognisedSection(ch)};
 }
 
@@ -364,7 +380,7 @@ void OwnHeadLines::Check(const std::string& line, std::size_t n, bool inSection)
 }
 
 void ReadDataSections(DataRead& ch) {
-    auto& s = sections();
+    auto& s = ch.project.sections;
     s.SectionOrder.clear();
     s.UnrecognisedSectionStore.clear();
     s.ReadWarnings.clear();
@@ -396,7 +412,7 @@ void ReadDataSections(DataRead& ch) {
             ch.Work.SectionCount = -1;
             const std::size_t body = ch.Tell();
             const SectionEntry entry = ReadSectionAt(ch, line, ch.LastReadLine());
-            AppendSectionEntry(entry.Text, entry.StoreIndex);
+            AppendSectionEntry(ch.project.sections, entry.Text, entry.StoreIndex);
             // A reader that took nothing (a section of no table, one an older version's file
             // holds in a form no longer read) leaves its lines to be passed over.
             const bool read = entry.StoreIndex < 0 && ch.Tell() != body;
@@ -452,13 +468,17 @@ bool ReadCountedSection(DataRead& ch, const std::string& header, std::size_t lin
 }
 
 void CompleteSectionsAfterRead() {
-    if (!sections().TimberSectionRead) ResetTimberStrengthTable();
-    if (ReadBefore("Version 7.00")) ResetSectionOrder();
-    InsertSectionAfter(":GENERAL23", ":GENERAL25");
-    InsertSectionAfter(":GENERAL25", ":GENERAL26");
-    InsertSectionAfter(":GENERAL26", ":GENERAL27");
-    ConvertFloorCodesToNew();
-    NormaliseSectionOrder();
+    CompleteSectionsAfterRead(ProjectTarget::Open());
+}
+
+void CompleteSectionsAfterRead(const ProjectTarget& project) {
+    if (!project.sections.TimberSectionRead) ResetTimberStrengthTable(project.general);
+    if (project.ReadBefore("Version 7.00")) ResetSectionOrder(project.sections);
+    InsertSectionAfter(project.sections, ":GENERAL23", ":GENERAL25");
+    InsertSectionAfter(project.sections, ":GENERAL25", ":GENERAL26");
+    InsertSectionAfter(project.sections, ":GENERAL26", ":GENERAL27");
+    ConvertFloorCodesToNew(project.plan);
+    NormaliseSectionOrder(project.sections);
 }
 
 void ResetSectionStateForNewProject() {

@@ -12,6 +12,7 @@ namespace datafile {
 
 class DataRead;
 class FileChannel;
+struct ProjectTarget;
 
 // ":GENERAL27" -> ":GENERAL", 27; ":TSUKA" -> ":TSUKA", 0; "123" or "" -> "", -1. A number too
 // large for 32 bits gives 2147483647, which no section uses.
@@ -20,21 +21,26 @@ void SplitTrailingNumber(const std::string& text, std::string& name, int32_t& nu
 bool IsLevelNumber(int32_t n);
 // Inserts `added` directly after the first entry equal to `after`, unless it already follows
 // it; nothing when no entry equals `after`.
+// Each of these on the sections `s`, or without them on the open project's.
+void InsertSectionAfter(SectionState& s, const std::string& after, const std::string& added);
 void InsertSectionAfter(const std::string& after, const std::string& added);
 // The canonical order of a new project.
+void ResetSectionOrder(SectionState& s);
 void ResetSectionOrder();
 // Run at the end of every read: ":VIEW" and then ":SUBFILE" at the very end are taken off, and
 // every canonical section the order lacks is appended in canonical order.
+void NormaliseSectionOrder(SectionState& s);
 void NormaliseSectionOrder();
 // Called just after an unknown section's header line: keeps the section's lines up to the next
-// header line (or the end of the file) and returns the index of the kept text.
-int16_t StoreUnrecognisedSection(FileChannel& ch);
+// header line (or the end of the file) in the sections of the read's project and returns the
+// index of the kept text.
+int16_t StoreUnrecognisedSection(DataRead& ch);
 // Writes SectionOrder entry `index` with its kept lines; an entry without kept lines shows the
 // internal-error box 9999 and writes nothing.
 void WriteUnrecognisedSection(FileChannel& ch, int16_t index);
 
-// Appends a header line to SectionOrder; more than 201 sections refuse the file.
-void AppendSectionEntry(const std::string& header, int16_t storeIndex);
+// Appends a header line to the SectionOrder of `s`; more than 201 sections refuse the file.
+void AppendSectionEntry(SectionState& s, const std::string& header, int16_t storeIndex);
 
 // Reads the section whose header line (line `line` of the file) was just read, through its
 // reader, and gives its SectionOrder entry: the header its writer claims and store index -1;
@@ -78,7 +84,9 @@ class OwnHeadLines {
 
 // After the last section of a file: the default timber table when the file had none, the
 // canonical order for files before "Version 7.00", the ":GENERAL25" to ":GENERAL27" chain after
-// ":GENERAL23", the floor codes of the cells in the memory code, and the order normalised.
+// ":GENERAL23", the floor codes of the cells in the memory code, and the order normalised: in
+// the project a read filled, or the open project.
+void CompleteSectionsAfterRead(const ProjectTarget& project);
 void CompleteSectionsAfterRead();
 // The section state of a new project: canonical order, nothing kept, no outside-program lines,
 // no sub-program files.

@@ -38,8 +38,8 @@ constexpr CodeRule kOldNotchKind = RangeOf("旧形式の検定梁の切り欠き
 constexpr CodeRule kOldBeamGrade = RangeOf("旧形式の検定梁の材種", 0, 12);
 
 void ReadOldCheckBeams(DataRead& ch) {
-    auto& plan = core::plan();
-    auto& s = sections();
+    auto& plan = ch.project.plan;
+    auto& s = ch.project.sections;
     int32_t count = ReadLong(ch);
     if (count < 0) count = 0;
     if (count > kOldCheckBeamCapacity)
@@ -62,12 +62,12 @@ void ReadOldCheckBeams(DataRead& ch) {
         r.NotchKind = ReadCode(ch, kOldNotchKind);
         r.NotchHeight = core::ToShort(ReadSingle(ch) * 10.0f);
         r.Grade = ReadCode(ch, kOldBeamGrade);
-        if (ReadFrom("Version 3.0")) r.AddedLineLoad = ReadSingle(ch);
-        if (ReadFrom("Version 4.0")) r.AddedPointLoad = ReadSingle(ch);
-        if (ReadFrom("Version 3.9")) r.DetailedCheck = DetailedCheckRead(ch);
+        if (ch.ReadFrom("Version 3.0")) r.AddedLineLoad = ReadSingle(ch);
+        if (ch.ReadFrom("Version 4.0")) r.AddedPointLoad = ReadSingle(ch);
+        if (ch.ReadFrom("Version 3.9")) r.DetailedCheck = DetailedCheckRead(ch);
         read.push_back(r);
     }
-    if (ReadBefore("Version 4.0")) {
+    if (ch.ReadBefore("Version 4.0")) {
         // These files did not hold the beam's kind: it is the kind of the beam at those ends.
         for (auto& r : read) {
             const auto& beams = plan.BeamTable[r.Level];
@@ -117,7 +117,7 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams(DataRead& ch) {
         const int16_t number = ReadShort(ch);
         r.Level = number;
         // 11-13 stand for levels 5-7 from 5.11 on; older files hold 5-7 themselves.
-        if (LoadedVersion() > "Version 5.11" && r.Level >= 10)
+        if (ch.LoadedVersion() > "Version 5.11" && r.Level >= 10)
             r.Level = static_cast<int16_t>(r.Level - 6);
         if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
             BadFormat("検定梁の階 " + std::to_string(number) + " は範囲外です。");
@@ -136,17 +136,17 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams(DataRead& ch) {
         r.AddedPointLoad = ReadSingle(ch);
         r.DetailedCheck = DetailedCheckRead(ch);
         r.OutputResults = ReadShort(ch);
-        if (ReadFrom("Version 4.862c")) {
+        if (ch.ReadFrom("Version 4.862c")) {
             // Files before 5.05 hand these to the beams' end hardware; later files hold 0 here.
-            const bool handed = ReadBefore("Version 5.05");
+            const bool handed = ch.ReadBefore("Version 5.05");
             r.StartHangerHardware = handed ? ReadCode(ch, kHangerHardware) : ReadShort(ch);
             r.EndHangerHardware = handed ? ReadCode(ch, kHangerHardware) : ReadShort(ch);
         }
-        if (LoadedVersion() > "Version 5.31") {
+        if (ch.LoadedVersion() > "Version 5.31") {
             r.EndNotchKind = ReadCode(ch, kEndNotchKind);
             r.EndNotchNetArea = ReadSingle(ch);
         }
-        if (LoadedVersion() > "Version 5.321") {
+        if (ch.LoadedVersion() > "Version 5.321") {
             r.NotchSpecified = ReadCode(ch, kNotchSpecified);
             ReadSingle(ch);
         }
@@ -157,8 +157,8 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams(DataRead& ch) {
 }
 
 // One note of a hanger code that found no beam to move to, from the fixed-column template.
-std::string HangerNote(const core::CheckBeamRecord& r, bool start, int16_t hardware) {
-    auto& plan = core::plan();
+std::string HangerNote(const core::Plan& plan, const core::CheckBeamRecord& r, bool start,
+                       int16_t hardware) {
     std::string note =
         "           ?????通り       -       の梁受け金物は削除されました。（金物番号：??）";
     const bool onX = r.StartX == r.EndX;
@@ -186,11 +186,9 @@ std::string HangerNote(const core::CheckBeamRecord& r, bool start, int16_t hardw
 
 // Files from 4.862c before 5.05 kept the beam-hanger hardware in the checked-beam list; it now
 // belongs to the beams.
-void ConvertHangerHardware() {
-    auto& plan = core::plan();
-    auto& s = sections();
+void ConvertHangerHardware(core::Plan& plan, SectionState& s) {
     if (plan.CheckBeamCount > 1)
-        core::SortCheckBeamList(0, static_cast<int16_t>(plan.CheckBeamCount - 1));
+        core::SortCheckBeamList(plan, 0, static_cast<int16_t>(plan.CheckBeamCount - 1));
     for (int16_t e = 0; e < plan.CheckBeamCount; ++e) {
         const core::CheckBeamRecord& r = plan.CheckBeamList[e];
         bool startPending = true;
@@ -219,23 +217,23 @@ void ConvertHangerHardware() {
                     endPending = false;
                 }
             }
-            core::NormaliseBeamEndHardware(r.Level, b);
+            core::NormaliseBeamEndHardware(beam);
         }
         if (!onX && !onY) continue;
         if (startPending && r.StartHangerHardware > 0)
-            s.ConversionNotes += HangerNote(r, true, r.StartHangerHardware);
+            s.ConversionNotes += HangerNote(plan, r, true, r.StartHangerHardware);
         if (endPending && r.EndHangerHardware > 0)
-            s.ConversionNotes += HangerNote(r, false, r.EndHangerHardware);
+            s.ConversionNotes += HangerNote(plan, r, false, r.EndHangerHardware);
     }
 }
 
 }  // namespace
 
 void ReadCheckBeamSection(DataRead& ch) {
-    auto& plan = core::plan();
-    auto& s = sections();
+    auto& plan = ch.project.plan;
+    auto& s = ch.project.sections;
     s.ConversionNotes.clear();
-    if (ReadBefore("Version 4.833e")) {
+    if (ch.ReadBefore("Version 4.833e")) {
         ReadOldCheckBeams(ch);
     } else {
         std::vector<core::CheckBeamRecord> read = ReadCheckBeams(ch);
@@ -245,7 +243,7 @@ void ReadCheckBeamSection(DataRead& ch) {
             plan.CheckBeamList[k] = read[static_cast<std::size_t>(k)];
         plan.CheckBeamCount = static_cast<int16_t>(count);
     }
-    if (LoadedVersion() <= "Version 5.321") {
+    if (ch.LoadedVersion() <= "Version 5.321") {
         // Notch data came with 5.322; before it a notch kind of 0 meant none (3).
         for (int16_t k = 0; k < plan.CheckBeamCount; ++k) {
             core::CheckBeamRecord& r = plan.CheckBeamList[k];
@@ -254,7 +252,8 @@ void ReadCheckBeamSection(DataRead& ch) {
             if (r.EndNotchKind == 0) r.EndNotchKind = 3;
         }
     }
-    if (ReadFrom("Version 4.862c") && ReadBefore("Version 5.05")) ConvertHangerHardware();
+    if (ch.ReadFrom("Version 4.862c") && ch.ReadBefore("Version 5.05"))
+        ConvertHangerHardware(ch.project.plan, ch.project.sections);
 }
 
 void WriteCheckBeamSection(FileChannel& ch) {
@@ -292,23 +291,23 @@ void WriteCheckBeamSection(FileChannel& ch) {
 // ---- timber strengths ----
 
 void ReadTimberStrengthSection(DataRead& ch) {
-    core::GeneralItems& g = core::general();
+    core::GeneralItems& g = ch.project.general;
     std::array<core::TimberKind, 13> table = g.TimberStrengthTable;
-    const bool full = LoadedVersion() > kTwelveTimberKindsAfter;
+    const bool full = ch.LoadedVersion() > kTwelveTimberKindsAfter;
     const int kinds = full ? 12 : 6;
     for (int k = 1; k <= kinds; ++k) {
         core::TimberKind& kind = table[static_cast<std::size_t>(k)];
         ch.SkipRestOfLine();
         kind.Name = ch.ReadTextLine();
         for (std::size_t c = 0; c <= 5; ++c) kind.Strengths[c] = ReadSingle(ch);
-        if (full && ReadFrom("Version 5.94"))
+        if (full && ch.ReadFrom("Version 5.94"))
             for (std::size_t c = 6; c <= 8; ++c) kind.Strengths[c] = ReadSingle(ch);
-        if (full && ReadFrom("Version 8.10")) {
+        if (full && ch.ReadFrom("Version 8.10")) {
             kind.DepthLimits[0] = ReadShort(ch);
             kind.DepthLimits[1] = ReadShort(ch);
         }
         // Up to 5.221 the file held one third of the base strengths.
-        if (LoadedVersion() <= "Version 5.221")
+        if (ch.LoadedVersion() <= "Version 5.221")
             for (std::size_t c = 0; c <= 4; ++c) kind.Strengths[c] *= 3;
     }
     g.TimberStrengthTable = table;
@@ -320,7 +319,7 @@ void ReadTimberStrengthSection(DataRead& ch) {
         label.append(g.TimberStrengthTable[k].Name);
         g.TimberKindLabels[k] = std::move(label);
     }
-    sections().TimberSectionRead = true;
+    ch.project.sections.TimberSectionRead = true;
 }
 
 void WriteTimberStrengthSection(FileChannel& ch) {

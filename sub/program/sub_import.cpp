@@ -380,7 +380,7 @@ int16_t ReadMainDataFile(const std::string& path, bool showNotice) {
         const std::optional<std::string> refusal =
             datafile::ReadWithFileAside(bytes, path, [&](datafile::DataRead& channel) {
                 read(channel, true);
-                warnings = datafile::sections().ReadWarnings;
+                warnings = channel.project.sections.ReadWarnings;
             });
         if (refusal) {
             const std::string versionText = v.VersionText;
