@@ -191,12 +191,13 @@ void WriteWindBeams() {
     // Wind-resisting beams are drawn without point loads.
     const std::vector<int16_t> noPointLoads(
         static_cast<std::size_t>(std::max<int16_t>(plan.MaxGrid, 0)) + 1, 0);
+    // One block for the pass: each beam's check writes over the one before.
+    calc::WindBeamBlock w;
     for (int16_t level = 0; level <= 8; ++level) {
         if (plan.LevelUsed[level] == 0) continue;
         for (int16_t i = 0; i < design.BeamSpanCount[level]; ++i) {
             if (WindBeamOfSpan(level, i) == nullptr) continue;
-            beamCheckHooks().DesignWindBeam(level, i);
-            const calc::WindBeamBlock& w = calc::windBeamBlock();
+            beamCheckHooks().DesignWindBeam(w, level, i);
             if (w.Direction == 2) continue;
             if (!printer)
                 s.WriteBeamFigure(0, 1, w.Direction, w.LineIndex, w.FromIndex, w.ToIndex, w.Span,

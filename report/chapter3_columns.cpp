@@ -235,9 +235,9 @@ bool ColumnCaseLines(ColumnBlockLines& out, const calc::CurrentColumnBlock& b,
 }
 
 // One column's block; returns the number of lines from line 3 to its end.
-int16_t ColumnBlock(int16_t storey, int16_t entry, int16_t figureKind, int16_t& ngCases) {
+int16_t ColumnBlock(const calc::CurrentColumnBlock& b, int16_t storey, int16_t entry,
+                    int16_t figureKind, int16_t& ngCases) {
     const core::Plan& plan = core::plan();
-    const calc::CurrentColumnBlock& b = calc::currentColumnBlock();
     const core::ColumnRecord& col = plan.ColumnTable[storey][entry];
     const ColumnBlockShown w = ColumnBlockShownFor(b);
 
@@ -286,9 +286,9 @@ void ColumnDesignReport() {
             if (col.OutputResult != -1) continue;
             int16_t ngCases = 0;
             eng::FlushReportBlock();
-            calc::DesignColumn(s, i);
-            const int16_t kind = calc::currentColumnBlock().WindWidths[0] > 0.0001f ? 1 : 0;
-            const int16_t lines = ColumnBlock(s, i, kind, ngCases);
+            const calc::CurrentColumnBlock b = calc::DesignColumn(s, i);
+            const int16_t kind = b.WindWidths[0] > 0.0001f ? 1 : 0;
+            const int16_t lines = ColumnBlock(b, s, i, kind, ngCases);
             if (!printer && ngCases > 0) {
                 ++eng::lineEngine().NgCount;
                 core::AddCalcMessage(

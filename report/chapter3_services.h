@@ -9,6 +9,7 @@
 
 namespace calc {
 struct Run;
+struct WindBeamBlock;
 }  // namespace calc
 
 namespace report {
@@ -64,7 +65,9 @@ struct BeamCheckHooks {
     // mode receives 1 for the detailed (station) analysis, else 0.
     std::function<void(int16_t level, int16_t entry, int16_t detailedRequest, int16_t& mode)>
         DesignBeam;
-    std::function<void(int16_t level, int16_t spanIndex)> DesignWindBeam;
+    // Examines wind-resisting span record (level, spanIndex) into the block handed in.
+    std::function<void(calc::WindBeamBlock& block, int16_t level, int16_t spanIndex)>
+        DesignWindBeam;
 };
 BeamCheckHooks& beamCheckHooks();
 

@@ -13,8 +13,6 @@
 #include "calc/loads/load_takedown.h"
 #include "calc/members/beam_block.h"
 #include "calc/members/beam_end_joints.h"
-#include "calc/members/column_design.h"
-#include "calc/members/wind_beam.h"
 #include "calc/members/tie_down_hardware.h"
 #include "calc/nvalue/nvalue_tables.h"
 #include "calc/polyloads/polygon_loads.h"
@@ -51,8 +49,6 @@ void ResetCalcResults() {
     ResetPlanCheckState();
     ResetSlabDesign();
     ResetCurrentBeamBlock();
-    currentColumnBlock() = CurrentColumnBlock{};
-    windBeamBlock() = WindBeamBlock{};
     ResetTieDownTables();
     ResetNValueTables();
     core::ResetFoundationReactions();  // the summary sheet's, read by the slab design

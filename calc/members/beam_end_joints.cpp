@@ -68,10 +68,6 @@ struct EndJointMarks {
     std::array<bool, 2> CapacityFound{};
     std::array<bool, 2> Chosen{};
 };
-EndJointMarks& EndJointMarksOfBlock() {
-    static EndJointMarks marks;
-    return marks;
-}
 
 bool EndJointRouteOn() {
     return core::general().Routes.AllowableStressRoute != 0;
@@ -219,16 +215,16 @@ EndHardwareCapacity EndHardwareOf(int16_t hardwareClass, int16_t number, int16_t
     return h;
 }
 
-void SelectEndJointHardware(int16_t level, int16_t entry) {
+std::array<bool, 2> SelectEndJointHardware(int16_t level, int16_t entry) {
     DesignBeamRecord& r = beamDesign().DesignBeamTable[level][entry];
-    EndJointMarks& marks = EndJointMarksOfBlock();
+    std::array<bool, 2> chosen{};
     const bool route = EndJointRouteOn();
     for (int16_t e = 0; e < 2; ++e) {
         const auto ue = static_cast<std::size_t>(e);
         const bool toChoose = r.HardwareToChoose[ue] != 0;
         const bool takesPart =
             toChoose || (EndHardwareSetting(r, e) != 0 && r.SpliceAtAutoEnd[ue] != 0);
-        marks.Chosen[ue] = takesPart;
+        chosen[ue] = takesPart;
         if (!takesPart) continue;
         const int16_t c = r.EndHardwareTable[ue];
         if (route) {
@@ -243,14 +239,14 @@ void SelectEndJointHardware(int16_t level, int16_t entry) {
             ((c == kEndJointSpliceClass && n >= 0) || (c != kEndJointSpliceClass && n > 0)))
             beamDesign().JointHardwareInUse = -1;
     }
+    return chosen;
 }
 
 void CheckEndJoints(int16_t level, int16_t entry, int16_t stationModeUsed) {
     auto& b = currentBeamBlock();
     DesignBeamRecord& r = beamDesign().DesignBeamTable[level][entry];
     const BeamEndJointSources& src = beamEndJointSources();
-    EndJointMarks& marks = EndJointMarksOfBlock();
-    marks = EndJointMarks{};
+    EndJointMarks marks;
     const bool route = EndJointRouteOn();
     const auto& plan = core::plan();
     const int16_t records = route ? src.JointRecordCount() : int16_t{0};
@@ -284,7 +280,7 @@ void CheckEndJoints(int16_t level, int16_t entry, int16_t stationModeUsed) {
         }
     }
 
-    SelectEndJointHardware(level, entry);
+    marks.Chosen = SelectEndJointHardware(level, entry);
 
     if (route) {
         for (int16_t e = 0; e < 2; ++e) {

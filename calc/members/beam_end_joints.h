@@ -7,6 +7,7 @@
 //
 // Hardware classes of an end: 0 beam-beam and 1 column-beam (the two halves of the joint
 // hardware table, numbers 1..10, 0 none), 2 splice hardware (the splice list, numbers 0..10).
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -48,8 +49,9 @@ void ResetBeamEndJointSources();
 // Checks the ends of design record (level, entry), which the beam block holds with its ratios.
 void CheckEndJoints(int16_t level, int16_t entry, int16_t stationModeUsed);
 // Chooses the hardware of the automatic ends of the record and writes the numbers into it (and
-// the joint codes into its span record).
-void SelectEndJointHardware(int16_t level, int16_t entry);
+// the joint codes into its span record). Returns per end (start, end) whether it took part in
+// the choice.
+std::array<bool, 2> SelectEndJointHardware(int16_t level, int16_t entry);
 
 // One piece of end hardware: Found false for no hardware.
 struct EndHardwareCapacity {

@@ -130,13 +130,13 @@ void HighRatioColumnList(int16_t storey, bool anyBucklingLength) {
     for (int i = 0; i <= (anyBucklingLength ? 3 : 2); ++i)
         eng::WriteToFile3(t[static_cast<std::size_t>(i)]);
     for (int16_t k : chosen) {
-        DesignColumn(storey, k);
+        const CurrentColumnBlock b = DesignColumn(storey, k);
         ColumnTableRows rows = EmptyColumnRows();
-        const int16_t second = ColumnSecondRow();
+        const int16_t second = ColumnSecondRow(b);
         int16_t ngFlag = 0;
         float bearingMax = 0;
-        FillColumnCheckRows(storey, k, ColumnCheckStops(), rows, second, anyBucklingLength, ngFlag,
-                            bearingMax);
+        FillColumnCheckRows(b, storey, k, ColumnCheckStops(), rows, second, anyBucklingLength,
+                            ngFlag, bearingMax);
         eng::WriteToFile3(t[4]);
         for (int16_t i = 1; i <= second; ++i) eng::WriteToFile3(rows[static_cast<std::size_t>(i)]);
     }
@@ -169,19 +169,19 @@ void ColumnCheckStorey(int16_t storey, const ColumnTableLines& t, bool anyBuckli
     for (int16_t k = 0; k < plan.ColumnCount[storey]; ++k) {
         const core::ColumnRecord& c = plan.ColumnTable[storey][k];
         if (c.Deleted != 0) continue;
-        DesignColumn(storey, k);
-        if (fileMode) AddColumnTopRatios(storey, k);
+        const CurrentColumnBlock b = DesignColumn(storey, k);
+        if (fileMode) AddColumnTopRatios(b, storey, k);
         ColumnTableRows rows = EmptyColumnRows();
-        const int16_t second = ColumnSecondRow();
+        const int16_t second = ColumnSecondRow(b);
         int16_t ngFlag = 0;
         float bearingMax = 0;
-        const int16_t red = FillColumnCheckRows(storey, k, ColumnCheckStops(), rows, second,
+        const int16_t red = FillColumnCheckRows(b, storey, k, ColumnCheckStops(), rows, second,
                                                 anyBucklingLength, ngFlag, bearingMax);
         LogColumnJudgement(storey, c, ngFlag, red);
         eng::OutputHeading(t[4]);
         for (std::size_t i = 1; i <= 4; ++i)
             if (rows[i] != t[5]) eng::OutputHeading(rows[i]);
-        if (fileMode) WriteColumnResultRecord(storey, k, ngFlag);
+        if (fileMode) WriteColumnResultRecord(b, storey, k, ngFlag);
     }
     eng::OutputHeading(t[6]);
     if (fileMode) HighRatioColumnList(storey, anyBucklingLength);
@@ -213,16 +213,15 @@ const ColumnTableStops& ColumnCheckStops() {
     return stops;
 }
 
-int16_t ColumnSecondRow() {
-    const auto& m = currentColumnBlock().WindMoments;
+int16_t ColumnSecondRow(const CurrentColumnBlock& b) {
+    const auto& m = b.WindMoments;
     return !ColumnMomentShown(m[1]) && ColumnMomentShown(m[2]) ? 3 : 2;
 }
 
-int16_t FillColumnCheckRows(int16_t storey, int16_t entry, const ColumnTableStops& stops,
-                            ColumnTableRows& rows, int16_t secondRow, bool anyBucklingLength,
-                            int16_t& ngFlag, float& bearingMax) {
+int16_t FillColumnCheckRows(const CurrentColumnBlock& b, int16_t storey, int16_t entry,
+                            const ColumnTableStops& stops, ColumnTableRows& rows, int16_t secondRow,
+                            bool anyBucklingLength, int16_t& ngFlag, float& bearingMax) {
     const auto& g = core::general();
-    const auto& b = currentColumnBlock();
     const core::ColumnRecord& col = core::plan().ColumnTable[storey][entry];
     const bool heavySnow = g.HeavySnowArea != 0;
     const auto& limit = g.ColumnRatioLimits;
@@ -301,8 +300,7 @@ int16_t FillColumnCheckRows(int16_t storey, int16_t entry, const ColumnTableStop
     return red ? 1 : 0;
 }
 
-void AddColumnTopRatios(int16_t /*storey*/, int16_t entry) {
-    const auto& b = currentColumnBlock();
+void AddColumnTopRatios(const CurrentColumnBlock& b, int16_t /*storey*/, int16_t entry) {
     auto& lists = eng::topRatioLists();
     const auto& r = b.AxialRatios;
     const bool heavySnow = core::general().HeavySnowArea != 0;

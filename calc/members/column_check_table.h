@@ -24,19 +24,21 @@ using ColumnTableRows = std::array<std::string, 5>;
 // The report section "3.2. 柱の設計" with its list "3.2.1. 柱の設計（一覧）".
 void ColumnCheckTable();
 
-// The row that takes the lower entries of the two-line cells for the column in
-// currentColumnBlock(): 3 when only the leeward-y moment is shown, else 2.
-int16_t ColumnSecondRow();
+struct CurrentColumnBlock;
 
-// Fills rows 1..4 (already reset to the empty row) from currentColumnBlock(), which must hold
+// The row that takes the lower entries of the two-line cells for the column of block `b`: 3
+// when only the leeward-y moment is shown, else 2.
+int16_t ColumnSecondRow(const CurrentColumnBlock& b);
+
+// Fills rows 1..4 (already reset to the empty row) from `b`, the block DesignColumn returned for
 // column `entry` of `storey`. ngFlag: 1 NG, 0 OK; bearingMax: the largest bearing ratio when
 // the bearing check applies, else 0. Returns 1 when a ratio cell is red against the user's
 // limits.
-int16_t FillColumnCheckRows(int16_t storey, int16_t entry, const ColumnTableStops& stops,
-                            ColumnTableRows& rows, int16_t secondRow, bool anyBucklingLength,
-                            int16_t& ngFlag, float& bearingMax);
+int16_t FillColumnCheckRows(const CurrentColumnBlock& b, int16_t storey, int16_t entry,
+                            const ColumnTableStops& stops, ColumnTableRows& rows, int16_t secondRow,
+                            bool anyBucklingLength, int16_t& ngFlag, float& bearingMax);
 
-// Feeds the four top-ratio lists with the column in currentColumnBlock() under `entry`.
-void AddColumnTopRatios(int16_t storey, int16_t entry);
+// Feeds the four top-ratio lists with the column of block `b` under `entry`.
+void AddColumnTopRatios(const CurrentColumnBlock& b, int16_t storey, int16_t entry);
 
 }  // namespace calc

@@ -22,11 +22,6 @@ constexpr std::size_t kColumnFc = 0, kColumnFb = 2, kColumnFcv = 4;
 constexpr float kColumnUnset = -999.0f;
 constexpr float kColumnNoCapacity = 1e30f;
 
-CurrentColumnBlock& ColumnBlockOwner() {
-    static CurrentColumnBlock b;
-    return b;
-}
-
 bool ColumnKindInRange(int16_t kind) {
     return kind >= 1 && kind <= 12;
 }
@@ -243,10 +238,6 @@ void WriteColumnResults(const CurrentColumnBlock& b, core::ColumnRecord& col) {
 
 }  // namespace
 
-CurrentColumnBlock& currentColumnBlock() {
-    return ColumnBlockOwner();
-}
-
 float ColumnBucklingFactor(float slenderness) {
     const float l = slenderness;
     if (l <= 30.0f) return 1.0f;
@@ -255,8 +246,8 @@ float ColumnBucklingFactor(float slenderness) {
     return core::SafeDivide(1.0f, 0.3f / (r * r));
 }
 
-void DesignColumn(int16_t storey, int16_t entry) {
-    auto& b = currentColumnBlock();
+CurrentColumnBlock DesignColumn(int16_t storey, int16_t entry) {
+    CurrentColumnBlock b;
     core::ColumnRecord& col = core::plan().ColumnTable[storey][entry];
     const int16_t x = col.X, y = col.Y, s = storey;
     const bool route = core::general().Routes.AllowableStressRoute != 0;
@@ -270,6 +261,7 @@ void DesignColumn(int16_t storey, int16_t entry) {
     TakeColumnWindBending(b, s, entry);
     TakeColumnRatios(b, route);
     WriteColumnResults(b, col);
+    return b;
 }
 
 }  // namespace calc

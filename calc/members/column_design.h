@@ -2,9 +2,10 @@
 // The check of one column by allowable stresses: buckling under the axial force of each of the
 // four vertical load cases (0 the upper long-term case, 1 short-term, 2 long-term, 3 snow),
 // bearing on the member under it, and axial force with the bending of wind pressure on an
-// outer-wall column. DesignColumn fills the one block below and seven result fields of the
-// column record; it judges nothing, its callers compare the ratios with their limits.
-// Forces in N, sizes in cm, stresses in N/cm2, buckling length in m, wind moments in N·m.
+// outer-wall column. DesignColumn returns the block below, made afresh for the column, and
+// writes seven result fields of the column record; it judges nothing, its callers compare the
+// ratios with their limits. Forces in N, sizes in cm, stresses in N/cm2, buckling length in m, wind
+// moments in N·m.
 #include <array>
 #include <cstdint>
 
@@ -54,14 +55,11 @@ struct CurrentColumnBlock {
     std::array<float, 4> BearingRatios{};
 };
 
-// The block of the column last checked.
-CurrentColumnBlock& currentColumnBlock();
-
-// Checks column `entry` of storey `storey` (1..4) into the block and writes AxialForceMidLong,
+// Checks column `entry` of storey `storey` (1..4), returns its block and writes AxialForceMidLong,
 // AxialForceShort, AxialRatioMidLong, AxialRatioShort, EndRatioMidLong, EndRatioShort and
 // MaxBendingRatio of its record. A sill kind outside 1..12 gives allowable bearing stresses of 0,
 // bearing ratios of 1e30 and an Error line naming the column.
-void DesignColumn(int16_t storey, int16_t entry);
+[[nodiscard]] CurrentColumnBlock DesignColumn(int16_t storey, int16_t entry);
 
 // The buckling factor ω of slenderness λ: 1 up to 30, 1 / (1.3 - 0.01 λ) up to 100, beyond
 // that 1 / (0.3 / (λ / 100)²).

@@ -67,12 +67,12 @@ std::string ColumnRecordLoadName(const std::string& name) {
     return out;
 }
 
-void WriteColumnResultRecord(int16_t storey, int16_t entry, int16_t judgement) {
+void WriteColumnResultRecord(const CurrentColumnBlock& b, int16_t storey, int16_t entry,
+                             int16_t judgement) {
     datafile::FileChannel* file = report::engine::ResultRecordsFile();
     if (file == nullptr) return;
     datafile::FileChannel& out = *file;
     const auto& g = core::general();
-    const auto& b = currentColumnBlock();
     const core::ColumnRecord& col = core::plan().ColumnTable[storey][entry];
     const auto& pairs = driver().CaseStressFactors;
     const bool bearingOn = b.BearingExamined == -1;

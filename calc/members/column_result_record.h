@@ -11,11 +11,14 @@ class FileChannel;
 
 namespace calc {
 
-// The record of column `entry` of `storey` from currentColumnBlock() (DesignColumn must have
-// run for it just before), its column record and the tie-down hardware tables, with the table's
+struct CurrentColumnBlock;
+
+// The record of column `entry` of `storey` from `b`, the block DesignColumn returned for it, its
+// column record and the tie-down hardware tables, with the table's
 // judgement (1 NG, 0 OK), into the report run's result records file; nothing when that file is
 // not open (a printer run).
-void WriteColumnResultRecord(int16_t storey, int16_t entry, int16_t judgement);
+void WriteColumnResultRecord(const CurrentColumnBlock& b, int16_t storey, int16_t entry,
+                             int16_t judgement);
 
 // The load name as a record line, as typed (a leading ":" too: the record's layout makes the
 // line a text to every reader); line breaks become blanks.

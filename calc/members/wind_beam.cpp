@@ -21,11 +21,6 @@ constexpr std::size_t kWindBeamDeflectionEntry = 4;
 constexpr std::size_t kWindFb = 2, kWindFs = 3, kWindE = 5, kWindFbWidth = 6, kWindFsWidth = 7,
                       kWindEWidth = 8;
 
-WindBeamBlock& WindBeamOwner() {
-    static WindBeamBlock b;
-    return b;
-}
-
 // The width-direction value, or the strong-axis one when the table has none.
 float WidthOrStrong(float width, float strong) {
     return width > 0.0001f ? width : strong;
@@ -33,14 +28,9 @@ float WidthOrStrong(float width, float strong) {
 
 }  // namespace
 
-WindBeamBlock& windBeamBlock() {
-    return WindBeamOwner();
-}
-
-void DesignWindBeam(int16_t level, int16_t index) {
+void DesignWindBeam(WindBeamBlock& w, int16_t level, int16_t index) {
     const auto& plan = core::plan();
     const auto& g = core::general();
-    auto& w = windBeamBlock();
     if (plan.LevelUsed[level] == 0) return;
     w.DeflectionLimit = g.DeflectionLimits[kWindBeamDeflectionEntry];
     w.DeflectionRatio = g.DeflectionRatios[kWindBeamDeflectionEntry];

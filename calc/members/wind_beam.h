@@ -1,7 +1,8 @@
 #pragma once
 // The check of one wind-resisting beam: the wind pressure over its loaded height bends it about
 // its weak axis, an optional vertical uniform load about its strong axis. DesignWindBeam fills
-// the one block below; the report reads it right after the call and judges load case 1.
+// the caller's block below; the report keeps one for its pass, reads it right after each call
+// and judges load case 1.
 // Lengths in cm, forces in N, stresses in N/cm2.
 #include <array>
 #include <cstdint>
@@ -42,12 +43,9 @@ struct WindBeamBlock {
     std::array<float, 4> SpanDeflectionRatios{};
 };
 
-// The block of the beam last examined; lives for the whole program.
-WindBeamBlock& windBeamBlock();
-
-// Examines beam span record `index` of `level`. A level not in use, a span that is not a beam or
-// a beam not marked as wind-resisting returns early; an oblique beam sets Direction 2 and
-// returns, the later fields keeping the previous beam's values.
-void DesignWindBeam(int16_t level, int16_t index);
+// Examines beam span record `index` of `level` into `w`. A level not in use, a span that is not
+// a beam or a beam not marked as wind-resisting returns early; an oblique beam sets Direction 2
+// and returns, the later fields keeping the values of the beam `w` held before.
+void DesignWindBeam(WindBeamBlock& w, int16_t level, int16_t index);
 
 }  // namespace calc

@@ -644,10 +644,11 @@ class WindBeams : public BeamBlocks {
         d.CaseStressFactors = {1.1f, 1, 1, 2, 1, 1, 1, 1};
         calc::loads().VelocityPressure = 800;
         blocks.clear();
-        report::beamCheckHooks().DesignWindBeam = [this](int16_t level, int16_t index) {
+        report::beamCheckHooks().DesignWindBeam = [this](calc::WindBeamBlock& w, int16_t level,
+                                                         int16_t index) {
             windDesigned.push_back(index);
-            calc::windBeamBlock() = blocks.at(static_cast<std::size_t>(index));
-            calc::windBeamBlock().Level = level;
+            w = blocks.at(static_cast<std::size_t>(index));
+            w.Level = level;
         };
         windDesigned.clear();
     }
@@ -827,9 +828,10 @@ TEST_F(WindBeams, OnlyObliqueWindBeamsLeaveTheSectionOut) {
 }
 
 TEST_F(WindBeams, TheDesignsObliqueVerdictIsFollowed) {
-    report::beamCheckHooks().DesignWindBeam = [this](int16_t level, int16_t index) {
+    report::beamCheckHooks().DesignWindBeam = [this](calc::WindBeamBlock& w, int16_t level,
+                                                     int16_t index) {
         windDesigned.push_back(index);
-        calc::DesignWindBeam(level, index);
+        calc::DesignWindBeam(w, level, index);
     };
     core::general().TimberStrengthTable[1].Strengths = {0, 0, 2220, 180, 0, 700000, 0, 0, 0};
     AddWindBeam(1, 1, 3, 3);

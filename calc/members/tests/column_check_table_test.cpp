@@ -81,8 +81,7 @@ class ColumnTable : public columntest::OneColumnFixture {
 
     // The axial capacity A x fk of load case c of the column.
     float Capacity(int c) {
-        calc::DesignColumn(1, k_);
-        const auto& b = calc::currentColumnBlock();
+        const calc::CurrentColumnBlock b = calc::DesignColumn(1, k_);
         return b.Area * b.Fk[static_cast<std::size_t>(c)];
     }
 
@@ -322,10 +321,10 @@ TEST_F(ColumnTable, JudgementRedMarksAndMessages) {
 // stays empty and is left out of the table but written in the large-ratio list.
 TEST_F(ColumnTable, OnlyALeewardYMomentSharesRowThree) {
     calc::AddLoadPathRecord(1, k_, 0, calc::kOuterWallSource, 1.8f, 0.0f, {}, {}, "");
-    calc::DesignColumn(1, k_);
-    ASSERT_EQ(calc::currentColumnBlock().WindMoments[1], 0);
-    ASSERT_GT(calc::currentColumnBlock().WindMoments[2], 0);
-    EXPECT_EQ(calc::ColumnSecondRow(), 3);
+    const calc::CurrentColumnBlock b = calc::DesignColumn(1, k_);
+    ASSERT_EQ(b.WindMoments[1], 0);
+    ASSERT_GT(b.WindMoments[2], 0);
+    EXPECT_EQ(calc::ColumnSecondRow(b), 3);
     calc::ColumnCheckTable();
     const Lines report = Report();
     const int at = LineStarting(report);
@@ -361,8 +360,7 @@ TEST_F(ColumnTable, ThroughColumn) {
     for (int16_t through : {1, 0}) {
         Col().Through = through;
         eng::InitTopRatios(lists.TopRatios4);
-        calc::DesignColumn(1, k_);
-        calc::AddColumnTopRatios(1, k_);
+        calc::AddColumnTopRatios(calc::DesignColumn(1, k_), 1, k_);
         EXPECT_EQ(lists.TopRatios4.Count, through != 0 ? 0 : 1);
     }
 }
@@ -461,8 +459,7 @@ TEST_F(ColumnTable, RecordHardwareLine) {
         calc::tieDown().HardwareForceTable(0, c, 1, 2, 2) = k.headForce;
         calc::tieDown().HardwareForceTable(1, c, 1, 2, 2) = k.baseForce;
         eng::lineEngine().ResultFileT = datafile::FileChannel::ForWritingText();
-        calc::DesignColumn(1, k_);
-        calc::WriteColumnResultRecord(1, k_, 0);
+        calc::WriteColumnResultRecord(calc::DesignColumn(1, k_), 1, k_, 0);
         const Lines records = RecordLines();
         ASSERT_EQ(records.size(), 13u);
         EXPECT_EQ(records[4], k.line);

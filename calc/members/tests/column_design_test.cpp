@@ -26,7 +26,8 @@ namespace {
 
 class ColumnDesign : public columntest::OneColumnFixture {
   protected:
-    static const calc::CurrentColumnBlock& Block() { return calc::currentColumnBlock(); }
+    const calc::CurrentColumnBlock& Block() const { return block_; }
+    calc::CurrentColumnBlock block_;
     static bool Logged(const std::string& text) {
         const auto lines = LogLines();
         return std::any_of(lines.begin(), lines.end(),
@@ -52,7 +53,7 @@ TEST(ColumnBuckling, FactorAtTheBoundsOfTheThreeRanges) {
 TEST_F(ColumnDesign, AxialAndBearingRatiosByHand) {
     calc::traceTables().ColumnHorizontalMaxForces(0, 1, 2, 2) = 3000;
     calc::traceTables().ColumnHorizontalMaxForces(1, 1, 2, 2) = 2000;
-    calc::DesignColumn(1, k_);
+    block_ = calc::DesignColumn(1, k_);
     const auto& b = Block();
     EXPECT_FLOAT_EQ(b.EffectiveLength, 2.9f);
     EXPECT_NEAR(b.BucklingFactor, Omega(), 1e-4);
@@ -72,7 +73,7 @@ TEST_F(ColumnDesign, AxialAndBearingRatiosByHand) {
     EXPECT_FLOAT_EQ(Col().EndRatioShort, b.BearingRatios[1]);
     // Off the route the buckling length is the storey height less the height difference.
     core::general().Routes.AllowableStressRoute = 0;
-    calc::DesignColumn(1, k_);
+    block_ = calc::DesignColumn(1, k_);
     EXPECT_FLOAT_EQ(Block().EffectiveLength, 2.9f - 0.3f);
 }
 
@@ -145,7 +146,7 @@ TEST_F(ColumnDesign, BearingCases) {
         core::general().ShortTermEmbedmentCheck = c.shortTermCheck;
         core::general().StrictLowestStoreyEmbedment = c.strict;
         calc::driver().StoreySillGrades[1] = c.sill;
-        calc::DesignColumn(1, k_);
+        block_ = calc::DesignColumn(1, k_);
         for (std::size_t n = 0; n < 4; ++n) {
             const float v = c.fcv ? Block().Fcv[n] : Block().BearingRatios[n];
             if (c.ratioOrFcv[n] >= 0) {
@@ -199,7 +200,7 @@ TEST_F(ColumnDesign, ACapacityOfZeroOrBelowFailsItsChecks) {
         col.Size = 105, col.TenonWidth = 30, col.TenonDepth = 90;
         col.BearingKind = 0, col.BearingArea = 0;
         c.set(col);
-        calc::DesignColumn(1, k_);
+        block_ = calc::DesignColumn(1, k_);
         for (std::size_t n = 0; n < 4; ++n) {
             if (c.axial)
                 EXPECT_EQ(Block().AxialRatios[n], 1e30f) << n;
@@ -220,14 +221,14 @@ TEST_F(ColumnDesign, SmallSinkingOnlyAtTheLowestStorey) {
     const int16_t upper = Column(2, 2, 2);
     auto& c = core::plan().ColumnTable[2][upper];
     c.Size = 105, c.Grade = 5;
-    calc::DesignColumn(2, upper);
+    block_ = calc::DesignColumn(2, upper);
     EXPECT_FLOAT_EQ(Block().Fcv[0], 200 * 1.1f);
-    calc::DesignColumn(1, k_);
+    block_ = calc::DesignColumn(1, k_);
     EXPECT_FLOAT_EQ(Block().Fcv[0], 1.5f * 200);
 }
 
 TEST_F(ColumnDesign, WindBendingNeedsAnOuterWallRecord) {
-    calc::DesignColumn(1, k_);
+    block_ = calc::DesignColumn(1, k_);
     const double axial = 12000 / (10.5 * 10.5 * 2200 / 3 * 2.0 / Omega());
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Block().WindMoments[i], 0);
@@ -236,7 +237,7 @@ TEST_F(ColumnDesign, WindBendingNeedsAnOuterWallRecord) {
     EXPECT_FLOAT_EQ(Col().MaxBendingRatio, -999.0f);
 
     calc::AddLoadPathRecord(1, k_, 0, calc::kOuterWallSource, 1.8f, 0.9f, {}, {}, "");
-    calc::DesignColumn(1, k_);
+    block_ = calc::DesignColumn(1, k_);
     const auto& b = Block();
     EXPECT_FLOAT_EQ(b.WindWidths[0], 1.8f);
     EXPECT_FLOAT_EQ(b.WindWidths[1], 0.9f);
@@ -249,14 +250,14 @@ TEST_F(ColumnDesign, WindBendingNeedsAnOuterWallRecord) {
 
 TEST_F(ColumnDesign, GlulamSizeFactor) {
     core::general().TimberMaterialClass[5] = 1;
-    calc::DesignColumn(1, k_);
+    block_ = calc::DesignColumn(1, k_);
     EXPECT_EQ(Block().SizeFactorState, 2);
     EXPECT_FLOAT_EQ(Block().SizeFactor, 1.0f);  // 15 cm row: 1.08, capped
     Col().Size = 500;
-    calc::DesignColumn(1, k_);
+    block_ = calc::DesignColumn(1, k_);
     EXPECT_FLOAT_EQ(Block().SizeFactor, 0.93f);
     core::general().TimberMaterialClass[5] = 7;
-    calc::DesignColumn(1, k_);
+    block_ = calc::DesignColumn(1, k_);
     EXPECT_EQ(Block().SizeFactorState, 0);
     EXPECT_FLOAT_EQ(Block().SizeFactor, 1.0f);
 }
@@ -288,7 +289,7 @@ TEST_F(ColumnDesignSample, LongTermRatioOfThreeColumnsByHand) {
         const double n0 = calc::takedown().NodeLoadTable(0, s, c.X, c.Y);
         if (c.Deleted != 0 || n0 <= 0) continue;
         SCOPED_TRACE(testing::Message() << "column " << k);
-        calc::DesignColumn(s, k);
+        (void)calc::DesignColumn(s, k);  // writes the record's result fields
         const double dcm = c.Size / 10.0;
         double lk = c.BucklingLength / 1000.0;
         if (lk < 0.0001)

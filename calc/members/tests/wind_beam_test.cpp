@@ -46,11 +46,12 @@ class WindBeam : public loadstest::LoadsFixture {
         return b;
     }
     static core::BeamRecord& Beam() { return core::plan().BeamTable[1][0]; }
-    static const calc::WindBeamBlock& Block() { return calc::windBeamBlock(); }
+    const calc::WindBeamBlock& Block() const { return block_; }
+    calc::WindBeamBlock block_;
 };
 
 TEST_F(WindBeam, ShortTermValuesByHand) {
-    calc::DesignWindBeam(1, 0);
+    calc::DesignWindBeam(block_, 1, 0);
     const auto& w = Block();
     EXPECT_EQ(w.Direction, 0);
     EXPECT_EQ(w.LineIndex, 1);
@@ -82,21 +83,21 @@ TEST_F(WindBeam, SpanOfZeroIsThePlanDistanceAcrossABend) {
     Span(2, 5, 4, 5);
     const float distance = core::GridPointDistance(2, 5, 4, 5) * 100;
     ASSERT_GT(std::fabs(distance - 200), 1.0f);  // the bend lengthens the beam
-    calc::DesignWindBeam(1, 0);
+    calc::DesignWindBeam(block_, 1, 0);
     EXPECT_FLOAT_EQ(Block().Span, distance);
     Beam().WindSpan = 250;
-    calc::DesignWindBeam(1, 0);
+    calc::DesignWindBeam(block_, 1, 0);
     EXPECT_FLOAT_EQ(Block().Span, 250);
 }
 
 TEST_F(WindBeam, NegativeInputsActAsTheirMagnitudes) {
     Beam().WindVerticalLoad = 5;
-    calc::DesignWindBeam(1, 0);
+    calc::DesignWindBeam(block_, 1, 0);
     const calc::WindBeamBlock positive = Block();
     EXPECT_FLOAT_EQ(positive.Mmax, 5 * 300.0f * 300 / 8);
     Beam().WindVerticalLoad = -5;
     Beam().WindForceCoefficient = -1;
-    calc::DesignWindBeam(1, 0);
+    calc::DesignWindBeam(block_, 1, 0);
     for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(Block().BendingRatios[i], positive.BendingRatios[i]);
         EXPECT_FLOAT_EQ(Block().ShearRatios[i], positive.ShearRatios[i]);
@@ -109,7 +110,7 @@ TEST_F(WindBeam, ReductionsLeaveTheGrossValues) {
     d.ZReductionFactor = 0.8f;
     d.IReductionFactor = 0.7f;
     d.AReductionFactor = 0.6f;
-    calc::DesignWindBeam(1, 0);
+    calc::DesignWindBeam(block_, 1, 0);
     const auto& w = Block();
     EXPECT_FLOAT_EQ(w.GrossArea, 288);
     EXPECT_FLOAT_EQ(w.GrossModulus[0], 12 * 24 * 24 / 6.0f);
@@ -124,7 +125,7 @@ TEST_F(WindBeam, WidthDirectionStrengthsAreUsedWhenGiven) {
     core::general().TimberStrengthTable[3].Strengths[6] = 1500;
     core::general().TimberStrengthTable[3].Strengths[7] = 90;
     core::general().TimberStrengthTable[3].Strengths[8] = 500000;
-    calc::DesignWindBeam(1, 0);
+    calc::DesignWindBeam(block_, 1, 0);
     EXPECT_FLOAT_EQ(Block().AllowableBending[1][1], 1500.0f / 3 * 2);
     EXPECT_FLOAT_EQ(Block().AllowableShear[1][1], 90.0f / 3 * 2);
     EXPECT_FLOAT_EQ(Block().YoungByCase[2][1], 500000);
@@ -141,7 +142,7 @@ TEST_F(WindBeam, AStrengthBelowZeroFailsItsCheck) {
         auto& f = core::general().TimberStrengthTable[3].Strengths;
         f = {2000, 0, 2800, 240, 600, 1000000, 0, 0, 0};
         f[static_cast<size_t>(c.column)] = -f[static_cast<size_t>(c.column)];
-        calc::DesignWindBeam(1, 0);
+        calc::DesignWindBeam(block_, 1, 0);
         EXPECT_EQ(Block().BendingRatios[1] == 1e30f, c.bending) << c.column;
         EXPECT_EQ(Block().ShearRatios[1] == 1e30f, c.shear) << c.column;
         EXPECT_EQ(Block().Deflections[1] == 1e30f, c.deflection) << c.column;
@@ -151,13 +152,13 @@ TEST_F(WindBeam, AStrengthBelowZeroFailsItsCheck) {
 }
 
 TEST_F(WindBeam, BeamsThatAreNotExamined) {
-    calc::DesignWindBeam(1, 0);
+    calc::DesignWindBeam(block_, 1, 0);
     const float width = Block().Width;
     {
         SCOPED_TRACE("oblique");
         Span(1, 1, 4, 3);
         Beam().WindVerticalLoad = 7;
-        calc::DesignWindBeam(1, 0);
+        calc::DesignWindBeam(block_, 1, 0);
         EXPECT_EQ(Block().Direction, 2);
         EXPECT_FLOAT_EQ(Block().VerticalLoad, 7);
         EXPECT_EQ(Block().EndY, 3);
@@ -167,7 +168,7 @@ TEST_F(WindBeam, BeamsThatAreNotExamined) {
         SCOPED_TRACE("not marked");
         Span(1, 1, 1, 4);
         Beam().WindBeam = 0;
-        calc::DesignWindBeam(1, 0);
+        calc::DesignWindBeam(block_, 1, 0);
         EXPECT_EQ(Block().Direction, 2);
         EXPECT_FLOAT_EQ(Block().VerticalLoad, 0);
     }
@@ -175,7 +176,7 @@ TEST_F(WindBeam, BeamsThatAreNotExamined) {
         SCOPED_TRACE("zero span");
         Span(2, 2, 2, 2);
         Beam().WindSpan = 0;
-        calc::DesignWindBeam(1, 0);
+        calc::DesignWindBeam(block_, 1, 0);
         EXPECT_FLOAT_EQ(Block().Span, 0);
         EXPECT_FLOAT_EQ(Block().Deflections[1], 0);
         EXPECT_FLOAT_EQ(Block().SpanDeflectionRatios[1], 0);
