@@ -124,7 +124,7 @@ void SubMainWindow::RegisterCommands() {
         if (SubCheckPrinter()) print::PrinterSetupDialog();
     };
     h["PrintItem"] = [this](int) {
-        if (SubCheckPrinter()) ShowSubPrintDialog(this);
+        if (SubCheckPrinter()) ShowSubPrintDialog(this, lastRun_);
     };
     h["InportItem"] = [](int) { subInputWindowHooks().showImport(); };
     h["FileArrItem"] = [](int index) { RecentFileCommand(index); };
@@ -289,7 +289,7 @@ void SubMainWindow::Calculate() {
     app::MessageForm* form = ShowMessageWindow(false, true);
     if (form && form->isMinimized()) form->showNormal();
     // The calculate command empties the messages, sets the report path and runs.
-    CalculateCurrentData();
+    lastRun_ = CalculateCurrentData();
     if (messages_) {
         messages_->SetMessageText(subShell().MessageText);
         messages_->ScrollToEnd();
@@ -315,7 +315,7 @@ app::MessageForm* SubMainWindow::ShowMessageWindow(bool fromFile, bool giveFocus
 
 QWidget* SubMainWindow::ShowResultViewer() {
     const core::BusyScope busy;
-    if (!viewer_) viewer_ = MakeSubOutTextWindow(this);
+    if (!viewer_) viewer_ = MakeSubOutTextWindow(this, [this] { return lastRun_.get(); });
     if (viewer_->isMinimized()) viewer_->showNormal();
     viewer_->show();
     viewer_->raise();

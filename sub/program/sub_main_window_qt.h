@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "shell/main_window_shell_qt.h"
@@ -13,6 +14,8 @@
 #include "sub/program/sub_window_tables.h"
 
 namespace sub {
+
+struct DesignRun;
 
 class SubMainWindow : public app::MainWindowShell {
     Q_OBJECT
@@ -55,6 +58,9 @@ class SubMainWindow : public app::MainWindowShell {
 
     std::map<std::string, std::function<void(int)>, std::less<>> handlers_;
     QPointer<QWidget> viewer_;
+    // The last calculation's run: what the result viewer and the print dialog show. A new
+    // calculation replaces it.
+    std::shared_ptr<DesignRun> lastRun_;
 };
 
 // The running main window, or nullptr (the input windows take it as their owner).

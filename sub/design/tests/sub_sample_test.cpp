@@ -141,7 +141,7 @@ TEST_F(SubSampleFile, TheSampleCalculatesEverySectionInOrder) {
     std::filesystem::copy_file(SampleJ2dPath(), path);
     ASSERT_EQ(sub::ReadSubDataFile(path), 0);
     core::app().CurrentDataPath = path;
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData();
     EXPECT_EQ(MessageLines().back(), "終了しました。");
     const Lines report = FileLines(Work() + "two_storey_house.J2O");
     Lines starts;
@@ -178,7 +178,7 @@ TEST_F(SubSampleFile, TheRaftersSnowCaseCarriesTheProjectsSnowLoad) {
     ASSERT_EQ(sub::ReadSubDataFile(path), 0);
     EXPECT_FLOAT_EQ(sub::subData().SnowLoadShort, snow);
     core::app().CurrentDataPath = path;
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData();
     const Lines report = FileLines(Work() + "two_storey_house.J2O");
     const auto rafter = std::find_if(report.begin(), report.end(), [](const std::string& l) {
         return core::Trim(l) == "垂木 R1";
@@ -204,7 +204,7 @@ TEST_F(SubSampleFile, TheTwoStoreyProjectPrintsTheSubSamplesReportInOrder) {
     std::filesystem::copy_file(source + "two_storey_house.Jdt", Work() + "two_storey_house.Jdt");
     ASSERT_EQ(sub::ReadSubDataFile(Work() + "two_storey_house.J2d"), 0);
     core::app().CurrentDataPath = Work() + "two_storey_house.J2d";
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData();
     const Lines report = FileLines(Work() + "two_storey_house.J2O");
 
     datafile::ResetToDefaults();
