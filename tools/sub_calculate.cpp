@@ -53,6 +53,7 @@
 #include "platform/ui.h"
 #include "sub/design/calc_run.h"
 #include "sub/design/design_run.h"
+#include "sub/design/design_services.h"
 #include "sub/design/run_state.h"
 #include "sub/program/sub_data.h"
 #include "sub/program/sub_file.h"
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
                   << "): its data files may not all be calculated\n";
     for (const platform::DataEntry& entry : listing.entries) names.push_back(entry.name);
 
+    // The program's own steps and figures; no window to tell.
+    const sub::SubServices services;
     int calculated = 0, leftOut = 0;
     for (const std::string& name : names) {
         const platform::DataEntry& entry =
@@ -181,7 +184,7 @@ int main(int argc, char** argv) {
             if (sub::ReadSubDataFile(path) == 0) {
                 core::app().CurrentDataPath = path;
                 core::ClearFloatState();
-                run = sub::CalculateCurrentData();
+                run = sub::CalculateCurrentData(services);
                 outcome = sub::LastRunOutcome(*run);
                 done = outcome != sub::RunOutcome::NotToItsEnd;
             } else {

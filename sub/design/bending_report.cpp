@@ -461,14 +461,16 @@ void WriteBendingFigure(DesignRun& run, const BendingFacts& f, int16_t n) {
     const std::string span = F0(s.Span), a = F0(s.LoadDistanceA);
     if (Printing()) {
         if (f.figure == ReportFigure::Rafter)
-            subPrinterFigures().Rafter(ReportPrinter(run), PrinterMeasures(run), variant, s.Span,
-                                       s.LoadDistanceA, s.Slope, static_cast<int16_t>(n - 2));
+            run.services.printerFigures.Rafter(ReportPrinter(run), PrinterMeasures(run), variant,
+                                               s.Span, s.LoadDistanceA, s.Slope,
+                                               static_cast<int16_t>(n - 2));
         else if (f.figure == ReportFigure::Purlin)
-            subPrinterFigures().Purlin(ReportPrinter(run), PrinterMeasures(run), variant, s.Span,
-                                       s.LoadDistanceA, 0, n);
+            run.services.printerFigures.Purlin(ReportPrinter(run), PrinterMeasures(run), variant,
+                                               s.Span, s.LoadDistanceA, 0, n);
         else
-            subPrinterFigures().Purlin(ReportPrinter(run), PrinterMeasures(run), f.beamCode, s.Span,
-                                       s.LoadDistanceA, 1, static_cast<int16_t>(n - 2));
+            run.services.printerFigures.Purlin(ReportPrinter(run), PrinterMeasures(run), f.beamCode,
+                                               s.Span, s.LoadDistanceA, 1,
+                                               static_cast<int16_t>(n - 2));
         return;
     }
     if (f.figure == ReportFigure::Rafter)

@@ -46,8 +46,8 @@ namespace sub {
 
 namespace {
 
-void ScrollToEnd() {
-    if (auto& scroll = subRunHooks().scrollMessagesToEnd) scroll();
+void ScrollToEnd(const SubServices& services) {
+    if (auto& scroll = services.hooks.scrollMessagesToEnd) scroll();
 }
 
 void RemoveFile(const std::string& path) {
@@ -59,9 +59,9 @@ void RemoveFile(const std::string& path) {
 // results to look at or print, and no report beside the data file that the main program would
 // print as this data's, unless the report is the file the run failed to write: that keeps
 // what it held, as every file the program cannot replace does.
-void DropEarlierResults(bool keepReportFile = false) {
+void DropEarlierResults(const SubServices& services, bool keepReportFile = false) {
     DisablePrintItems();
-    if (auto& enable = subRunHooks().setResultCommandEnabled) enable(false);
+    if (auto& enable = services.hooks.setResultCommandEnabled) enable(false);
     if (!keepReportFile && !subShell().ResultFilePath.empty())
         RemoveFile(subShell().ResultFilePath);
 }
@@ -82,8 +82,8 @@ void EndRunWithError(DesignRun& run, const std::string& error, bool keepReportFi
     run.report.File = nullptr;
     run.report.ReportText.reset();
     AppendMessage("    Error!    " + error);
-    ScrollToEnd();
-    DropEarlierResults(keepReportFile);
+    ScrollToEnd(run.services);
+    DropEarlierResults(run.services, keepReportFile);
 }
 
 // The ground-side members no step designs in this run, each named in the messages under the
@@ -166,9 +166,6 @@ void DefaultCloseMessageWindow() {
 void ResetSubRunState() {
     subPrintItems() = SubPrintItems{};
     ResetSubPrintForm();
-    subRunHooks() = SubRunHooks{};
-    ResetSubDesignSteps();
-    ResetSubPrinterFigures();
 }
 
 void PrepareCalculation(DesignRun& run) {
@@ -204,12 +201,12 @@ void PrepareCalculation(DesignRun& run) {
 
 void RunDesignSteps(DesignRun& run) {
     SubRunState& r = run.state;
-    const SubDesignSteps& steps = subDesignSteps();
+    const SubDesignSteps& steps = run.services.steps;
     core::CheckFloatState();
     CheckGeneralItems(run);
     if (r.InputErrorCount != 0) {
         AppendMessage("計算を中断しました。");
-        ScrollToEnd();
+        ScrollToEnd(run.services);
         return;
     }
     AppendMessage("部材入力のチェックを行います。");
@@ -232,8 +229,8 @@ void RunDesignSteps(DesignRun& run) {
     steps.SillStep(run, 0);
 }
 
-std::shared_ptr<DesignRun> CalculateAll() {
-    auto made = std::make_shared<DesignRun>();
+std::shared_ptr<DesignRun> CalculateAll(const SubServices& services) {
+    auto made = std::make_shared<DesignRun>(services);
     DesignRun& run = *made;
     core::app().PrintMode = 0;
     core::ClearFloatState();  // flags of what ran before (drawing, the windows) belong to no step
@@ -243,7 +240,7 @@ std::shared_ptr<DesignRun> CalculateAll() {
         if (run.state.InputErrorCount == 0)
             WriteReport(run);
         else
-            DropEarlierResults();
+            DropEarlierResults(run.services);
     } catch (const ReportNotWritten& e) {
         EndRunWithError(run, e.text, true);
     } catch (const core::RunError& e) {
@@ -253,7 +250,7 @@ std::shared_ptr<DesignRun> CalculateAll() {
     } catch (const std::exception& e) {
         EndRunWithError(run, e.what());
     }
-    if (auto& messages = subRunHooks().enableMessageCommand) messages();
+    if (auto& messages = services.hooks.enableMessageCommand) messages();
     return made;
 }
 
@@ -265,16 +262,16 @@ RunOutcome LastRunOutcome(const DesignRun& run) {
     return RunOutcome::Calculated;
 }
 
-std::shared_ptr<DesignRun> CalculateCurrentData() {
+std::shared_ptr<DesignRun> CalculateCurrentData(const SubServices& services) {
     const std::string& data = core::app().CurrentDataPath;
     subShell().ResultFilePath = data.empty() || data == kUntitled
                                     ? core::app().WorkFolder + kUntitled + ".J2O"
                                     : core::StripFileExtension(data) + ".J2O";
     ClearMessages();
-    return CalculateAll();
+    return CalculateAll(services);
 }
 
-bool BatchCalculateJ2d() {
+bool BatchCalculateJ2d(const SubServices& services) {
     SubShell& shell = subShell();
     const std::string work = core::app().WorkFolder;
     // "outdata/" is used only as it was opened: never through a link, only a folder of the
@@ -332,8 +329,8 @@ bool BatchCalculateJ2d() {
             std::swap(names[i], names[j]);
         }
     }
-    auto closeMessages = [] {
-        if (auto& close = subRunHooks().closeMessageWindow)
+    auto closeMessages = [&services] {
+        if (auto& close = services.hooks.closeMessageWindow)
             close();
         else
             DefaultCloseMessageWindow();
@@ -373,7 +370,7 @@ bool BatchCalculateJ2d() {
             continue;
         }
         ClearMessages();
-        const std::shared_ptr<const DesignRun> run = CalculateAll();
+        const std::shared_ptr<const DesignRun> run = CalculateAll(services);
         if (!NameWhatTheRunLeftUndone(*run, name)) whole = false;
         closeMessages();
         place(stem);

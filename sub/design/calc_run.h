@@ -7,10 +7,12 @@
 namespace sub {
 
 struct DesignRun;
+struct SubServices;
 
-// One run over the current data: a fresh DesignRun, which it returns whatever became of it
-// (the window keeps it for its viewer and its printer).
-std::shared_ptr<DesignRun> CalculateAll();
+// One run over the current data with `services` (the shell's; a run keeps a reference to them,
+// so they outlive it): a fresh DesignRun, which it returns whatever became of it (the window
+// keeps it for its viewer and its printer).
+std::shared_ptr<DesignRun> CalculateAll(const SubServices& services);
 // How `run` went for its data (the messages of the run are the current ones): to its end with every
 // member designed; to its end with something left out (a member its check refused, one of a kind
 // not known or not designed, or the foundation and ground beams stopped by the general items: the
@@ -23,7 +25,7 @@ void PrepareCalculation(DesignRun& run);
 void RunDesignSteps(DesignRun& run);
 // The calculate command: the report file beside the data file (".J2O"; an untitled data set
 // writes "無題.J2O" in the work folder), the message window emptied, then CalculateAll; its run.
-std::shared_ptr<DesignRun> CalculateCurrentData();
+std::shared_ptr<DesignRun> CalculateCurrentData(const SubServices& services);
 // Every "*.j2d" of the work folder (any letter case; `platform::ListDataFolder`'s data files,
 // so of names that differ only in letter case the first), in random order, into "outdata/"
 // with its ".mes" messages; the member figures it drew ("hs<n>.WMF" of the work files' folder,
@@ -34,9 +36,8 @@ std::shared_ptr<DesignRun> CalculateCurrentData();
 // holds the refusal), and a folder that could not be listed to its end; and, as `sub_calculate`
 // names them, each file whose run did not reach its end and each member a run left out. True
 // when there was nothing of the kind.
-bool BatchCalculateJ2d();
-// Clears the print items, the print dialog, the run hooks, the step table and the printer
-// figures (tests).
+bool BatchCalculateJ2d(const SubServices& services);
+// Clears the print items and the print dialog (tests).
 void ResetSubRunState();
 
 }  // namespace sub

@@ -21,8 +21,7 @@ struct SubDesignSteps {
     std::function<void(DesignRun& run)> WriteSillSection;
 };
 
-SubDesignSteps& subDesignSteps();
-// Every entry back to the program's own step.
-void ResetSubDesignSteps();
+// Every entry the program's own step.
+SubDesignSteps ProgramDesignSteps();
 
 }  // namespace sub

@@ -86,7 +86,7 @@ void WriteStripFootingPart(DesignRun& run) {
     ReportLine(run);
     OutputReportPage(run);
     if (GroundPrinting())
-        subGroundFigures().StripFooting(ReportPrinter(run), PrinterMeasures(run), 0, 10);
+        run.services.groundFigures.StripFooting(ReportPrinter(run), PrinterMeasures(run), 0, 10);
     else
         WriteReportFileLine(run, ";F-Nuno 0 10 ");
     ReportHeadingLine(run, "3.6.1. 有効支持力");
@@ -355,8 +355,8 @@ void WriteStripFootingReport(DesignRun& run, const StripFootingGeneral& g,
     ReportLine(run);
     OutputReportPage(run);
     if (GroundPrinting())
-        subGroundFigures().StripFooting(ReportPrinter(run), PrinterMeasures(run), eccentric ? 2 : 1,
-                                        eccentric ? 23 : 13);
+        run.services.groundFigures.StripFooting(ReportPrinter(run), PrinterMeasures(run),
+                                                eccentric ? 2 : 1, eccentric ? 23 : 13);
     else
         WriteReportFileLine(run, eccentric ? ";F-Nuno 2 23 " : ";F-Nuno 1 13 ");
     if (!GroundPrinting()) AppendMessage("    " + s.Heading + (ng ? "  NG!!!!" : "  OK"));

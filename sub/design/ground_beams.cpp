@@ -265,7 +265,8 @@ void WriteGroundBeamReport(DesignRun& run, const GroundBeamState& s) {
     OutputReportPage(run);
     const int16_t lines = s.Kind == 23 ? 21 : 16;
     if (GroundPrinting())
-        subGroundFigures().GroundBeam(ReportPrinter(run), PrinterMeasures(run), figure, lines);
+        run.services.groundFigures.GroundBeam(ReportPrinter(run), PrinterMeasures(run), figure,
+                                              lines);
     else
         WriteReportFileLine(
             run, ";F-ChiCyuu " + core::FormatInteger(figure) + (s.Kind == 23 ? " 21 " : " 16 "));

@@ -174,7 +174,7 @@ struct SubGroundFigures {
                        int16_t lines)>
         GroundBeam, Sill, StripFooting;
 };
-SubGroundFigures& subGroundFigures();
-void ResetSubGroundFigures();
+// The program's own: the figures of print/foundation_figure.h.
+SubGroundFigures ProgramGroundFigures();
 
 }  // namespace sub

@@ -49,7 +49,9 @@ void WriteUndesignedPanel(DesignRun& run, const MatSlabState& s) {
     OutputReportPage(run);
 }
 
-SubGroundFigures DefaultGroundFigures() {
+}  // namespace
+
+SubGroundFigures ProgramGroundFigures() {
     SubGroundFigures f;
     f.Slab = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t lines,
                 int16_t fixity) { print::DrawMatSlabFigure(p, m, lines, fixity); };
@@ -60,17 +62,6 @@ SubGroundFigures DefaultGroundFigures() {
     f.StripFooting = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t n,
                         int16_t lines) { print::DrawStripFootingFigure(p, m, n, lines); };
     return f;
-}
-
-}  // namespace
-
-SubGroundFigures& subGroundFigures() {
-    static SubGroundFigures f = DefaultGroundFigures();
-    return f;
-}
-
-void ResetSubGroundFigures() {
-    subGroundFigures() = DefaultGroundFigures();
 }
 
 MatLoads MatLoadsOf(const SubData& d) {
@@ -240,7 +231,7 @@ void WriteMatSlabReport(DesignRun& run, const MatLoads& w, const MatSlabState& s
     ReportLine(run);
     OutputReportPage(run);
     if (GroundPrinting())
-        subGroundFigures().Slab(ReportPrinter(run), PrinterMeasures(run), 13, s.Fixity);
+        run.services.groundFigures.Slab(ReportPrinter(run), PrinterMeasures(run), 13, s.Fixity);
     else
         WriteReportFileLine(run, ";F-Beta 13 " + core::FormatInteger(s.Fixity) + " ");
 }

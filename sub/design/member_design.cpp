@@ -24,7 +24,9 @@ float Div(float a, float b) {
     return core::SafeDivide(a, b);
 }
 
-SubPrinterFigures DefaultPrinterFigures() {
+}  // namespace
+
+SubPrinterFigures ProgramPrinterFigures() {
     SubPrinterFigures f;
     f.Rafter = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t variant,
                   float span, float a, float slope,
@@ -36,17 +38,6 @@ SubPrinterFigures DefaultPrinterFigures() {
                 float span, float a, int16_t show,
                 int16_t lines) { print::DrawPostFigure(p, m, code, span, a, show, lines); };
     return f;
-}
-
-}  // namespace
-
-SubPrinterFigures& subPrinterFigures() {
-    static SubPrinterFigures figures = DefaultPrinterFigures();
-    return figures;
-}
-
-void ResetSubPrinterFigures() {
-    subPrinterFigures() = DefaultPrinterFigures();
 }
 
 float BucklingFactorOf(float lam) {

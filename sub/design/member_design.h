@@ -37,8 +37,8 @@ struct SubPrinterFigures {
                        float span, float a, int16_t showValues, int16_t lines)>
         Purlin, Post;
 };
-SubPrinterFigures& subPrinterFigures();
-void ResetSubPrinterFigures();
+// The program's own: the figures of print/member_figure.h.
+SubPrinterFigures ProgramPrinterFigures();
 
 // The writers of the two report families: the block of one designed member.
 void WritePostReport(DesignRun& run, const MemberDesignState& s);

@@ -212,11 +212,11 @@ void WritePostFigure(DesignRun& run, const MemberDesignState& s, bool post, int1
                      int16_t n) {
     if (Printing()) {
         if (post)
-            subPrinterFigures().Post(ReportPrinter(run), PrinterMeasures(run), code, s.Span,
-                                     s.LoadDistanceA, 1, static_cast<int16_t>(n - 4));
+            run.services.printerFigures.Post(ReportPrinter(run), PrinterMeasures(run), code, s.Span,
+                                             s.LoadDistanceA, 1, static_cast<int16_t>(n - 4));
         else
-            subPrinterFigures().Post(ReportPrinter(run), PrinterMeasures(run), 1, s.Span,
-                                     s.LoadDistanceA, 0, static_cast<int16_t>(n - 2));
+            run.services.printerFigures.Post(ReportPrinter(run), PrinterMeasures(run), 1, s.Span,
+                                             s.LoadDistanceA, 0, static_cast<int16_t>(n - 2));
         return;
     }
     if (post)

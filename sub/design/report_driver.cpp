@@ -82,7 +82,7 @@ void RunSection(DesignRun& run, int16_t flag, int item,
 void WriteSections(DesignRun& run) {
     WriteMemberSection(run);
     const SubRunState& r = run.state;
-    const SubDesignSteps& steps = subDesignSteps();
+    const SubDesignSteps& steps = run.services.steps;
     RunSection(run, r.FoundationDesigned, 1, steps.WriteFoundationSection);
     RunSection(run, r.GroundBeamsDesigned, 2, steps.WriteGroundBeamSection);
     RunSection(run, r.SillsDesigned, 3, steps.WriteSillSection);
@@ -107,7 +107,7 @@ void WriteReport(DesignRun& run) {
         FinishReportRun(run);
         AppendMessage("終了しました。");
         if (!run.state.LeftOutMembers.empty()) AppendMessage(LeftOutMembersLine(run));
-        if (auto& scroll = subRunHooks().scrollMessagesToEnd) scroll();
+        if (auto& scroll = run.services.hooks.scrollMessagesToEnd) scroll();
         subShell().ReportRenewed = -1;
         subShell().ViewerResetPending = -1;
         return;
@@ -225,8 +225,8 @@ void FinishReportRun(DesignRun& run) {
                                "計算書ファイルに書き込めません（" + error + "）: " + report);
 
     if (AnySectionDesigned(run)) {
-        if (auto& enable = subRunHooks().setResultCommandEnabled) enable(true);
-        if (auto& messages = subRunHooks().enableMessageCommand) messages();
+        if (auto& enable = run.services.hooks.setResultCommandEnabled) enable(true);
+        if (auto& messages = run.services.hooks.enableMessageCommand) messages();
     } else {
         AppendMessage("計算するデータは在りません。");
     }
@@ -261,7 +261,7 @@ void WriteMemberDesigns(DesignRun& run) {
     ReportHeadingLine(run, "3.4.2. 部材の設計");
     ReportLine(run);
     if (!ReportToPrinter()) AppendMessage("２次部材の計算を行います。");
-    subDesignSteps().DesignMembersByKind(run, 1);
+    run.services.steps.DesignMembersByKind(run, 1);
 }
 
 void RecordFigureLine(DesignRun& run, const std::string& name, int16_t offset) {

@@ -38,11 +38,6 @@ bool PrintMemberItemChosen(int k) {
            p.MemberValue.at(static_cast<size_t>(k)) != 0;
 }
 
-SubRunHooks& subRunHooks() {
-    static SubRunHooks hooks;
-    return hooks;
-}
-
 void AppendMessage(const std::string& text) {
     if (core::app().PrintMode != 0) return;
     subShell().MessageText += text + "\r\n";

@@ -100,8 +100,6 @@ struct SubRunHooks {
     std::function<void()> scrollMessagesToEnd;
 };
 
-SubRunHooks& subRunHooks();
-
 // The sub program's message window text: `text` and a line break, unless printing (PrintMode
 // non-zero), where nothing is written; then the window repaints (SubWindowHooks).
 void AppendMessage(const std::string& text);

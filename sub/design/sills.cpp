@@ -134,7 +134,7 @@ void WriteSillReport(DesignRun& run, const SillState& s) {
     ReportLine(run);
     OutputReportPage(run);
     if (GroundPrinting())
-        subGroundFigures().Sill(ReportPrinter(run), PrinterMeasures(run), figure, 14);
+        run.services.groundFigures.Sill(ReportPrinter(run), PrinterMeasures(run), figure, 14);
     else
         WriteReportFileLine(run, ";F-Dodai " + core::FormatInteger(figure) + " 14 ");
 }

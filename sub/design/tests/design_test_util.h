@@ -24,6 +24,7 @@
 #include "report_engine/line_engine.h"
 #include "sub/design/calc_run.h"
 #include "sub/design/design_run.h"
+#include "sub/design/design_services.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
 #include "sub/program/sub_data.h"
@@ -60,8 +61,10 @@ class DesignFixture : public ::testing::Test {
 
     std::string Work() const { return core::app().WorkFolder; }
 
+    // What the test's runs are given: the program's own unless the test puts stand-ins here.
+    sub::SubServices services_;
     // The run the test's steps write into; a calculation puts its own run here.
-    std::shared_ptr<sub::DesignRun> run_ = std::make_shared<sub::DesignRun>();
+    std::shared_ptr<sub::DesignRun> run_ = std::make_shared<sub::DesignRun>(services_);
 
     // General items that pass every check (strip footing).
     static void ValidGeneralItems() {

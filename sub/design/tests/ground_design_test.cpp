@@ -35,18 +35,18 @@ class SubGroundDesign : public DesignFixture {
     void SetUp() override {
         DesignFixture::SetUp();
         ValidGeneralItems();
-        sub::ResetSubDesignSteps();
-        sub::ResetSubGroundFigures();
+        services_.steps = sub::ProgramDesignSteps();
+        services_.groundFigures = sub::ProgramGroundFigures();
     }
     void TearDown() override {
-        sub::ResetSubGroundFigures();
+        services_.groundFigures = sub::ProgramGroundFigures();
         DesignFixture::TearDown();
     }
     // The check pass of the steps, then `write` in file mode: the lines written (markers too).
     Lines ToFile(const std::function<void(sub::DesignRun&)>& write) {
         sub::PrepareCalculation(*run_);
-        sub::subDesignSteps().GroundBeamStep(*run_, 0);
-        sub::subDesignSteps().SillStep(*run_, 0);
+        services_.steps.GroundBeamStep(*run_, 0);
+        services_.steps.SillStep(*run_, 0);
         if (sub::subData().FoundationKind == 1)
             sub::StripFootingStep(*run_, 0);
         else
@@ -271,7 +271,7 @@ TEST_F(SubGroundDesign, SillsOfASpeciesWithoutStrengthsAreLeftOutAndNamed) {
     for (const Case& c : cases) AddMember(c.kind, c.name, c.species, {10, 10.5f, 0, 20, 30});
     std::string data = Work() + "sills.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(data));
-    run_ = sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
 
     const Lines messages = MessageLines();
     std::vector<std::string> leftOut;
@@ -642,7 +642,7 @@ TEST_F(SubGroundDesign, PrinterRunDrawsEachGroundFigureWithTheArgumentsOfItsMark
             drawn.push_back(";F-" + name + " " + std::to_string(a) + " " + std::to_string(b) + " ");
         };
     };
-    sub::SubGroundFigures& f = sub::subGroundFigures();
+    sub::SubGroundFigures& f = services_.groundFigures;
     f.StripFooting = record("Nuno");
     f.GroundBeam = record("ChiCyuu");
     f.Sill = record("Dodai");
@@ -660,7 +660,7 @@ TEST_F(SubGroundDesign, TheWholeRunWritesTheGroundSectionsInOrder) {
     AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
     AddMember(15, "F1", 0, {0, 0, 0, 30, 3, 0, 5});
     core::app().CurrentDataPath = Work() + "house.J2d";
-    run_ = sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     EXPECT_EQ(MessageLines().back(), "終了しました。");
     const Lines report = FileLines(Work() + "house.J2O");
     std::vector<std::string> starts;
@@ -675,7 +675,7 @@ TEST_F(SubGroundDesign, TheMainProgramPrintsTheGroundSectionsAndTheirFigures) {
     AddMember(24, "C", 1, {10, 10.5f, 0, 20, 0});
     std::string data = Work() + "house.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(data));
-    run_ = sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const Lines report = FileLines(Work() + "house.J2O");
     size_t figureLines = 0;
     const Lines expectedText =
@@ -701,7 +701,7 @@ TEST_F(SubGroundDesign, TheMainProgramPrintsTheGroundSectionsAndTheirFigures) {
     sub::subData().FoundationKind = 2;
     sub::subData().MatSlabArea = 60;
     sub::subData().MatSlabWeight = 50;
-    run_ = sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     EXPECT_EQ(print::SubFileStatus(2, data), 16);
 }
 

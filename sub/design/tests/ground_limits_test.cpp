@@ -85,11 +85,11 @@ TEST_F(SubGroundLimits, SillDepthRoundsUpToTheMillimetreOnlyAboveIt) {
 // section (its start marker, a page marker, the heading and a blank line, each block followed
 // by its figure marker, the end marker), then the species trailer.
 TEST_F(SubGroundLimits, ASillsOnlyReportIsTheDataPartTheSillSectionAndTheTrailer) {
-    sub::ResetSubDesignSteps();
+    services_.steps = sub::ProgramDesignSteps();
     AddMember(24, "C", 1, {10, 10.5f, 0, 20, 0});
     AddMember(25, "G", 1, {10, 10.5f, 0, 40, 40});
     core::app().CurrentDataPath = Work() + "sills.J2d";
-    run_ = sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const LimitLines lines = FileLines(Work() + "sills.J2O");
 
     auto data = datafile::FileChannel::ForWritingText();

@@ -346,7 +346,7 @@ TEST_F(SubMemberDesign, PrinterRunDrawsEachFigureOnceWithTheArgumentsOfItsMarker
         if (l[0] != ';') text.push_back(core::TrimRight(l.substr(1)));
 
     Lines drawn;
-    auto& figures = sub::subPrinterFigures();
+    auto& figures = services_.printerFigures;
     auto f0 = [](float v) { return core::FormatFixedDecimals(v, 0); };
     figures.Rafter = [&](platform::PrinterSurface&, const print::ReportMeasures&, int16_t v,
                          float span, float a, float slope, int16_t n) {
@@ -507,7 +507,7 @@ namespace {
 
 TEST_F(SubMemberDesign, TheMainProgramPrintsTheMemberSectionAndItsFigures) {
     // The ground-side families are not part of this report.
-    auto& steps = sub::subDesignSteps();
+    auto& steps = services_.steps;
     steps.StripFootingStep = steps.MatSlabStep = steps.GroundBeamStep =
         steps.SillStep = [](sub::DesignRun&, int16_t) {};
     AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
@@ -515,7 +515,7 @@ TEST_F(SubMemberDesign, TheMainProgramPrintsTheMemberSectionAndItsFigures) {
     AddMember(9, "C", 1, {10.5f, 10.5f, 270, 91, 10000, 12000, 1, 500, 100, 0});
     std::string data = Work() + "house.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(data));
-    run_ = sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const Lines report = FileLines(Work() + "house.J2O");
     size_t figureLines = 0;
     const Lines expectedText = designtest::PrintedSectionLines(report, {"部材"}, figureLines);
@@ -571,7 +571,7 @@ TEST_F(SubMemberDesign, MembersLeftOutAreNamedAtTheRunsEndAndInEveryPartOfTheRep
     AddMember(0, "X9", 1, {10, 10, 100, 0, 0, 0, 0, 0, 0, 0});
     std::string data = Work() + "house.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(data));
-    run_ = sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
 
     const Lines messages = MessageLines();
     const auto unknown = std::find(messages.begin(), messages.end(), "X9");
@@ -607,7 +607,7 @@ TEST_F(SubMemberDesign, MembersLeftOutAreNamedAtTheRunsEndAndInEveryPartOfTheRep
     // Nothing designed: the notice stands alone after "::".
     sub::subData().MemberCount[0] = 0;
     AddMember(1, "R0", 1, {10.5f, 4.5f, 0, 45, 600, 0, -1, 1, 0, 4});
-    run_ = sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const Lines alone = FileLines(Work() + "house.J2O");
     const auto body = std::find(alone.begin(), alone.end(), "::");
     ASSERT_NE(body, alone.end());
@@ -621,21 +621,21 @@ TEST_F(SubMemberDesign, AnInternalErrorOfADesignStepLeavesTheRunNotWhole) {
     AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
     std::string data = Work() + "house.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(data));
-    run_ = sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     EXPECT_EQ(sub::LastRunOutcome(*run_), sub::RunOutcome::Calculated);
     // The member design of the report pass meets one.
-    const auto design = sub::subDesignSteps().DesignMembersByKind;
-    sub::subDesignSteps().DesignMembersByKind = [design](sub::DesignRun& run, int16_t mode) {
+    const auto design = services_.steps.DesignMembersByKind;
+    services_.steps.DesignMembersByKind = [design](sub::DesignRun& run, int16_t mode) {
         design(run, mode);
         if (mode == 1) sub::DesignInternalError(run, 915);
     };
-    run_ = sub::CalculateCurrentData();
-    sub::ResetSubDesignSteps();
+    run_ = sub::CalculateCurrentData(services_);
+    services_.steps = sub::ProgramDesignSteps();
     EXPECT_TRUE(AnyHolds(MessageLines(), "致命的エラー F915"));
     EXPECT_EQ(run_->state.InternalErrors, std::vector<int16_t>{915});
     EXPECT_EQ(sub::LastRunOutcome(*run_), sub::RunOutcome::MembersLeftOut);
     // The next run starts without it.
-    run_ = sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     EXPECT_EQ(sub::LastRunOutcome(*run_), sub::RunOutcome::Calculated);
 }
 
@@ -718,7 +718,7 @@ TEST_F(SubMemberDesign, FoundationsNotDesignedAreNamedInTheLogTheReportAndThePri
         if (c.sill) AddMember(24, "S1", 3, {10, 12, 0, 90, 0});
         std::string data = Work() + "house.J2d";
         ASSERT_TRUE(sub::SaveSubDataFile(data));
-        run_ = sub::CalculateCurrentData();
+        run_ = sub::CalculateCurrentData(services_);
 
         std::string line = "計算から除いた部材があります：";
         for (size_t i = 0; i < c.leftOut.size(); ++i) line += (i == 0 ? " " : "、") + c.leftOut[i];

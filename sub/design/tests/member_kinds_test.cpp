@@ -168,7 +168,7 @@ TEST_F(SubMemberKinds, TheCheckFindsTheSpanClearsWhatTheTableClearsAndMarksTheGr
         const sub::MemberKind& k = sub::memberKind(kind);
         Values v{};
         for (size_t f = 0; f < v.size(); ++f) v[f] = 11.0f + static_cast<float>(f);
-        run_ = std::make_shared<sub::DesignRun>();
+        run_ = std::make_shared<sub::DesignRun>(services_);
         sub::MemberDesignState s;
         Check(kind, v, s);
         const auto got = TargetValues(s);

@@ -212,7 +212,7 @@ class SubPrintedReport : public SubPrintDialog {
         fs::copy_file(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d", data);
         core::app().AppFolder = Work();
         ASSERT_EQ(sub::ReadSubDataFile(data), 0);
-        run_ = sub::CalculateCurrentData();
+        run_ = sub::CalculateCurrentData(services_);
         ASSERT_EQ(MessageLines().back(), "終了しました。");
     }
     // The pieces a report line prints: the text between its markup codes, trailing blanks off;
