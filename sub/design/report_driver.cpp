@@ -158,7 +158,7 @@ void OpenReportRun(DesignRun& run) {
         e.HeadingCount = 0;
     }
     run.state.GroundLeftOutNoticeDue = true;
-    ResetReportLine(run);
+    ClearReportLines(run);
 }
 
 std::string LeftOutMembersLine(DesignRun& run) {

@@ -102,7 +102,7 @@ void WriteReportFileLine(DesignRun& run, const std::string& text) {
     e.File->WriteLine(text);
 }
 
-void ResetReportLine(DesignRun& run) {
+void ClearReportLines(DesignRun& run) {
     SubReportEngine& e = run.report;
     e.PageBuffer.clear();
     e.LineBuffer.assign(kSubLineChars, " ");

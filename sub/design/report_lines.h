@@ -62,7 +62,8 @@ void AppendReportText(DesignRun& run, const std::string& text);
 void ReportLine(DesignRun& run, const std::string& text = {});
 void ReportHeadingLine(DesignRun& run, const std::string& text);
 void WriteReportFileLine(DesignRun& run, const std::string& text);
-void ResetReportLine(DesignRun& run);
+// Empties the line and page buffers: the start of a pass.
+void ClearReportLines(DesignRun& run);
 void OutputReportPage(DesignRun& run);
 void RenderSubMarkupLine(DesignRun& run, const std::string& text);
 void CheckPageBreak(DesignRun& run, int16_t endDocument);

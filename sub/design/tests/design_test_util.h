@@ -145,7 +145,7 @@ class DesignFixture : public ::testing::Test {
     // written, markers included.
     std::vector<std::string> WriteToFile(const std::function<void()>& write) {
         datafile::FileChannel& file = StartFile();
-        sub::ResetReportLine(*run_);
+        sub::ClearReportLines(*run_);
         run_->report.ReportLineNumber = 1;
         write();
         std::vector<std::string> lines;

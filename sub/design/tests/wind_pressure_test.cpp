@@ -98,7 +98,7 @@ TEST_F(SubWindPressure, EqualSignsShareOneColumnInBothForms) {
         Set(3, 34, 12.0f, 9.0f, 1, show);
         sub::ComputeVelocityPressure(*run_);
         StartFile();
-        sub::ResetReportLine(*run_);
+        sub::ClearReportLines(*run_);
         sub::WriteWindPressureSection(*run_);
         std::vector<int> columns;
         bool gradeLine = false;
@@ -194,7 +194,7 @@ TEST_F(WindBothPrograms, AGradeOutsideOneAndTwoIsCalculatedAsGradeOne) {
         EXPECT_EQ(run_->state.VelocityPressure, gradeOne);
         // The sub program's report prints the factor it used.
         StartFile();
-        sub::ResetReportLine(*run_);
+        sub::ClearReportLines(*run_);
         sub::WriteWindPressureSection(*run_);
         EXPECT_NE(channel_->Text().find("Ｖ0~A2~B × 1.0    "), std::string::npos);
     }
