@@ -52,6 +52,8 @@
 #include "platform/run_end.h"
 #include "platform/ui.h"
 #include "sub/design/calc_run.h"
+#include "sub/design/design_run.h"
+#include "sub/design/design_services.h"
 #include "sub/design/run_state.h"
 #include "sub/program/sub_data.h"
 #include "sub/program/sub_file.h"
@@ -155,6 +157,8 @@ int main(int argc, char** argv) {
                   << "): its data files may not all be calculated\n";
     for (const platform::DataEntry& entry : listing.entries) names.push_back(entry.name);
 
+    // The program's own steps and figures; no window to tell.
+    const sub::SubServices services;
     int calculated = 0, leftOut = 0;
     for (const std::string& name : names) {
         const platform::DataEntry& entry =
@@ -171,8 +175,8 @@ int main(int argc, char** argv) {
         ui.file = shown;
         sub::ResetSubData();
         sub::ClearMessages();
-        sub::ClearLeftOutMembers();
-        sub::subRun().FoundationWarningCount = 0;
+        // The file's run: none when the file cannot be read or its run cannot be made.
+        std::shared_ptr<const sub::DesignRun> run;
         bool done = false;
         sub::RunOutcome outcome = sub::RunOutcome::NotToItsEnd;
         // Whatever happens inside one file ends that file's run, never the whole program's.
@@ -180,8 +184,8 @@ int main(int argc, char** argv) {
             if (sub::ReadSubDataFile(path) == 0) {
                 core::app().CurrentDataPath = path;
                 core::ClearFloatState();
-                sub::CalculateCurrentData();
-                outcome = sub::LastRunOutcome();
+                run = sub::CalculateCurrentData(services);
+                outcome = sub::LastRunOutcome(*run);
                 done = outcome != sub::RunOutcome::NotToItsEnd;
             } else {
                 sub::AppendMessage("    Error!    " + name + " を読めません。");
@@ -201,14 +205,15 @@ int main(int argc, char** argv) {
                       << platform::PrintableName(stem) << ".mes could not be written\n";
             done = false;
         }
-        for (const int16_t code : sub::subRun().InternalErrors)
+        const sub::SubRunState noRun;
+        const sub::SubRunState& state = run ? run->state : noRun;
+        for (const int16_t code : state.InternalErrors)
             std::cerr << "sub_calculate: " << shown << ": internal error F" << code << "\n";
-        const std::vector<std::string>& dropped = sub::subRun().LeftOutMembers;
-        for (const std::string& member : dropped)
+        for (const std::string& member : state.LeftOutMembers)
             std::cerr << "sub_calculate: " << shown
                       << ": member left out: " << platform::PrintableName(member) << "\n";
         // The general items stopped the foundation and ground-beam design.
-        const bool groundStopped = sub::subRun().FoundationWarningCount != 0;
+        const bool groundStopped = state.FoundationWarningCount != 0;
         if (done && groundStopped)
             std::cerr << "sub_calculate: " << shown
                       << ": foundation and ground beams not designed (general items)\n";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "sub/design/design_run.h"
 #include "sub/design/member_design.h"
 #include "sub/design/member_figures.h"
 #include "sub/design/member_report_block.h"
@@ -127,7 +128,7 @@ void WriteBendingHeading(Block& b, const BendingFacts& f) {
     b.Line(s.Name);
     b.Line();
     if (f.k == nullptr) {
-        DesignInternalError(621);
+        DesignInternalError(b.run, 621);
         b.Line();
         return;
     }
@@ -140,15 +141,15 @@ void WriteBendingHeading(Block& b, const BendingFacts& f) {
     if (Printing()) return;
     std::string name;
     if (rafter)
-        name = DrawRafterFigureMetafile(variant, s.Slope);
+        name = DrawRafterFigureMetafile(b.run, variant, s.Slope);
     else if (f.figure == ReportFigure::Purlin && f.step != DesignStep::WindBeam)
         name = variant == 1 ? "OKA1" : "OKA0";
     else if (f.step == DesignStep::Beam || f.step == DesignStep::OverhangingBeam)
-        name =
-            DrawBeamFigureMetafile(f.beamCode, s.LoadDistanceA + s.LoadDistanceB, s.LoadDistanceA);
+        name = DrawBeamFigureMetafile(b.run, f.beamCode, s.LoadDistanceA + s.LoadDistanceB,
+                                      s.LoadDistanceA);
     else
-        name = DrawBeamFigureMetafile(f.beamCode, s.Span, 0);
-    if (!name.empty()) RecordFigureLine(name, 4);
+        name = DrawBeamFigureMetafile(b.run, f.beamCode, s.Span, 0);
+    if (!name.empty()) RecordFigureLine(b.run, name, 4);
 }
 
 // The design load's sum of each load case, as its line names it.
@@ -248,7 +249,7 @@ void WriteBendingStrengths(Block& b, const BendingFacts& f) {
     b.Line(kG28);
     if (f.windTerms) {
         b.Put(kG28);
-        b.Put(LA("q  = " + F1(subRun().VelocityPressure) + " (N/m~A2~B)", 29));
+        b.Put(LA("q  = " + F1(b.run.state.VelocityPressure) + " (N/m~A2~B)", 29));
         b.Line(LA("c  = " + F1(s.WindCoefficient), 25));
     }
     if (f.increased) {
@@ -282,10 +283,10 @@ void WriteBendingLineLoads(Block& b, const BendingFacts& f) {
 // weak-axis strength) and shear stresses.
 void WriteBendingAllowables(Block& b, const BendingFacts& f, size_t c) {
     const MemberDesignState& s = f.s;
-    const std::string factors = FactorText(c);
+    const std::string factors = FactorText(b.run, c);
     const std::string bendingFactors =
         factors + (f.increased ? F2(s.BendingIncreaseFactor) + "×" : "");
-    b.Put(subRun().LoadCaseTitles[c]);
+    b.Put(b.run.state.LoadCaseTitles[c]);
     if (f.windBeamAxes) {
         const auto& letters = subTables().DirectionLettersLower;
         for (size_t i = 0; i < 2; ++i)
@@ -454,32 +455,35 @@ void WriteDeflectionChecks(Block& b, const BendingFacts& f, size_t c, const std:
 
 // The figure beside the block: drawn on the printer, or its ";F-Taruki" or ";F-Moya" marker in
 // the file, placed by the block's line count `n`.
-void WriteBendingFigure(const BendingFacts& f, int16_t n) {
+void WriteBendingFigure(DesignRun& run, const BendingFacts& f, int16_t n) {
     const MemberDesignState& s = f.s;
     const int16_t variant = f.step == DesignStep::Cantilever ? 1 : 0;
     const std::string span = F0(s.Span), a = F0(s.LoadDistanceA);
     if (Printing()) {
         if (f.figure == ReportFigure::Rafter)
-            subPrinterFigures().Rafter(ReportPrinter(), PrinterMeasures(), variant, s.Span,
-                                       s.LoadDistanceA, s.Slope, static_cast<int16_t>(n - 2));
+            run.services.printerFigures.Rafter(ReportPrinter(run), PrinterMeasures(run), variant,
+                                               s.Span, s.LoadDistanceA, s.Slope,
+                                               static_cast<int16_t>(n - 2));
         else if (f.figure == ReportFigure::Purlin)
-            subPrinterFigures().Purlin(ReportPrinter(), PrinterMeasures(), variant, s.Span,
-                                       s.LoadDistanceA, 0, n);
+            run.services.printerFigures.Purlin(ReportPrinter(run), PrinterMeasures(run), variant,
+                                               s.Span, s.LoadDistanceA, 0, n);
         else
-            subPrinterFigures().Purlin(ReportPrinter(), PrinterMeasures(), f.beamCode, s.Span,
-                                       s.LoadDistanceA, 1, static_cast<int16_t>(n - 2));
+            run.services.printerFigures.Purlin(ReportPrinter(run), PrinterMeasures(run), f.beamCode,
+                                               s.Span, s.LoadDistanceA, 1,
+                                               static_cast<int16_t>(n - 2));
         return;
     }
     if (f.figure == ReportFigure::Rafter)
-        WriteReportFileLine(std::string(";F-Taruki") + (variant == 0 ? " 0 " : " 1 ") + span + " " +
-                            a + " " + core::FormatUpToDecimalsTrim(s.Slope, 3) + " " +
-                            core::FormatInteger(static_cast<int16_t>(n - 2)) + " ");
+        WriteReportFileLine(run, std::string(";F-Taruki") + (variant == 0 ? " 0 " : " 1 ") + span +
+                                     " " + a + " " + core::FormatUpToDecimalsTrim(s.Slope, 3) +
+                                     " " + core::FormatInteger(static_cast<int16_t>(n - 2)) + " ");
     else if (f.figure == ReportFigure::Purlin)
-        WriteReportFileLine(std::string(";F-Moya") + (variant == 1 ? " 1 " : " 0 ") + span + " " +
-                            a + " 0 " + core::FormatInteger(n) + " ");
+        WriteReportFileLine(run, std::string(";F-Moya") + (variant == 1 ? " 1 " : " 0 ") + span +
+                                     " " + a + " 0 " + core::FormatInteger(n) + " ");
     else
-        WriteReportFileLine(";F-Moya " + core::FormatInteger(f.beamCode) + " " + span + " " + a +
-                            " 1 " + core::FormatInteger(static_cast<int16_t>(n - 2)) + " ");
+        WriteReportFileLine(run, ";F-Moya " + core::FormatInteger(f.beamCode) + " " + span + " " +
+                                     a + " 1 " + core::FormatInteger(static_cast<int16_t>(n - 2)) +
+                                     " ");
 }
 
 }  // namespace
@@ -488,18 +492,18 @@ void WriteBendingFigure(const BendingFacts& f, int16_t n) {
 
 namespace sub {
 
-void WriteBendingMemberReport(const MemberDesignState& s) {
+void WriteBendingMemberReport(DesignRun& run, const MemberDesignState& s) {
     namespace mr = memberreport;
     const mr::BendingFacts f = mr::BendingFactsOf(s);
     if (mr::Printing()) {
         if (!PrintItemChosen(0)) return;
         if (f.k == nullptr)
-            DesignInternalError(620);
+            DesignInternalError(run, 620);
         else if (!PrintMemberItemChosen(f.k->printBox))
             return;
     }
     mr::BendingVerdict v;
-    mr::Block b;
+    mr::Block b{run};
     mr::WriteBendingHeading(b, f);
     const std::array<std::string, 4> combination = mr::LoadCombinations(f);
     mr::WriteBendingSpanAndLoads(b, f);
@@ -519,7 +523,7 @@ void WriteBendingMemberReport(const MemberDesignState& s) {
         mr::WriteDeflectionChecks(b, f, c, ls, v);
     }
 
-    OutputReportPage();
+    OutputReportPage(run);
     if (!mr::Printing()) {
         const char* verdict = v.bendingFailed || v.shearFailed ? "  NG!!!!"
                               : v.deflectionFailed ? "  Warning!  たわみ量が大きすぎます"
@@ -527,10 +531,10 @@ void WriteBendingMemberReport(const MemberDesignState& s) {
         AppendMessage("    " + s.Heading + verdict);
     }
     if (f.k == nullptr) {
-        DesignInternalError(mr::Printing() ? 622 : 623);
+        DesignInternalError(run, mr::Printing() ? 622 : 623);
         return;
     }
-    mr::WriteBendingFigure(f, b.lines);
+    mr::WriteBendingFigure(run, f, b.lines);
 }
 
 }  // namespace sub

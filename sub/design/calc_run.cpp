@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -25,6 +26,7 @@
 #include "platform/files.h"
 #include "platform/output_folder.h"
 #include "platform/private_folder.h"
+#include "sub/design/design_run.h"
 #include "sub/design/design_steps.h"
 #include "sub/design/input_checks.h"
 #include "sub/design/member_design.h"
@@ -44,8 +46,8 @@ namespace sub {
 
 namespace {
 
-void ScrollToEnd() {
-    if (auto& scroll = subRunHooks().scrollMessagesToEnd) scroll();
+void ScrollToEnd(const SubServices& services) {
+    if (auto& scroll = services.hooks.scrollMessagesToEnd) scroll();
 }
 
 void RemoveFile(const std::string& path) {
@@ -57,9 +59,9 @@ void RemoveFile(const std::string& path) {
 // results to look at or print, and no report beside the data file that the main program would
 // print as this data's, unless the report is the file the run failed to write: that keeps
 // what it held, as every file the program cannot replace does.
-void DropEarlierResults(bool keepReportFile = false) {
-    SetPrintItemsEnabled(0);
-    if (auto& enable = subRunHooks().setResultCommandEnabled) enable(false);
+void DropEarlierResults(const SubServices& services, bool keepReportFile = false) {
+    DisablePrintItems();
+    if (auto& enable = services.hooks.setResultCommandEnabled) enable(false);
     if (!keepReportFile && !subShell().ResultFilePath.empty())
         RemoveFile(subShell().ResultFilePath);
 }
@@ -76,12 +78,12 @@ void WriteUnknownKindMessages() {
 }
 
 // The run ends here: no report, no results to look at.
-void EndRunWithError(const std::string& error, bool keepReportFile = false) {
-    subReport().File = nullptr;
-    subReport().ReportText.reset();
+void EndRunWithError(DesignRun& run, const std::string& error, bool keepReportFile = false) {
+    run.report.File = nullptr;
+    run.report.ReportText.reset();
     AppendMessage("    Error!    " + error);
-    ScrollToEnd();
-    DropEarlierResults(keepReportFile);
+    ScrollToEnd(run.services);
+    DropEarlierResults(run.services, keepReportFile);
 }
 
 // The ground-side members no step designs in this run, each named in the messages under the
@@ -89,8 +91,8 @@ void EndRunWithError(const std::string& error, bool keepReportFile = false) {
 // isolated and pile footings), a strip footing under a mat foundation or a mat slab under a
 // strip footing, and every footing, slab and ground beam when the general items stop the
 // foundation and ground-beam design.
-void NameUndesignedGroundMembers() {
-    SubRunState& r = subRun();
+void NameUndesignedGroundMembers(DesignRun& run) {
+    SubRunState& r = run.state;
     const SubData& d = subData();
     const bool stopped = r.FoundationWarningCount != 0;
     if (stopped) r.GroundLeftOut = true;
@@ -123,7 +125,7 @@ void NameUndesignedGroundMembers() {
             MemberHeading(m.Kind, number, m.Name, family == Family::GroundBeam ? 15 : 13);
         AppendMessage(heading);
         AppendMessage(std::string("      Warning!  ") + why);
-        LeaveOutMember(core::Trim(heading), reason);
+        LeaveOutMember(run, core::Trim(heading), reason);
         r.GroundLeftOut = true;
     }
 }
@@ -137,19 +139,19 @@ bool MessagesHoldClosingLine(const std::string& messages) {
 
 // What a batch file's run left undone, on standard error as `sub_calculate` names it; false
 // when there was something.
-bool NameWhatTheRunLeftUndone(const std::string& name) {
-    const RunOutcome outcome = LastRunOutcome();
+bool NameWhatTheRunLeftUndone(const DesignRun& run, const std::string& name) {
+    const RunOutcome outcome = LastRunOutcome(run);
     const std::string shown = platform::PrintableName(name);
     if (outcome == RunOutcome::NotToItsEnd) {
         std::cerr << "tmlsub: " << shown << ": not calculated to its end (its messages say why)\n";
         return false;
     }
-    for (const int16_t code : subRun().InternalErrors)
+    for (const int16_t code : run.state.InternalErrors)
         std::cerr << "tmlsub: " << shown << ": internal error F" << code << "\n";
-    for (const std::string& member : subRun().LeftOutMembers)
+    for (const std::string& member : run.state.LeftOutMembers)
         std::cerr << "tmlsub: " << shown << ": member left out: " << platform::PrintableName(member)
                   << "\n";
-    if (subRun().FoundationWarningCount != 0)
+    if (run.state.FoundationWarningCount != 0)
         std::cerr << "tmlsub: " << shown
                   << ": foundation and ground beams not designed (general items)\n";
     return outcome == RunOutcome::Calculated;
@@ -162,21 +164,16 @@ void DefaultCloseMessageWindow() {
 }  // namespace
 
 void ResetSubRunState() {
-    subRun() = SubRunState{};
     subPrintItems() = SubPrintItems{};
     ResetSubPrintForm();
-    subRunHooks() = SubRunHooks{};
-    ResetSubReportEngine();
-    ResetSubDesignSteps();
-    ResetSubPrinterFigures();
 }
 
-void PrepareCalculation() {
+void PrepareCalculation(DesignRun& run) {
     core::CheckFloatState();
-    SubRunState& r = subRun();
+    SubRunState& r = run.state;
     r.InputErrorCount = 0;
     r.FoundationWarningCount = 0;
-    ClearLeftOutMembers();
+    ClearLeftOutMembers(run);
     r.InternalErrors.clear();
     r.GroundLeftOut = false;
     r.SecondaryMembersDesigned = r.FoundationDesigned = r.GroundBeamsDesigned = r.SillsDesigned = 0;
@@ -192,7 +189,7 @@ void PrepareCalculation() {
     for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
         const MemberRecord& m = d.Members[i];
         // A kind code the reader did not know: no family step walks it.
-        if (!IsMemberKind(m.Kind)) LeaveOutMember(m.Name);
+        if (!IsMemberKind(m.Kind)) LeaveOutMember(run, m.Name);
         const bool timber = memberKind(m.Kind).hasSpecies;
         if (timber && m.Species >= 1 && m.Species <= kSpeciesCount)
             r.SpeciesUsed[static_cast<size_t>(m.Species - 1)] = -1;
@@ -202,76 +199,79 @@ void PrepareCalculation() {
     r.SectionFactorA = static_cast<float>(100 - d.SectionReductionA) / 100;
 }
 
-void RunDesignSteps() {
-    SubRunState& r = subRun();
-    const SubDesignSteps& steps = subDesignSteps();
+void RunDesignSteps(DesignRun& run) {
+    SubRunState& r = run.state;
+    const SubDesignSteps& steps = run.services.steps;
     core::CheckFloatState();
-    CheckGeneralItems();
+    CheckGeneralItems(run);
     if (r.InputErrorCount != 0) {
         AppendMessage("計算を中断しました。");
-        ScrollToEnd();
+        ScrollToEnd(run.services);
         return;
     }
     AppendMessage("部材入力のチェックを行います。");
     WriteUnknownKindMessages();
-    NameUndesignedGroundMembers();
+    NameUndesignedGroundMembers(run);
     core::CheckFloatState();
-    ComputeVelocityPressure();
+    ComputeVelocityPressure(run);
     core::CheckFloatState();
-    steps.DesignMembersByKind(0);
+    steps.DesignMembersByKind(run, 0);
     core::CheckFloatState();
     if (r.FoundationWarningCount == 0) {
         if (subData().FoundationKind == 1)
-            steps.StripFootingStep(0);
+            steps.StripFootingStep(run, 0);
         else
-            steps.MatSlabStep(0);
+            steps.MatSlabStep(run, 0);
         core::CheckFloatState();
     }
-    steps.GroundBeamStep(0);
+    steps.GroundBeamStep(run, 0);
     core::CheckFloatState();
-    steps.SillStep(0);
+    steps.SillStep(run, 0);
 }
 
-void CalculateAll() {
+std::shared_ptr<DesignRun> CalculateAll(const SubServices& services) {
+    auto made = std::make_shared<DesignRun>(services);
+    DesignRun& run = *made;
     core::app().PrintMode = 0;
     core::ClearFloatState();  // flags of what ran before (drawing, the windows) belong to no step
     try {
-        PrepareCalculation();
-        RunDesignSteps();
-        if (subRun().InputErrorCount == 0)
-            WriteReport();
+        PrepareCalculation(run);
+        RunDesignSteps(run);
+        if (run.state.InputErrorCount == 0)
+            WriteReport(run);
         else
-            DropEarlierResults();
+            DropEarlierResults(run.services);
     } catch (const ReportNotWritten& e) {
-        EndRunWithError(e.text, true);
+        EndRunWithError(run, e.text, true);
     } catch (const core::RunError& e) {
-        EndRunWithError(e.text);
+        EndRunWithError(run, e.text);
     } catch (const std::bad_alloc&) {
-        EndRunWithError("メモリが足りません。");
+        EndRunWithError(run, "メモリが足りません。");
     } catch (const std::exception& e) {
-        EndRunWithError(e.what());
+        EndRunWithError(run, e.what());
     }
-    if (auto& messages = subRunHooks().enableMessageCommand) messages();
+    if (auto& messages = services.hooks.enableMessageCommand) messages();
+    return made;
 }
 
-RunOutcome LastRunOutcome() {
+RunOutcome LastRunOutcome(const DesignRun& run) {
     if (!MessagesHoldClosingLine(subShell().MessageText)) return RunOutcome::NotToItsEnd;
-    const SubRunState& r = subRun();
+    const SubRunState& r = run.state;
     if (!r.LeftOutMembers.empty() || r.FoundationWarningCount != 0 || !r.InternalErrors.empty())
         return RunOutcome::MembersLeftOut;
     return RunOutcome::Calculated;
 }
 
-void CalculateCurrentData() {
+std::shared_ptr<DesignRun> CalculateCurrentData(const SubServices& services) {
     const std::string& data = core::app().CurrentDataPath;
     subShell().ResultFilePath = data.empty() || data == kUntitled
                                     ? core::app().WorkFolder + kUntitled + ".J2O"
                                     : core::StripFileExtension(data) + ".J2O";
     ClearMessages();
-    CalculateAll();
+    return CalculateAll(services);
 }
 
-bool BatchCalculateJ2d() {
+bool BatchCalculateJ2d(const SubServices& services) {
     SubShell& shell = subShell();
     const std::string work = core::app().WorkFolder;
     // "outdata/" is used only as it was opened: never through a link, only a folder of the
@@ -329,8 +329,8 @@ bool BatchCalculateJ2d() {
             std::swap(names[i], names[j]);
         }
     }
-    auto closeMessages = [] {
-        if (auto& close = subRunHooks().closeMessageWindow)
+    auto closeMessages = [&services] {
+        if (auto& close = services.hooks.closeMessageWindow)
             close();
         else
             DefaultCloseMessageWindow();
@@ -370,11 +370,11 @@ bool BatchCalculateJ2d() {
             continue;
         }
         ClearMessages();
-        CalculateAll();
-        if (!NameWhatTheRunLeftUndone(name)) whole = false;
+        const std::shared_ptr<const DesignRun> run = CalculateAll(services);
+        if (!NameWhatTheRunLeftUndone(*run, name)) whole = false;
         closeMessages();
         place(stem);
-        figures = std::max(figures, subRun().MetafileCount);
+        figures = std::max(figures, run->state.MetafileCount);
     }
     const std::string& figureFolder = core::WorkFilesFolder();
     for (int16_t k = 0; k < figures; ++k) {

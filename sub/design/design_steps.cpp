@@ -5,9 +5,7 @@
 
 namespace sub {
 
-namespace {
-
-SubDesignSteps DefaultSteps() {
+SubDesignSteps ProgramDesignSteps() {
     SubDesignSteps s;
     s.DesignMembersByKind = DesignMembersByKind;
     s.StripFootingStep = StripFootingStep;
@@ -18,17 +16,6 @@ SubDesignSteps DefaultSteps() {
     s.WriteGroundBeamSection = WriteGroundBeamSection;
     s.WriteSillSection = WriteSillSection;
     return s;
-}
-
-}  // namespace
-
-SubDesignSteps& subDesignSteps() {
-    static SubDesignSteps steps = DefaultSteps();
-    return steps;
-}
-
-void ResetSubDesignSteps() {
-    subDesignSteps() = DefaultSteps();
 }
 
 }  // namespace sub

@@ -7,20 +7,21 @@
 
 namespace sub {
 
+struct DesignRun;
+
 struct SubDesignSteps {
-    std::function<void(int16_t mode)> DesignMembersByKind;
-    std::function<void(int16_t mode)> StripFootingStep;
-    std::function<void(int16_t mode)> MatSlabStep;
-    std::function<void(int16_t mode)> GroundBeamStep;
-    std::function<void(int16_t mode)> SillStep;
+    std::function<void(DesignRun& run, int16_t mode)> DesignMembersByKind;
+    std::function<void(DesignRun& run, int16_t mode)> StripFootingStep;
+    std::function<void(DesignRun& run, int16_t mode)> MatSlabStep;
+    std::function<void(DesignRun& run, int16_t mode)> GroundBeamStep;
+    std::function<void(DesignRun& run, int16_t mode)> SillStep;
     // Section writers of the report pass; each writes nothing when its flag is 0.
-    std::function<void()> WriteFoundationSection;
-    std::function<void()> WriteGroundBeamSection;
-    std::function<void()> WriteSillSection;
+    std::function<void(DesignRun& run)> WriteFoundationSection;
+    std::function<void(DesignRun& run)> WriteGroundBeamSection;
+    std::function<void(DesignRun& run)> WriteSillSection;
 };
 
-SubDesignSteps& subDesignSteps();
-// Every entry back to the program's own step.
-void ResetSubDesignSteps();
+// Every entry the program's own step.
+SubDesignSteps ProgramDesignSteps();
 
 }  // namespace sub

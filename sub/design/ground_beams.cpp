@@ -7,6 +7,7 @@
 
 #include "core/numbers.h"
 #include "print/foundation_figure.h"
+#include "sub/design/design_run.h"
 #include "sub/design/ground_design.h"
 #include "sub/design/ground_text.h"
 #include "sub/design/input_checks.h"
@@ -28,12 +29,12 @@ int16_t BarCodeOf(float value) {
 }
 
 // A bar check: true when the bars fall short.
-bool BarCheck(float at, float area, int16_t bars) {
+bool BarCheck(DesignRun& run, float at, float area, int16_t bars) {
     if (at > area) {
-        ReportLine("  ＞ " + F2(area) + "  ~RNG !!!!!~S");
+        ReportLine(run, "  ＞ " + F2(area) + "  ~RNG !!!!!~S");
         return true;
     }
-    ReportLine("  ≦ " + F2(area) + " [" + FormatRebarCount(bars) + "] OK");
+    ReportLine(run, "  ≦ " + F2(area) + " [" + FormatRebarCount(bars) + "] OK");
     return false;
 }
 
@@ -46,7 +47,7 @@ float RebarArea(int16_t count, int16_t diameter) {
     return static_cast<float>(count) * table[static_cast<size_t>(diameter - 10)] / 100;
 }
 
-std::optional<GroundBeamState> GroundBeamMember(int16_t mode, const MemberRecord& m,
+std::optional<GroundBeamState> GroundBeamMember(DesignRun& run, int16_t mode, const MemberRecord& m,
                                                 int16_t number) {
     const SubData& d = subData();
     GroundBeamState s;
@@ -61,7 +62,7 @@ std::optional<GroundBeamState> GroundBeamMember(int16_t mode, const MemberRecord
     s.Name = m.Name;
     s.Heading = MemberHeading(s.Kind, number, s.Name, 15);
     MemberRecord work = m;
-    if (CheckGroundBeam(mode, work, s.Heading) != -1) return std::nullopt;
+    if (CheckGroundBeam(run, mode, work, s.Heading) != -1) return std::nullopt;
     s.TributaryWidth = work.Values[0];
     s.Depth = work.Values[1];
     s.Width = work.Values[2];
@@ -72,18 +73,18 @@ std::optional<GroundBeamState> GroundBeamMember(int16_t mode, const MemberRecord
     s.TopBars = BarCodeOf(work.Values[7]);
     s.BottomBars = BarCodeOf(work.Values[8]);
     s.Stirrups = BarCodeOf(work.Values[9]);
-    DesignGroundBeam(s, mode);
+    DesignGroundBeam(run, s, mode);
     return s;
 }
 
-void GroundBeamStep(int16_t mode) {
-    if (subRun().FoundationWarningCount != 0) return;
+void GroundBeamStep(DesignRun& run, int16_t mode) {
+    if (run.state.FoundationWarningCount != 0) return;
     SubData& d = subData();
     // Each member from a fresh working record: its check, then the design and, in report mode,
     // the block.
-    auto member = [mode](const MemberRecord& m, int16_t number) {
-        const std::optional<GroundBeamState> s = GroundBeamMember(mode, m, number);
-        if (s && mode == 1) WriteGroundBeamReport(*s);
+    auto member = [&run, mode](const MemberRecord& m, int16_t number) {
+        const std::optional<GroundBeamState> s = GroundBeamMember(run, mode, m, number);
+        if (s && mode == 1) WriteGroundBeamReport(run, *s);
     };
     int16_t n = 0;
     const int32_t count = d.MemberCount[0];
@@ -105,8 +106,8 @@ void GroundBeamStep(int16_t mode) {
     }
 }
 
-void DesignGroundBeam(GroundBeamState& s, int16_t mode) {
-    subRun().GroundBeamsDesigned = -1;
+void DesignGroundBeam(DesignRun& run, GroundBeamState& s, int16_t mode) {
+    run.state.GroundBeamsDesigned = -1;
     if (mode == 0) return;
     CheckDesignFloatState();
     const SubData& d = subData();
@@ -159,7 +160,7 @@ void DesignGroundBeam(GroundBeamState& s, int16_t mode) {
     s.AtShort = core::SafeDivide(s.Ms * 1000, s.Sft * s.LeverArm);
 }
 
-void WriteGroundBeamReport(const GroundBeamState& s) {
+void WriteGroundBeamReport(DesignRun& run, const GroundBeamState& s) {
     const SubData& d = subData();
     const SubTables& t = subTables();
     const std::string& G = G28();
@@ -167,118 +168,123 @@ void WriteGroundBeamReport(const GroundBeamState& s) {
     const int16_t figure = s.Kind == 22 ? 0 : static_cast<int16_t>(s.Type + 1);
     bool ng = false;
 
-    AppendReportText(G);
-    ReportLine(s.Name);
-    ReportLine();
-    AppendReportText(G);
+    AppendReportText(run, G);
+    ReportLine(run, s.Name);
+    ReportLine(run);
+    AppendReportText(run, G);
     AppendReportText(
+        run,
         LA(t.RebarGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.RebarGrade, 0, 2))], 25));
-    AppendReportText(LA("Lft = " + F2(s.Lft) + " (N/mm~A2~B)", 29));
-    ReportLine(LA("Sft = " + F2(s.Sft) + " (N/mm~A2~B)", 29));
-    if (!GroundPrinting()) RecordFigureLine("CHICYU" + core::FormatInteger(figure), 2);
-    AppendReportText(G);
-    AppendReportText(LA(
-        t.ConcreteGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.ConcreteGrade, 0, 4))], 25));
-    AppendReportText(LA("Lfs = " + F2(s.Lfs) + " (N/mm~A2~B)", 29));
-    ReportLine(LA("Sfs = " + F2(s.Sfs) + " (N/mm~A2~B)", 29));
-    AppendReportText(G);
-    AppendReportText(LA("上部主筋：" + FormatRebarCount(s.TopBars), 25));
-    AppendReportText(LA("下部主筋：" + FormatRebarCount(s.BottomBars), 25));
-    ReportLine(s.Stirrups >= 1 ? LA("ＳＴ：" + FormatRebarPitch(s.Stirrups), 25)
-                               : LA("ＳＴ：使わない", 25));
-    ReportLine();
-    AppendReportText(G);
-    if (s.Type == 0) AppendReportText(LA("負担幅：" + F2(s.TributaryWidth) + " (m)", 25));
-    AppendReportText(LA("L1  = " + F2(s.L1) + " (m)", 25));
-    if (s.Kind == 23) AppendReportText(LA("L2  = " + F2(s.L2) + " (m)", 25));
-    ReportLine();
+    AppendReportText(run, LA("Lft = " + F2(s.Lft) + " (N/mm~A2~B)", 29));
+    ReportLine(run, LA("Sft = " + F2(s.Sft) + " (N/mm~A2~B)", 29));
+    if (!GroundPrinting()) RecordFigureLine(run, "CHICYU" + core::FormatInteger(figure), 2);
+    AppendReportText(run, G);
+    AppendReportText(
+        run,
+        LA(t.ConcreteGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.ConcreteGrade, 0, 4))],
+           25));
+    AppendReportText(run, LA("Lfs = " + F2(s.Lfs) + " (N/mm~A2~B)", 29));
+    ReportLine(run, LA("Sfs = " + F2(s.Sfs) + " (N/mm~A2~B)", 29));
+    AppendReportText(run, G);
+    AppendReportText(run, LA("上部主筋：" + FormatRebarCount(s.TopBars), 25));
+    AppendReportText(run, LA("下部主筋：" + FormatRebarCount(s.BottomBars), 25));
+    ReportLine(run, s.Stirrups >= 1 ? LA("ＳＴ：" + FormatRebarPitch(s.Stirrups), 25)
+                                    : LA("ＳＴ：使わない", 25));
+    ReportLine(run);
+    AppendReportText(run, G);
+    if (s.Type == 0) AppendReportText(run, LA("負担幅：" + F2(s.TributaryWidth) + " (m)", 25));
+    AppendReportText(run, LA("L1  = " + F2(s.L1) + " (m)", 25));
+    if (s.Kind == 23) AppendReportText(run, LA("L2  = " + F2(s.L2) + " (m)", 25));
+    ReportLine(run);
     if (s.Type == 0) {
         // The unit takes five bytes of markup for one character: the field widens to hold it.
         if (strip)
-            ReportLine(G + LA("地盤支持力：" + F2(d.SoilBearingCapacity) + " (kN/m~A2~B)", 29));
-        ReportLine(G + "ω = " + (strip ? "地盤支持力" : "ω2") + " × 負担幅 = " + F3(s.Omega) +
-                   " (kN/m)");
+            ReportLine(run,
+                       G + LA("地盤支持力：" + F2(d.SoilBearingCapacity) + " (kN/m~A2~B)", 29));
+        ReportLine(run, G + "ω = " + (strip ? "地盤支持力" : "ω2") + " × 負担幅 = " + F3(s.Omega) +
+                            " (kN/m)");
     } else {
-        ReportLine();
-        ReportLine();
+        ReportLine(run);
+        ReportLine(run);
     }
-    AppendReportText(G);
-    AppendReportText(LA("b   = " + F1(s.Width) + " (cm)", 25));
-    AppendReportText(LA("D  = " + F1(s.Depth) + " (cm)", 25));
-    ReportLine(LA("dt  = " + F1(s.Dt) + " (cm)", 25));
-    if (s.Kind == 23) ReportLine(G + LA("VT = " + F2(s.VT) + " (kN)", 25));
-    ReportLine();
-    ReportLine(G + "d' = D - dt   = " + F2(s.EffectiveDepth) + " (cm)");
-    ReportLine(G + "j  = 7/8×d'  = " + F2(s.LeverArm) + " (cm)");
-    ReportLine(G + "A  = b×j     = " + F2(s.ShearArea) + " (cm~A2~B)");
-    ReportLine();
+    AppendReportText(run, G);
+    AppendReportText(run, LA("b   = " + F1(s.Width) + " (cm)", 25));
+    AppendReportText(run, LA("D  = " + F1(s.Depth) + " (cm)", 25));
+    ReportLine(run, LA("dt  = " + F1(s.Dt) + " (cm)", 25));
+    if (s.Kind == 23) ReportLine(run, G + LA("VT = " + F2(s.VT) + " (kN)", 25));
+    ReportLine(run);
+    ReportLine(run, G + "d' = D - dt   = " + F2(s.EffectiveDepth) + " (cm)");
+    ReportLine(run, G + "j  = 7/8×d'  = " + F2(s.LeverArm) + " (cm)");
+    ReportLine(run, G + "A  = b×j     = " + F2(s.ShearArea) + " (cm~A2~B)");
+    ReportLine(run);
 
     if (s.Kind == 22) {
-        ReportLine(G + "ML = (ω×L1~A2~B) /  8 = " + F2(s.ML) + " (kN･m)");
-        ReportLine(G + "QL = (ω×L1)  /  2 = " + F2(s.QL) + " (kN)");
+        ReportLine(run, G + "ML = (ω×L1~A2~B) /  8 = " + F2(s.ML) + " (kN･m)");
+        ReportLine(run, G + "QL = (ω×L1)  /  2 = " + F2(s.QL) + " (kN)");
     } else if (s.Type == 0) {
-        ReportLine(G + "ML1 = (ω×L1~A2~B) /  8 = " + F2(s.ML) + " (kN･m)");
-        ReportLine(G + "ML2 = (ω×L2~A2~B) / 12 = " + F2(s.ML2) + " (kN･m)");
-        ReportLine(G + "QL  = (ω×L1)  /  2 = " + F2(s.QL) + " (kN)");
-        ReportLine(G + "QS  = QL + VT        = " + F2(s.Q) + " (kN)");
-        ReportLine();
-        ReportLine(G + "Mt  = VT×L1         = " + F2(s.Mt) + " (kN･m)");
-        ReportLine(G + "Ms  = ML + Mt        = " + F2(s.Ms) + " (kN･m)");
+        ReportLine(run, G + "ML1 = (ω×L1~A2~B) /  8 = " + F2(s.ML) + " (kN･m)");
+        ReportLine(run, G + "ML2 = (ω×L2~A2~B) / 12 = " + F2(s.ML2) + " (kN･m)");
+        ReportLine(run, G + "QL  = (ω×L1)  /  2 = " + F2(s.QL) + " (kN)");
+        ReportLine(run, G + "QS  = QL + VT        = " + F2(s.Q) + " (kN)");
+        ReportLine(run);
+        ReportLine(run, G + "Mt  = VT×L1         = " + F2(s.Mt) + " (kN･m)");
+        ReportLine(run, G + "Ms  = ML + Mt        = " + F2(s.Ms) + " (kN･m)");
     } else if (s.Type == 2) {
-        ReportLine(G + "Q   = VT      = " + F2(s.Q) + " (kN)");
-        ReportLine(G + "M   = Q×L1   = " + F2(s.Ms) + " (kN･m)");
+        ReportLine(run, G + "Q   = VT      = " + F2(s.Q) + " (kN)");
+        ReportLine(run, G + "M   = Q×L1   = " + F2(s.Ms) + " (kN･m)");
     } else {
         const bool l1Longer = s.L1 >= s.L2;
         const std::string a = l1Longer ? "1" : "2", c = l1Longer ? "2" : "1";
-        ReportLine(G + "Q   = VT×L" + a + " / (L1 + L2) = " + F2(s.Q) + " (kN)");
-        ReportLine(G + "M   = Q×L" + c + "              = " + F2(s.Ms) + " (kN･m)");
+        ReportLine(run, G + "Q   = VT×L" + a + " / (L1 + L2) = " + F2(s.Q) + " (kN)");
+        ReportLine(run, G + "M   = Q×L" + c + "              = " + F2(s.Ms) + " (kN･m)");
     }
-    ReportLine();
+    ReportLine(run);
 
     if (s.Kind == 22) {
-        AppendReportText(G + "at  = ML / (Lft×j)     = " + F2(s.AtLong) + " (cm~A2~B)");
-        ng = BarCheck(s.AtLong, s.TopArea, s.TopBars) || ng;
+        AppendReportText(run, G + "at  = ML / (Lft×j)     = " + F2(s.AtLong) + " (cm~A2~B)");
+        ng = BarCheck(run, s.AtLong, s.TopArea, s.TopBars) || ng;
     } else if (s.Type == 0) {
-        AppendReportText(G + "atL = ML / (Lft×j)     = " + F2(s.AtLong) + " (cm~A2~B)");
-        ng = BarCheck(s.AtLong, s.TopArea, s.TopBars) || ng;
-        AppendReportText(G + "atS = Ms / (Sft×j)     = " + F2(s.AtShort) + " (cm~A2~B)");
-        ng = BarCheck(s.AtShort, s.BottomArea, s.BottomBars) || ng;
+        AppendReportText(run, G + "atL = ML / (Lft×j)     = " + F2(s.AtLong) + " (cm~A2~B)");
+        ng = BarCheck(run, s.AtLong, s.TopArea, s.TopBars) || ng;
+        AppendReportText(run, G + "atS = Ms / (Sft×j)     = " + F2(s.AtShort) + " (cm~A2~B)");
+        ng = BarCheck(run, s.AtShort, s.BottomArea, s.BottomBars) || ng;
     } else {
-        AppendReportText(G + "at  = M  / (Sft×j)     = " + F2(s.AtShort) + " (cm~A2~B)");
-        ng = BarCheck(s.AtShort, s.BottomArea, s.BottomBars) || ng;
+        AppendReportText(run, G + "at  = M  / (Sft×j)     = " + F2(s.AtShort) + " (cm~A2~B)");
+        ng = BarCheck(run, s.AtShort, s.BottomArea, s.BottomBars) || ng;
     }
     if (s.Type == 0) {
-        AppendReportText(G + "τ / Lfs = Q / (A×Lfs) = " + F2(s.ShearRatioLong));
-        ng = SubCheckRatioLine(s.ShearRatioLong) != 0 || ng;
+        AppendReportText(run, G + "τ / Lfs = Q / (A×Lfs) = " + F2(s.ShearRatioLong));
+        ng = SubCheckRatioLine(run, s.ShearRatioLong) != 0 || ng;
     }
     if (s.Kind == 23) {
-        AppendReportText(G + "τ / Sfs = Q / (A×Sfs) = " + F2(s.ShearRatioShort));
-        ng = SubCheckRatioLine(s.ShearRatioShort) != 0 || ng;
+        AppendReportText(run, G + "τ / Sfs = Q / (A×Sfs) = " + F2(s.ShearRatioShort));
+        ng = SubCheckRatioLine(run, s.ShearRatioShort) != 0 || ng;
     }
     if (!GroundPrinting()) AppendMessage("    " + s.Heading + (ng ? "  NG!!!!" : "  OK"));
-    ReportLine();
-    OutputReportPage();
+    ReportLine(run);
+    OutputReportPage(run);
     const int16_t lines = s.Kind == 23 ? 21 : 16;
     if (GroundPrinting())
-        subGroundFigures().GroundBeam(ReportPrinter(), PrinterMeasures(), figure, lines);
+        run.services.groundFigures.GroundBeam(ReportPrinter(run), PrinterMeasures(run), figure,
+                                              lines);
     else
-        WriteReportFileLine(";F-ChiCyuu " + core::FormatInteger(figure) +
-                            (s.Kind == 23 ? " 21 " : " 16 "));
+        WriteReportFileLine(
+            run, ";F-ChiCyuu " + core::FormatInteger(figure) + (s.Kind == 23 ? " 21 " : " 16 "));
 }
 
-void WriteGroundBeamSection() {
-    if (subRun().GroundBeamsDesigned == 0) return;
+void WriteGroundBeamSection(DesignRun& run) {
+    if (run.state.GroundBeamsDesigned == 0) return;
     if (GroundPrinting() && !PrintItemChosen(2)) return;
-    CheckSubReportPageBreak();
-    OutputReportPage();
-    WriteReportFileLine(";Tstart-地中梁");
-    ReportHeadingLine("3.6.3. 地中梁の設計");
-    WriteGroundLeftOutNotice();
-    ReportLine();
+    CheckSubReportPageBreak(run);
+    OutputReportPage(run);
+    WriteReportFileLine(run, ";Tstart-地中梁");
+    ReportHeadingLine(run, "3.6.3. 地中梁の設計");
+    WriteGroundLeftOutNotice(run);
+    ReportLine(run);
     if (!GroundPrinting()) AppendMessage("地中梁の計算を行います。");
-    GroundBeamStep(1);
-    OutputReportPage();
-    WriteReportFileLine(";Tend-地中梁");
+    GroundBeamStep(run, 1);
+    OutputReportPage(run);
+    WriteReportFileLine(run, ";Tend-地中梁");
 }
 
 }  // namespace sub

@@ -15,6 +15,8 @@
 
 namespace sub {
 
+struct DesignRun;
+
 struct MemberRecord;
 struct SubData;
 
@@ -38,15 +40,15 @@ struct GroundBeamState {
     float AtLong = 0, AtShort = 0, ShearRatioLong = 0, ShearRatioShort = 0;
 };
 
-void GroundBeamStep(int16_t mode);
+void GroundBeamStep(DesignRun& run, int16_t mode);
 // Member `m` of a ground-beam kind, the `number`th of its kind, as the step takes it (its type
 // and values as the step left them): a fresh working record with the data's strengths, its
 // check, then its design; nothing when the check failed.
-std::optional<GroundBeamState> GroundBeamMember(int16_t mode, const MemberRecord& m,
+std::optional<GroundBeamState> GroundBeamMember(DesignRun& run, int16_t mode, const MemberRecord& m,
                                                 int16_t number);
-void DesignGroundBeam(GroundBeamState& s, int16_t mode);
-void WriteGroundBeamReport(const GroundBeamState& s);
-void WriteGroundBeamSection();
+void DesignGroundBeam(DesignRun& run, GroundBeamState& s, int16_t mode);
+void WriteGroundBeamReport(DesignRun& run, const GroundBeamState& s);
+void WriteGroundBeamSection(DesignRun& run);
 // The area in cm² of `count` bars of `diameter` mm (0 for a diameter without a bar size).
 float RebarArea(int16_t count, int16_t diameter);
 
@@ -67,13 +69,14 @@ struct SillState {
 // (saturating at 3276.7).
 float DepthUpToMillimetres(float cm);
 
-void SillStep(int16_t mode);
+void SillStep(DesignRun& run, int16_t mode);
 // Member `m` of a sill kind, the `number`th of its kind: a fresh working record, its check, then
 // its design; nothing when the check failed.
-std::optional<SillState> SillMember(int16_t mode, const MemberRecord& m, int16_t number);
-void DesignSill(SillState& s, int16_t mode);
-void WriteSillReport(const SillState& s);
-void WriteSillSection();
+std::optional<SillState> SillMember(DesignRun& run, int16_t mode, const MemberRecord& m,
+                                    int16_t number);
+void DesignSill(DesignRun& run, SillState& s, int16_t mode);
+void WriteSillReport(DesignRun& run, const SillState& s);
+void WriteSillSection(DesignRun& run);
 
 // ---- strip footings
 
@@ -109,15 +112,18 @@ constexpr float kNoFootingWidth = 1e30f;
 float FootingWidthOf(float requiredWidth);
 bool IsFootingWidth(float width);
 
-void StripFootingStep(int16_t mode);
+void StripFootingStep(DesignRun& run, int16_t mode);
 // Member `m` of a strip-footing kind, the `number`th of its kind: a fresh working record, its
 // check, then its design with what every footing shares; nothing when the check failed.
-std::optional<StripFootingState> StripFootingMember(int16_t mode, const StripFootingGeneral& g,
+std::optional<StripFootingState> StripFootingMember(DesignRun& run, int16_t mode,
+                                                    const StripFootingGeneral& g,
                                                     const MemberRecord& m, int16_t number);
-void DesignStripFooting(const StripFootingGeneral& g, StripFootingState& s, int16_t mode);
-void WriteStripFootingReport(const StripFootingGeneral& g, const StripFootingState& s);
+void DesignStripFooting(DesignRun& run, const StripFootingGeneral& g, StripFootingState& s,
+                        int16_t mode);
+void WriteStripFootingReport(DesignRun& run, const StripFootingGeneral& g,
+                             const StripFootingState& s);
 // The foundation section: strip footing or mat foundation.
-void WriteFoundationSection();
+void WriteFoundationSection(DesignRun& run);
 
 // ---- mat foundation
 
@@ -145,13 +151,13 @@ struct MatSlabState {
     bool Designed = false;  // false when the edge fixity has no divisors
 };
 
-void MatSlabStep(int16_t mode);
+void MatSlabStep(DesignRun& run, int16_t mode);
 // Panel `m` of the mat slab, the `number`th: a fresh working record, its check, then its design
 // under the mat loads; nothing when the check failed.
-std::optional<MatSlabState> MatSlabMember(int16_t mode, const MatLoads& w, const MemberRecord& m,
-                                          int16_t number);
-void DesignMatSlab(const MatLoads& w, MatSlabState& s, int16_t mode);
-void WriteMatSlabReport(const MatLoads& w, const MatSlabState& s);
+std::optional<MatSlabState> MatSlabMember(DesignRun& run, int16_t mode, const MatLoads& w,
+                                          const MemberRecord& m, int16_t number);
+void DesignMatSlab(DesignRun& run, const MatLoads& w, MatSlabState& s, int16_t mode);
+void WriteMatSlabReport(DesignRun& run, const MatLoads& w, const MatSlabState& s);
 // The slab-panel template "BETA<fixity>.WMF" in the program folder; a RunError when it cannot
 // be written.
 void DrawSlabFigureMetafile(int16_t fixity);
@@ -168,7 +174,7 @@ struct SubGroundFigures {
                        int16_t lines)>
         GroundBeam, Sill, StripFooting;
 };
-SubGroundFigures& subGroundFigures();
-void ResetSubGroundFigures();
+// The program's own: the figures of print/foundation_figure.h.
+SubGroundFigures ProgramGroundFigures();
 
 }  // namespace sub

@@ -8,6 +8,7 @@
 
 #include "core/numbers.h"
 #include "core/text.h"
+#include "sub/design/design_run.h"
 #include "sub/design/ground_design.h"
 #include "sub/design/member_state.h"
 #include "sub/design/run_state.h"
@@ -36,7 +37,7 @@ struct FieldCheck {
 
 // Runs the checks in field order. Mode 0: the heading before the first failure, then one line
 // per failed field; mode 1: no message, 0 at the first failure.
-int16_t RunFieldChecks(int16_t mode, const std::string& heading,
+int16_t RunFieldChecks(DesignRun& run, int16_t mode, const std::string& heading,
                        const std::vector<FieldCheck>& checks) {
     bool headingShown = false;
     int16_t result = -1;
@@ -45,7 +46,7 @@ int16_t RunFieldChecks(int16_t mode, const std::string& heading,
         if (mode != 0) return 0;
         if (!headingShown) {
             AppendMessage(heading);
-            LeaveOutMember(core::Trim(heading));
+            LeaveOutMember(run, core::Trim(heading));
             headingShown = true;
         }
         AppendMessage(kFieldError + (c.message.empty()
@@ -58,8 +59,8 @@ int16_t RunFieldChecks(int16_t mode, const std::string& heading,
 
 // A ground-side member's check: one that fails in the check pass leaves the ground side with
 // something not designed.
-int16_t GroundCheck(int16_t mode, int16_t result) {
-    if (mode == 0 && result == 0) subRun().GroundLeftOut = true;
+int16_t GroundCheck(DesignRun& run, int16_t mode, int16_t result) {
+    if (mode == 0 && result == 0) run.state.GroundLeftOut = true;
     return result;
 }
 
@@ -95,63 +96,66 @@ int16_t InRange(float value, float min, float max) {
     return min <= value && value <= max ? -1 : 0;
 }
 
-void CheckGeneralValue(const std::string& name, float value, float min, float max) {
+void CheckGeneralValue(DesignRun& run, const std::string& name, float value, float min, float max) {
     if (InRange(value, min, max) != 0) return;
     AppendMessage("    Error!    " + name + kInvalid);
-    ++subRun().InputErrorCount;
+    ++run.state.InputErrorCount;
 }
 
-void CheckFoundationValue(const std::string& name, float value, float min, float max) {
+void CheckFoundationValue(DesignRun& run, const std::string& name, float value, float min,
+                          float max) {
     if (InRange(value, min, max) != 0) return;
     AppendMessage("    Warning!  " + name + kInvalid);
-    ++subRun().FoundationWarningCount;
+    ++run.state.FoundationWarningCount;
 }
 
-void CheckGeneralItems() {
+void CheckGeneralItems(DesignRun& run) {
     const SubData& d = subData();
     AppendMessage("一般事項入力のチェックを行います。");
-    CheckGeneralValue("基準風速", d.BaseWindSpeed, 25, 50);
+    CheckGeneralValue(run, "基準風速", d.BaseWindSpeed, 25, 50);
     // A snow load below 0 (or none a single holds) is no load; the long-term one counts only in
     // a heavy-snow area.
-    if (d.HeavySnowArea != 0) CheckGeneralValue("長期積雪荷重", d.SnowLoadLong, 0, kNoUpperBound);
-    CheckGeneralValue("短期積雪荷重", d.SnowLoadShort, 0, kNoUpperBound);
-    CheckFoundationValue("建物総重量", d.BuildingWeight, 0.1f, 90000);
-    CheckGeneralValue("最高高さ", d.MaxHeight, 1, 50);
-    CheckGeneralValue("軒高", d.EavesHeight, 1, 50);
-    CheckFoundationValue("地盤支持力", d.SoilBearingCapacity, 0.1f, 10000);
+    if (d.HeavySnowArea != 0)
+        CheckGeneralValue(run, "長期積雪荷重", d.SnowLoadLong, 0, kNoUpperBound);
+    CheckGeneralValue(run, "短期積雪荷重", d.SnowLoadShort, 0, kNoUpperBound);
+    CheckFoundationValue(run, "建物総重量", d.BuildingWeight, 0.1f, 90000);
+    CheckGeneralValue(run, "最高高さ", d.MaxHeight, 1, 50);
+    CheckGeneralValue(run, "軒高", d.EavesHeight, 1, 50);
+    CheckFoundationValue(run, "地盤支持力", d.SoilBearingCapacity, 0.1f, 10000);
     if (d.FoundationKind == 1) {
-        CheckFoundationValue("布基礎全長 ΣＬ", d.StripTotalLength, 0.1f, 1000);
-        CheckFoundationValue("布基礎根入れ深さ Ｈ１", d.StripEmbedment, 0.1f, 200);
-        CheckFoundationValue("布基礎立上り高さ Ｈ２", d.StripRiserHeight, 0.1f, 100);
-        CheckFoundationValue("布基礎立上り部幅 ｂ", d.StripRiserWidth, 2, 100);
+        CheckFoundationValue(run, "布基礎全長 ΣＬ", d.StripTotalLength, 0.1f, 1000);
+        CheckFoundationValue(run, "布基礎根入れ深さ Ｈ１", d.StripEmbedment, 0.1f, 200);
+        CheckFoundationValue(run, "布基礎立上り高さ Ｈ２", d.StripRiserHeight, 0.1f, 100);
+        CheckFoundationValue(run, "布基礎立上り部幅 ｂ", d.StripRiserWidth, 2, 100);
     } else {
-        CheckFoundationValue("べた基礎版面積 Ａ", d.MatSlabArea, 0.1f, 10000);
-        CheckFoundationValue("べた基礎重量 ＷF", d.MatSlabWeight, 0.1f, 10000);
+        CheckFoundationValue(run, "べた基礎版面積 Ａ", d.MatSlabArea, 0.1f, 10000);
+        CheckFoundationValue(run, "べた基礎重量 ＷF", d.MatSlabWeight, 0.1f, 10000);
     }
-    CheckFoundationValue("基礎底版厚 ｔ", d.SlabThickness, 0.1f, 100);
-    CheckFoundationValue("基礎の安全率ｎ", d.FootingSafetyFactor, 0.9999f, 3);
+    CheckFoundationValue(run, "基礎底版厚 ｔ", d.SlabThickness, 0.1f, 100);
+    CheckFoundationValue(run, "基礎の安全率ｎ", d.FootingSafetyFactor, 0.9999f, 3);
     // The bars and the shear of every footing, slab and ground beam are sized by the chosen
     // grades' allowable stresses.
     const auto rebar = static_cast<size_t>(std::clamp<int16_t>(d.RebarGrade, 0, 2));
     const auto concrete = static_cast<size_t>(std::clamp<int16_t>(d.ConcreteGrade, 0, 4));
-    CheckFoundationValue("鉄筋の許容引張応力度 Lft", d.RebarTensionLong[rebar], kLeastPositive,
+    CheckFoundationValue(run, "鉄筋の許容引張応力度 Lft", d.RebarTensionLong[rebar], kLeastPositive,
                          kNoUpperBound);
-    CheckFoundationValue("鉄筋の許容引張応力度 Sft", d.RebarTensionShort[rebar], kLeastPositive,
-                         kNoUpperBound);
-    CheckFoundationValue("コンクリートの許容せん断応力度 Lfs", d.ConcreteShearLong[concrete],
+    CheckFoundationValue(run, "鉄筋の許容引張応力度 Sft", d.RebarTensionShort[rebar],
                          kLeastPositive, kNoUpperBound);
-    CheckFoundationValue("コンクリートの許容せん断応力度 Sfs", d.ConcreteShearShort[concrete],
+    CheckFoundationValue(run, "コンクリートの許容せん断応力度 Lfs", d.ConcreteShearLong[concrete],
                          kLeastPositive, kNoUpperBound);
-    CheckGeneralValue("基本設定：Ｚの低減率", d.SectionReductionZ, 0, 90);
-    CheckGeneralValue("基本設定：Ａの低減率", d.SectionReductionA, 0, 90);
-    CheckGeneralValue("基本設定：Ｉの低減率", d.SectionReductionI, 0, 90);
-    CheckGeneralValue("変形増大係数", d.CreepFactor, 0.000001f, 9);
-    if (subRun().FoundationWarningCount != 0) AppendMessage("    基礎、地中梁の計算は行えません。");
+    CheckFoundationValue(run, "コンクリートの許容せん断応力度 Sfs", d.ConcreteShearShort[concrete],
+                         kLeastPositive, kNoUpperBound);
+    CheckGeneralValue(run, "基本設定：Ｚの低減率", d.SectionReductionZ, 0, 90);
+    CheckGeneralValue(run, "基本設定：Ａの低減率", d.SectionReductionA, 0, 90);
+    CheckGeneralValue(run, "基本設定：Ｉの低減率", d.SectionReductionI, 0, 90);
+    CheckGeneralValue(run, "変形増大係数", d.CreepFactor, 0.000001f, 9);
+    if (run.state.FoundationWarningCount != 0)
+        AppendMessage("    基礎、地中梁の計算は行えません。");
     // The check's "ＯＫ！" only when no line of this run so far is an error.
-    if (subRun().InputErrorCount == 0 && !MessagesHoldError()) AppendMessage("    ＯＫ！");
+    if (run.state.InputErrorCount == 0 && !MessagesHoldError()) AppendMessage("    ＯＫ！");
 }
 
-int16_t CheckSecondaryMember(MemberDesignState& s, int16_t mode) {
+int16_t CheckSecondaryMember(DesignRun& run, MemberDesignState& s, int16_t mode) {
     const int16_t kind = s.Kind;
     const MemberKind& k = memberKind(kind);
     if (k.span == SpanRule::EaveLength) s.Span = s.EaveLength;
@@ -167,7 +171,7 @@ int16_t CheckSecondaryMember(MemberDesignState& s, int16_t mode) {
     if (k.step == DesignStep::None) {
         // A number without a kind: its section is checked as any kind's, fields 2-9 cannot be
         // right, and the record is never designed.
-        DesignInternalError(730);
+        DesignInternalError(run, 730);
         const KindField& width = kindtable::kWidth;
         const KindField& depth = kindtable::kDepth;
         checks.push_back(field(0, width.min, width.max));
@@ -175,8 +179,8 @@ int16_t CheckSecondaryMember(MemberDesignState& s, int16_t mode) {
         const float never = 0;
         for (int j = 2; j < kFieldCount; ++j)
             checks.push_back(FieldCheck{j, Caption(kind, j), never, 1, 0});
-        if (mode == 0) RunFieldChecks(mode, s.Heading, checks);
-        DesignInternalError(731);
+        if (mode == 0) RunFieldChecks(run, mode, s.Heading, checks);
+        DesignInternalError(run, 731);
         return 0;
     }
     for (int j = 0; j < kFieldCount; ++j) {
@@ -203,39 +207,40 @@ int16_t CheckSecondaryMember(MemberDesignState& s, int16_t mode) {
         AddStrengthChecks(checks, row, {0, 2, 3, 5});
     else
         AddStrengthChecks(checks, row, {2, 3, 5});
-    const int16_t result = RunFieldChecks(mode, s.Heading, checks);
+    const int16_t result = RunFieldChecks(run, mode, s.Heading, checks);
     const auto group = static_cast<size_t>(k.checkGroup);
-    subRun().MemberGroupPresent[group] = -1;
-    if (result != 0) subRun().MemberGroupDesigned[group] = -1;
+    run.state.MemberGroupPresent[group] = -1;
+    if (result != 0) run.state.MemberGroupDesigned[group] = -1;
     return result;
 }
 
-int16_t CheckMatSlab(int16_t mode, MemberRecord& m, const std::string& heading) {
+int16_t CheckMatSlab(DesignRun& run, int16_t mode, MemberRecord& m, const std::string& heading) {
     const float lx = m.Values[0], ly = m.Values[1];
-    int16_t result = RunFieldChecks(
-        mode, heading, {{0, Caption(17, 0), lx, 0.1f, 100}, {1, Caption(17, 1), ly, 0.1f, 100}});
-    if (result == 0) return GroundCheck(mode, 0);
+    int16_t result =
+        RunFieldChecks(run, mode, heading,
+                       {{0, Caption(17, 0), lx, 0.1f, 100}, {1, Caption(17, 1), ly, 0.1f, 100}});
+    if (result == 0) return GroundCheck(run, mode, 0);
     if (lx > ly) {
         if (mode == 0) {
             AppendMessage(heading);
-            LeaveOutMember(core::Trim(heading));
+            LeaveOutMember(run, core::Trim(heading));
             AppendMessage(std::string(kFieldError) + "      Lx < Ly で入力して下さい。");
         }
-        return GroundCheck(mode, 0);
+        return GroundCheck(run, mode, 0);
     }
     // The y bars lie the cover and a bar below the slab's face: the slab's depth must be left
     // above them, or the bars it needs come out of no lever arm.
     const float offset = MatSlabBarOffset(m.Values[2]);
     const float depthY = subData().SlabThickness - m.Values[6] - offset;
     return GroundCheck(
-        mode,
-        RunFieldChecks(mode, heading,
+        run, mode,
+        RunFieldChecks(run, mode, heading,
                        {PositiveCheck(6, depthY,
                                       "      dt < ｔ - " + core::FormatFixedDecimals(offset, 1) +
                                           " で入力して下さい。")}));
 }
 
-int16_t CheckGroundBeam(int16_t mode, MemberRecord& m, const std::string& heading) {
+int16_t CheckGroundBeam(DesignRun& run, int16_t mode, MemberRecord& m, const std::string& heading) {
     const int16_t kind = m.Kind;
     auto& v = m.Values;
     // Box 1 is stored in Values[2] and box 2 in Values[1].
@@ -270,10 +275,10 @@ int16_t CheckGroundBeam(int16_t mode, MemberRecord& m, const std::string& headin
     checks.push_back({9, "ＳＴ", roundBars(box(9)), -32768, 32767});
     // The lever arm is 7/8 of the depth less the cover.
     checks.push_back(PositiveCheck(6, box(2) - box(6), "      dt < Ｄ で入力して下さい。"));
-    return GroundCheck(mode, RunFieldChecks(mode, heading, checks));
+    return GroundCheck(run, mode, RunFieldChecks(run, mode, heading, checks));
 }
 
-int16_t CheckSill(int16_t mode, MemberRecord& m, const std::string& heading) {
+int16_t CheckSill(DesignRun& run, int16_t mode, MemberRecord& m, const std::string& heading) {
     const int16_t kind = m.Kind;
     auto& v = m.Values;
     std::vector<FieldCheck> checks{{0, Caption(kind, 0), v[0], 0.0001f, 10000},
@@ -287,10 +292,11 @@ int16_t CheckSill(int16_t mode, MemberRecord& m, const std::string& heading) {
     // reads as species 1, as the design reads it).
     const int16_t species = m.Species >= 1 && m.Species <= kSpeciesCount ? m.Species : int16_t{1};
     AddStrengthChecks(checks, species, {3, 2});
-    return GroundCheck(mode, RunFieldChecks(mode, heading, checks));
+    return GroundCheck(run, mode, RunFieldChecks(run, mode, heading, checks));
 }
 
-int16_t CheckStripFooting(int16_t mode, MemberRecord& m, const std::string& heading) {
+int16_t CheckStripFooting(DesignRun& run, int16_t mode, MemberRecord& m,
+                          const std::string& heading) {
     const int16_t kind = m.Kind;
     auto& v = m.Values;
     std::vector<FieldCheck> checks{{3, Caption(kind, 3), v[3], 0.0001f, 10000},
@@ -304,7 +310,7 @@ int16_t CheckStripFooting(int16_t mode, MemberRecord& m, const std::string& head
     checks.push_back(PositiveCheck(6, d.SlabThickness - v[6], "      dt < ｔ で入力して下さい。"));
     checks.push_back(PositiveCheck(6, d.StripEmbedment + d.StripRiserHeight - v[6],
                                    "      dt < Ｈ１ + Ｈ２ で入力して下さい。"));
-    return GroundCheck(mode, RunFieldChecks(mode, heading, checks));
+    return GroundCheck(run, mode, RunFieldChecks(run, mode, heading, checks));
 }
 
 }  // namespace sub

@@ -9,24 +9,28 @@
 
 namespace sub {
 
+struct DesignRun;
+
 struct MemberDesignState;
 
 int16_t InRange(float value, float min, float max);
 // "    Error!    " + name + "の値が不正です。" and one more input error.
-void CheckGeneralValue(const std::string& name, float value, float min, float max);
+void CheckGeneralValue(DesignRun& run, const std::string& name, float value, float min, float max);
 // "    Warning!  " + name + "の値が不正です。" and one more foundation warning.
-void CheckFoundationValue(const std::string& name, float value, float min, float max);
+void CheckFoundationValue(DesignRun& run, const std::string& name, float value, float min,
+                          float max);
 // The general items, once per run.
-void CheckGeneralItems();
+void CheckGeneralItems(DesignRun& run);
 
 // Kinds 1-13, on the member's design `s`: sets Span (kinds 2, 4 and 12) and SlopedSpan, clears
 // the inputs the kind does not use, and sets the kind's group flag.
-int16_t CheckSecondaryMember(MemberDesignState& s, int16_t mode);
+int16_t CheckSecondaryMember(DesignRun& run, MemberDesignState& s, int16_t mode);
 // The other families check a working copy of the member record (which the check may change:
 // the values a kind does not use become 0) under the heading the step built.
-int16_t CheckMatSlab(int16_t mode, MemberRecord& m, const std::string& heading);
-int16_t CheckGroundBeam(int16_t mode, MemberRecord& m, const std::string& heading);
-int16_t CheckSill(int16_t mode, MemberRecord& m, const std::string& heading);
-int16_t CheckStripFooting(int16_t mode, MemberRecord& m, const std::string& heading);
+int16_t CheckMatSlab(DesignRun& run, int16_t mode, MemberRecord& m, const std::string& heading);
+int16_t CheckGroundBeam(DesignRun& run, int16_t mode, MemberRecord& m, const std::string& heading);
+int16_t CheckSill(DesignRun& run, int16_t mode, MemberRecord& m, const std::string& heading);
+int16_t CheckStripFooting(DesignRun& run, int16_t mode, MemberRecord& m,
+                          const std::string& heading);
 
 }  // namespace sub

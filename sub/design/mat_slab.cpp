@@ -11,6 +11,7 @@
 #include "core/printer_lines.h"
 #include "print/foundation_figure.h"
 #include "print/metafile.h"
+#include "sub/design/design_run.h"
 #include "sub/design/ground_design.h"
 #include "sub/design/ground_text.h"
 #include "sub/design/input_checks.h"
@@ -39,16 +40,18 @@ int16_t RoundedChoice(float value) {
 }
 
 // The block of a panel whose edge fixity has no moments: its name and the NG line.
-void WriteUndesignedPanel(const MatSlabState& s) {
-    ReportLine();
-    ReportLine(G28() + s.Name);
-    ReportLine(G28() + "  NG!!!!");
-    ReportLine();
+void WriteUndesignedPanel(DesignRun& run, const MatSlabState& s) {
+    ReportLine(run);
+    ReportLine(run, G28() + s.Name);
+    ReportLine(run, G28() + "  NG!!!!");
+    ReportLine(run);
     if (!GroundPrinting()) AppendMessage("    " + s.Heading + "  NG!!!!");
-    OutputReportPage();
+    OutputReportPage(run);
 }
 
-SubGroundFigures DefaultGroundFigures() {
+}  // namespace
+
+SubGroundFigures ProgramGroundFigures() {
     SubGroundFigures f;
     f.Slab = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t lines,
                 int16_t fixity) { print::DrawMatSlabFigure(p, m, lines, fixity); };
@@ -59,17 +62,6 @@ SubGroundFigures DefaultGroundFigures() {
     f.StripFooting = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t n,
                         int16_t lines) { print::DrawStripFootingFigure(p, m, n, lines); };
     return f;
-}
-
-}  // namespace
-
-SubGroundFigures& subGroundFigures() {
-    static SubGroundFigures f = DefaultGroundFigures();
-    return f;
-}
-
-void ResetSubGroundFigures() {
-    subGroundFigures() = DefaultGroundFigures();
 }
 
 MatLoads MatLoadsOf(const SubData& d) {
@@ -88,7 +80,7 @@ float MatSlabBarOffset(float barChoiceValue) {
     return choice == 0 ? 1.1f : choice == 3 ? 1.8f : 1.4f;
 }
 
-void MatSlabStep(int16_t mode) {
+void MatSlabStep(DesignRun& run, int16_t mode) {
     const SubData& d = subData();
     const MatLoads w = MatLoadsOf(d);
     int16_t n = 0;
@@ -96,15 +88,15 @@ void MatSlabStep(int16_t mode) {
         const MemberRecord& m = d.Members[i];
         if (m.Kind != 17) continue;
         ++n;
-        const std::optional<MatSlabState> s = MatSlabMember(mode, w, m, n);
-        if (s && mode == 1) WriteMatSlabReport(w, *s);
+        const std::optional<MatSlabState> s = MatSlabMember(run, mode, w, m, n);
+        if (s && mode == 1) WriteMatSlabReport(run, w, *s);
     }
-    OutputReportPage();
-    subRun().FoundationDesigned = -1;
+    OutputReportPage(run);
+    run.state.FoundationDesigned = -1;
 }
 
-std::optional<MatSlabState> MatSlabMember(int16_t mode, const MatLoads& w, const MemberRecord& m,
-                                          int16_t number) {
+std::optional<MatSlabState> MatSlabMember(DesignRun& run, int16_t mode, const MatLoads& w,
+                                          const MemberRecord& m, int16_t number) {
     const SubData& d = subData();
     MatSlabState s;
     s.Name = m.Name;
@@ -120,18 +112,18 @@ std::optional<MatSlabState> MatSlabMember(int16_t mode, const MatLoads& w, const
     s.Ly = m.Values[1];
     s.Fixity = RoundedChoice(m.Values[9]);
     MemberRecord work = m;
-    if (CheckMatSlab(mode, work, s.Heading) != -1) return std::nullopt;
-    DesignMatSlab(w, s, mode);
+    if (CheckMatSlab(run, mode, work, s.Heading) != -1) return std::nullopt;
+    DesignMatSlab(run, w, s, mode);
     return s;
 }
 
-void DesignMatSlab(const MatLoads& w, MatSlabState& s, int16_t mode) {
-    subRun().FoundationDesigned = -1;
+void DesignMatSlab(DesignRun& run, const MatLoads& w, MatSlabState& s, int16_t mode) {
+    run.state.FoundationDesigned = -1;
     if (mode == 0) return;
     const SubData& d = subData();
     s.Designed = KnownFixity(s.Fixity);
     if (!s.Designed) {
-        DesignInternalError(720);
+        DesignInternalError(run, 720);
         return;
     }
     for (int k = 0; k < 4; ++k) s.MomentDivisors[k] = calc::SlabMomentDivisor(k, s.Fixity);
@@ -168,7 +160,7 @@ void DesignMatSlab(const MatLoads& w, MatSlabState& s, int16_t mode) {
             break;
         default:
             // No bar: no pitch fits, and the panel fails instead of taking another's bar.
-            DesignInternalError(721);
+            DesignInternalError(run, 721);
             s.BarArea = 0;
             break;
     }
@@ -177,44 +169,45 @@ void DesignMatSlab(const MatLoads& w, MatSlabState& s, int16_t mode) {
     s.ThicknessRatio = core::SafeDivide(d.SlabThickness / 100 * 30, s.Lx);
 }
 
-void WriteMatSlabReport(const MatLoads& w, const MatSlabState& s) {
+void WriteMatSlabReport(DesignRun& run, const MatLoads& w, const MatSlabState& s) {
     if (!s.Designed) {
-        WriteUndesignedPanel(s);
+        WriteUndesignedPanel(run, s);
         return;
     }
     const SubData& d = subData();
     const std::string& B = G28();
     const float t = d.SlabThickness, w1 = w.Slab;
     std::string barText = calc::SlabRebarText(s.BarChoice);
-    if (barText.empty()) DesignInternalError(600);
+    if (barText.empty()) DesignInternalError(run, 600);
     bool ng = false;
-    ReportLine();
-    ReportLine(B + s.Name);
-    if (!GroundPrinting()) RecordFigureLine("BETA" + core::FormatInteger(s.Fixity), 2);
-    ReportLine();
-    AppendReportText(B);
-    AppendReportText(LA("   Lx = " + F2(s.Lx) + " (m)", 25));
-    AppendReportText(LA("   Ly = " + F2(s.Ly) + " (m)", 25));
-    ReportLine(LA(" 配筋 : " + barText, 25));
-    ReportLine(B + LA("   ω1= " + F2(w1) + " (kN/m~A2~B)", 29));
-    ReportLine();
-    AppendReportText(B);
-    AppendReportText(LA("    t = " + F1(t) + " (cm)", 32));
-    ReportLine(LA("   dt = " + F1(s.CoverDepth) + " (cm)", 32));
-    AppendReportText(B);
-    AppendReportText(LA("   dx = t - dt = " + F2(s.DepthX) + " (cm)", 32));
+    ReportLine(run);
+    ReportLine(run, B + s.Name);
+    if (!GroundPrinting()) RecordFigureLine(run, "BETA" + core::FormatInteger(s.Fixity), 2);
+    ReportLine(run);
+    AppendReportText(run, B);
+    AppendReportText(run, LA("   Lx = " + F2(s.Lx) + " (m)", 25));
+    AppendReportText(run, LA("   Ly = " + F2(s.Ly) + " (m)", 25));
+    ReportLine(run, LA(" 配筋 : " + barText, 25));
+    ReportLine(run, B + LA("   ω1= " + F2(w1) + " (kN/m~A2~B)", 29));
+    ReportLine(run);
+    AppendReportText(run, B);
+    AppendReportText(run, LA("    t = " + F1(t) + " (cm)", 32));
+    ReportLine(run, LA("   dt = " + F1(s.CoverDepth) + " (cm)", 32));
+    AppendReportText(run, B);
+    AppendReportText(run, LA("   dx = t - dt = " + F2(s.DepthX) + " (cm)", 32));
     // Two bytes wider than its column: a depth of 10 cm or more keeps its closing bracket.
-    ReportLine(LA("   dy = t - dt - " + F1(s.BarOffset) + " = " + F2(s.DepthY) + " (cm)", 34));
-    AppendReportText(B);
-    AppendReportText(LA("   jx = 7/8×dx = " + F2(s.LeverArmX) + " (cm)", 32));
-    ReportLine(LA("   jy =7/8×dy = " + F2(s.LeverArmY) + " (cm)", 32));
-    ReportLine();
-    ReportLine(B + "  ωx = (Ly~A4~B×ω1)/(Lx~A4~B + Ly~A4~B) = " + F3(s.OmegaX) + " (kN/m~A2~B)");
+    ReportLine(run, LA("   dy = t - dt - " + F1(s.BarOffset) + " = " + F2(s.DepthY) + " (cm)", 34));
+    AppendReportText(run, B);
+    AppendReportText(run, LA("   jx = 7/8×dx = " + F2(s.LeverArmX) + " (cm)", 32));
+    ReportLine(run, LA("   jy =7/8×dy = " + F2(s.LeverArmY) + " (cm)", 32));
+    ReportLine(run);
+    ReportLine(run,
+               B + "  ωx = (Ly~A4~B×ω1)/(Lx~A4~B + Ly~A4~B) = " + F3(s.OmegaX) + " (kN/m~A2~B)");
     for (int k = 0; k < 4; ++k) {
         if (!(s.MomentDivisors[k] > 0.000001f)) continue;
-        ReportLine(B + kSlabMomentTexts[k] + RA(F0(s.MomentDivisors[k]), 3) + " = " +
-                   F2(s.SlabMoments[k]) + " (kN･m)" + "    at = " + F2(s.RequiredAreas[k]) +
-                   " (cm~A2~B/m)");
+        ReportLine(run, B + kSlabMomentTexts[k] + RA(F0(s.MomentDivisors[k]), 3) + " = " +
+                            F2(s.SlabMoments[k]) + " (kN･m)" +
+                            "    at = " + F2(s.RequiredAreas[k]) + " (cm~A2~B/m)");
     }
     const auto& sizes = subTables().RebarSizeTable;
     const std::string areaText =
@@ -226,21 +219,21 @@ void WriteMatSlabReport(const MatLoads& w, const MatSlabState& s) {
         pitchLine += " ~RNG !!!!!~S";
         ng = true;
     }
-    ReportLine(pitchLine);
+    ReportLine(run, pitchLine);
     if (s.ThicknessRatio > 1)
-        ReportLine(B + "  t > Lx / " + "30" + " OK");
+        ReportLine(run, B + "  t > Lx / " + "30" + " OK");
     else
-        ReportLine();
+        ReportLine(run);
     if (!GroundPrinting()) {
         AppendMessage("    " + s.Heading + (ng ? "  NG!!!!" : "  OK"));
         if (s.ThicknessRatio <= 1) AppendMessage("        Warning!  t ≦ Lx / 30 です。");
     }
-    ReportLine();
-    OutputReportPage();
+    ReportLine(run);
+    OutputReportPage(run);
     if (GroundPrinting())
-        subGroundFigures().Slab(ReportPrinter(), PrinterMeasures(), 13, s.Fixity);
+        run.services.groundFigures.Slab(ReportPrinter(run), PrinterMeasures(run), 13, s.Fixity);
     else
-        WriteReportFileLine(";F-Beta 13 " + core::FormatInteger(s.Fixity) + " ");
+        WriteReportFileLine(run, ";F-Beta 13 " + core::FormatInteger(s.Fixity) + " ");
 }
 
 void DrawSlabFigureOps(platform::PrinterSurface& s, int16_t fixity) {

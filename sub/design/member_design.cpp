@@ -6,6 +6,7 @@
 #include "calc/members/beam_analysis.h"
 #include "core/numbers.h"
 #include "print/member_figure.h"
+#include "sub/design/design_run.h"
 #include "sub/design/input_checks.h"
 #include "sub/design/member_state.h"
 #include "sub/design/run_state.h"
@@ -23,7 +24,9 @@ float Div(float a, float b) {
     return core::SafeDivide(a, b);
 }
 
-SubPrinterFigures DefaultPrinterFigures() {
+}  // namespace
+
+SubPrinterFigures ProgramPrinterFigures() {
     SubPrinterFigures f;
     f.Rafter = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t variant,
                   float span, float a, float slope,
@@ -37,17 +40,6 @@ SubPrinterFigures DefaultPrinterFigures() {
     return f;
 }
 
-}  // namespace
-
-SubPrinterFigures& subPrinterFigures() {
-    static SubPrinterFigures figures = DefaultPrinterFigures();
-    return figures;
-}
-
-void ResetSubPrinterFigures() {
-    subPrinterFigures() = DefaultPrinterFigures();
-}
-
 float BucklingFactorOf(float lam) {
     if (lam <= 30) return 1;
     if (lam <= 100) return Div(1, 1.3f - 0.01f * lam);
@@ -55,8 +47,8 @@ float BucklingFactorOf(float lam) {
     return 1e30f;
 }
 
-void DesignMembersByKind(int16_t mode) {
-    SubRunState& r = subRun();
+void DesignMembersByKind(DesignRun& run, int16_t mode) {
+    SubRunState& r = run.state;
     const SubData& d = subData();
     r.SecondaryMembersPresent = 0;
     for (int16_t kind = 1; kind <= 13; ++kind) {
@@ -68,14 +60,14 @@ void DesignMembersByKind(int16_t mode) {
             r.SecondaryMembersPresent = -1;
             number = core::ToShort(static_cast<int32_t>(number) + 1);
             MemberDesignState s = LoadMemberDesignState(m, number);
-            if (CheckSecondaryMember(s, mode) == 0) continue;
+            if (CheckSecondaryMember(run, s, mode) == 0) continue;
             r.SecondaryMembersDesigned = -1;
             if (mode != 1) continue;
             DesignMember(r, s);
             if (k.report == ReportBlock::Post)
-                WritePostReport(s);
+                WritePostReport(run, s);
             else
-                WriteBendingMemberReport(s);
+                WriteBendingMemberReport(run, s);
         }
     }
 }

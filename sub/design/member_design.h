@@ -9,13 +9,15 @@
 
 namespace sub {
 
+struct DesignRun;
+
 struct MemberDesignState;
 struct SubRunState;
 
 // Each member, kind by kind, from a fresh design of its own: mode 0 checks it and reports its
 // faults; mode 1 checks it silently, and designs and writes it when it passed. Either marks the
 // secondary members designed when one passed.
-void DesignMembersByKind(int16_t mode);
+void DesignMembersByKind(DesignRun& run, int16_t mode);
 // The design of one member that passed its check (CheckSecondaryMember): its loads, strengths,
 // section values, forces and checks, with the run's load cases, section factors and velocity
 // pressure. It reads nothing but `r`, `s` and the data.
@@ -35,11 +37,11 @@ struct SubPrinterFigures {
                        float span, float a, int16_t showValues, int16_t lines)>
         Purlin, Post;
 };
-SubPrinterFigures& subPrinterFigures();
-void ResetSubPrinterFigures();
+// The program's own: the figures of print/member_figure.h.
+SubPrinterFigures ProgramPrinterFigures();
 
 // The writers of the two report families: the block of one designed member.
-void WritePostReport(const MemberDesignState& s);
-void WriteBendingMemberReport(const MemberDesignState& s);
+void WritePostReport(DesignRun& run, const MemberDesignState& s);
+void WriteBendingMemberReport(DesignRun& run, const MemberDesignState& s);
 
 }  // namespace sub

@@ -10,6 +10,7 @@
 #include "core/printer_lines.h"
 #include "platform/files.h"
 #include "print/metafile.h"
+#include "sub/design/design_run.h"
 #include "sub/design/run_state.h"
 
 namespace sub {
@@ -42,8 +43,9 @@ std::string FigF0(float v) {
 }
 
 // Records one figure into "$hs<n>.WMF", then makes "hs<n>.WMF" of it.
-std::string WriteFigure(const std::function<void(platform::PrinterSurface&)>& draw) {
-    SubRunState& r = subRun();
+std::string WriteFigure(DesignRun& run,
+                        const std::function<void(platform::PrinterSurface&)>& draw) {
+    SubRunState& r = run.state;
     const int16_t n = r.MetafileCount;
     r.MetafileCount = core::ToShort(static_cast<int32_t>(n) + 1);
     const std::string folder = core::WorkFilesFolder();
@@ -231,17 +233,19 @@ void DrawPostFigureOps(platform::PrinterSurface& s, int16_t code, float length, 
     }
 }
 
-std::string DrawRafterFigureMetafile(int16_t variant, float slope) {
+std::string DrawRafterFigureMetafile(DesignRun& run, int16_t variant, float slope) {
     return WriteFigure(
-        [&](platform::PrinterSurface& s) { DrawRafterFigureOps(s, variant, slope); });
+        run, [&](platform::PrinterSurface& s) { DrawRafterFigureOps(s, variant, slope); });
 }
 
-std::string DrawBeamFigureMetafile(int16_t code, float length, float a) {
-    return WriteFigure([&](platform::PrinterSurface& s) { DrawBeamFigureOps(s, code, length, a); });
+std::string DrawBeamFigureMetafile(DesignRun& run, int16_t code, float length, float a) {
+    return WriteFigure(run,
+                       [&](platform::PrinterSurface& s) { DrawBeamFigureOps(s, code, length, a); });
 }
 
-std::string DrawPostFigureMetafile(int16_t code, float length, float a) {
-    return WriteFigure([&](platform::PrinterSurface& s) { DrawPostFigureOps(s, code, length, a); });
+std::string DrawPostFigureMetafile(DesignRun& run, int16_t code, float length, float a) {
+    return WriteFigure(run,
+                       [&](platform::PrinterSurface& s) { DrawPostFigureOps(s, code, length, a); });
 }
 
 }  // namespace sub

@@ -10,9 +10,11 @@
 
 namespace sub {
 
-std::string DrawRafterFigureMetafile(int16_t variant, float slope);
-std::string DrawBeamFigureMetafile(int16_t code, float length, float a);
-std::string DrawPostFigureMetafile(int16_t code, float length, float a);
+struct DesignRun;
+
+std::string DrawRafterFigureMetafile(DesignRun& run, int16_t variant, float slope);
+std::string DrawBeamFigureMetafile(DesignRun& run, int16_t code, float length, float a);
+std::string DrawPostFigureMetafile(DesignRun& run, int16_t code, float length, float a);
 
 // The drawing operations alone, on any surface in the figure's coordinates (tests, players).
 void DrawRafterFigureOps(platform::PrinterSurface& s, int16_t variant, float slope);

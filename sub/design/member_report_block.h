@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sub/design/design_run.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/report_text.h"
 #include "sub/design/run_state.h"
@@ -30,30 +31,31 @@ static_assert(sizeof(kG28) == 28 + 1 && sizeof(kG20) == 20 + 1);
 
 // Lines of one member block, counted as they are finished.
 struct Block {
+    DesignRun& run;
     int16_t lines = 0;
-    void Put(const std::string& text) { AppendReportText(text); }
+    void Put(const std::string& text) { AppendReportText(run, text); }
     void Line(const std::string& text = {}) {
-        ReportLine(text);
+        ReportLine(run, text);
         ++lines;
     }
     int16_t Ratio(float ratio) {
         ++lines;
-        return SubCheckRatioLine(ratio);
+        return SubCheckRatioLine(run, ratio);
     }
     int16_t Limit(float value, float limit) {
         ++lines;
-        return SubCheckLimitLine(value, limit);
+        return SubCheckLimitLine(run, value, limit);
     }
     int16_t SpanRatio(float ratio, float limit) {
         ++lines;
-        return SubCheckSpanRatioLine(ratio, limit);
+        return SubCheckSpanRatioLine(run, ratio, limit);
     }
 };
 
 // The factors of a load case that differ from 1, each as "1.10×".
-inline std::string FactorText(size_t c) {
+inline std::string FactorText(const DesignRun& run, size_t c) {
     std::string t;
-    for (float f : subRun().LoadCaseFactors[c])
+    for (float f : run.state.LoadCaseFactors[c])
         if (std::fabs(f - 1) > 0.000001f) t += F2(f) + "×";
     return t;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "sub/design/design_run.h"
 #include "sub/design/member_design.h"
 #include "sub/design/member_figures.h"
 #include "sub/design/member_report_block.h"
@@ -39,10 +40,10 @@ void WritePostHeading(Block& b, const MemberDesignState& s, bool post, int16_t c
     b.Line(post ? "柱" : "間柱");
     if (!Printing()) {
         if (post) {
-            const std::string name = DrawPostFigureMetafile(code, s.Span, s.LoadDistanceA);
-            if (!name.empty()) RecordFigureLine(name, 4);
+            const std::string name = DrawPostFigureMetafile(b.run, code, s.Span, s.LoadDistanceA);
+            if (!name.empty()) RecordFigureLine(b.run, name, 4);
         } else {
-            RecordFigureLine("HASHIRA1", 4);
+            RecordFigureLine(b.run, "HASHIRA1", 4);
         }
     }
     b.Line();
@@ -94,7 +95,7 @@ void WritePostStrengthsAndLoads(Block& b, const MemberDesignState& s, bool post)
     b.Put(kG28);
     b.Line(LA("Eb = " + F0(s.CaseYoungsModulus[1][0]) + " (N/mm~A2~B)", 29));
     b.Put(kG28);
-    b.Put(LA("q  = " + F1(subRun().VelocityPressure) + " (N/m~A2~B)", 29));
+    b.Put(LA("q  = " + F1(b.run.state.VelocityPressure) + " (N/m~A2~B)", 29));
     b.Line(LA("c  = " + F1(s.WindCoefficient), 25));
     b.Line();
     if (post) {
@@ -185,8 +186,8 @@ void WritePostCase(Block& b, const MemberDesignState& s, size_t g, bool post, bo
                    PostVerdict& v) {
     const bool shortTerm = g == 1 || g == 3;
     const std::string fk = shortTerm ? "sfk" : "lfk";
-    const std::string factors = FactorText(g);
-    b.Put(subRun().LoadCaseTitles[g]);
+    const std::string factors = FactorText(b.run, g);
+    b.Put(b.run.state.LoadCaseTitles[g]);
     b.Put(" fc=" + factors + "Fc／3=" + F2(s.AllowableCompression[g]) + "   ");
     b.Put(" fb=" + factors + "Fb／3=" + F2(s.AllowableBending[g][0]) + "   ");
     b.Line(" fs=" + factors + "Fs／3=" + F2(s.AllowableShear[g][0]) + " (N/mm~A2~B)");
@@ -207,23 +208,24 @@ void WritePostCase(Block& b, const MemberDesignState& s, size_t g, bool post, bo
 
 // The figure beside the block: drawn on the printer, or its ";F-Hashira" marker in the file,
 // placed by the block's line count `n`.
-void WritePostFigure(const MemberDesignState& s, bool post, int16_t code, int16_t n) {
+void WritePostFigure(DesignRun& run, const MemberDesignState& s, bool post, int16_t code,
+                     int16_t n) {
     if (Printing()) {
         if (post)
-            subPrinterFigures().Post(ReportPrinter(), PrinterMeasures(), code, s.Span,
-                                     s.LoadDistanceA, 1, static_cast<int16_t>(n - 4));
+            run.services.printerFigures.Post(ReportPrinter(run), PrinterMeasures(run), code, s.Span,
+                                             s.LoadDistanceA, 1, static_cast<int16_t>(n - 4));
         else
-            subPrinterFigures().Post(ReportPrinter(), PrinterMeasures(), 1, s.Span, s.LoadDistanceA,
-                                     0, static_cast<int16_t>(n - 2));
+            run.services.printerFigures.Post(ReportPrinter(run), PrinterMeasures(run), 1, s.Span,
+                                             s.LoadDistanceA, 0, static_cast<int16_t>(n - 2));
         return;
     }
     if (post)
-        WriteReportFileLine(";F-Hashira " + core::FormatInteger(code) + " " + F0(s.Span) + " " +
-                            F0(s.LoadDistanceA) + " 1 " +
-                            core::FormatInteger(static_cast<int16_t>(n - 4)) + " ");
+        WriteReportFileLine(run, ";F-Hashira " + core::FormatInteger(code) + " " + F0(s.Span) +
+                                     " " + F0(s.LoadDistanceA) + " 1 " +
+                                     core::FormatInteger(static_cast<int16_t>(n - 4)) + " ");
     else
-        WriteReportFileLine(";F-Hashira 1 " + F0(s.Span) + " " + F0(s.LoadDistanceA) + " 0 " +
-                            F0(static_cast<float>(n - 2)) + " ");
+        WriteReportFileLine(run, ";F-Hashira 1 " + F0(s.Span) + " " + F0(s.LoadDistanceA) + " 0 " +
+                                     F0(static_cast<float>(n - 2)) + " ");
 }
 
 }  // namespace
@@ -232,7 +234,7 @@ void WritePostFigure(const MemberDesignState& s, bool post, int16_t code, int16_
 
 namespace sub {
 
-void WritePostReport(const MemberDesignState& s) {
+void WritePostReport(DesignRun& run, const MemberDesignState& s) {
     namespace mr = memberreport;
     const bool post = memberKind(s.Kind).step == DesignStep::Post;
     if (mr::Printing()) {
@@ -244,8 +246,8 @@ void WritePostReport(const MemberDesignState& s) {
     const bool added = std::fabs(s.AddedLoad) > 0.000001f;
     const int16_t code = mr::PostFigureCode(wind, added);
     mr::PostVerdict v;
-    OutputReportPage();
-    mr::Block b;
+    OutputReportPage(run);
+    mr::Block b{run};
     mr::WritePostHeading(b, s, post, code);
     mr::WritePostSection(b, s, post);
     mr::WritePostStrengthsAndLoads(b, s, post);
@@ -255,10 +257,10 @@ void WritePostReport(const MemberDesignState& s) {
     cases.push_back(1);
     for (size_t g : cases) mr::WritePostCase(b, s, g, post, wind, added, v);
     b.Line();
-    OutputReportPage();
+    OutputReportPage(run);
     if (!mr::Printing())
         AppendMessage("    " + s.Heading + (v.stressNg || v.shearNg ? "  NG!!!!" : "  OK"));
-    mr::WritePostFigure(s, post, code, b.lines);
+    mr::WritePostFigure(run, s, post, code, b.lines);
 }
 
 }  // namespace sub

@@ -15,6 +15,7 @@
 #include "datafile/open_save.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "sub/design/design_run.h"
 #include "sub/design/design_steps.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
@@ -32,9 +33,9 @@ bool ReportToPrinter() {
     return core::app().PrintMode != 0;
 }
 
-void CloseReportChannel() {
-    subReport().File = nullptr;
-    subReport().ReportText.reset();
+void CloseReportChannel(DesignRun& run) {
+    run.report.File = nullptr;
+    run.report.ReportText.reset();
 }
 
 std::string ViewerFilePath() {
@@ -63,118 +64,119 @@ std::string ViewerText(const std::string& report) {
     return out;
 }
 
-bool AnySectionDesigned() {
-    const SubRunState& r = subRun();
+bool AnySectionDesigned(DesignRun& run) {
+    const SubRunState& r = run.state;
     return r.SecondaryMembersDesigned == -1 || r.FoundationDesigned == -1 ||
            r.GroundBeamsDesigned == -1 || r.SillsDesigned == -1;
 }
 
 // A section writer of the table runs only when its part was designed (and, printing, chosen).
-void RunSection(int16_t flag, int item, const std::function<void()>& writer) {
+void RunSection(DesignRun& run, int16_t flag, int item,
+                const std::function<void(DesignRun&)>& writer) {
     if (flag == 0) return;
     if (ReportToPrinter() && !PrintItemChosen(item)) return;
-    writer();
+    writer(run);
 }
 
 // The sections in their fixed order.
-void WriteSections() {
-    WriteMemberSection();
-    const SubRunState& r = subRun();
-    const SubDesignSteps& steps = subDesignSteps();
-    RunSection(r.FoundationDesigned, 1, steps.WriteFoundationSection);
-    RunSection(r.GroundBeamsDesigned, 2, steps.WriteGroundBeamSection);
-    RunSection(r.SillsDesigned, 3, steps.WriteSillSection);
+void WriteSections(DesignRun& run) {
+    WriteMemberSection(run);
+    const SubRunState& r = run.state;
+    const SubDesignSteps& steps = run.services.steps;
+    RunSection(run, r.FoundationDesigned, 1, steps.WriteFoundationSection);
+    RunSection(run, r.GroundBeamsDesigned, 2, steps.WriteGroundBeamSection);
+    RunSection(run, r.SillsDesigned, 3, steps.WriteSillSection);
     // Something of the ground side not designed and no section of the ground side written to
     // say so, or no section written at all: the notice stands on its own, after every part.
-    if (r.GroundLeftOutNoticeDue && (r.GroundLeftOut || !AnySectionDesigned()) &&
+    if (r.GroundLeftOutNoticeDue && (r.GroundLeftOut || !AnySectionDesigned(run)) &&
         (!r.LeftOutMembers.empty() || r.FoundationWarningCount != 0)) {
-        OutputReportPage();
-        WriteReportFileLine(";Tstart-除外");
-        WriteGroundLeftOutNotice();
-        OutputReportPage();
-        WriteReportFileLine(";Tend-除外");
+        OutputReportPage(run);
+        WriteReportFileLine(run, ";Tstart-除外");
+        WriteGroundLeftOutNotice(run);
+        OutputReportPage(run);
+        WriteReportFileLine(run, ";Tend-除外");
     }
 }
 
 }  // namespace
 
-void WriteReport() {
+void WriteReport(DesignRun& run) {
     if (!ReportToPrinter()) {
-        OpenReportRun();
-        WriteSections();
-        FinishReportRun();
+        OpenReportRun(run);
+        WriteSections(run);
+        FinishReportRun(run);
         AppendMessage("終了しました。");
-        if (!subRun().LeftOutMembers.empty()) AppendMessage(LeftOutMembersLine());
-        if (auto& scroll = subRunHooks().scrollMessagesToEnd) scroll();
+        if (!run.state.LeftOutMembers.empty()) AppendMessage(LeftOutMembersLine(run));
+        if (auto& scroll = run.services.hooks.scrollMessagesToEnd) scroll();
         subShell().ReportRenewed = -1;
         subShell().ViewerResetPending = -1;
         return;
     }
     try {
         // A missing or failing printer fails here, inside the handler.
-        platform::PrinterSurface* p = subReport().Printer;
+        platform::PrinterSurface* p = run.report.Printer;
         if (p == nullptr) throw core::RunError(482, "プリンタに問題があります。");
         const float x = p->CurrentX, y = p->CurrentY;
         p->Print("  ");
         p->CurrentX = x;
         p->CurrentY = y;
-        OpenReportRun();
-        WriteSections();
+        OpenReportRun(run);
+        WriteSections(run);
     } catch (const core::RunError& e) {
         if (!core::IsPrintCancel(e))
             platform::ui().MessageBox(e.text, kProgramTitle, platform::BoxButtons::Ok,
                                       platform::BoxIcon::Warning);
     }
     try {
-        FinishReportRun();
+        FinishReportRun(run);
     } catch (const core::RunError&) {
         // The document could not be ended: it is given up.
-        if (subReport().Printer != nullptr) subReport().Printer->KillDoc();
+        if (run.report.Printer != nullptr) run.report.Printer->KillDoc();
     }
 }
 
-void OpenReportRun() {
-    SubReportEngine& e = subReport();
+void OpenReportRun(DesignRun& run) {
+    SubReportEngine& e = run.report;
     if (ReportToPrinter()) {
         e.CurrentPageNumber = core::app().FirstPageNumber[1];
         core::app().PrintRunActive = -1;
-        SetupPrinterText();
+        SetupPrinterText(run);
         platform::PrinterSurface& p = *e.Printer;
         p.CurrentX = p.ScaleLeft();
         p.CurrentY += p.TextHeight("Ag");
     } else {
-        SetPrintItemsEnabled(0);
+        DisablePrintItems();
         e.ReportText = datafile::FileChannel::ForWritingText();
         e.File = e.ReportText.get();
         WriteSubDataFile(*e.File);
         e.File->WriteLine("::");
-        SubRunState& r = subRun();
+        SubRunState& r = run.state;
         r.FigureNames.clear();
         r.FigureLines.clear();
         r.MetafileCount = 0;
         e.ReportLineNumber = 1;
         e.HeadingCount = 0;
     }
-    subRun().GroundLeftOutNoticeDue = true;
-    ResetReportLine();
+    run.state.GroundLeftOutNoticeDue = true;
+    ClearReportLines(run);
 }
 
-std::string LeftOutMembersLine() {
+std::string LeftOutMembersLine(DesignRun& run) {
     std::string line = "計算から除いた部材があります：";
-    const std::vector<std::string>& members = subRun().LeftOutMembers;
+    const std::vector<std::string>& members = run.state.LeftOutMembers;
     for (size_t i = 0; i < members.size(); ++i) line += (i == 0 ? " " : "、") + members[i];
     return line;
 }
 
-void WriteLeftOutNotice() {
-    const std::vector<std::string>& members = subRun().LeftOutMembers;
-    const bool groundStopped = subRun().FoundationWarningCount != 0;
+void WriteLeftOutNotice(DesignRun& run) {
+    const std::vector<std::string>& members = run.state.LeftOutMembers;
+    const bool groundStopped = run.state.FoundationWarningCount != 0;
     if (members.empty() && !groundStopped) return;
-    ReportLine();
+    ReportLine(run);
     if (groundStopped)
-        ReportLine("~R一般事項の基礎の値が不正なため、基礎と地中梁は計算していません。~S");
+        ReportLine(run, "~R一般事項の基礎の値が不正なため、基礎と地中梁は計算していません。~S");
     // The members under their reasons, each reason once, in the order first met.
-    const std::vector<std::string>& reasons = subRun().LeftOutReasons;
+    const std::vector<std::string>& reasons = run.state.LeftOutReasons;
     auto reasonOf = [&reasons](size_t i) {
         return i < reasons.size() ? reasons[i] : std::string(kLeftOutReason);
     };
@@ -183,38 +185,38 @@ void WriteLeftOutNotice() {
         const std::string reason = reasonOf(i);
         if (std::find(told.begin(), told.end(), reason) != told.end()) continue;
         told.push_back(reason);
-        ReportLine("~R" + reason + "、次の部材はこの計算書に含まれていません。~S");
+        ReportLine(run, "~R" + reason + "、次の部材はこの計算書に含まれていません。~S");
         for (size_t j = i; j < members.size(); ++j)
-            if (reasonOf(j) == reason) ReportLine("      " + members[j]);
+            if (reasonOf(j) == reason) ReportLine(run, "      " + members[j]);
     }
 }
 
-void WriteGroundLeftOutNotice() {
-    if (!subRun().GroundLeftOutNoticeDue) return;
-    subRun().GroundLeftOutNoticeDue = false;
-    WriteLeftOutNotice();
+void WriteGroundLeftOutNotice(DesignRun& run) {
+    if (!run.state.GroundLeftOutNoticeDue) return;
+    run.state.GroundLeftOutNoticeDue = false;
+    WriteLeftOutNotice(run);
 }
 
-void FinishReportRun() {
+void FinishReportRun(DesignRun& run) {
     if (ReportToPrinter()) {
         if (core::app().PrintRunActive == -1) {
-            CheckPageBreak(1);
-        } else if (subReport().Printer != nullptr) {
-            subReport().Printer->KillDoc();
+            CheckPageBreak(run, 1);
+        } else if (run.report.Printer != nullptr) {
+            run.report.Printer->KillDoc();
         }
         return;
     }
-    SubReportEngine& e = subReport();
+    SubReportEngine& e = run.report;
     if (e.File == nullptr)
         throw core::RunError(kReportWriteError, "報告ファイルが開かれていません。");
-    OutputReportPage();
+    OutputReportPage(run);
     datafile::FileChannel& out = *e.File;
     out.WriteLine(kUseSpeciesKey);
-    for (int16_t used : subRun().SpeciesUsed) out.WriteShort(used);
+    for (int16_t used : run.state.SpeciesUsed) out.WriteShort(used);
     out.WriteLine();
     for (int i = 0; i < 3; ++i) out.WriteLine();
     const std::string text = out.TakeText();
-    CloseReportChannel();
+    CloseReportChannel(run);
     std::string error;
     const std::string& report = subShell().ResultFilePath;
     if (!datafile::WriteFileReplacing(platform::ResolvePath(report).string(),
@@ -222,72 +224,72 @@ void FinishReportRun() {
         throw ReportNotWritten(kReportWriteError,
                                "計算書ファイルに書き込めません（" + error + "）: " + report);
 
-    if (AnySectionDesigned()) {
-        if (auto& enable = subRunHooks().setResultCommandEnabled) enable(true);
-        if (auto& messages = subRunHooks().enableMessageCommand) messages();
+    if (AnySectionDesigned(run)) {
+        if (auto& enable = run.services.hooks.setResultCommandEnabled) enable(true);
+        if (auto& messages = run.services.hooks.enableMessageCommand) messages();
     } else {
         AppendMessage("計算するデータは在りません。");
     }
     if (!datafile::WriteFileReplacing(platform::ResolvePath(ViewerFilePath()).string(),
                                       core::Utf8ToCp932(ViewerText(text)), error))
         AppendMessage("    Warning!  " + error);
-    SetPrintItemsEnabled(1);
+    EnablePrintItems(run);
 }
 
-void WriteMemberSection() {
-    const SubRunState& r = subRun();
+void WriteMemberSection(DesignRun& run) {
+    const SubRunState& r = run.state;
     if (r.SecondaryMembersDesigned == 0) return;
     if (ReportToPrinter() && !PrintItemChosen(0)) return;
-    OutputReportPage();
-    WriteReportFileLine(";Tstart-部材");
-    ReportHeadingLine("3.4. たる木・母屋・根太・他の設計");
-    WriteLeftOutNotice();
-    ReportLine();
-    if (r.SecondaryMembersPresent == -1) WriteWindPressureSection();
-    WriteMemberDesigns();
+    OutputReportPage(run);
+    WriteReportFileLine(run, ";Tstart-部材");
+    ReportHeadingLine(run, "3.4. たる木・母屋・根太・他の設計");
+    WriteLeftOutNotice(run);
+    ReportLine(run);
+    if (r.SecondaryMembersPresent == -1) WriteWindPressureSection(run);
+    WriteMemberDesigns(run);
     // Lines still held belong inside the section.
-    OutputReportPage();
-    WriteReportFileLine(";Tend-部材");
+    OutputReportPage(run);
+    WriteReportFileLine(run, ";Tend-部材");
 }
 
-void WriteMemberDesigns() {
+void WriteMemberDesigns(DesignRun& run) {
     if (ReportToPrinter()) {
         bool anyGroup = false;
         for (int k = 1; k <= 7; ++k) anyGroup = anyGroup || PrintMemberItemChosen(k);
         if (!PrintItemChosen(0) || !anyGroup) return;
     }
-    ReportHeadingLine("3.4.2. 部材の設計");
-    ReportLine();
+    ReportHeadingLine(run, "3.4.2. 部材の設計");
+    ReportLine(run);
     if (!ReportToPrinter()) AppendMessage("２次部材の計算を行います。");
-    subDesignSteps().DesignMembersByKind(1);
+    run.services.steps.DesignMembersByKind(run, 1);
 }
 
-void RecordFigureLine(const std::string& name, int16_t offset) {
-    SubRunState& r = subRun();
+void RecordFigureLine(DesignRun& run, const std::string& name, int16_t offset) {
+    SubRunState& r = run.state;
     r.FigureNames.push_back(name);
-    r.FigureLines.push_back(subReport().ReportLineNumber - offset);
+    r.FigureLines.push_back(run.report.ReportLineNumber - offset);
 }
 
-void SetPrintItemsEnabled(int16_t enable) {
+void DisablePrintItems() {
+    subPrintItems().CheckEnabled.fill(0);
+    SyncPrintItems(nullptr, 0);
+}
+
+void EnablePrintItems(const DesignRun& run) {
     SubPrintItems& p = subPrintItems();
-    if (enable == 0) {
-        p.CheckEnabled.fill(0);
-        SyncPrintItems(0);
-        return;
-    }
-    const SubRunState& r = subRun();
+    const SubRunState& r = run.state;
     const int16_t flags[4] = {r.SecondaryMembersDesigned, r.FoundationDesigned,
                               r.GroundBeamsDesigned, r.SillsDesigned};
     for (size_t k = 0; k < 4; ++k)
         if (flags[k] == -1) p.CheckEnabled[k] = -1;
-    SyncPrintItems(1);
+    SyncPrintItems(&run, 1);
 }
 
-void SyncPrintItems(int16_t mode) {
+void SyncPrintItems(const DesignRun* run, int16_t mode) {
     SubPrintItems& p = subPrintItems();
     p.MemberEnabled.fill(0);
-    if (mode != 1) return;
-    const SubRunState& r = subRun();
+    if (mode != 1 || run == nullptr) return;
+    const SubRunState& r = run->state;
     if (r.SecondaryMembersPresent == -1) p.MemberEnabled[0] = -1;
     for (size_t k = 1; k <= 7; ++k)
         if (r.MemberGroupPresent[k - 1] == -1 && r.MemberGroupDesigned[k - 1] == -1)

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/markup_render.h"
+#include "sub/design/design_run.h"
 #include "sub/design/run_state.h"
 
 namespace sub {
@@ -32,26 +33,16 @@ bool SubPrinting() {
     return core::app().PrintMode != 0;
 }
 
-platform::PrinterSurface& SubPrinter() {
-    platform::PrinterSurface* p = subReport().Printer;
+platform::PrinterSurface& SubPrinter(DesignRun& run) {
+    platform::PrinterSurface* p = run.report.Printer;
     if (p == nullptr) throw core::RunError(kSubPrinterError, "プリンタに問題があります。");
     return *p;
 }
 
-void DefaultFreeSpace(SubReportEngine& e) {
-    e.FreeSpace = [] { return platform::FreeSpace(platform::TempFolder()); };
-}
-
-SubReportEngine MakeEngine() {
-    SubReportEngine e;
-    DefaultFreeSpace(e);
-    return e;
-}
-
 // Overwrites the line buffer from the current column; characters past the last one are cut,
 // the column advances by the whole text.
-void PlaceText(const std::string& text) {
-    SubReportEngine& e = subReport();
+void PlaceText(DesignRun& run, const std::string& text) {
+    SubReportEngine& e = run.report;
     int32_t at = e.ReportColumn;
     for (const core::TextChar& c : core::SplitChars(text)) {
         if (at >= 0 && at < kSubLineChars)
@@ -69,100 +60,90 @@ void SubBlankLine(platform::PrinterSurface& p) {
 
 }  // namespace
 
-SubReportEngine& subReport() {
-    static SubReportEngine engine = MakeEngine();
-    return engine;
+std::optional<uint64_t> SpoolFreeSpace() {
+    return platform::FreeSpace(platform::TempFolder());
 }
 
-void ResetSubReportEngine() {
-    SubReportEngine& e = subReport();
-    platform::PrinterSurface* printer = e.Printer;
-    const int32_t top = e.PageContentTop;
-    e = MakeEngine();
-    e.Printer = printer;
-    e.PageContentTop = top;
-}
-
-void AppendReportText(const std::string& text) {
+void AppendReportText(DesignRun& run, const std::string& text) {
     if (SubPrinting()) core::YieldAndCheckAbort();
-    PlaceText(text);
+    PlaceText(run, text);
 }
 
-void ReportLine(const std::string& text) {
-    SubReportEngine& e = subReport();
+void ReportLine(DesignRun& run, const std::string& text) {
+    SubReportEngine& e = run.report;
     if (SubPrinting())
         core::YieldAndCheckAbort();
     else
         ++e.ReportLineNumber;
-    PlaceText(text);
+    PlaceText(run, text);
     std::string line;
     for (const std::string& c : e.LineBuffer) line += c;
     e.PageBuffer.push_back(std::move(line));
     e.LineBuffer.assign(kSubLineChars, " ");
     e.ReportColumn = 0;
-    if (e.PageBuffer.size() >= static_cast<size_t>(kSubPageLines)) OutputReportPage();
+    if (e.PageBuffer.size() >= static_cast<size_t>(kSubPageLines)) OutputReportPage(run);
 }
 
-void ReportHeadingLine(const std::string& text) {
-    SubReportEngine& e = subReport();
+void ReportHeadingLine(DesignRun& run, const std::string& text) {
+    SubReportEngine& e = run.report;
     if (!SubPrinting() && e.HeadingCount < kSubHeadings) {
         e.HeadingTexts[static_cast<size_t>(e.HeadingCount)] = text;
         e.HeadingLines[static_cast<size_t>(e.HeadingCount)] = core::ToShort(e.ReportLineNumber);
         ++e.HeadingCount;
     }
-    ReportLine(text);
+    ReportLine(run, text);
 }
 
-void WriteReportFileLine(const std::string& text) {
+void WriteReportFileLine(DesignRun& run, const std::string& text) {
     if (SubPrinting()) return;
-    SubReportEngine& e = subReport();
+    SubReportEngine& e = run.report;
     if (e.File == nullptr)
         throw core::RunError(kSubBadFileMode, "報告ファイルが開かれていません。");
     e.File->WriteLine(text);
 }
 
-void ResetReportLine() {
-    SubReportEngine& e = subReport();
+void ClearReportLines(DesignRun& run) {
+    SubReportEngine& e = run.report;
     e.PageBuffer.clear();
     e.LineBuffer.assign(kSubLineChars, " ");
     e.ReportColumn = 0;
 }
 
-void OutputReportPage() {
-    SubReportEngine& e = subReport();
+void OutputReportPage(DesignRun& run) {
+    SubReportEngine& e = run.report;
     if (!SubPrinting()) {
         if (!e.PageBuffer.empty()) {
-            WriteReportFileLine(kPageMarker);
+            WriteReportFileLine(run, kPageMarker);
             for (const std::string& line : e.PageBuffer)
-                WriteReportFileLine(" " + core::TrimRight(line));
+                WriteReportFileLine(run, " " + core::TrimRight(line));
         }
         e.PageBuffer.clear();
         return;
     }
-    platform::PrinterSurface& p = SubPrinter();
+    platform::PrinterSurface& p = SubPrinter(run);
     // Lines move to the page buffer's own copy first: a page change outputs nothing twice.
     std::vector<std::string> lines;
     lines.swap(e.PageBuffer);
     if ((static_cast<float>(lines.size()) + 2) * e.PrintLineHeight > e.PrintPageHeight - p.CurrentY)
-        CheckPageBreak(0);
+        CheckPageBreak(run, 0);
     for (const std::string& line : lines) {
-        if (p.ScaleHeight() < p.CurrentY + 2 * e.PrintLineHeight) CheckPageBreak(0);
-        RenderSubMarkupLine(line);
+        if (p.ScaleHeight() < p.CurrentY + 2 * e.PrintLineHeight) CheckPageBreak(run, 0);
+        RenderSubMarkupLine(run, line);
     }
 }
 
-void RenderSubMarkupLine(const std::string& text) {
-    SubReportEngine& e = subReport();
+void RenderSubMarkupLine(DesignRun& run, const std::string& text) {
+    SubReportEngine& e = run.report;
     report::engine::DrawMarkupLine(
-        SubPrinter(), text,
+        SubPrinter(run), text,
         report::engine::MarkupMeasures{e.PrintLineHeight, e.PrintCellWidth, 10 * e.PrintCellWidth,
                                        0},
-        [] { DesignInternalError(9999); });
+        [&run] { DesignInternalError(run, 9999); });
 }
 
-void CheckPageBreak(int16_t endDocument) {
-    SubReportEngine& e = subReport();
-    platform::PrinterSurface& p = SubPrinter();
+void CheckPageBreak(DesignRun& run, int16_t endDocument) {
+    SubReportEngine& e = run.report;
+    platform::PrinterSurface& p = SubPrinter(run);
     auto toOrigin = [&p] {
         p.CurrentX = p.ScaleLeft();
         p.CurrentY = p.ScaleTop();
@@ -174,9 +155,9 @@ void CheckPageBreak(int16_t endDocument) {
         }
         return;
     }
-    PrintPageNumber();
+    PrintPageNumber(run);
     if (endDocument != 0) {
-        OutputReportPage();
+        OutputReportPage(run);
         p.EndDoc();
         toOrigin();
         return;
@@ -197,16 +178,16 @@ void CheckPageBreak(int16_t endDocument) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
-    SetupPrinterText();
+    SetupPrinterText(run);
     SubBlankLine(p);
     e.PageContentTop = core::ToLong(p.CurrentY);
 }
 
-void PrintPageNumber() {
-    SubReportEngine& e = subReport();
+void PrintPageNumber(DesignRun& run) {
+    SubReportEngine& e = run.report;
     const auto& a = core::app();
     if (a.PageNumbering == 0) return;
-    platform::PrinterSurface& p = SubPrinter();
+    platform::PrinterSurface& p = SubPrinter(run);
     std::string mark = "Ｐ";
     if (a.PageNumbering == 2) mark += core::FormatInteger(e.CurrentPageNumber);
     if (a.PageNumberPosition == 0) {
@@ -221,11 +202,11 @@ void PrintPageNumber() {
         e.CurrentPageNumber = core::ToShort(static_cast<int32_t>(e.CurrentPageNumber) + 1);
 }
 
-void SetupPrinterText() {
-    SubReportEngine& e = subReport();
-    platform::PrinterSurface& p = SubPrinter();
+void SetupPrinterText(DesignRun& run) {
+    SubReportEngine& e = run.report;
+    platform::PrinterSurface& p = SubPrinter(run);
     SubBlankLine(p);
-    SetSubPrinterFont(9.6f);
+    SetSubPrinterFont(run, 9.6f);
     p.SetTextBackground(false, 0xFFFFFF);
     e.PrintLineHeight = p.TextHeight("文字");
     e.PrintCellWidth = static_cast<float>(core::ToLong(p.TextWidth("文")) / 2);
@@ -233,29 +214,29 @@ void SetupPrinterText() {
     e.PrintPageWidth = p.ScaleWidth();
 }
 
-void SetSubPrinterFont(float size) {
-    report::engine::SetReportFontOn(SubPrinter(), size);
+void SetSubPrinterFont(DesignRun& run, float size) {
+    report::engine::SetReportFontOn(SubPrinter(run), size);
 }
 
-void CheckSubReportPageBreak() {
+void CheckSubReportPageBreak(DesignRun& run) {
     if (!SubPrinting()) return;
-    OutputReportPage();
-    platform::PrinterSurface& p = SubPrinter();
-    if (!(p.CurrentY < 5 * subReport().PrintLineHeight)) CheckPageBreak(0);
+    OutputReportPage(run);
+    platform::PrinterSurface& p = SubPrinter(run);
+    if (!(p.CurrentY < 5 * run.report.PrintLineHeight)) CheckPageBreak(run, 0);
 }
 
-int16_t SubCheckRatioLine(float ratio) {
-    ReportLine(report::engine::RatioCheckText(ratio));
+int16_t SubCheckRatioLine(DesignRun& run, float ratio) {
+    ReportLine(run, report::engine::RatioCheckText(ratio));
     return report::engine::RatioCheckFails(ratio) ? 1 : 0;
 }
 
-int16_t SubCheckLimitLine(float value, float limit) {
-    ReportLine(report::engine::LimitCheckText(value, limit, kSubThreshold));
+int16_t SubCheckLimitLine(DesignRun& run, float value, float limit) {
+    ReportLine(run, report::engine::LimitCheckText(value, limit, kSubThreshold));
     return report::engine::LimitCheckFails(value, limit, kSubThreshold) ? 1 : 0;
 }
 
-int16_t SubCheckSpanRatioLine(float ratio, float limit) {
-    ReportLine(report::engine::SpanRatioCheckText(ratio, limit, kSubThreshold));
+int16_t SubCheckSpanRatioLine(DesignRun& run, float ratio, float limit) {
+    ReportLine(run, report::engine::SpanRatioCheckText(ratio, limit, kSubThreshold));
     return std::fabs(limit) >= kSubThreshold && (ratio == 0 || !(std::fabs(ratio) >= limit)) ? 1
                                                                                              : 0;
 }

@@ -3,7 +3,7 @@
 // buffer of up to 100 finished lines, and its output into the report file (file mode,
 // core::app().PrintMode 0) or onto the printer (PrintMode 1), where blocks are kept together,
 // pages change with their page mark and the markup is rendered (report_engine/markup_render.h).
-// Its state is global; one report run at a time.
+// Its state is the run's (DesignRun::report): each run writes its own.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -17,11 +17,19 @@
 
 namespace sub {
 
+struct DesignRun;
+
 constexpr int kSubLineChars = 120;
 constexpr int kSubPageLines = 100;
 constexpr int kSubHeadings = 21;
 // The marker that opens every output of the page buffer in the report file.
 extern const char* const kPageMarker;
+
+// Free bytes in the temporary folder, where the spooler writes.
+std::optional<uint64_t> SpoolFreeSpace();
+
+// Free bytes in the temporary folder, where the spooler writes.
+std::optional<uint64_t> SpoolFreeSpace();
 
 struct SubReportEngine {
     std::vector<std::string> LineBuffer = std::vector<std::string>(kSubLineChars, " ");
@@ -47,32 +55,29 @@ struct SubReportEngine {
     int32_t PageContentTop = 0;
     int16_t CurrentPageNumber = 1;
     // Free bytes where the spooler writes; nothing when it cannot be asked (then unlimited).
-    std::function<std::optional<uint64_t>()> FreeSpace;
+    std::function<std::optional<uint64_t>()> FreeSpace = SpoolFreeSpace;
 };
 
-SubReportEngine& subReport();
-// A fresh engine with the default free-space service; the printer and the page top are kept.
-void ResetSubReportEngine();
-
-void AppendReportText(const std::string& text);
-void ReportLine(const std::string& text = {});
-void ReportHeadingLine(const std::string& text);
-void WriteReportFileLine(const std::string& text);
-void ResetReportLine();
-void OutputReportPage();
-void RenderSubMarkupLine(const std::string& text);
-void CheckPageBreak(int16_t endDocument);
-void PrintPageNumber();
-void SetupPrinterText();
-void SetSubPrinterFont(float size);
+void AppendReportText(DesignRun& run, const std::string& text);
+void ReportLine(DesignRun& run, const std::string& text = {});
+void ReportHeadingLine(DesignRun& run, const std::string& text);
+void WriteReportFileLine(DesignRun& run, const std::string& text);
+// Empties the line and page buffers: the start of a pass.
+void ClearReportLines(DesignRun& run);
+void OutputReportPage(DesignRun& run);
+void RenderSubMarkupLine(DesignRun& run, const std::string& text);
+void CheckPageBreak(DesignRun& run, int16_t endDocument);
+void PrintPageNumber(DesignRun& run);
+void SetupPrinterText(DesignRun& run);
+void SetSubPrinterFont(DesignRun& run, float size);
 
 // A section starts on a fresh printer page unless the page is still at its top; nothing in
 // file mode.
-void CheckSubReportPageBreak();
+void CheckSubReportPageBreak(DesignRun& run);
 // The check lines: they finish the current line with their verdict text; true (1) when the
 // check fails. Limits below 1e-6 count as absent.
-int16_t SubCheckRatioLine(float ratio);
-int16_t SubCheckLimitLine(float value, float limit);
-int16_t SubCheckSpanRatioLine(float ratio, float limit);
+int16_t SubCheckRatioLine(DesignRun& run, float ratio);
+int16_t SubCheckLimitLine(DesignRun& run, float value, float limit);
+int16_t SubCheckSpanRatioLine(DesignRun& run, float ratio, float limit);
 
 }  // namespace sub

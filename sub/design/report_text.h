@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "platform/printer_surface.h"
 #include "print/side_figure.h"
-#include "sub/design/report_lines.h"
+#include "sub/design/design_run.h"
 
 namespace sub::reporttext {
 
@@ -38,14 +38,14 @@ inline bool Printing() {
     return core::app().PrintMode != 0;
 }
 
-inline print::ReportMeasures PrinterMeasures() {
-    const SubReportEngine& e = subReport();
+inline print::ReportMeasures PrinterMeasures(const DesignRun& run) {
+    const SubReportEngine& e = run.report;
     return print::ReportMeasures{e.PrintCellWidth, e.PrintLineHeight};
 }
 
 // The printer of the pass; a pass without one is the printer's fault.
-inline platform::PrinterSurface& ReportPrinter() {
-    platform::PrinterSurface* p = subReport().Printer;
+inline platform::PrinterSurface& ReportPrinter(const DesignRun& run) {
+    platform::PrinterSurface* p = run.report.Printer;
     if (p == nullptr) throw core::RunError(482, "プリンタに問題があります。");
     return *p;
 }

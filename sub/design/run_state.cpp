@@ -1,5 +1,7 @@
 #include "sub/design/run_state.h"
 
+#include "sub/design/design_run.h"
+
 #include "core/app_state.h"
 #include "core/numbers.h"
 #include "core/fatal_error.h"
@@ -7,21 +9,16 @@
 
 namespace sub {
 
-SubRunState& subRun() {
-    static SubRunState state;
-    return state;
-}
-
-void LeaveOutMember(const std::string& member, const std::string& reason) {
-    SubRunState& r = subRun();
+void LeaveOutMember(DesignRun& run, const std::string& member, const std::string& reason) {
+    SubRunState& r = run.state;
     r.LeftOutMembers.push_back(member);
     r.LeftOutReasons.resize(r.LeftOutMembers.size() - 1, kLeftOutReason);
     r.LeftOutReasons.push_back(reason);
 }
 
-void ClearLeftOutMembers() {
-    subRun().LeftOutMembers.clear();
-    subRun().LeftOutReasons.clear();
+void ClearLeftOutMembers(DesignRun& run) {
+    run.state.LeftOutMembers.clear();
+    run.state.LeftOutReasons.clear();
 }
 
 SubPrintItems& subPrintItems() {
@@ -39,11 +36,6 @@ bool PrintMemberItemChosen(int k) {
     const SubPrintItems& p = subPrintItems();
     return p.MemberEnabled.at(static_cast<size_t>(k)) != 0 &&
            p.MemberValue.at(static_cast<size_t>(k)) != 0;
-}
-
-SubRunHooks& subRunHooks() {
-    static SubRunHooks hooks;
-    return hooks;
 }
 
 void AppendMessage(const std::string& text) {
@@ -76,8 +68,8 @@ void CheckDesignFloatState() {
         core::CheckFloatState();
 }
 
-void DesignInternalError(int16_t code) {
-    subRun().InternalErrors.push_back(code);
+void DesignInternalError(DesignRun& run, int16_t code) {
+    run.state.InternalErrors.push_back(code);
     if (core::app().PrintMode != 0) {
         core::ShowFatalError(code);
         return;

@@ -1,9 +1,8 @@
 #pragma once
 // The state of one calculation run of the sub program: the counters and report-part flags the
 // check pass sets and the report pass, the print dialog and the result viewer read; the load
-// cases; the species in use; the section factors; the wind results; the figure table; the
-// print items. It keeps its values from one run to the next; PrepareCalculation clears what a
-// run starts afresh.
+// cases; the species in use; the section factors; the wind results; the figure table (a part of
+// each DesignRun, which starts empty); the print items, which the print dialog keeps.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,6 +12,8 @@
 #include "sub/program/sub_data.h"
 
 namespace sub {
+
+struct DesignRun;
 
 constexpr int kLoadCases = 4;
 constexpr int kMemberGroups = 7;
@@ -65,15 +66,14 @@ struct SubRunState {
     int16_t MetafileCount = 0;
 };
 
-SubRunState& subRun();
-
 // The notice's reason for a member left out for its input, its unknown kind or a kind the
 // program does not design.
 constexpr const char* kLeftOutReason = "入力値が不正か、種類が分からないか設計しない種類のため";
-// Records a member the check pass leaves out and why (subRun().LeftOutMembers, LeftOutReasons).
-void LeaveOutMember(const std::string& member, const std::string& reason = kLeftOutReason);
+// Records a member the check pass leaves out and why (run.state.LeftOutMembers, LeftOutReasons).
+void LeaveOutMember(DesignRun& run, const std::string& member,
+                    const std::string& reason = kLeftOutReason);
 // Forgets the members left out.
-void ClearLeftOutMembers();
+void ClearLeftOutMembers(DesignRun& run);
 
 // The print dialog's section boxes (0 members, 1 foundation, 2 ground beams, 3 sills) and
 // member boxes (0 wind pressure, 1..7 the member groups), as the report pass reads them. The
@@ -100,8 +100,6 @@ struct SubRunHooks {
     std::function<void()> scrollMessagesToEnd;
 };
 
-SubRunHooks& subRunHooks();
-
 // The sub program's message window text: `text` and a line break, unless printing (PrintMode
 // non-zero), where nothing is written; then the window repaints (SubWindowHooks).
 void AppendMessage(const std::string& text);
@@ -115,6 +113,6 @@ bool MessagesHoldError();
 void CheckDesignFloatState();
 // An internal inconsistency met in a calculation or report loop: a message line
 // "致命的エラー F<code>" while writing the report file, the box while printing.
-void DesignInternalError(int16_t code);
+void DesignInternalError(DesignRun& run, int16_t code);
 
 }  // namespace sub

@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "print/metafile.h"
 #include "print/sub_files.h"
+#include "sub/design/design_run.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
 #include "sub/program/sub_data.h"
@@ -54,7 +55,12 @@ print::LinkedFileReader OpenViewFile(uint64_t start = 0) {
 
 }  // namespace
 
-SubOutTextView::SubOutTextView(platform::PrinterSurface& canvas) : canvas_(canvas) {}
+SubOutTextView::SubOutTextView(platform::PrinterSurface& canvas, RunSource run)
+    : canvas_(canvas), run_(std::move(run)) {}
+
+const DesignRun* SubOutTextView::Run() const {
+    return run_ ? run_() : nullptr;
+}
 
 // ---- lifecycle
 
@@ -185,10 +191,10 @@ const std::string& SubOutTextView::LineText(int32_t n) {
 }
 
 void SubOutTextView::FillHeadings() {
-    const SubReportEngine& e = subReport();
+    const DesignRun* run = Run();
     headings_.clear();
-    for (int i = 0; i < e.HeadingCount && i < kSubHeadings; ++i)
-        headings_.push_back(e.HeadingTexts[static_cast<size_t>(i)]);
+    for (int i = 0; run != nullptr && i < run->report.HeadingCount && i < kSubHeadings; ++i)
+        headings_.push_back(run->report.HeadingTexts[static_cast<size_t>(i)]);
     // The first entry is selected; the view stays where it is.
     headingSelection_ = headings_.empty() ? -1 : 0;
     Changed();
@@ -261,7 +267,9 @@ void SubOutTextView::Redraw(bool full) {
 void SubOutTextView::FollowTopHeading() {
     // The heading list names the section the view stands in: the last heading at or above the
     // third row, where choosing a heading puts it.
-    const SubReportEngine& e = subReport();
+    const DesignRun* run = Run();
+    if (run == nullptr) return;
+    const SubReportEngine& e = run->report;
     const int count = std::min<int>(static_cast<int>(headings_.size()),
                                     std::min<int>(e.HeadingCount, kSubHeadings));
     if (count <= 0) return;
@@ -273,7 +281,9 @@ void SubOutTextView::FollowTopHeading() {
 
 void SubOutTextView::DrawViewerFigures() {
     figuresDrawn_.clear();
-    const SubRunState& r = subRun();
+    const DesignRun* run = Run();
+    if (run == nullptr) return;
+    const SubRunState& r = run->state;
     const float q = core::SafeDivide(static_cast<float>(canvasHeight_), lineHeight_);
     const int32_t b = ViewerRound(static_cast<double>(v_) - q - 1);
     const int32_t e = ViewerRound(static_cast<double>(v_) + q + 1);
@@ -394,7 +404,9 @@ void SubOutTextView::Wheel(int32_t delta, bool pointerInside) {
 }
 
 void SubOutTextView::ChooseHeading(int entry) {
-    const SubReportEngine& e = subReport();
+    const DesignRun* run = Run();
+    if (run == nullptr) return;
+    const SubReportEngine& e = run->report;
     if (entry < 0 || entry >= e.HeadingCount || entry >= kSubHeadings) return;
     headingSelection_ = entry;
     const int32_t k = e.HeadingLines[static_cast<size_t>(entry)];

@@ -18,6 +18,8 @@
 
 namespace sub {
 
+struct DesignRun;
+
 class SubOutTextView {
   public:
     static constexpr int kPageLines = 100;
@@ -28,7 +30,10 @@ class SubOutTextView {
     static constexpr int32_t kHSmallChange = 1;
     static constexpr int32_t kHLargeChange = 8;
 
-    explicit SubOutTextView(platform::PrinterSurface& canvas);
+    // The run whose report the view shows (its headings and figures): the main window's last
+    // one; none (or nothing given) shows the report file's text alone.
+    using RunSource = std::function<const DesignRun*()>;
+    explicit SubOutTextView(platform::PrinterSurface& canvas, RunSource run = {});
 
     // --- window events
     // First show: the measures, the text; the open flag.
@@ -102,8 +107,10 @@ class SubOutTextView {
     void FillHeadings();
     int32_t ClampV(int32_t v) const;
     void Changed();
+    const DesignRun* Run() const;
 
     platform::PrinterSurface& canvas_;
+    RunSource run_;
     float lineHeight_ = 16, cellWidth_ = 8;
     int32_t lineCount_ = 0;
     std::vector<int32_t> errorLines_;

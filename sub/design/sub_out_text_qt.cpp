@@ -19,14 +19,15 @@
 
 namespace sub {
 
-SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+SubOutTextWindow::SubOutTextWindow(QWidget* parent, SubOutTextView::RunSource run)
+    : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("OutText"));
     setWindowTitle(QStringLiteral("計算結果"));
     setFont(platform::ScreenFont("ＭＳ 明朝", 9.75));
     const double tpp = app::TwipsPerPixel(this);
     surface_ = std::make_unique<platform::QtImageSurface>(400, 300, static_cast<float>(tpp),
                                                           static_cast<float>(tpp));
-    view_ = std::make_unique<SubOutTextView>(*surface_);
+    view_ = std::make_unique<SubOutTextView>(*surface_, std::move(run));
 
     label_ = new QLabel(QStringLiteral("移動："), this);
     label_->setObjectName(QStringLiteral("Label1"));
@@ -170,8 +171,8 @@ void SubOutTextWindow::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-QWidget* MakeSubOutTextWindow(QWidget* owner) {
-    auto* w = new SubOutTextWindow(owner);
+QWidget* MakeSubOutTextWindow(QWidget* owner, SubOutTextView::RunSource run) {
+    auto* w = new SubOutTextWindow(owner, std::move(run));
     w->setAttribute(Qt::WA_DeleteOnClose);
     return w;
 }

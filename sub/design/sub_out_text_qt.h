@@ -17,7 +17,7 @@ namespace sub {
 
 class SubOutTextWindow : public QWidget {
   public:
-    explicit SubOutTextWindow(QWidget* parent = nullptr);
+    explicit SubOutTextWindow(QWidget* parent = nullptr, SubOutTextView::RunSource run = {});
     ~SubOutTextWindow() override;
 
     SubOutTextView& View() { return *view_; }
@@ -50,7 +50,8 @@ class SubOutTextWindow : public QWidget {
     bool syncing_ = false;
 };
 
-// A new viewer window of the main window `owner` (the results command).
-QWidget* MakeSubOutTextWindow(QWidget* owner);
+// A new viewer window of the main window `owner` (the results command), showing the run `run`
+// gives.
+QWidget* MakeSubOutTextWindow(QWidget* owner, SubOutTextView::RunSource run);
 
 }  // namespace sub

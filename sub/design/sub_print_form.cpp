@@ -10,6 +10,7 @@
 #include "platform/printer_device.h"
 #include "platform/ui.h"
 #include "print/printer_setup.h"
+#include "sub/design/design_run.h"
 #include "sub/design/report_driver.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
@@ -89,10 +90,10 @@ void SubPrintForm::Activate() {
     FirstPageText = core::FormatInteger(core::app().FirstPageNumber[1]);
 }
 
-void SubPrintForm::ClickSection(int index, bool ticked) {
+void SubPrintForm::ClickSection(const DesignRun* run, int index, bool ticked) {
     if (index < 0 || index > 3) return;
     subPrintItems().CheckValue[static_cast<size_t>(index)] = ticked ? -1 : 0;
-    if (index == 0) SyncPrintItems(ticked ? 1 : 0);
+    if (index == 0) SyncPrintItems(run, ticked ? 1 : 0);
 }
 
 void SubPrintForm::ClickMember(int index, bool ticked) {
@@ -100,13 +101,13 @@ void SubPrintForm::ClickMember(int index, bool ticked) {
     subPrintItems().MemberValue[static_cast<size_t>(index)] = ticked ? -1 : 0;
 }
 
-void SubPrintForm::ClickSelect(int button) {
+void SubPrintForm::ClickSelect(const DesignRun* run, int button) {
     SubPrintItems& p = subPrintItems();
     const int16_t before = p.CheckValue[0];
     auto set = [button](int16_t& v) { v = button == 0 ? -1 : button == 1 ? 0 : (v != 0 ? 0 : -1); };
     for (auto& v : p.CheckValue) set(v);
     for (auto& v : p.MemberValue) set(v);
-    if (p.CheckValue[0] != before) SyncPrintItems(p.CheckValue[0] != 0 ? 1 : 0);
+    if (p.CheckValue[0] != before) SyncPrintItems(run, p.CheckValue[0] != 0 ? 1 : 0);
 }
 
 void SubPrintForm::ClickStop() {
@@ -117,8 +118,8 @@ bool SubPrintForm::FirstPageRefused() const {
     return FirstPageEnabled() && !core::BoxTakes(core::FirstPageNumberRule(), FirstPageText);
 }
 
-SubPrintOutcome SubPrintForm::ClickOk() {
-    if (!AnySectionEnabled()) {
+SubPrintOutcome SubPrintForm::ClickOk(DesignRun* run) {
+    if (run == nullptr || !AnySectionEnabled()) {
         // No calculation, or the last one stopped or was made stale by a change: nothing to
         // choose, and the user is told so rather than left with a dialog that closes.
         PrintFormBox(kNoResultsToPrint, platform::BoxIcon::Information);
@@ -162,10 +163,10 @@ SubPrintOutcome SubPrintForm::ClickOk() {
             throw core::RunError(482, "プリンタに問題があります。");
         document = device.OpenDocument(pdfPath);
         if (!document) throw core::RunError(482, "プリンタに問題があります。");
-        subReport().Printer = document.get();
-        SetSubPrinterFont(9.6f);
+        run->report.Printer = document.get();
+        SetSubPrinterFont(*run, 9.6f);
     } catch (const core::RunError& e) {
-        subReport().Printer = nullptr;
+        run->report.Printer = nullptr;
         if (document) document->KillDoc();
         PrintFormBox(e.text, platform::BoxIcon::Warning);
         // The dialog is closed for good: its next use starts with every box ticked.
@@ -179,11 +180,11 @@ SubPrintOutcome SubPrintForm::ClickOk() {
         a.PrintMode = 1;
         core::ClearFloatState();  // flags of what ran before (the windows, the dialog) belong
                                   // to no step
-        WriteReport();
+        WriteReport(*run);
     } catch (...) {
         // A failure the pass does not handle itself (memory, the system): the document is
         // given up and nothing keeps pointing at it; the caller tells the failure.
-        subReport().Printer = nullptr;
+        run->report.Printer = nullptr;
         a.PrintRunActive = 0;
         document->KillDoc();
         if (DocumentDone) DocumentDone(*document);
@@ -192,7 +193,7 @@ SubPrintOutcome SubPrintForm::ClickOk() {
         Visible = false;
         throw;
     }
-    subReport().Printer = nullptr;
+    run->report.Printer = nullptr;
     if (DocumentDone) DocumentDone(*document);
     document.reset();
     Printing = false;

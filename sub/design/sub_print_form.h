@@ -13,6 +13,8 @@
 
 namespace sub {
 
+struct DesignRun;
+
 // The printer check of the print and set-up commands: false, after the box "プリンタに問題が
 // あります。", when the program has no printer at all.
 bool SubCheckPrinter();
@@ -63,12 +65,13 @@ struct SubPrintForm {
     // The first page box is in use and holds a text that is no number.
     bool FirstPageRefused() const;
     // Section box 0..3 and member box 0..7 ticked (true) or not; the section box 0 takes its
-    // member boxes along.
-    void ClickSection(int index, bool ticked);
+    // member boxes along (enabled as `run`, the run the dialog prints, designed them).
+    void ClickSection(const DesignRun* run, int index, bool ticked);
     void ClickMember(int index, bool ticked);
     // 0 all on, 1 all off, 2 inverted (enabled or not).
-    void ClickSelect(int button);
-    SubPrintOutcome ClickOk();
+    void ClickSelect(const DesignRun* run, int button);
+    // Prints the report of `run` (the main window's last run; none: no results to print).
+    SubPrintOutcome ClickOk(DesignRun* run);
     void ClickCancel() { Visible = false; }
     void ClickStop();
 };

@@ -1,5 +1,7 @@
 #include "sub/design/sub_print_form_qt.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include "core/run_error.h"
 #include "platform/ui.h"
 #include "ui/common/number_box_qt.h"
+#include "sub/design/design_run.h"
 #include "sub/design/run_state.h"
 #include "sub/design/sub_print_form.h"
 #include "sub/program/sub_data.h"
@@ -33,6 +36,12 @@ class SubPrintDialog : public QDialog {
     explicit SubPrintDialog(QWidget* owner);
     ~SubPrintDialog() override { subPrintForm().PrintingStarted = nullptr; }
     void Sync();
+    // The dialog prints the run of the window that shows it, held while it is shown.
+    void ShowFor(std::shared_ptr<DesignRun> run) {
+        run_ = std::move(run);
+        exec();
+        run_.reset();
+    }
     // Esc and "取消": closed without printing; the next opening shows the stored settings.
     void reject() override;
 
@@ -56,6 +65,7 @@ class SubPrintDialog : public QDialog {
     QPushButton* stop_ = nullptr;
     QLabel* printing_ = nullptr;
     bool syncing_ = false;
+    std::shared_ptr<DesignRun> run_;
 };
 
 QPointer<SubPrintDialog>& SubPrintDialogPointer() {
@@ -77,7 +87,7 @@ SubPrintDialog::SubPrintDialog(QWidget* owner) : QDialog(owner) {
         sections_[i] = new QCheckBox(QString::fromUtf8(sectionCaptions[i]), this);
         sections_[i]->setObjectName(QStringLiteral("PrintCheck_%1").arg(i));
         connect(sections_[i], &QCheckBox::clicked, this, [this, i](bool on) {
-            subPrintForm().ClickSection(i, on);
+            subPrintForm().ClickSection(run_.get(), i, on);
             Sync();
         });
     }
@@ -132,7 +142,7 @@ SubPrintDialog::SubPrintDialog(QWidget* owner) : QDialog(owner) {
         select_[i]->setObjectName(QStringLiteral("SelButton_%1").arg(i));
         select_[i]->setAutoDefault(false);
         connect(select_[i], &QPushButton::clicked, this, [this, i] {
-            subPrintForm().ClickSelect(i);
+            subPrintForm().ClickSelect(run_.get(), i);
             Sync();
         });
         selectRow->addWidget(select_[i]);
@@ -243,7 +253,7 @@ void SubPrintDialog::Ok() {
     form.FirstPageText = first_->text().toStdString();
     if (numberBoxes_->RefuseWrong()) return;
     try {
-        form.ClickOk();
+        form.ClickOk(run_.get());
     } catch (const core::RunError& e) {
         platform::ui().MessageBox(e.text, kProgramTitle, platform::BoxButtons::Ok,
                                   platform::BoxIcon::Warning);
@@ -258,14 +268,14 @@ void SubPrintDialog::Ok() {
 
 }  // namespace
 
-void ShowSubPrintDialog(QWidget* owner) {
+void ShowSubPrintDialog(QWidget* owner, std::shared_ptr<DesignRun> run) {
     auto& dialog = SubPrintDialogPointer();
     if (!subPrintForm().Loaded && dialog) {
         // Closed for good by a printer failure: made anew, every box ticked.
         delete dialog.data();
     }
     if (!dialog) dialog = new SubPrintDialog(owner);
-    dialog->exec();
+    dialog->ShowFor(std::move(run));
 }
 
 QDialog* SubPrintDialogWindow() {

@@ -3,9 +3,11 @@
 // q = 0.6 E V0² times the wind-grade factor) and its report section.
 namespace sub {
 
-// Once per run; the results go to subRun() as singles.
-void ComputeVelocityPressure();
+struct DesignRun;
+
+// Once per run; the results go to run.state as singles.
+void ComputeVelocityPressure(DesignRun& run);
 // The section "3.4.1." of the member chapter; prints the stored results.
-void WriteWindPressureSection();
+void WriteWindPressureSection(DesignRun& run);
 
 }  // namespace sub

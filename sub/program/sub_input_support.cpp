@@ -18,7 +18,7 @@ void MarkInputChanged() {
         return;
     }
     core::app().DataModified = -1;
-    SetPrintItemsEnabled(0);
+    DisablePrintItems();
 }
 
 std::string PlainSingleText(float value) {

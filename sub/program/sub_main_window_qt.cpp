@@ -21,6 +21,7 @@
 #include "print/print_form_qt.h"
 #include "print/printer_setup.h"
 #include "sub/design/calc_run.h"
+#include "sub/design/design_services.h"
 #include "sub/design/run_state.h"
 #include "sub/design/sub_out_text_qt.h"
 #include "sub/design/sub_print_form.h"
@@ -95,7 +96,6 @@ SubMainWindow::SubMainWindow(QWidget* parent)
 SubMainWindow::~SubMainWindow() {
     if (gSubMainWindow == this) gSubMainWindow = nullptr;
     subWindowHooks() = SubWindowHooks{};
-    subRunHooks() = SubRunHooks{};
     subMainDialogs() = SubMainDialogs{};
     print::printerSetupServices() = print::PrinterSetupServices{};
 }
@@ -124,7 +124,7 @@ void SubMainWindow::RegisterCommands() {
         if (SubCheckPrinter()) print::PrinterSetupDialog();
     };
     h["PrintItem"] = [this](int) {
-        if (SubCheckPrinter()) ShowSubPrintDialog(this);
+        if (SubCheckPrinter()) ShowSubPrintDialog(this, lastRun_);
     };
     h["InportItem"] = [](int) { subInputWindowHooks().showImport(); };
     h["FileArrItem"] = [](int index) { RecentFileCommand(index); };
@@ -161,7 +161,7 @@ void SubMainWindow::RegisterCommands() {
     h["CallItem"] = [this](int) {
         // The program ends with the batch: its exit status tells whether anything named like
         // a data file was left uncalculated, as the folder runners' does.
-        subShell().ExitStatus = BatchCalculateJ2d() ? 0 : 1;
+        subShell().ExitStatus = BatchCalculateJ2d(services_) ? 0 : 1;
         close();
     };
     h["jdtupitem"] = [](int) {
@@ -201,7 +201,7 @@ void SubMainWindow::InstallHooks() {
             messages_->repaint();
         }
     };
-    auto& r = subRunHooks();
+    auto& r = services_.hooks;
     r.enableMessageCommand = [this] {
         EnableSubMessageCommand(subMenus());
         ApplyMenuState();
@@ -289,7 +289,7 @@ void SubMainWindow::Calculate() {
     app::MessageForm* form = ShowMessageWindow(false, true);
     if (form && form->isMinimized()) form->showNormal();
     // The calculate command empties the messages, sets the report path and runs.
-    CalculateCurrentData();
+    lastRun_ = CalculateCurrentData(services_);
     if (messages_) {
         messages_->SetMessageText(subShell().MessageText);
         messages_->ScrollToEnd();
@@ -315,7 +315,7 @@ app::MessageForm* SubMainWindow::ShowMessageWindow(bool fromFile, bool giveFocus
 
 QWidget* SubMainWindow::ShowResultViewer() {
     const core::BusyScope busy;
-    if (!viewer_) viewer_ = MakeSubOutTextWindow(this);
+    if (!viewer_) viewer_ = MakeSubOutTextWindow(this, [this] { return lastRun_.get(); });
     if (viewer_->isMinimized()) viewer_->showNormal();
     viewer_->show();
     viewer_->raise();

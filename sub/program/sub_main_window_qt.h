@@ -6,13 +6,17 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "shell/main_window_shell_qt.h"
 #include "shell/message_form_qt.h"
+#include "sub/design/design_services.h"
 #include "sub/program/sub_window_tables.h"
 
 namespace sub {
+
+struct DesignRun;
 
 class SubMainWindow : public app::MainWindowShell {
     Q_OBJECT
@@ -55,6 +59,12 @@ class SubMainWindow : public app::MainWindowShell {
 
     std::map<std::string, std::function<void(int)>, std::less<>> handlers_;
     QPointer<QWidget> viewer_;
+    // What every run of this window is given: the program's steps and figures, this window's
+    // hooks. Built once; it outlives the runs below.
+    SubServices services_;
+    // The last calculation's run: what the result viewer and the print dialog show. A new
+    // calculation replaces it.
+    std::shared_ptr<DesignRun> lastRun_;
 };
 
 // The running main window, or nullptr (the input windows take it as their owner).

@@ -14,8 +14,11 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/version.h"
 #include "core/cp932.h"
@@ -334,6 +337,44 @@ TEST_F(SubCalculateProcess, TheShippedSampleAloneEndsWithZero) {
               "a.J2d: calculated\nsub_calculate: 1 data file: 1 calculated, 0 calculated with "
               "members left out, 0 not calculated\n");
     EXPECT_EQ(err, "");
+}
+
+// Two houses calculated one after the other in one run (the shipped sample and a fuzz seed, in
+// both orders) each get, byte for byte, the report and the message log they get in a run of
+// their own: nothing of one file's run reaches the next.
+TEST_F(SubCalculateProcess, TwoHousesInOneRunGetWhatEachGetsAlone) {
+    const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d";
+    const fs::path seed =
+        fs::path(TML_SOURCE_DIR) / "testdata" / "fuzz" / "subdata" / "seed_current.J2d";
+    const fs::path in = dir_ / "in";
+    // Calculates `files` (name, source) in one run; each one's .J2O and .mes.
+    auto calculate = [&](const std::vector<std::pair<std::string, fs::path>>& files) {
+        fs::remove_all(in);
+        fs::create_directories(in);
+        for (const auto& [name, source] : files) fs::copy_file(source, in / (name + ".J2d"));
+        std::string out, err;
+        Run(out, err);
+        std::map<std::string, std::pair<std::string, std::string>> got;
+        for (const auto& [name, source] : files) {
+            got[name] = {filetest::ReadAll(in / (name + ".J2O")),
+                         filetest::ReadAll(in / (name + ".mes"))};
+            EXPECT_FALSE(got[name].first.empty()) << name << ": " << out << err;
+            EXPECT_FALSE(got[name].second.empty()) << name << ": " << out << err;
+        }
+        return got;
+    };
+    for (const auto& [first, second] : {std::pair{sample, seed}, std::pair{seed, sample}}) {
+        const auto both = calculate({{"1", first}, {"2", second}});
+        const auto firstAlone = calculate({{"1", first}});
+        const auto secondAlone = calculate({{"2", second}});
+        SCOPED_TRACE(first.filename().string() + " then " + second.filename().string());
+        // Compared whole, reported by name (a report is many kilobytes).
+        EXPECT_TRUE(both.at("1").first == firstAlone.at("1").first) << "the first's report";
+        EXPECT_TRUE(both.at("1").second == firstAlone.at("1").second) << "the first's messages";
+        EXPECT_TRUE(both.at("2").first == secondAlone.at("2").first) << "the second's report";
+        EXPECT_TRUE(both.at("2").second == secondAlone.at("2").second) << "the second's messages";
+        EXPECT_NE(both.at("1").first, both.at("2").first) << "two different houses";
+    }
 }
 
 // A message log that cannot be written (a FIFO in the place of d.mes): the file counts as not

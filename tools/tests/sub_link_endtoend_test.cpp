@@ -18,6 +18,7 @@
 #include "core/numbers.h"
 #include "platform/ui.h"
 #include "sub/design/calc_run.h"
+#include "sub/design/design_services.h"
 #include "sub/program/sub_data.h"
 #include "sub/program/sub_file.h"
 #include "tools/tests/program_folder.h"
@@ -52,7 +53,8 @@ void CalculateSubData(const fs::path& path) {
     ASSERT_EQ(sub::ReadSubDataFile(path.string()), 0);
     core::app().CurrentDataPath = path.string();
     core::ClearFloatState();
-    sub::CalculateCurrentData();
+    const sub::SubServices services;
+    sub::CalculateCurrentData(services);
     sub::ResetSubState();
 }
 

@@ -45,43 +45,43 @@ class SubCalculationRun : public DesignFixture {
         DesignFixture::SetUp();
         ValidGeneralItems();
         // Stand-ins for the families: they set their flags and write one block with its figure.
-        sub::SubDesignSteps& s = sub::subDesignSteps();
-        s.DesignMembersByKind = [](int16_t mode) {
+        sub::SubDesignSteps& s = services_.steps;
+        s.DesignMembersByKind = [](sub::DesignRun& run, int16_t mode) {
             if (!HasKind(1, 13)) return;
-            sub::SubRunState& r = sub::subRun();
+            sub::SubRunState& r = run.state;
             r.SecondaryMembersPresent = -1;
             r.SecondaryMembersDesigned = -1;
             r.MemberGroupPresent[0] = -1;
             r.MemberGroupDesigned[0] = -1;
             if (mode != 1) return;
-            sub::ReportLine("    rafter block");
-            sub::OutputReportPage();
-            sub::WriteReportFileLine(";F-Taruki 0 360 0 4 23 ");
-            sub::RecordFigureLine("OKA0", 1);
+            sub::ReportLine(run, "    rafter block");
+            sub::OutputReportPage(run);
+            sub::WriteReportFileLine(run, ";F-Taruki 0 360 0 4 23 ");
+            sub::RecordFigureLine(run, "OKA0", 1);
         };
-        s.StripFootingStep = [](int16_t) {};
-        s.MatSlabStep = [](int16_t) { sub::subRun().FoundationDesigned = -1; };
-        s.GroundBeamStep = [](int16_t) {};
-        s.SillStep = [](int16_t) {
-            if (HasKind(24, 25)) sub::subRun().SillsDesigned = -1;
+        s.StripFootingStep = [](sub::DesignRun&, int16_t) {};
+        s.MatSlabStep = [](sub::DesignRun& run, int16_t) { run.state.FoundationDesigned = -1; };
+        s.GroundBeamStep = [](sub::DesignRun&, int16_t) {};
+        s.SillStep = [](sub::DesignRun& run, int16_t) {
+            if (HasKind(24, 25)) run.state.SillsDesigned = -1;
         };
-        s.WriteSillSection = [] {
-            sub::CheckSubReportPageBreak();
-            sub::WriteReportFileLine(";Tstart-土台");
-            sub::ReportHeadingLine("3.6.4. 土台の設計");
-            sub::ReportLine();
-            sub::ReportLine("    sill block");
-            sub::OutputReportPage();
-            sub::WriteReportFileLine(";F-Dodai 0 14 ");
-            sub::WriteReportFileLine(";Tend-土台");
+        s.WriteSillSection = [](sub::DesignRun& run) {
+            sub::CheckSubReportPageBreak(run);
+            sub::WriteReportFileLine(run, ";Tstart-土台");
+            sub::ReportHeadingLine(run, "3.6.4. 土台の設計");
+            sub::ReportLine(run);
+            sub::ReportLine(run, "    sill block");
+            sub::OutputReportPage(run);
+            sub::WriteReportFileLine(run, ";F-Dodai 0 14 ");
+            sub::WriteReportFileLine(run, ";Tend-土台");
         };
-        s.WriteFoundationSection = [] {
-            sub::WriteReportFileLine(";Tstart-基礎");
-            sub::ReportHeadingLine("3.6. 基礎の設計");
-            sub::OutputReportPage();
-            sub::WriteReportFileLine(";Tend-基礎");
+        s.WriteFoundationSection = [](sub::DesignRun& run) {
+            sub::WriteReportFileLine(run, ";Tstart-基礎");
+            sub::ReportHeadingLine(run, "3.6. 基礎の設計");
+            sub::OutputReportPage(run);
+            sub::WriteReportFileLine(run, ";Tend-基礎");
         };
-        sub::SubRunHooks& h = sub::subRunHooks();
+        sub::SubRunHooks& h = services_.hooks;
         h.setResultCommandEnabled = [this](bool on) { resultCommand_.push_back(on); };
         h.enableMessageCommand = [this] { ++messageCommand_; };
         core::app().CurrentDataPath = Work() + "house.J2d";
@@ -105,7 +105,7 @@ class SubCalculationRun : public DesignFixture {
 
 TEST_F(SubCalculationRun, TheReportFileHoldsDataSectionsInOrderAndTheSpeciesTrailer) {
     AddRafterAndSill();
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const Lines lines = FileLines(ReportPath());
     const Lines body = After(lines, "::");
     ASSERT_FALSE(body.empty());
@@ -144,8 +144,8 @@ TEST_F(SubCalculationRun, TheReportFileHoldsDataSectionsInOrderAndTheSpeciesTrai
     EXPECT_EQ(messageCommand_, 2);
     EXPECT_EQ(sub::subPrintItems().CheckEnabled, (std::array<int16_t, 4>{-1, 0, 0, -1}));
     EXPECT_EQ(sub::subPrintItems().MemberEnabled[1], -1);
-    ASSERT_EQ(sub::subRun().FigureNames, Lines{"OKA0"});
-    const auto& headings = sub::subReport().HeadingTexts;
+    ASSERT_EQ(run_->state.FigureNames, Lines{"OKA0"});
+    const auto& headings = run_->report.HeadingTexts;
     EXPECT_NE(std::find(headings.begin(), headings.end(), "3.6.4. 土台の設計"), headings.end());
 }
 
@@ -154,13 +154,13 @@ TEST_F(SubCalculationRun, TheReportFileHoldsDataSectionsInOrderAndTheSpeciesTrai
 // nothing is left to print.
 TEST_F(SubCalculationRun, ARunStoppedByTheGeneralItemsLeavesNoEarlierReport) {
     AddRafterAndSill();
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     ASSERT_TRUE(fs::exists(ReportPath()));
     EXPECT_EQ(resultCommand_, std::vector<bool>{true});
     EXPECT_NE(sub::subPrintItems().CheckEnabled, (std::array<int16_t, 4>{}));
 
     sub::subData().BaseWindSpeed = 24;
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     EXPECT_FALSE(fs::exists(ReportPath()));
     const Lines messages = MessageLines();
     EXPECT_EQ(messages, (Lines{"一般事項入力のチェックを行います。",
@@ -171,7 +171,7 @@ TEST_F(SubCalculationRun, ARunStoppedByTheGeneralItemsLeavesNoEarlierReport) {
 }
 
 TEST_F(SubCalculationRun, NothingToDesignWritesDataAndTrailerOnly) {
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const Lines lines = FileLines(ReportPath());
     EXPECT_EQ(After(lines, "::").front(), ":USEBUZAI");
     const Lines messages = MessageLines();
@@ -184,7 +184,7 @@ TEST_F(SubCalculationRun, NothingToDesignWritesDataAndTrailerOnly) {
 TEST_F(SubCalculationRun, AFailedWriteIsAnErrorLineAndNoResults) {
     AddRafterAndSill();
     core::app().CurrentDataPath = Work() + "missing/house.J2d";
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     EXPECT_EQ(MessageLines().back().rfind("    Error!    ", 0), 0u);
     EXPECT_FALSE(fs::exists(Work() + "prints.tmp"));
     EXPECT_EQ(resultCommand_, std::vector<bool>{false});
@@ -208,7 +208,7 @@ TEST_F(SubCalculationRun, AReportThatCannotBeWrittenKeepsWhatStoodThereAndIsName
         if (c.folder) {
             fs::create_directories(fs::path(ReportPath()) / "kept");
         } else {
-            sub::CalculateCurrentData();
+            run_ = sub::CalculateCurrentData(services_);
             ASSERT_EQ(MessageLines().back(), "終了しました。");
             before = filetest::ReadAll(ReportPath());
         }
@@ -218,7 +218,7 @@ TEST_F(SubCalculationRun, AReportThatCannotBeWrittenKeepsWhatStoodThereAndIsName
             // Room for the report's first bytes only.
             const platformtest::FileSizeLimit limit(c.folder ? RLIM_INFINITY : 64);
             ASSERT_TRUE(limit.Set());
-            sub::CalculateCurrentData();
+            run_ = sub::CalculateCurrentData(services_);
         }
         const std::string reason = std::strerror(c.folder ? EISDIR : EFBIG);
         EXPECT_EQ(MessageLines().back(), "    Error!    計算書ファイルに書き込めません（" + reason +
@@ -253,45 +253,45 @@ TEST_F(SubCalculationRun, AnyExceptionOfAStepEndsTheRunWithAnErrorLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AddRafterAndSill();
-        sub::CalculateCurrentData();
+        run_ = sub::CalculateCurrentData(services_);
         ASSERT_TRUE(fs::exists(ReportPath()));
         resultCommand_.clear();
-        sub::subDesignSteps().SillStep = [&c](int16_t) { c.fail(); };
-        sub::CalculateCurrentData();
+        services_.steps.SillStep = [&c](sub::DesignRun&, int16_t) { c.fail(); };
+        run_ = sub::CalculateCurrentData(services_);
         EXPECT_EQ(MessageLines().back(), c.line);
         EXPECT_FALSE(fs::exists(ReportPath()));
         EXPECT_EQ(resultCommand_, std::vector<bool>{false});
         sub::subData().MemberCount[0] = 0;
-        sub::subDesignSteps().SillStep = [](int16_t) {};
+        services_.steps.SillStep = [](sub::DesignRun&, int16_t) {};
     }
 }
 
 TEST_F(SubCalculationRun, TheProgramsOwnStepsFinishTheRun) {
-    sub::ResetSubDesignSteps();
+    services_.steps = sub::ProgramDesignSteps();
     AddRafterAndSill();
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     EXPECT_EQ(MessageLines().back(), "終了しました。");
     EXPECT_TRUE(fs::exists(ReportPath()));
 }
 
 TEST_F(SubCalculationRun, AnUntitledRunWritesIntoTheWorkFolder) {
     core::app().CurrentDataPath = sub::kUntitled;
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     EXPECT_EQ(sub::subShell().ResultFilePath, Work() + "無題.J2O");
     EXPECT_TRUE(fs::exists(Work() + "無題.J2O"));
 }
 
 TEST_F(SubCalculationRun, PrintingWritesNothingToDiskAndACancelIsSilent) {
     AddRafterAndSill();
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const Lines before = FileLines(ReportPath());
     sub::SubPrintItems& items = sub::subPrintItems();
     items.CheckValue.fill(-1);
     items.MemberValue.fill(-1);
     auto printer = std::make_unique<platform::RecordingSurface>();
-    sub::subReport().Printer = printer.get();
+    run_->report.Printer = printer.get();
     core::app().PrintMode = 1;
-    sub::WriteReport();
+    sub::WriteReport(*run_);
     bool heading = false, block = false;
     for (const auto& t : designtest::Texts(*printer)) {
         heading = heading || t.second == "3.4. たる木・母屋・根太・他の設計";
@@ -303,12 +303,12 @@ TEST_F(SubCalculationRun, PrintingWritesNothingToDiskAndACancelIsSilent) {
     EXPECT_EQ(FileLines(ReportPath()), before);
 
     // The stop button: the next line raises the cancel, the document is thrown away, no box.
-    sub::subDesignSteps().DesignMembersByKind = [](int16_t) {
+    services_.steps.DesignMembersByKind = [](sub::DesignRun& run, int16_t) {
         core::app().PrintRunActive = 0;
-        sub::ReportLine("after the stop");
+        sub::ReportLine(run, "after the stop");
     };
     printer->ClearCommands();
-    sub::WriteReport();
+    sub::WriteReport(*run_);
     EXPECT_EQ(printer->Commands("killdoc").size(), 1u);
     EXPECT_TRUE(printer->Commands("enddoc").empty());
     EXPECT_TRUE(Boxes().empty());
@@ -332,7 +332,7 @@ TEST_F(SubCalculationRun, TheBatchRunsEveryDataFileAndLeavesTheMainProgramsFigur
     ASSERT_TRUE(sub::SaveSubDataFile(later));
     fs::rename(later, Work() + "c.j2d");
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(sub::BatchCalculateJ2d());
+    EXPECT_FALSE(sub::BatchCalculateJ2d(services_));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "tmlsub: c.j2d: differs from c.J2D only in letter case: its outputs would take "
               "that file's names, so it is not calculated\n");
@@ -385,7 +385,7 @@ TEST_F(SubCalculationRun, TheBatchRefusesAnOutdataThatIsALinkOrOpenToOthers) {
         fs::remove_all(outdata);
         c.make();
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(sub::BatchCalculateJ2d());
+        EXPECT_FALSE(sub::BatchCalculateJ2d(services_));
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said.rfind("tmlsub: " + outdata.string() + ": refused: " + c.said, 0), 0u)
             << said;
@@ -408,7 +408,7 @@ TEST_F(SubCalculationRun, TheBatchNamesWhatItDoesNotCalculate) {
     std::string good = Work() + "good.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(good));
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(sub::BatchCalculateJ2d());
+    EXPECT_TRUE(sub::BatchCalculateJ2d(services_));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(fs::exists(Work() + "outdata/good.j2o"));
 
@@ -432,7 +432,7 @@ TEST_F(SubCalculationRun, TheBatchNamesWhatItDoesNotCalculate) {
         SCOPED_TRACE(c.name);
         c.make(Work() + c.name);
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(sub::BatchCalculateJ2d());
+        EXPECT_FALSE(sub::BatchCalculateJ2d(services_));
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(std::string("tmlsub: ") + c.name + ": " + c.said), std::string::npos)
             << said;
@@ -456,12 +456,12 @@ TEST_F(SubCalculationRun, TheBatchNamesWhatItDoesNotCalculate) {
 // a sill of the species without strengths) or was stopped by the general items does not count
 // as calculated; each is named on standard error, and the batch's result is false.
 TEST_F(SubCalculationRun, TheBatchNamesRunsThatLeftMembersOutOrStopped) {
-    sub::ResetSubDesignSteps();
+    services_.steps = sub::ProgramDesignSteps();
     AddMember(24, "S8", 8, {10, 12, 0, 90, 0});
     std::string sill = Work() + "sill.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(sill));
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(sub::BatchCalculateJ2d());
+    EXPECT_FALSE(sub::BatchCalculateJ2d(services_));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "tmlsub: sill.J2d: member left out: " + sub::MemberHeading(24, 1, "S8", 13) + "\n");
     EXPECT_EQ(FileLines(Work() + "outdata/sill.mes").back(),
@@ -474,7 +474,7 @@ TEST_F(SubCalculationRun, TheBatchNamesRunsThatLeftMembersOutOrStopped) {
     std::string stopped = Work() + "stopped.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(stopped));
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(sub::BatchCalculateJ2d());
+    EXPECT_FALSE(sub::BatchCalculateJ2d(services_));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "tmlsub: stopped.J2d: not calculated to its end (its messages say why)\n");
     EXPECT_EQ(FileLines(Work() + "outdata/stopped.mes").back(), "計算を中断しました。");
@@ -484,7 +484,7 @@ TEST_F(SubCalculationRun, TheMainProgramReadsTheWrittenReport) {
     AddRafterAndSill();
     std::string data = Work() + "house.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(data));
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     EXPECT_EQ(print::ScanSubProgramResult(ReportPath()), 3);
     EXPECT_EQ(print::SubFileStatus(1, data), 0);
     EXPECT_EQ(print::SubFileStatus(2, data), 0);
@@ -521,7 +521,7 @@ TEST_F(SubCalculationRun, TheDataPartReadsBackAsTheDataThatMadeTheReport) {
     sub::subData().Members[3].GroundBeamType = 1;
     sub::subData().SpeciesValues[2][3] = 8.1f;
     sub::subData().ImportedMainFile = "/projects/house.Jdt";
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const std::string before = subtest::Dump(sub::subData());
     std::ifstream in(ReportPath(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -540,11 +540,11 @@ namespace {
 TEST_F(SubCalculationRun, LinesOfASectionWithoutBlocksStayInsideItsMarkers) {
     AddRafterAndSill();
     // Every member passes the check pass and then writes nothing in the report pass.
-    sub::subDesignSteps().DesignMembersByKind = [](int16_t) {
-        sub::subRun().SecondaryMembersDesigned = -1;
-        sub::subRun().SecondaryMembersPresent = 0;
+    services_.steps.DesignMembersByKind = [](sub::DesignRun& run, int16_t) {
+        run.state.SecondaryMembersDesigned = -1;
+        run.state.SecondaryMembersPresent = 0;
     };
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const Lines body = After(FileLines(ReportPath()), "::");
     auto at = [&body](const std::string& line) {
         return std::find(body.begin(), body.end(), line) - body.begin();

@@ -23,6 +23,8 @@
 #include "print/sub_results.h"
 #include "report_engine/line_engine.h"
 #include "sub/design/calc_run.h"
+#include "sub/design/design_run.h"
+#include "sub/design/design_services.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
 #include "sub/program/sub_data.h"
@@ -47,10 +49,10 @@ class DesignFixture : public ::testing::Test {
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         core::app().WorkFolder = folder_.string() + "/";
-        sub::subReport().FreeSpace = [] { return std::optional<uint64_t>(); };
+        run_->report.FreeSpace = [] { return std::optional<uint64_t>(); };
     }
     void TearDown() override {
-        sub::subReport().Printer = nullptr;
+        run_->report.Printer = nullptr;
         sub::ResetSubRunState();
         sub::ResetSubState();
         std::error_code ec;
@@ -58,6 +60,11 @@ class DesignFixture : public ::testing::Test {
     }
 
     std::string Work() const { return core::app().WorkFolder; }
+
+    // What the test's runs are given: the program's own unless the test puts stand-ins here.
+    sub::SubServices services_;
+    // The run the test's steps write into; a calculation puts its own run here.
+    std::shared_ptr<sub::DesignRun> run_ = std::make_shared<sub::DesignRun>(services_);
 
     // General items that pass every check (strip footing).
     static void ValidGeneralItems() {
@@ -127,10 +134,10 @@ class DesignFixture : public ::testing::Test {
     // A printer run on a recording surface, its text set up.
     platform::RecordingSurface& StartPrinter() {
         printer_ = std::make_unique<platform::RecordingSurface>();
-        sub::subReport().Printer = printer_.get();
+        run_->report.Printer = printer_.get();
         core::app().PrintMode = 1;
         core::app().PrintRunActive = -1;
-        sub::SetupPrinterText();
+        sub::SetupPrinterText(*run_);
         return *printer_;
     }
 
@@ -138,8 +145,8 @@ class DesignFixture : public ::testing::Test {
     // written, markers included.
     std::vector<std::string> WriteToFile(const std::function<void()>& write) {
         datafile::FileChannel& file = StartFile();
-        sub::ResetReportLine();
-        sub::subReport().ReportLineNumber = 1;
+        sub::ClearReportLines(*run_);
+        run_->report.ReportLineNumber = 1;
         write();
         std::vector<std::string> lines;
         const std::string& t = file.Text();
@@ -154,7 +161,7 @@ class DesignFixture : public ::testing::Test {
     // File mode into a memory channel.
     datafile::FileChannel& StartFile() {
         channel_ = datafile::FileChannel::ForWritingText();
-        sub::subReport().File = channel_.get();
+        run_->report.File = channel_.get();
         core::app().PrintMode = 0;
         return *channel_;
     }

@@ -35,32 +35,32 @@ class SubGroundDesign : public DesignFixture {
     void SetUp() override {
         DesignFixture::SetUp();
         ValidGeneralItems();
-        sub::ResetSubDesignSteps();
-        sub::ResetSubGroundFigures();
+        services_.steps = sub::ProgramDesignSteps();
+        services_.groundFigures = sub::ProgramGroundFigures();
     }
     void TearDown() override {
-        sub::ResetSubGroundFigures();
+        services_.groundFigures = sub::ProgramGroundFigures();
         DesignFixture::TearDown();
     }
     // The check pass of the steps, then `write` in file mode: the lines written (markers too).
-    Lines ToFile(const std::function<void()>& write) {
-        sub::PrepareCalculation();
-        sub::subDesignSteps().GroundBeamStep(0);
-        sub::subDesignSteps().SillStep(0);
+    Lines ToFile(const std::function<void(sub::DesignRun&)>& write) {
+        sub::PrepareCalculation(*run_);
+        services_.steps.GroundBeamStep(*run_, 0);
+        services_.steps.SillStep(*run_, 0);
         if (sub::subData().FoundationKind == 1)
-            sub::StripFootingStep(0);
+            sub::StripFootingStep(*run_, 0);
         else
-            sub::MatSlabStep(0);
+            sub::MatSlabStep(*run_, 0);
         sub::ClearMessages();
-        return WriteToFile([&write] {
-            write();
-            sub::OutputReportPage();
+        return WriteToFile([this, &write] {
+            write(*run_);
+            sub::OutputReportPage(*run_);
         });
     }
     // The last member of T's family designed again as its step designs it in report mode (its
     // working record, without its block).
     template <class T>
-    static T Designed() {
+    T Designed() {
         const sub::SubData& d = sub::subData();
         for (int32_t i = d.MemberCount[0] - 1; i >= 0; --i) {
             const sub::MemberRecord& m = d.Members[i];
@@ -70,15 +70,16 @@ class SubGroundDesign : public DesignFixture {
                 if (d.Members[j].Kind == m.Kind) ++number;
             std::optional<T> s;
             if constexpr (std::is_same_v<T, sub::GroundBeamState>) {
-                if (family == sub::Family::GroundBeam) s = sub::GroundBeamMember(1, m, number);
+                if (family == sub::Family::GroundBeam)
+                    s = sub::GroundBeamMember(*run_, 1, m, number);
             } else if constexpr (std::is_same_v<T, sub::SillState>) {
-                if (family == sub::Family::Sill) s = sub::SillMember(1, m, number);
+                if (family == sub::Family::Sill) s = sub::SillMember(*run_, 1, m, number);
             } else if constexpr (std::is_same_v<T, sub::StripFootingState>) {
                 if (family == sub::Family::StripFooting)
-                    s = sub::StripFootingMember(1, sub::StripFootingGeneralOf(d), m, number);
+                    s = sub::StripFootingMember(*run_, 1, sub::StripFootingGeneralOf(d), m, number);
             } else {
                 if (family == sub::Family::MatSlab)
-                    s = sub::MatSlabMember(1, sub::MatLoadsOf(d), m, number);
+                    s = sub::MatSlabMember(*run_, 1, sub::MatLoadsOf(d), m, number);
             }
             if (!s) continue;
             return *s;
@@ -179,14 +180,14 @@ TEST_F(SubGroundDesign, GroundBeamChecksRejectBarsWithoutASize) {
     AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 309, 213, 10200});  // D9 has no bar size
     AddMember(22, "L2", 0, {0.5f, 60, 15, 2, 0, 0, 6, 320, 213, 10200});  // nor D20
     AddMember(22, "L3", 0, {0.5f, 60, 15, 2, 0, 0, 6, 319, 210, 10200});
-    sub::PrepareCalculation();
-    sub::GroundBeamStep(0);
+    sub::PrepareCalculation(*run_);
+    sub::GroundBeamStep(*run_, 0);
     const Lines messages = MessageLines();
     EXPECT_EQ(
         std::count(messages.begin(), messages.end(),
                    "      Error!  " + core::LeftAlignBytes("上部主筋", 28) + "の値が不正です。"),
         2);
-    EXPECT_EQ(sub::subRun().GroundBeamsDesigned, -1);  // the third passed
+    EXPECT_EQ(run_->state.GroundBeamsDesigned, -1);  // the third passed
 }
 
 TEST_F(SubGroundDesign, MatGroundBeamsTakeTheMatLoad) {
@@ -270,7 +271,7 @@ TEST_F(SubGroundDesign, SillsOfASpeciesWithoutStrengthsAreLeftOutAndNamed) {
     for (const Case& c : cases) AddMember(c.kind, c.name, c.species, {10, 10.5f, 0, 20, 30});
     std::string data = Work() + "sills.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(data));
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
 
     const Lines messages = MessageLines();
     std::vector<std::string> leftOut;
@@ -309,12 +310,12 @@ TEST_F(SubGroundDesign, SillsOfASpeciesWithoutStrengthsAreLeftOutAndNamed) {
 TEST_F(SubGroundDesign, SillsAreDesignedWhateverTheFoundationWarnings) {
     AddMember(24, "C", 1, {10, 10.5f, 0, 20, 0});
     AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
-    sub::PrepareCalculation();
-    sub::subRun().FoundationWarningCount = 1;
-    sub::GroundBeamStep(0);
-    sub::SillStep(0);
-    EXPECT_EQ(sub::subRun().GroundBeamsDesigned, 0);
-    EXPECT_EQ(sub::subRun().SillsDesigned, -1);
+    sub::PrepareCalculation(*run_);
+    run_->state.FoundationWarningCount = 1;
+    sub::GroundBeamStep(*run_, 0);
+    sub::SillStep(*run_, 0);
+    EXPECT_EQ(run_->state.GroundBeamsDesigned, 0);
+    EXPECT_EQ(run_->state.SillsDesigned, -1);
 }
 
 // ---- strip footings
@@ -383,7 +384,7 @@ TEST_F(SubGroundDesign, AFootingDesignedAfterAnotherGetsWhatItGetsAlone) {
     const sub::StripFootingGeneral g = sub::StripFootingGeneralOf(d);
     auto design = [&](int32_t i) {
         const std::optional<sub::StripFootingState> s =
-            sub::StripFootingMember(1, g, d.Members[i], 1);
+            sub::StripFootingMember(*run_, 1, g, d.Members[i], 1);
         EXPECT_TRUE(s.has_value()) << d.Members[i].Name;
         return s.value_or(sub::StripFootingState{});
     };
@@ -583,7 +584,7 @@ TEST_F(SubGroundDesign, MatBearingAtItsLimitPassesAndWithoutPanelsEndsAfterTheLo
     const Lines lines = ToFile(sub::WriteFoundationSection);
     EXPECT_NE(Find(lines, "       = 50.00 (kN/m~A2~B) ≦ 50.0  OK"), "");
     EXPECT_EQ(Find(lines, "スラブの配筋"), "");
-    EXPECT_EQ(sub::subRun().FoundationDesigned, -1);
+    EXPECT_EQ(run_->state.FoundationDesigned, -1);
     EXPECT_EQ(lines.back(), ";Tend-基礎");
     EXPECT_NE(Find(lines, "地業                :  べた基礎"), "");
 }
@@ -625,10 +626,10 @@ TEST_F(SubGroundDesign, PrinterRunDrawsEachGroundFigureWithTheArgumentsOfItsMark
     AddMember(16, "E1", 0, {0, 0, 0, 30, 3, 1, 5});
     AddMember(23, "S1", 0, {0.5f, 60, 15, 2, 3, 20, 6, 313, 316, 10200});
     AddMember(25, "G", 1, {10, 10.5f, 0, 40, 40});
-    auto all = [] {
-        sub::WriteFoundationSection();
-        sub::WriteGroundBeamSection();
-        sub::WriteSillSection();
+    auto all = [](sub::DesignRun& run) {
+        sub::WriteFoundationSection(run);
+        sub::WriteGroundBeamSection(run);
+        sub::WriteSillSection(run);
     };
     const Lines file = ToFile(all);
     Lines markers;
@@ -641,14 +642,14 @@ TEST_F(SubGroundDesign, PrinterRunDrawsEachGroundFigureWithTheArgumentsOfItsMark
             drawn.push_back(";F-" + name + " " + std::to_string(a) + " " + std::to_string(b) + " ");
         };
     };
-    sub::SubGroundFigures& f = sub::subGroundFigures();
+    sub::SubGroundFigures& f = services_.groundFigures;
     f.StripFooting = record("Nuno");
     f.GroundBeam = record("ChiCyuu");
     f.Sill = record("Dodai");
     sub::subPrintItems().CheckEnabled.fill(-1);
     sub::subPrintItems().CheckValue.fill(-1);
     StartPrinter();
-    all();
+    all(*run_);
     EXPECT_EQ(drawn, markers);
     EXPECT_EQ(markers.size(), 5u);
 }
@@ -659,7 +660,7 @@ TEST_F(SubGroundDesign, TheWholeRunWritesTheGroundSectionsInOrder) {
     AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
     AddMember(15, "F1", 0, {0, 0, 0, 30, 3, 0, 5});
     core::app().CurrentDataPath = Work() + "house.J2d";
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     EXPECT_EQ(MessageLines().back(), "終了しました。");
     const Lines report = FileLines(Work() + "house.J2O");
     std::vector<std::string> starts;
@@ -674,7 +675,7 @@ TEST_F(SubGroundDesign, TheMainProgramPrintsTheGroundSectionsAndTheirFigures) {
     AddMember(24, "C", 1, {10, 10.5f, 0, 20, 0});
     std::string data = Work() + "house.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(data));
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const Lines report = FileLines(Work() + "house.J2O");
     size_t figureLines = 0;
     const Lines expectedText =
@@ -700,7 +701,7 @@ TEST_F(SubGroundDesign, TheMainProgramPrintsTheGroundSectionsAndTheirFigures) {
     sub::subData().FoundationKind = 2;
     sub::subData().MatSlabArea = 60;
     sub::subData().MatSlabWeight = 50;
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     EXPECT_EQ(print::SubFileStatus(2, data), 16);
 }
 

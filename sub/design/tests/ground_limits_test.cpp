@@ -42,9 +42,9 @@ TEST_F(SubGroundLimits, BarAreaEqualToTheRequiredOneAndShearRatioOfOnePass) {
     s.TopArea = s.BottomArea = sub::RebarArea(3, 13);
     s.AtLong = s.TopArea;
     s.ShearRatioLong = 1.0f;
-    const LimitLines lines = WriteToFile([&s] {
-        sub::WriteGroundBeamReport(s);
-        sub::OutputReportPage();
+    const LimitLines lines = WriteToFile([this, &s] {
+        sub::WriteGroundBeamReport(*run_, s);
+        sub::OutputReportPage(*run_);
     });
     EXPECT_TRUE(Has(lines, "  ≦ 3.81 [")) << ::testing::PrintToString(lines);
     EXPECT_TRUE(Has(lines, " ≦ 1.0 OK"));
@@ -60,16 +60,16 @@ TEST_F(SubGroundLimits, TorsionRatioOfExactlyTheLimitFailsAnInteractionOfOnePass
     s.Interaction = 1.0f;
     s.TorsionRatio = 0.4f;
     const LimitLines lines = WriteToFile([&] {
-        sub::WriteStripFootingReport(g, s);
-        sub::OutputReportPage();
+        sub::WriteStripFootingReport(*run_, g, s);
+        sub::OutputReportPage(*run_);
     });
     EXPECT_TRUE(Has(lines, "(T/T0)~A2~B + (Q/Q0)~A2~B             = 1.00 ≦ 1.0 OK"))
         << ::testing::PrintToString(lines);
     EXPECT_TRUE(Has(lines, "T/M ≧ 0.4/(1+0)                           ~RNG !!!!!~S"));
     s.TorsionRatio = 0.39999998f;  // the float just below
     const LimitLines below = WriteToFile([&] {
-        sub::WriteStripFootingReport(g, s);
-        sub::OutputReportPage();
+        sub::WriteStripFootingReport(*run_, g, s);
+        sub::OutputReportPage(*run_);
     });
     EXPECT_TRUE(Has(below, "T/M ＜ 0.4/(1+0)                           OK"));
 }
@@ -85,11 +85,11 @@ TEST_F(SubGroundLimits, SillDepthRoundsUpToTheMillimetreOnlyAboveIt) {
 // section (its start marker, a page marker, the heading and a blank line, each block followed
 // by its figure marker, the end marker), then the species trailer.
 TEST_F(SubGroundLimits, ASillsOnlyReportIsTheDataPartTheSillSectionAndTheTrailer) {
-    sub::ResetSubDesignSteps();
+    services_.steps = sub::ProgramDesignSteps();
     AddMember(24, "C", 1, {10, 10.5f, 0, 20, 0});
     AddMember(25, "G", 1, {10, 10.5f, 0, 40, 40});
     core::app().CurrentDataPath = Work() + "sills.J2d";
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const LimitLines lines = FileLines(Work() + "sills.J2O");
 
     auto data = datafile::FileChannel::ForWritingText();

@@ -20,8 +20,8 @@ class SubInputChecks : public DesignFixture {
         DesignFixture::SetUp();
         ValidGeneralItems();
     }
-    static void ExpectMemberCheck(const char* what, int16_t kind,
-                                  std::array<float, sub::kFieldCount> values, const Lines& faults);
+    void ExpectMemberCheck(const char* what, int16_t kind,
+                           std::array<float, sub::kFieldCount> values, const Lines& faults);
 };
 
 TEST_F(SubInputChecks, GeneralItemsAtTheirBoundsPassAndBeyondThemStopOrWarn) {
@@ -154,10 +154,10 @@ TEST_F(SubInputChecks, GeneralItemsAtTheirBoundsPassAndBeyondThemStopOrWarn) {
         ValidGeneralItems();
         c.set(sub::subData());
         sub::ClearMessages();
-        sub::subRun() = sub::SubRunState{};
-        sub::CheckGeneralItems();
-        EXPECT_EQ(sub::subRun().InputErrorCount, c.errors) << c.what;
-        EXPECT_EQ(sub::subRun().FoundationWarningCount, c.warnings) << c.what;
+        run_->state = sub::SubRunState{};
+        sub::CheckGeneralItems(*run_);
+        EXPECT_EQ(run_->state.InputErrorCount, c.errors) << c.what;
+        EXPECT_EQ(run_->state.FoundationWarningCount, c.warnings) << c.what;
         Lines expected{"一般事項入力のチェックを行います。"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(MessageLines(), expected) << c.what;
@@ -169,9 +169,9 @@ TEST_F(SubInputChecks, GeneralItemsAtTheirBoundsPassAndBeyondThemStopOrWarn) {
 TEST_F(SubInputChecks, OkOnlyWhenTheRunHasLoggedNoError) {
     for (const bool error : {false, true}) {
         sub::ClearMessages();
-        sub::subRun() = sub::SubRunState{};
+        run_->state = sub::SubRunState{};
         sub::AppendMessage(error ? "      Error!  先の行" : "    Warning!  先の行");
-        sub::CheckGeneralItems();
+        sub::CheckGeneralItems(*run_);
         EXPECT_EQ(MessageLines().back(),
                   error ? "一般事項入力のチェックを行います。" : "    ＯＫ！")
             << error;
@@ -185,19 +185,21 @@ struct CheckedMember {
 };
 
 // Loads the member and runs its check in calculation mode.
-CheckedMember Checked(int16_t kind, std::array<float, sub::kFieldCount> values, int16_t mode = 0) {
+CheckedMember Checked(sub::DesignRun& run, int16_t kind, std::array<float, sub::kFieldCount> values,
+                      int16_t mode = 0) {
     sub::MemberRecord m;
     m.Kind = kind;
     m.Name = "M";
     m.Species = 1;
     m.Values = values;
     CheckedMember c{0, sub::LoadMemberDesignState(m, 1)};
-    c.result = sub::CheckSecondaryMember(c.s, mode);
+    c.result = sub::CheckSecondaryMember(run, c.s, mode);
     return c;
 }
 
-int16_t CheckMember(int16_t kind, std::array<float, sub::kFieldCount> values, int16_t mode = 0) {
-    return Checked(kind, values, mode).result;
+int16_t CheckMember(sub::DesignRun& run, int16_t kind, std::array<float, sub::kFieldCount> values,
+                    int16_t mode = 0) {
+    return Checked(run, kind, values, mode).result;
 }
 
 // The member's check in calculation mode writes its heading and one line per fault (none when
@@ -207,14 +209,14 @@ void SubInputChecks::ExpectMemberCheck(const char* what, int16_t kind,
                                        const Lines& faults) {
     sub::ClearMessages();
     const int16_t result = faults.empty() ? -1 : 0;
-    const CheckedMember checked = Checked(kind, values);
+    const CheckedMember checked = Checked(*run_, kind, values);
     EXPECT_EQ(checked.result, result) << what;
     Lines expected;
     if (!faults.empty()) expected.push_back(checked.s.Heading);
     for (const std::string& f : faults) expected.push_back("      Error!  " + f);
     EXPECT_EQ(MessageLines(), expected) << what;
     sub::ClearMessages();
-    EXPECT_EQ(CheckMember(kind, values, 1), result) << what;
+    EXPECT_EQ(CheckMember(*run_, kind, values, 1), result) << what;
     EXPECT_TRUE(MessageLines().empty()) << what;
 }
 
@@ -358,9 +360,9 @@ TEST_F(SubInputChecks, ACoverThatLeavesNoDepthIsRefused) {
             sub::MemberRecord m;
             m.Kind = c.kind;
             m.Values = c.values;
-            const int16_t result = c.kind == 17   ? sub::CheckMatSlab(mode, m, "H")
-                                   : c.kind == 15 ? sub::CheckStripFooting(mode, m, "H")
-                                                  : sub::CheckGroundBeam(mode, m, "H");
+            const int16_t result = c.kind == 17   ? sub::CheckMatSlab(*run_, mode, m, "H")
+                                   : c.kind == 15 ? sub::CheckStripFooting(*run_, mode, m, "H")
+                                                  : sub::CheckGroundBeam(*run_, mode, m, "H");
             EXPECT_EQ(result, c.bound == nullptr ? -1 : 0) << c.what << " " << mode;
             const Lines expected = c.bound == nullptr || mode == 1
                                        ? Lines{}
@@ -375,21 +377,21 @@ TEST_F(SubInputChecks, ACoverThatLeavesNoDepthIsRefused) {
     strip.Kind = 16;
     strip.Values = {0, 0, 0, 30, 4, 2, 64};
     sub::ClearMessages();
-    EXPECT_EQ(sub::CheckStripFooting(0, strip, "E"), 0);
+    EXPECT_EQ(sub::CheckStripFooting(*run_, 0, strip, "E"), 0);
     EXPECT_EQ(MessageLines(),
               (Lines{"E", "      Error!        dt < Ｈ１ + Ｈ２ で入力して下さい。"}));
 }
 
 TEST_F(SubInputChecks, TheCheckSetsSpansClearsUnusedInputsAndMarksTheGroup) {
-    CheckedMember c = Checked(2, {10.5f, 4.5f, 50, 45, 600, 0, -1, 1, 0, 4});
+    CheckedMember c = Checked(*run_, 2, {10.5f, 4.5f, 50, 45, 600, 0, -1, 1, 0, 4});
     ASSERT_EQ(c.result, -1);
     const sub::MemberDesignState& s = c.s;
     EXPECT_EQ(s.Span, 50);
     EXPECT_EQ(s.EaveLength, 0);
     EXPECT_FLOAT_EQ(s.SlopedSpan, 50 * std::sqrt(116.0f) / 10);
-    EXPECT_EQ(sub::subRun().MemberGroupPresent[0], -1);
+    EXPECT_EQ(run_->state.MemberGroupPresent[0], -1);
 
-    c = Checked(12, {12, 24, 90, 270, 100, 600, 0, 500, 0, 0});
+    c = Checked(*run_, 12, {12, 24, 90, 270, 100, 600, 0, 500, 0, 0});
     ASSERT_EQ(c.result, -1);
     EXPECT_EQ(s.Span, 360);
     EXPECT_EQ(s.SlopedSpan, 360);
@@ -398,34 +400,34 @@ TEST_F(SubInputChecks, TheCheckSetsSpansClearsUnusedInputsAndMarksTheGroup) {
     // A joist carries neither snow nor wind; the group flag is set also when the check fails.
     sub::subData().HeavySnowArea = -1;
     sub::subData().SnowLoadLong = 1000;
-    c = Checked(6, {1, 4.5f, 91, 30, 600, 1800, 1, 1, 0, 0});
+    c = Checked(*run_, 6, {1, 4.5f, 91, 30, 600, 1800, 1, 1, 0, 0});
     EXPECT_EQ(c.result, 0);
     EXPECT_EQ(s.DesignSnowLoadLong, 0);
     EXPECT_EQ(s.DesignSnowLoadShort, 0);
     EXPECT_EQ(s.WindCoefficient, 0);
-    EXPECT_EQ(sub::subRun().MemberGroupPresent[3], -1);
+    EXPECT_EQ(run_->state.MemberGroupPresent[3], -1);
 }
 
 // A group whose members were all left out by their checks has nothing in the report: the print
 // dialog offers its box only when one of its members passed.
 TEST_F(SubInputChecks, AGroupWhoseMembersWereAllLeftOutIsNotOfferedForPrinting) {
-    auto& r = sub::subRun();
+    auto& r = run_->state;
     r.MemberGroupPresent.fill(0);
     r.MemberGroupDesigned.fill(0);
-    ASSERT_EQ(CheckMember(2, {10.5f, 4.5f, 50, 45, 600, 0, -1, 1, 0, 4}), -1);
-    ASSERT_EQ(CheckMember(6, {1, 4.5f, 91, 30, 600, 1800, 1, 1, 0, 0}), 0);
+    ASSERT_EQ(CheckMember(*run_, 2, {10.5f, 4.5f, 50, 45, 600, 0, -1, 1, 0, 4}), -1);
+    ASSERT_EQ(CheckMember(*run_, 6, {1, 4.5f, 91, 30, 600, 1800, 1, 1, 0, 0}), 0);
     EXPECT_EQ(r.MemberGroupDesigned[0], -1);
     EXPECT_EQ(r.MemberGroupPresent[3], -1);
     EXPECT_EQ(r.MemberGroupDesigned[3], 0);
     r.SecondaryMembersPresent = -1;
-    sub::SetPrintItemsEnabled(1);
+    sub::EnablePrintItems(*run_);
     const auto& p = sub::subPrintItems();
     EXPECT_EQ(p.MemberEnabled[1], -1) << "the group with a member designed";
     EXPECT_EQ(p.MemberEnabled[4], 0) << "the group whose only member was left out";
 }
 
 TEST_F(SubInputChecks, AKindWithoutANameIsNeverDesigned) {
-    const CheckedMember c = Checked(8, {10, 10, 1, 1, 1, 1, 1, 1, 1, 1});
+    const CheckedMember c = Checked(*run_, 8, {10, 10, 1, 1, 1, 1, 1, 1, 1, 1});
     EXPECT_EQ(c.result, 0);
     const Lines lines = MessageLines();
     ASSERT_EQ(lines.size(), 11u);
@@ -439,11 +441,11 @@ TEST_F(SubInputChecks, FoundationFamiliesCheckTheirOwnFields) {
     sub::MemberRecord slab;
     slab.Kind = 17;
     slab.Values = {8, 6};
-    EXPECT_EQ(sub::CheckMatSlab(0, slab, "H"), 0);
+    EXPECT_EQ(sub::CheckMatSlab(*run_, 0, slab, "H"), 0);
     EXPECT_EQ(MessageLines(), (Lines{"H", "      Error!        Lx < Ly で入力して下さい。"}));
     sub::ClearMessages();
     slab.Values = {0, 6};
-    EXPECT_EQ(sub::CheckMatSlab(0, slab, "H"), 0);
+    EXPECT_EQ(sub::CheckMatSlab(*run_, 0, slab, "H"), 0);
     ASSERT_EQ(MessageLines().size(), 2u);
     EXPECT_NE(MessageLines()[1].find(std::string(sub::memberKind(17).captions[0].substr(0, 6))),
               std::string::npos);
@@ -453,31 +455,31 @@ TEST_F(SubInputChecks, FoundationFamiliesCheckTheirOwnFields) {
     beam.Kind = 23;
     beam.GroundBeamType = 2;
     beam.Values = {0, 80, 30, 3.6f, 0, 20, 7, 316, 316, 0};
-    EXPECT_EQ(sub::CheckGroundBeam(1, beam, "G"), -1);
+    EXPECT_EQ(sub::CheckGroundBeam(*run_, 1, beam, "G"), -1);
     beam.Values[7] = 0.4f;  // rounds to no bars
-    EXPECT_EQ(sub::CheckGroundBeam(1, beam, "G"), 0);
+    EXPECT_EQ(sub::CheckGroundBeam(*run_, 1, beam, "G"), 0);
     beam.Kind = 22;
     beam.Values = {1.5f, 80, 30, 3.6f, 9, 9, 7, 316, 316, 0};
-    EXPECT_EQ(sub::CheckGroundBeam(1, beam, "G"), -1);
+    EXPECT_EQ(sub::CheckGroundBeam(*run_, 1, beam, "G"), -1);
     EXPECT_EQ(beam.Values[4], 0);
     EXPECT_EQ(beam.Values[5], 0);
 
     sub::MemberRecord sill;
     sill.Kind = 24;
     sill.Values = {10, 12, 0, 90, 50};
-    EXPECT_EQ(sub::CheckSill(1, sill, "S"), -1);
+    EXPECT_EQ(sub::CheckSill(*run_, 1, sill, "S"), -1);
     EXPECT_EQ(sill.Values[4], 0);
     sill.Kind = 25;
     sill.Values[4] = 0;
-    EXPECT_EQ(sub::CheckSill(1, sill, "S"), 0);
+    EXPECT_EQ(sub::CheckSill(*run_, 1, sill, "S"), 0);
 
     sub::MemberRecord strip;
     strip.Kind = 15;
     strip.Values = {0, 0, 0, 30, 4, 7};
-    EXPECT_EQ(sub::CheckStripFooting(1, strip, "F"), -1);
+    EXPECT_EQ(sub::CheckStripFooting(*run_, 1, strip, "F"), -1);
     EXPECT_EQ(strip.Values[5], 0);
     strip.Kind = 16;
-    EXPECT_EQ(sub::CheckStripFooting(1, strip, "F"), 0);
+    EXPECT_EQ(sub::CheckStripFooting(*run_, 1, strip, "F"), 0);
 }
 
 }  // namespace

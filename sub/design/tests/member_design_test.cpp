@@ -36,12 +36,12 @@ class SubMemberDesign : public DesignFixture {
     }
     // The member pass of a report written to file: its lines (markers included).
     Lines DesignToFile() {
-        sub::PrepareCalculation();
-        sub::ComputeVelocityPressure();
-        return WriteToFile([] { sub::DesignMembersByKind(1); });
+        sub::PrepareCalculation(*run_);
+        sub::ComputeVelocityPressure(*run_);
+        return WriteToFile([this] { sub::DesignMembersByKind(*run_, 1); });
     }
     // Member `i` (the last by default) designed again as the member pass designs it.
-    static sub::MemberDesignState Designed(int32_t i = -1) {
+    sub::MemberDesignState Designed(int32_t i = -1) {
         const sub::SubData& d = sub::subData();
         if (i < 0) i = d.MemberCount[0] - 1;
         const sub::MemberRecord& m = d.Members[i];
@@ -49,8 +49,8 @@ class SubMemberDesign : public DesignFixture {
         for (int32_t j = 0; j <= i; ++j)
             if (d.Members[j].Kind == m.Kind) ++number;
         sub::MemberDesignState s = sub::LoadMemberDesignState(m, number);
-        EXPECT_EQ(sub::CheckSecondaryMember(s, 1), -1);
-        sub::DesignMember(sub::subRun(), s);
+        EXPECT_EQ(sub::CheckSecondaryMember(*run_, s, 1), -1);
+        sub::DesignMember(run_->state, s);
         return s;
     }
     static bool Has(const Lines& lines, const std::string& text) {
@@ -115,7 +115,7 @@ TEST_F(SubMemberDesign, LineLoadsAndFactorsOfTheFourCases) {
         const sub::MemberDesignState s = Designed();
         for (size_t j = 0; j < 4; ++j)
             EXPECT_NEAR(s.LineLoads[j], c.loads[j], 1e-4) << c.heavy << " " << j;
-        EXPECT_FLOAT_EQ(sub::subRun().LoadCaseFactors[0][0], c.longFactor);
+        EXPECT_FLOAT_EQ(run_->state.LoadCaseFactors[0][0], c.longFactor);
         EXPECT_FLOAT_EQ(s.AllowableBending[0][0], c.longFactor * (28.2f / 3) * 1.1f);
     }
 }
@@ -130,8 +130,8 @@ TEST_F(SubMemberDesign, PurlinRowsAndVerdicts) {
     const int n = BlockLines(lines, ";F-Moya");
     EXPECT_EQ(Find(lines, ";F-Moya"), ";F-Moya 0 182 0 0 " + std::to_string(n) + " ");
     EXPECT_EQ(MessageLines().back(), "    " + Designed().Heading + "  OK");
-    ASSERT_EQ(sub::subRun().FigureNames, Lines{"OKA0"});
-    EXPECT_EQ(sub::subRun().FigureLines[0], 1);  // the block's first line
+    ASSERT_EQ(run_->state.FigureNames, Lines{"OKA0"});
+    EXPECT_EQ(run_->state.FigureLines[0], 1);  // the block's first line
 }
 
 TEST_F(SubMemberDesign, VerdictsAndRunningNumbers) {
@@ -156,14 +156,14 @@ TEST_F(SubMemberDesign, VerdictsAndRunningNumbers) {
 TEST_F(SubMemberDesign, TwoMembersDesignedInTurnOrAtOnceGetWhatEachGetsAlone) {
     AddMember(12, "H", 1, {12, 24, 90, 270, 100, 600, 0, 500, 0, 0});
     AddMember(9, "C", 2, {10.5f, 10.5f, 270, 91, 10000, 12000, 1, 500, 100, 0});
-    sub::PrepareCalculation();
-    sub::ComputeVelocityPressure();
-    const sub::SubRunState& run = sub::subRun();
+    sub::PrepareCalculation(*run_);
+    sub::ComputeVelocityPressure(*run_);
+    const sub::SubRunState& run = run_->state;
     const sub::MemberRecord beam = sub::subData().Members[0];
     const sub::MemberRecord post = sub::subData().Members[1];
-    auto design = [&run](const sub::MemberRecord& m) {
+    auto design = [this, &run](const sub::MemberRecord& m) {
         sub::MemberDesignState s = sub::LoadMemberDesignState(m, 1);
-        EXPECT_EQ(sub::CheckSecondaryMember(s, 1), -1) << m.Name;
+        EXPECT_EQ(sub::CheckSecondaryMember(*run_, s, 1), -1) << m.Name;
         sub::DesignMember(run, s);
         return s;
     };
@@ -199,7 +199,7 @@ TEST_F(SubMemberDesign, RafterMarkerCarriesSlopeAndTheLinesAboveIt) {
     EXPECT_TRUE(Has(lines, "勾配実長 L1 = L × ~U  4.0~A2~B + 10~A2~B~V  / 10 = 387.7 (cm)"));
     EXPECT_TRUE(Has(lines, "δ = (5×ω×L1~A4~B) / (384×Eb×I)"));
     EXPECT_TRUE(Has(lines, "δ = (ω×l~A4~B) / (8×Eb×I)"));
-    EXPECT_EQ(sub::subRun().FigureNames, (Lines{"hs0", "hs1"}));
+    EXPECT_EQ(run_->state.FigureNames, (Lines{"hs0", "hs1"}));
     EXPECT_TRUE(fs::exists(Work() + "hs0.WMF"));
     EXPECT_FALSE(fs::exists(Work() + "$hs0.WMF"));
 }
@@ -303,7 +303,7 @@ TEST_F(SubMemberDesign, StudHasTheShortTermCaseAlone) {
     EXPECT_FALSE(Has(lines, "長期"));
     const int n = BlockLines(lines, ";F-Hashira");
     EXPECT_EQ(Find(lines, ";F-Hashira"), ";F-Hashira 1 270 0 0 " + std::to_string(n - 2) + " ");
-    EXPECT_EQ(sub::subRun().FigureNames, Lines{"HASHIRA1"});
+    EXPECT_EQ(run_->state.FigureNames, Lines{"HASHIRA1"});
 }
 
 // Hand computation: joist 4.5 × 10.5 cm, span 182 cm, width 45 cm, wg 600 and wl 1800 N/m²:
@@ -346,7 +346,7 @@ TEST_F(SubMemberDesign, PrinterRunDrawsEachFigureOnceWithTheArgumentsOfItsMarker
         if (l[0] != ';') text.push_back(core::TrimRight(l.substr(1)));
 
     Lines drawn;
-    auto& figures = sub::subPrinterFigures();
+    auto& figures = services_.printerFigures;
     auto f0 = [](float v) { return core::FormatFixedDecimals(v, 0); };
     figures.Rafter = [&](platform::PrinterSurface&, const print::ReportMeasures&, int16_t v,
                          float span, float a, float slope, int16_t n) {
@@ -369,7 +369,7 @@ TEST_F(SubMemberDesign, PrinterRunDrawsEachFigureOnceWithTheArgumentsOfItsMarker
     sub::subPrintItems().MemberValue.fill(-1);
     platform::RecordingSurface& p = StartPrinter();
     p.ClearCommands();
-    sub::DesignMembersByKind(1);
+    sub::DesignMembersByKind(*run_, 1);
     EXPECT_EQ(drawn, markers);
     Lines printed;
     for (const auto& t : designtest::Texts(p)) printed.push_back(t.second);
@@ -381,7 +381,7 @@ TEST_F(SubMemberDesign, PrinterRunDrawsEachFigureOnceWithTheArgumentsOfItsMarker
         while (at < printed.size() && printed[at].rfind(head.substr(0, 10), 0) != 0) ++at;
         EXPECT_LT(at, printed.size()) << l;
     }
-    EXPECT_TRUE(sub::subRun().FigureNames.size() == 3u);  // the file run's, untouched by printing
+    EXPECT_TRUE(run_->state.FigureNames.size() == 3u);  // the file run's, untouched by printing
 }
 
 // ---- figure metafiles
@@ -421,8 +421,8 @@ class SubMemberFigures : public DesignFixture {
 };
 
 TEST_F(SubMemberFigures, PlaceableHeaderAndNumbering) {
-    EXPECT_EQ(sub::DrawBeamFigureMetafile(0, 360, 0), "hs0");
-    EXPECT_EQ(sub::DrawPostFigureMetafile(48, 270, 0), "hs1");
+    EXPECT_EQ(sub::DrawBeamFigureMetafile(*run_, 0, 360, 0), "hs0");
+    EXPECT_EQ(sub::DrawPostFigureMetafile(*run_, 48, 270, 0), "hs1");
     const std::string bytes = FileBytes(Work() + "hs0.WMF");
     ASSERT_GT(bytes.size(), 22u);
     auto word = [&bytes](size_t k) {
@@ -434,7 +434,7 @@ TEST_F(SubMemberFigures, PlaceableHeaderAndNumbering) {
     EXPECT_EQ(word(5), 3000);
     EXPECT_EQ(word(7), 1000);
     EXPECT_EQ(word(10), 0x54F9);
-    EXPECT_EQ(sub::subRun().MetafileCount, 2);
+    EXPECT_EQ(run_->state.MetafileCount, 2);
 }
 
 TEST_F(SubMemberFigures, RafterEndsAndArcsBySlope) {
@@ -450,7 +450,7 @@ TEST_F(SubMemberFigures, RafterEndsAndArcsBySlope) {
         {40, "line 54 40 146 -98", 11},
     };
     for (const Case& c : cases) {
-        const std::string name = sub::DrawRafterFigureMetafile(0, c.slope);
+        const std::string name = sub::DrawRafterFigureMetafile(*run_, 0, c.slope);
         const platform::RecordingSurface s = Play(name);
         const auto lines = s.Commands("line");
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.rafter), lines.end()) << c.slope;
@@ -458,12 +458,12 @@ TEST_F(SubMemberFigures, RafterEndsAndArcsBySlope) {
         ExpectInsideTheWindow(s);
     }
     // The eaves variant has no lower support and is labelled "l".
-    const platform::RecordingSurface eaves = Play(sub::DrawRafterFigureMetafile(1, 4));
+    const platform::RecordingSurface eaves = Play(sub::DrawRafterFigureMetafile(*run_, 1, 4));
     EXPECT_EQ(eaves.Commands("line").front(), "line 0 40 200 -40");
 }
 
 TEST_F(SubMemberFigures, BeamLabelsAndPostArrow) {
-    const platform::RecordingSurface beam = Play(sub::DrawBeamFigureMetafile(3, 400, 100));
+    const platform::RecordingSurface beam = Play(sub::DrawBeamFigureMetafile(*run_, 3, 400, 100));
     ExpectInsideTheWindow(beam);
     Lines texts;
     for (const std::string& c : beam.Commands("text")) texts.push_back(c);
@@ -483,7 +483,8 @@ TEST_F(SubMemberFigures, BeamLabelsAndPostArrow) {
     EXPECT_NE(std::find(middle.begin(), middle.end(), "line 50 0 42 20"), middle.end());
 
     for (const auto& [a, y] : {std::pair<float, int>{0, 100}, {270, -20}}) {
-        const platform::RecordingSurface post = Play(sub::DrawPostFigureMetafile(51, 270, a));
+        const platform::RecordingSurface post =
+            Play(sub::DrawPostFigureMetafile(*run_, 51, 270, a));
         ExpectInsideTheWindow(post);
         const auto lines = post.Commands("line");
         const std::string shaft = "line 80 " + std::to_string(y) + " 2 " + std::to_string(y);
@@ -494,7 +495,7 @@ TEST_F(SubMemberFigures, BeamLabelsAndPostArrow) {
 
 TEST_F(SubMemberFigures, AnUnwritableWorkFolderLeavesNoFileAndAWarning) {
     core::app().WorkFolder = Work() + "missing/";
-    EXPECT_EQ(sub::DrawBeamFigureMetafile(0, 360, 0), "");
+    EXPECT_EQ(sub::DrawBeamFigureMetafile(*run_, 0, 360, 0), "");
     EXPECT_FALSE(fs::exists(Work() + "missing/$hs0.WMF"));
     ASSERT_EQ(MessageLines().size(), 1u);
     EXPECT_EQ(MessageLines()[0].rfind("    Warning!  部材の図のファイル hs0.WMF", 0), 0u);
@@ -506,15 +507,15 @@ namespace {
 
 TEST_F(SubMemberDesign, TheMainProgramPrintsTheMemberSectionAndItsFigures) {
     // The ground-side families are not part of this report.
-    auto& steps = sub::subDesignSteps();
+    auto& steps = services_.steps;
     steps.StripFootingStep = steps.MatSlabStep = steps.GroundBeamStep =
-        steps.SillStep = [](int16_t) {};
+        steps.SillStep = [](sub::DesignRun&, int16_t) {};
     AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
     AddMember(3, "P1", 1, {10.5f, 10.5f, 182, 91, 600, 0, 0, 0, 0, 0});
     AddMember(9, "C", 1, {10.5f, 10.5f, 270, 91, 10000, 12000, 1, 500, 100, 0});
     std::string data = Work() + "house.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(data));
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const Lines report = FileLines(Work() + "house.J2O");
     size_t figureLines = 0;
     const Lines expectedText = designtest::PrintedSectionLines(report, {"部材"}, figureLines);
@@ -570,7 +571,7 @@ TEST_F(SubMemberDesign, MembersLeftOutAreNamedAtTheRunsEndAndInEveryPartOfTheRep
     AddMember(0, "X9", 1, {10, 10, 100, 0, 0, 0, 0, 0, 0, 0});
     std::string data = Work() + "house.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(data));
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
 
     const Lines messages = MessageLines();
     const auto unknown = std::find(messages.begin(), messages.end(), "X9");
@@ -606,7 +607,7 @@ TEST_F(SubMemberDesign, MembersLeftOutAreNamedAtTheRunsEndAndInEveryPartOfTheRep
     // Nothing designed: the notice stands alone after "::".
     sub::subData().MemberCount[0] = 0;
     AddMember(1, "R0", 1, {10.5f, 4.5f, 0, 45, 600, 0, -1, 1, 0, 4});
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const Lines alone = FileLines(Work() + "house.J2O");
     const auto body = std::find(alone.begin(), alone.end(), "::");
     ASSERT_NE(body, alone.end());
@@ -620,22 +621,22 @@ TEST_F(SubMemberDesign, AnInternalErrorOfADesignStepLeavesTheRunNotWhole) {
     AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
     std::string data = Work() + "house.J2d";
     ASSERT_TRUE(sub::SaveSubDataFile(data));
-    sub::CalculateCurrentData();
-    EXPECT_EQ(sub::LastRunOutcome(), sub::RunOutcome::Calculated);
+    run_ = sub::CalculateCurrentData(services_);
+    EXPECT_EQ(sub::LastRunOutcome(*run_), sub::RunOutcome::Calculated);
     // The member design of the report pass meets one.
-    const auto design = sub::subDesignSteps().DesignMembersByKind;
-    sub::subDesignSteps().DesignMembersByKind = [design](int16_t mode) {
-        design(mode);
-        if (mode == 1) sub::DesignInternalError(915);
+    const auto design = services_.steps.DesignMembersByKind;
+    services_.steps.DesignMembersByKind = [design](sub::DesignRun& run, int16_t mode) {
+        design(run, mode);
+        if (mode == 1) sub::DesignInternalError(run, 915);
     };
-    sub::CalculateCurrentData();
-    sub::ResetSubDesignSteps();
+    run_ = sub::CalculateCurrentData(services_);
+    services_.steps = sub::ProgramDesignSteps();
     EXPECT_TRUE(AnyHolds(MessageLines(), "致命的エラー F915"));
-    EXPECT_EQ(sub::subRun().InternalErrors, std::vector<int16_t>{915});
-    EXPECT_EQ(sub::LastRunOutcome(), sub::RunOutcome::MembersLeftOut);
+    EXPECT_EQ(run_->state.InternalErrors, std::vector<int16_t>{915});
+    EXPECT_EQ(sub::LastRunOutcome(*run_), sub::RunOutcome::MembersLeftOut);
     // The next run starts without it.
-    sub::CalculateCurrentData();
-    EXPECT_EQ(sub::LastRunOutcome(), sub::RunOutcome::Calculated);
+    run_ = sub::CalculateCurrentData(services_);
+    EXPECT_EQ(sub::LastRunOutcome(*run_), sub::RunOutcome::Calculated);
 }
 
 // Footings, slabs and ground beams the run does not design are members left out as any other:
@@ -717,12 +718,12 @@ TEST_F(SubMemberDesign, FoundationsNotDesignedAreNamedInTheLogTheReportAndThePri
         if (c.sill) AddMember(24, "S1", 3, {10, 12, 0, 90, 0});
         std::string data = Work() + "house.J2d";
         ASSERT_TRUE(sub::SaveSubDataFile(data));
-        sub::CalculateCurrentData();
+        run_ = sub::CalculateCurrentData(services_);
 
         std::string line = "計算から除いた部材があります：";
         for (size_t i = 0; i < c.leftOut.size(); ++i) line += (i == 0 ? " " : "、") + c.leftOut[i];
         EXPECT_EQ(MessageLines().back(), line);
-        EXPECT_EQ(sub::subRun().FoundationWarningCount != 0, c.groundStopped);
+        EXPECT_EQ(run_->state.FoundationWarningCount != 0, c.groundStopped);
 
         // The ground side's notice: inside its first section, or in a table of its own after
         // every part.

@@ -93,11 +93,11 @@ class SubMemberKinds : public DesignFixture {
 
     // A kind's check of `v` in report mode: -1 when every field passed; `s` as the check leaves
     // it.
-    static int16_t Check(int kind, const Values& v, sub::MemberDesignState& s) {
+    int16_t Check(int kind, const Values& v, sub::MemberDesignState& s) {
         s = Load(kind, v);
-        return sub::CheckSecondaryMember(s, 1);
+        return sub::CheckSecondaryMember(*run_, s, 1);
     }
-    static int16_t Check(int kind, const Values& v) {
+    int16_t Check(int kind, const Values& v) {
         sub::MemberDesignState s;
         return Check(kind, v, s);
     }
@@ -168,7 +168,7 @@ TEST_F(SubMemberKinds, TheCheckFindsTheSpanClearsWhatTheTableClearsAndMarksTheGr
         const sub::MemberKind& k = sub::memberKind(kind);
         Values v{};
         for (size_t f = 0; f < v.size(); ++f) v[f] = 11.0f + static_cast<float>(f);
-        sub::ResetSubRunState();
+        run_ = std::make_shared<sub::DesignRun>(services_);
         sub::MemberDesignState s;
         Check(kind, v, s);
         const auto got = TargetValues(s);
@@ -184,7 +184,7 @@ TEST_F(SubMemberKinds, TheCheckFindsTheSpanClearsWhatTheTableClearsAndMarksTheGr
             EXPECT_EQ(got[i].second, expected) << "target " << bit;
         }
         for (int g = 0; g < sub::kMemberGroups; ++g)
-            EXPECT_EQ(sub::subRun().MemberGroupPresent[static_cast<size_t>(g)],
+            EXPECT_EQ(run_->state.MemberGroupPresent[static_cast<size_t>(g)],
                       g == k.checkGroup ? -1 : 0)
                 << "group " << g;
     }

@@ -42,8 +42,8 @@ class SubViewer : public designtest::DesignFixture {
         return lines;
     }
     // The report's headings and their lines, the list to be filled at the next activation.
-    static void SetHeadings(const std::vector<std::pair<std::string, int16_t>>& headings) {
-        auto& e = sub::subReport();
+    void SetHeadings(const std::vector<std::pair<std::string, int16_t>>& headings) {
+        auto& e = run_->report;
         for (std::size_t i = 0; i < headings.size(); ++i) {
             e.HeadingTexts[i] = headings[i].first;
             e.HeadingLines[i] = headings[i].second;
@@ -54,7 +54,7 @@ class SubViewer : public designtest::DesignFixture {
     // A viewer of 10 visible lines (160 pixels) and 600 pixels of canvas.
     sub::SubOutTextView& Open() {
         canvas_ = std::make_unique<platform::RecordingSurface>(600 * 15, 400 * 15, 15, 15);
-        view_ = std::make_unique<sub::SubOutTextView>(*canvas_);
+        view_ = std::make_unique<sub::SubOutTextView>(*canvas_, [this] { return run_.get(); });
         view_->Load();
         view_->Resize(617, 40 + 160 + 17, 17, 17);
         view_->Activate();
@@ -293,7 +293,7 @@ TEST_F(SubViewer, FiguresComeFromTheWorkFolderOrThePrograms) {
     core::app().PrintRunActive = -1;
     sub::DrawSlabFigureMetafile(0);                        // BETA0.WMF beside the program
     fs::copy_file(app + "BETA0.WMF", Work() + "hs0.WMF");  // a calculated figure
-    auto& r = sub::subRun();
+    auto& r = run_->state;
     r.FigureNames = {"hs0", "BETA0", "NUNO1"};  // NUNO1 is missing: nothing drawn
     r.FigureLines = {3, 5, 6};
     sub::SubOutTextView& v = Open();

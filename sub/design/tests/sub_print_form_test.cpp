@@ -57,8 +57,8 @@ class SubPrintDialog : public designtest::DesignFixture {
         print::ResetPrinterSetup();
         DesignFixture::TearDown();
     }
-    static void Designed(int16_t members, int16_t foundation, int16_t groundBeams, int16_t sills) {
-        auto& r = sub::subRun();
+    void Designed(int16_t members, int16_t foundation, int16_t groundBeams, int16_t sills) {
+        auto& r = run_->state;
         r.SecondaryMembersDesigned = members;
         r.FoundationDesigned = foundation;
         r.GroundBeamsDesigned = groundBeams;
@@ -66,7 +66,7 @@ class SubPrintDialog : public designtest::DesignFixture {
         r.SecondaryMembersPresent = members;
         r.MemberGroupPresent = {members, members, 0, 0, 0, 0, 0};
         r.MemberGroupDesigned = r.MemberGroupPresent;
-        sub::SetPrintItemsEnabled(1);
+        sub::EnablePrintItems(*run_);
     }
     std::unique_ptr<platform::PrinterDevice> saved_;
     std::vector<std::vector<std::string>> documents_;
@@ -82,14 +82,14 @@ TEST_F(SubPrintDialog, OnlyWhatWasDesignedCanBeChosenAndTheMemberBoxesFollowThei
 
     Designed(-1, 0, 0, 0);
     EXPECT_EQ(p.MemberEnabled, (std::array<int16_t, 8>{-1, -1, -1, 0, 0, 0, 0, 0}));
-    f.ClickSection(0, false);
+    f.ClickSection(run_.get(), 0, false);
     EXPECT_EQ(p.MemberEnabled, (std::array<int16_t, 8>{}));
-    f.ClickSection(0, true);
+    f.ClickSection(run_.get(), 0, true);
     EXPECT_EQ(p.MemberEnabled, (std::array<int16_t, 8>{-1, -1, -1, 0, 0, 0, 0, 0}));
-    f.ClickSelect(2);  // inverted: section 0 unticked takes its members along
+    f.ClickSelect(run_.get(), 2);  // inverted: section 0 unticked takes its members along
     EXPECT_EQ(p.CheckValue, (std::array<int16_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(p.MemberEnabled, (std::array<int16_t, 8>{}));
-    f.ClickSelect(0);
+    f.ClickSelect(run_.get(), 0);
     EXPECT_EQ(p.MemberValue, (std::array<int16_t, 8>{-1, -1, -1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(p.MemberEnabled[1], -1);
 }
@@ -101,7 +101,7 @@ TEST_F(SubPrintDialog, WithoutResultsOkSaysThereIsNothingToPrint) {
     sub::SubPrintForm& f = sub::subPrintForm();
     f.Activate();
     platform::headless()->Clear();
-    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::NoResults);
+    EXPECT_EQ(f.ClickOk(run_.get()), sub::SubPrintOutcome::NoResults);
     EXPECT_EQ(Boxes(), std::vector<std::string>{
                            "印刷する計算結果がありません。計算してから印刷してください。"});
     EXPECT_FALSE(f.Visible);
@@ -112,19 +112,19 @@ TEST_F(SubPrintDialog, NothingChosenPrintsNothingAndThePageChoiceIsTaken) {
     Designed(0, 0, 0, -1);
     sub::SubPrintForm& f = sub::subPrintForm();
     f.Activate();
-    f.ClickSelect(1);
-    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::NothingChosen);
+    f.ClickSelect(run_.get(), 1);
+    EXPECT_EQ(f.ClickOk(run_.get()), sub::SubPrintOutcome::NothingChosen);
     EXPECT_FALSE(f.Visible);
     EXPECT_TRUE(documents_.empty());
 
     // "Ｐのみ" disables the first-page box, but its number is still read.
     f.Activate();
-    f.ClickSelect(0);
+    f.ClickSelect(run_.get(), 0);
     f.ClickPageMode(1);
     EXPECT_FALSE(f.FirstPageEnabled());
     f.FirstPageText = "7";
-    sub::subRun().SillsDesigned = 0;  // nothing to write: an empty document
-    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+    run_->state.SillsDesigned = 0;  // nothing to write: an empty document
+    EXPECT_EQ(f.ClickOk(run_.get()), sub::SubPrintOutcome::Printed);
     EXPECT_EQ(core::app().PageNumbering, 1);
     EXPECT_EQ(core::app().FirstPageNumber[1], 7);
     EXPECT_EQ(core::app().PrintMode, 1);  // until the next calculation
@@ -134,7 +134,7 @@ TEST_F(SubPrintDialog, NothingChosenPrintsNothingAndThePageChoiceIsTaken) {
 // refused with the invalid-value box and the dialog stays; not in use it is passed over.
 TEST_F(SubPrintDialog, AFirstPageThatIsNoNumberIsNeverStored) {
     Designed(0, 0, 0, -1);
-    sub::subRun().SillsDesigned = 0;  // nothing to write: an empty document
+    run_->state.SillsDesigned = 0;  // nothing to write: an empty document
     auto& a = core::app();
     a.FirstPageNumber = {3, 3};
     sub::SubPrintForm& f = sub::subPrintForm();
@@ -147,7 +147,7 @@ TEST_F(SubPrintDialog, AFirstPageThatIsNoNumberIsNeverStored) {
         f.FirstPageText = typed;
         EXPECT_TRUE(f.FirstPageRefused());
         platform::headless()->Clear();
-        EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Refused);
+        EXPECT_EQ(f.ClickOk(run_.get()), sub::SubPrintOutcome::Refused);
         EXPECT_EQ(Boxes(),
                   std::vector<std::string>{core::InvalidValueMessage(core::FirstPageNumberRule())});
         EXPECT_TRUE(f.Visible);
@@ -155,12 +155,12 @@ TEST_F(SubPrintDialog, AFirstPageThatIsNoNumberIsNeverStored) {
         EXPECT_TRUE(documents_.empty());
     }
     f.ClickPageMode(1);
-    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+    EXPECT_EQ(f.ClickOk(run_.get()), sub::SubPrintOutcome::Printed);
     EXPECT_EQ(a.FirstPageNumber[1], 3) << "the box not in use stores nothing";
     f.Activate();
     f.ClickPageMode(2);
     f.FirstPageText = "６";
-    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+    EXPECT_EQ(f.ClickOk(run_.get()), sub::SubPrintOutcome::Printed);
     EXPECT_EQ(a.FirstPageNumber[1], 6);
 }
 
@@ -173,7 +173,7 @@ TEST_F(SubPrintDialog, TooLittleSpaceKeepsTheDialogOpen) {
         return std::optional<uint64_t>(6999999);
     };
     f.Activate();
-    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::NoSpace);
+    EXPECT_EQ(f.ClickOk(run_.get()), sub::SubPrintOutcome::NoSpace);
     EXPECT_TRUE(f.Visible);
     EXPECT_EQ(asked, Work());
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"ディスクの空き容量が足りません。（ドライブ" +
@@ -181,8 +181,8 @@ TEST_F(SubPrintDialog, TooLittleSpaceKeepsTheDialogOpen) {
     EXPECT_TRUE(documents_.empty());
     // A folder that cannot be asked counts as enough.
     f.FreeSpace = [](const std::string&) { return std::optional<uint64_t>(); };
-    sub::subRun().SillsDesigned = 0;
-    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+    run_->state.SillsDesigned = 0;
+    EXPECT_EQ(f.ClickOk(run_.get()), sub::SubPrintOutcome::Printed);
 }
 
 TEST_F(SubPrintDialog, TheRememberedPrinterIsFoundByTheBeginningOfItsName) {
@@ -212,7 +212,7 @@ class SubPrintedReport : public SubPrintDialog {
         fs::copy_file(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d", data);
         core::app().AppFolder = Work();
         ASSERT_EQ(sub::ReadSubDataFile(data), 0);
-        sub::CalculateCurrentData();
+        run_ = sub::CalculateCurrentData(services_);
         ASSERT_EQ(MessageLines().back(), "終了しました。");
     }
     // The pieces a report line prints: the text between its markup codes, trailing blanks off;
@@ -276,7 +276,7 @@ TEST_F(SubPrintedReport, ThePrintedLinesAreTheReportLines) {
         sub::SubPrintForm& f = sub::subPrintForm();
         f.Activate();
         if (flagsRaised) std::feraiseexcept(FE_OVERFLOW);
-        ASSERT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+        ASSERT_EQ(f.ClickOk(run_.get()), sub::SubPrintOutcome::Printed);
         ASSERT_EQ(documents_.size(), 1u);
         EXPECT_TRUE(platform::headless()->Shown().empty());
         std::vector<std::string> printed;
@@ -321,17 +321,17 @@ TEST_F(SubPrintedReport, AFailureInTheMiddleGivesTheDocumentUpAndTheNextPrintWor
     platform::SetUi(std::make_unique<FailingUi>(40));
     sub::SubPrintForm& f = sub::subPrintForm();
     f.Activate();
-    EXPECT_THROW(f.ClickOk(), std::bad_alloc);
+    EXPECT_THROW(f.ClickOk(run_.get()), std::bad_alloc);
     ASSERT_EQ(documents_.size(), 1u);
     EXPECT_EQ(std::count(documents_[0].begin(), documents_[0].end(), "killdoc"), 1);
     EXPECT_EQ(std::count(documents_[0].begin(), documents_[0].end(), "enddoc"), 0);
-    EXPECT_EQ(sub::subReport().Printer, nullptr);
+    EXPECT_EQ(run_->report.Printer, nullptr);
     EXPECT_FALSE(f.Printing);
     EXPECT_EQ(core::app().PrintRunActive, 0);
 
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
     f.Activate();
-    ASSERT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+    ASSERT_EQ(f.ClickOk(run_.get()), sub::SubPrintOutcome::Printed);
     ASSERT_EQ(documents_.size(), 2u);
     EXPECT_EQ(documents_[1].back(), "enddoc");
 }
@@ -341,7 +341,7 @@ TEST_F(SubPrintedReport, AStopInTheMiddleLeavesNoDocument) {
     platform::SetUi(std::make_unique<StoppingUi>(40));
     sub::SubPrintForm& f = sub::subPrintForm();
     f.Activate();
-    ASSERT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+    ASSERT_EQ(f.ClickOk(run_.get()), sub::SubPrintOutcome::Printed);
     ASSERT_EQ(documents_.size(), 1u);
     const auto& commands = documents_[0];
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "killdoc"), 1);

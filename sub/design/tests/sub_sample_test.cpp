@@ -136,12 +136,12 @@ TEST_F(SubSampleFile, ShippedFileIsWhatTheProgramWrites) {
 }
 
 TEST_F(SubSampleFile, TheSampleCalculatesEverySectionInOrder) {
-    sub::ResetSubDesignSteps();
+    services_.steps = sub::ProgramDesignSteps();
     const std::string path = Work() + "two_storey_house.J2d";
     std::filesystem::copy_file(SampleJ2dPath(), path);
     ASSERT_EQ(sub::ReadSubDataFile(path), 0);
     core::app().CurrentDataPath = path;
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     EXPECT_EQ(MessageLines().back(), "終了しました。");
     const Lines report = FileLines(Work() + "two_storey_house.J2O");
     Lines starts;
@@ -172,13 +172,13 @@ TEST_F(SubSampleFile, TheRaftersSnowCaseCarriesTheProjectsSnowLoad) {
     const float snow = std::stof(jdo.substr(at, jdo.find("\r\n", at) - at));
     EXPECT_GT(snow, 0);
 
-    sub::ResetSubDesignSteps();
+    services_.steps = sub::ProgramDesignSteps();
     const std::string path = Work() + "two_storey_house.J2d";
     std::filesystem::copy_file(SampleJ2dPath(), path);
     ASSERT_EQ(sub::ReadSubDataFile(path), 0);
     EXPECT_FLOAT_EQ(sub::subData().SnowLoadShort, snow);
     core::app().CurrentDataPath = path;
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const Lines report = FileLines(Work() + "two_storey_house.J2O");
     const auto rafter = std::find_if(report.begin(), report.end(), [](const std::string& l) {
         return core::Trim(l) == "垂木 R1";
@@ -198,13 +198,13 @@ TEST_F(SubSampleFile, TheRaftersSnowCaseCarriesTheProjectsSnowLoad) {
 // results of each kind prints the report's lines of its sections in order, less their first
 // character, and draws each figure line of them once.
 TEST_F(SubSampleFile, TheTwoStoreyProjectPrintsTheSubSamplesReportInOrder) {
-    sub::ResetSubDesignSteps();
+    services_.steps = sub::ProgramDesignSteps();
     const std::string source = std::string(TML_SOURCE_DIR) + "/samples/";
     std::filesystem::copy_file(SampleJ2dPath(), Work() + "two_storey_house.J2d");
     std::filesystem::copy_file(source + "two_storey_house.Jdt", Work() + "two_storey_house.Jdt");
     ASSERT_EQ(sub::ReadSubDataFile(Work() + "two_storey_house.J2d"), 0);
     core::app().CurrentDataPath = Work() + "two_storey_house.J2d";
-    sub::CalculateCurrentData();
+    run_ = sub::CalculateCurrentData(services_);
     const Lines report = FileLines(Work() + "two_storey_house.J2O");
 
     datafile::ResetToDefaults();

@@ -27,10 +27,9 @@ class SubWindPressure : public DesignFixture {
         d.ShowWindGrade = show;
     }
     // The report lines of the section, trailing blanks removed.
-    static std::vector<std::string> SectionLines() {
+    std::vector<std::string> SectionLines() {
         std::vector<std::string> lines;
-        for (const std::string& l : sub::subReport().PageBuffer)
-            lines.push_back(core::TrimRight(l));
+        for (const std::string& l : run_->report.PageBuffer) lines.push_back(core::TrimRight(l));
         return lines;
     }
 };
@@ -57,8 +56,8 @@ TEST_F(SubWindPressure, VelocityPressureOfTheWorkedCases) {
     };
     for (const Case& c : cases) {
         Set(c.terrain, c.v0, c.maxHeight, c.eaves, c.grade, 0);
-        sub::ComputeVelocityPressure();
-        const sub::SubRunState& r = sub::subRun();
+        sub::ComputeVelocityPressure(*run_);
+        const sub::SubRunState& r = run_->state;
         EXPECT_FLOAT_EQ(r.WindMeanHeight, c.h) << c.q;
         EXPECT_NEAR(r.GustFactor, c.gf, 1e-4) << c.h;
         EXPECT_FLOAT_EQ(r.WindDesignHeight, c.hd) << c.h;
@@ -71,19 +70,19 @@ TEST_F(SubWindPressure, VelocityPressureOfTheWorkedCases) {
 
 TEST_F(SubWindPressure, AnUnknownTerrainGivesNoPressureAndAMessage) {
     Set(5, 34, 8.5f, 6.2f, 1, 0);
-    sub::subRun().VelocityPressure = 500;
-    sub::ComputeVelocityPressure();
-    EXPECT_EQ(sub::subRun().VelocityPressure, 0);
+    run_->state.VelocityPressure = 500;
+    sub::ComputeVelocityPressure(*run_);
+    EXPECT_EQ(run_->state.VelocityPressure, 0);
     EXPECT_EQ(MessageLines(), std::vector<std::string>{"致命的エラー F771"});
 }
 
 TEST_F(SubWindPressure, ShortFormLinesUpItsEqualSignsAfterFortyEightBytes) {
     Set(3, 34, 8.5f, 6.2f, 1, 0);
-    sub::ComputeVelocityPressure();
+    sub::ComputeVelocityPressure(*run_);
     StartFile();
-    sub::WriteWindPressureSection();
+    sub::WriteWindPressureSection(*run_);
     // The section ends with its page output.
-    EXPECT_TRUE(sub::subReport().PageBuffer.empty());
+    EXPECT_TRUE(run_->report.PageBuffer.empty());
     const std::string text = channel_->Text();
     for (const char* shown :
          {"   7.350 (m)", "     2.500", "     0.747", "     1.393", "       966 (N/m~A2~B)",
@@ -91,16 +90,16 @@ TEST_F(SubWindPressure, ShortFormLinesUpItsEqualSignsAfterFortyEightBytes) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown;
     EXPECT_EQ(text.find("耐風等級"), std::string::npos);
     EXPECT_EQ(text.find("× 1.0"), std::string::npos);
-    EXPECT_EQ(sub::subReport().HeadingTexts[0], "3.4.1. 速度圧の計算");
+    EXPECT_EQ(run_->report.HeadingTexts[0], "3.4.1. 速度圧の計算");
 }
 
 TEST_F(SubWindPressure, EqualSignsShareOneColumnInBothForms) {
     for (int16_t show : {0, 1}) {
         Set(3, 34, 12.0f, 9.0f, 1, show);
-        sub::ComputeVelocityPressure();
+        sub::ComputeVelocityPressure(*run_);
         StartFile();
-        sub::ResetReportLine();
-        sub::WriteWindPressureSection();
+        sub::ClearReportLines(*run_);
+        sub::WriteWindPressureSection(*run_);
         std::vector<int> columns;
         bool gradeLine = false;
         size_t start = 0;
@@ -141,8 +140,7 @@ class WindBothPrograms : public SubWindPressure {
         SubWindPressure::TearDown();
     }
     // The same site in both programs' general items, and each program's wind step on it.
-    static void CalculateBoth(int16_t terrain, int16_t v0, float maxHeight, float eaves,
-                              int16_t grade) {
+    void CalculateBoth(int16_t terrain, int16_t v0, float maxHeight, float eaves, int16_t grade) {
         auto& g = core::general();
         g.TerrainRoughness = terrain;
         g.BaseWindSpeed = v0;
@@ -151,7 +149,7 @@ class WindBothPrograms : public SubWindPressure {
         g.WindGrade = grade;
         Set(terrain, v0, maxHeight, eaves, grade, 0);
         calc::ComputeVelocityPressure();
-        sub::ComputeVelocityPressure();
+        sub::ComputeVelocityPressure(*run_);
     }
 
   private:
@@ -170,7 +168,7 @@ TEST_F(WindBothPrograms, EverySiteGivesBothProgramsTheSameTermsAndPressure) {
                              std::to_string(h[1]));
                 CalculateBoth(terrain, 34, h[0], h[1], grade);
                 const auto& l = calc::loads();
-                const auto& r = sub::subRun();
+                const auto& r = run_->state;
                 EXPECT_EQ(r.WindMeanHeight, l.WindReferenceHeight);
                 EXPECT_EQ(r.GustFactor, l.GustFactor);
                 EXPECT_EQ(r.WindDesignHeight, l.WindHeightUsed);
@@ -193,11 +191,11 @@ TEST_F(WindBothPrograms, AGradeOutsideOneAndTwoIsCalculatedAsGradeOne) {
         ASSERT_NEAR(gradeOne, 966.44, 0.01);
         CalculateBoth(3, 34, 8.5f, 6.2f, grade);
         EXPECT_EQ(calc::loads().VelocityPressure, gradeOne);
-        EXPECT_EQ(sub::subRun().VelocityPressure, gradeOne);
+        EXPECT_EQ(run_->state.VelocityPressure, gradeOne);
         // The sub program's report prints the factor it used.
         StartFile();
-        sub::ResetReportLine();
-        sub::WriteWindPressureSection();
+        sub::ClearReportLines(*run_);
+        sub::WriteWindPressureSection(*run_);
         EXPECT_NE(channel_->Text().find("Ｖ0~A2~B × 1.0    "), std::string::npos);
     }
 }
@@ -206,7 +204,7 @@ TEST_F(WindBothPrograms, AnUnknownTerrainGivesBothNoPressureEachWithItsOwnBox) {
     CalculateBoth(3, 34, 8.5f, 6.2f, 1);
     CalculateBoth(5, 34, 8.5f, 6.2f, 1);
     EXPECT_EQ(calc::loads().VelocityPressure, 0);
-    EXPECT_EQ(sub::subRun().VelocityPressure, 0);
+    EXPECT_EQ(run_->state.VelocityPressure, 0);
     std::vector<std::string> texts = Boxes();
     const std::vector<std::string> messages = MessageLines();
     texts.insert(texts.end(), messages.begin(), messages.end());
